@@ -1,0 +1,29 @@
+# Helpers shared by the subsystem libraries and their tests.
+#
+# selvano_library(NAME DEPENDS ...): a static library from every source in src/NAME/.
+# selvano_tests(NAME DEPENDS ...): one test program from every source in tests/NAME/,
+#   each test registered with ctest, run headless with its own HOME.
+
+set(SELVANO_RESOURCE_DIR "${CMAKE_SOURCE_DIR}/resources")
+
+function(selvano_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h")
+  add_library(selvano_${name} STATIC ${sources})
+  target_include_directories(selvano_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(selvano_${name} PUBLIC ${ARG_DEPENDS})
+  target_compile_definitions(selvano_${name} PRIVATE SELVANO_SOURCE_RESOURCES="${SELVANO_RESOURCE_DIR}")
+endfunction()
+
+function(selvano_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h")
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE selvano_testsupport ${ARG_DEPENDS})
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Berlin;SELVANO_RESOURCES=${SELVANO_RESOURCE_DIR};SELVANO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,41 @@
+#pragma once
+// Records in the keyed-archive form: one archived object per record, named by
+// its class, holding its dictionary under "properties" and each list it has
+// under the list's name. Reading is strict where data would be lost: a file
+// that is not such an archive, is cut short, refers outside itself or names an
+// unknown record class gives an error and no half-built tree.
+#include "model/record.h"
+#include "platform/keyedarchive.h"
+#include "platform/result.h"
+
+#include <QByteArray>
+
+namespace selvano {
+
+// One root value of an archive: a record, a list of records or nothing.
+struct ArchiveNode {
+    RecordPtr record;
+    RecordListPtr list;
+};
+
+KeyedArchiver::Uid encodeRecord(KeyedArchiver& archiver, const Record& record);
+Result<RecordPtr> decodeRecord(const KeyedUnarchiver& unarchiver, KeyedUnarchiver::Uid uid, int depth = 0);
+
+// An archive whose root is one record (a client ".kxdbc", a tab ".kxdbt").
+QByteArray archiveRecord(const Record& record);
+// Reads an archive whose root is one record; when `expected` is given, the root must be of that class.
+Result<RecordPtr> unarchiveRecord(const QByteArray& bytes, std::optional<RecordType> expected = std::nullopt);
+
+// An archive whose root is a dictionary with one key holding a list of records
+// (the database {"clients": [...]}, a chart {"accounts": [...]}).
+QByteArray archiveRecordList(const QString& key, const RecordList& records);
+Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& key);
+
+// An archive whose root is a dictionary with one key holding one record (a year {"year": ...}).
+QByteArray archiveRecordUnderKey(const QString& key, const Record& record);
+Result<RecordPtr> unarchiveRecordUnderKey(const QByteArray& bytes, const QString& key, RecordType expected);
+
+// A copy made by archiving the record and reading it back: every key and list, deep.
+RecordPtr deepCopy(const Record& record);
+
+} // namespace selvano

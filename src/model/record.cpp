@@ -1,0 +1,120 @@
+#include "model/record.h"
+
+namespace selvano {
+
+namespace {
+const QString kPropertiesPrefix = QStringLiteral("properties.");
+
+Value defaultValue(const KeySpec& spec, const Date& now)
+{
+    switch (spec.kind) {
+    case KeySpec::Kind::Text: return Value::string(spec.text);
+    case KeySpec::Kind::Float: return Value::float32(0.0f);
+    case KeySpec::Kind::Int: return Value::int32(qint32(spec.number));
+    case KeySpec::Kind::Int64: return Value::int64(spec.number);
+    case KeySpec::Kind::Flag: return Value::boolean(false);
+    case KeySpec::Kind::Date: return Value::date(now);
+    case KeySpec::Kind::Image: return Value::image(spec.text);
+    }
+    return {};
+}
+} // namespace
+
+Record::Record(const RecordClass& cls) : m_class(&cls), m_lists(cls.lists.size())
+{
+}
+
+RecordPtr Record::create(RecordType type)
+{
+    const RecordClass& cls = RecordClass::of(type);
+    RecordPtr r(new Record(cls));
+    const Date now = Date::now(); // one moment for every date key of the record
+    r->m_properties.reserve(qsizetype(cls.keys.size()));
+    for (const KeySpec& spec : cls.keys)
+        r->m_properties.append(spec.key, defaultValue(spec, now));
+    for (auto& l : r->m_lists)
+        l = std::make_shared<RecordList>();
+    return r;
+}
+
+RecordPtr Record::createBare(RecordType type)
+{
+    return RecordPtr(new Record(RecordClass::of(type)));
+}
+
+void Record::setProperties(const Dict& properties)
+{
+    if (&properties == &m_properties)
+        return;
+    m_properties = properties;
+}
+
+RecordListPtr Record::list(const QString& name) const
+{
+    const int i = m_class->listIndex(name);
+    return i < 0 ? nullptr : m_lists[size_t(i)];
+}
+
+const RecordList& Record::records(const QString& name) const
+{
+    static const RecordList empty;
+    const int i = m_class->listIndex(name);
+    if (i < 0 || !m_lists[size_t(i)])
+        return empty;
+    return *m_lists[size_t(i)];
+}
+
+RecordList& Record::mutableRecords(const QString& name)
+{
+    const int i = m_class->listIndex(name);
+    Q_ASSERT_X(i >= 0, "Record::mutableRecords", qPrintable(name));
+    if (i < 0) {
+        static RecordList scratch;
+        scratch.clear();
+        return scratch;
+    }
+    auto& l = m_lists[size_t(i)];
+    if (!l)
+        l = std::make_shared<RecordList>();
+    return *l;
+}
+
+void Record::setList(const QString& name, const RecordListPtr& list)
+{
+    const int i = m_class->listIndex(name);
+    if (i < 0)
+        return;
+    auto& slot = m_lists[size_t(i)];
+    if (slot == list)
+        return;
+    if (!list)
+        slot.reset();
+    else if (m_class->lists[size_t(i)].shared)
+        slot = list;
+    else
+        slot = std::make_shared<RecordList>(*list);
+}
+
+std::vector<std::pair<QString, RecordListPtr>> Record::presentLists() const
+{
+    std::vector<std::pair<QString, RecordListPtr>> out;
+    for (size_t i = 0; i < m_lists.size(); ++i)
+        if (m_lists[i])
+            out.emplace_back(m_class->lists[i].name, m_lists[i]);
+    return out;
+}
+
+Value Record::valueForKeyPath(const QString& keyPath) const
+{
+    if (keyPath.startsWith(kPropertiesPrefix))
+        return m_properties.value(keyPath.mid(kPropertiesPrefix.size()));
+    return {};
+}
+
+void Record::setValueForKeyPath(const QString& keyPath, const Value& v)
+{
+    if (keyPath.startsWith(kPropertiesPrefix))
+        m_properties.set(keyPath.mid(kPropertiesPrefix.size()), v);
+}
+
+} // namespace selvano

@@ -1,0 +1,113 @@
+#pragma once
+// The records of the client tree. Every record keeps its values in one
+// `properties` dictionary, filled with a default for every key of its class when
+// it is created, and owns its child records in ordered lists. The eleven classes
+// differ only in their key tables and lists (recordclasses.cpp).
+#include "platform/value.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace selvano {
+
+enum class RecordType {
+    Client,
+    Year,
+    Thelist,
+    Item,
+    Account,
+    Group,
+    File,
+    Cashbook,
+    CashBookItem,
+    Allowance,
+    InventoryItem,
+};
+
+class Record;
+using RecordPtr = std::shared_ptr<Record>;
+using RecordList = QList<RecordPtr>;
+using RecordListPtr = std::shared_ptr<RecordList>;
+
+// One key of a class: its name, the kind of its default and the default itself.
+struct KeySpec {
+    enum class Kind { Text, Float, Int, Int64, Flag, Date, Image };
+    QString key;
+    Kind kind;
+    QString text;      // default text or image name
+    qint64 number = 0; // default integer
+};
+
+// One list of a class. A shared list keeps the list object it is given (the
+// client's lists and a year's `array`); the others take a copy.
+struct ListSpec {
+    QString name;
+    bool shared;
+};
+
+struct RecordClass {
+    RecordType type;
+    QString name;
+    std::vector<KeySpec> keys;  // in creation order
+    std::vector<ListSpec> lists; // in archive order
+    QString defaultImage;       // the icon of the `image` key, when it is an image
+
+    static const RecordClass& of(RecordType type);
+    static const RecordClass* named(const QString& className);
+    static const std::vector<const RecordClass*>& all();
+    int listIndex(const QString& name) const;
+};
+
+class Record {
+public:
+    // A new record with every key at its default and an empty list for each list.
+    static RecordPtr create(RecordType type);
+    // A bare record: no keys and no lists (what an archive reader starts from).
+    static RecordPtr createBare(RecordType type);
+
+    RecordType type() const { return m_class->type; }
+    const RecordClass& recordClass() const { return *m_class; }
+    const QString& className() const { return m_class->name; }
+
+    // The record's own dictionary: changes made through it are the record's.
+    Dict& properties() { return m_properties; }
+    const Dict& properties() const { return m_properties; }
+    // Takes a new dictionary with the same pairs; later changes to the given one do not reach the record.
+    void setProperties(const Dict& properties);
+
+    const Value& value(const QString& key) const { return m_properties.value(key); }
+    void setValue(const QString& key, Value value) { m_properties.set(key, std::move(value)); }
+
+    // Shorthands for readers; an absent key reads as empty, 0, NO or no date.
+    QString text(const QString& key) const { return value(key).toString(); }
+    float floatValue(const QString& key) const { return value(key).toFloat(); }
+    qint32 intValue(const QString& key) const { return value(key).toInt(); }
+    bool flag(const QString& key) const { return value(key).toBool(); }
+
+    // A list of the record; null when the record lacks it (an archive without it).
+    RecordListPtr list(const QString& name) const;
+    // The records of a list; empty when absent.
+    const RecordList& records(const QString& name) const;
+    // A list to change in place; created empty when the record lacks it.
+    RecordList& mutableRecords(const QString& name);
+    bool hasList(const QString& name) const { return list(name) != nullptr; }
+    // Sets a list following the class: shared lists keep the given object, the others copy it.
+    void setList(const QString& name, const RecordListPtr& list);
+    // Lists present, in archive order.
+    std::vector<std::pair<QString, RecordListPtr>> presentLists() const;
+
+    // "properties.KEY" key paths.
+    Value valueForKeyPath(const QString& keyPath) const;
+    void setValueForKeyPath(const QString& keyPath, const Value& v);
+
+private:
+    explicit Record(const RecordClass& cls);
+    const RecordClass* m_class;
+    Dict m_properties;
+    std::vector<RecordListPtr> m_lists; // by the class's list index; null when absent
+};
+
+} // namespace selvano

@@ -1,0 +1,215 @@
+// Key tables of the eleven record classes: every key in creation order with the
+// kind and value of its default, and the lists each class owns, in archive order.
+#include "model/record.h"
+
+#include <QHash>
+
+namespace selvano {
+
+namespace {
+
+using K = KeySpec::Kind;
+
+KeySpec text(const char* key, const QString& def = {}) { return {QString::fromLatin1(key), K::Text, def, 0}; }
+KeySpec flt(const char* key) { return {QString::fromLatin1(key), K::Float, {}, 0}; }
+KeySpec integer(const char* key, qint64 def = 0) { return {QString::fromLatin1(key), K::Int, {}, def}; }
+KeySpec int64(const char* key) { return {QString::fromLatin1(key), K::Int64, {}, 0}; }
+KeySpec flag(const char* key) { return {QString::fromLatin1(key), K::Flag, {}, 0}; }
+KeySpec date(const char* key) { return {QString::fromLatin1(key), K::Date, {}, 0}; }
+KeySpec image(const char* key, const char* name) { return {QString::fromLatin1(key), K::Image, QString::fromLatin1(name), 0}; }
+
+void add(std::vector<KeySpec>& keys, std::initializer_list<KeySpec> more) { keys.insert(keys.end(), more); }
+void addTexts(std::vector<KeySpec>& keys, const char* prefix, int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        keys.push_back({QString::fromLatin1(prefix) + QString::number(i), K::Text, {}, 0});
+}
+void addFloats(std::vector<KeySpec>& keys, const char* prefix, int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        keys.push_back({QString::fromLatin1(prefix) + QString::number(i), K::Float, {}, 0});
+}
+// The figure keys a year, a tab and a cash book carry.
+void addFigures(std::vector<KeySpec>& keys)
+{
+    for (const char* k : {"payment", "additionalPayment", "rePayment", "balance", "taxFeeGet", "taxFeePay", "income", "expense", "atSum"})
+        keys.push_back(flt(k));
+}
+
+std::vector<ListSpec> lists(std::initializer_list<const char*> names, bool shared)
+{
+    std::vector<ListSpec> out;
+    for (const char* n : names)
+        out.push_back({QString::fromLatin1(n), shared});
+    return out;
+}
+
+RecordClass makeClient()
+{
+    RecordClass c{RecordType::Client, QStringLiteral("Client"), {}, {}, QStringLiteral("client")};
+    add(c.keys, {image("image", "client"), text("company", QStringLiteral("New Company")), text("taxNumber"), text("elsterNumber"),
+                 text("currency", QString(QChar(0x20AC))), integer("taxationKind", 1), text("datevConsultantNumber"),
+                 text("datevClientNumber")});
+    addTexts(c.keys, "misc", 1, 9);
+    c.lists = lists({"theYears", "groups", "accounts", "items", "cashbooks", "allowances", "inventorys", "arrayOne", "arrayTwo", "arrayThree"}, true);
+    return c;
+}
+
+RecordClass makeYear()
+{
+    RecordClass c{RecordType::Year, QStringLiteral("Year"), {}, {}, QStringLiteral("miniYearTemplate")};
+    add(c.keys, {text("check", QStringLiteral("2014")), text("dateValue"), text("comment"), image("image", "miniYearTemplate"),
+                 date("date"), flag("taxBool")});
+    addFigures(c.keys);
+    addTexts(c.keys, "misc", 1, 9);
+    c.lists = lists({"thelists", "files", "items"}, false);
+    c.lists.push_back({QStringLiteral("array"), true});
+    return c;
+}
+
+RecordClass makeThelist()
+{
+    RecordClass c{RecordType::Thelist, QStringLiteral("Thelist"), {}, {}, QStringLiteral("miniList")};
+    add(c.keys, {text("title"), text("comment"), date("date"), image("image", "miniList"), flag("taxBool")});
+    addFigures(c.keys);
+    add(c.keys, {text("voranmeldungComment")});
+    addTexts(c.keys, "misc", 1, 9);
+    c.lists = lists({"items", "files"}, false);
+    return c;
+}
+
+RecordClass makeItem()
+{
+    RecordClass c{RecordType::Item, QStringLiteral("Item"), {}, {}, QStringLiteral("miniItemGrey")};
+    add(c.keys, {image("image", "miniItemGrey"), integer("kind"), text("UUID"), text("parentUUID"), text("parentTab"),
+                 text("parentYear"), text("kindTitle"), text("group"), text("account"), text("accountNumber"),
+                 text("account2"), text("account3"), date("date"), text("title"), text("number"), text("amount"),
+                 flag("taxBool"), integer("taxTag"), flt("taxPerecent"), flt("taxFee"), flt("taxFeeGet"), flt("taxFeePay"),
+                 flt("incomeWith"), flt("expenseWithout"), flt("incomeWithout"), flt("expenseWith"), flt("finalAmount"),
+                 flt("finalAmountWith"), flt("finalAmountWithout"), flt("atSum"), flag("unpaidBool"), flt("openWith"),
+                 flt("openWithout"), text("comment"), flag("fileBool"), text("fileTitle"), text("filePath"), text("fileNote"),
+                 flag("customDatevData"), text("customDatevAccount"), text("customDatevKey")});
+    addTexts(c.keys, "misc", 1, 9);
+    add(c.keys, {text("templateTitle"), flag("bool1"), flag("bool2"), flag("bool3")});
+    addFloats(c.keys, "float", 1, 3);
+    addTexts(c.keys, "string", 1, 3);
+    add(c.keys, {date("additionalDate1"), date("additionalDate2"), date("additionalDate3")});
+    return c;
+}
+
+RecordClass makeAccount()
+{
+    RecordClass c{RecordType::Account, QStringLiteral("Account"), {}, {}, {}};
+    add(c.keys, {text("number", QStringLiteral("Number")), text("title", QStringLiteral("Account Title")), date("date"), text("image")});
+    addTexts(c.keys, "misc", 1, 5);
+    return c;
+}
+
+RecordClass makeGroup()
+{
+    RecordClass c{RecordType::Group, QStringLiteral("Group"), {}, {}, {}};
+    add(c.keys, {text("title"), date("date"), text("image")});
+    addTexts(c.keys, "misc", 1, 5);
+    return c;
+}
+
+RecordClass makeFile()
+{
+    RecordClass c{RecordType::File, QStringLiteral("File"), {}, {}, {}};
+    add(c.keys, {flag("fileBool"), text("fileTitle"), text("filePath"), text("fileNote")});
+    addTexts(c.keys, "misc", 1, 5);
+    return c;
+}
+
+RecordClass makeCashbook()
+{
+    RecordClass c{RecordType::Cashbook, QStringLiteral("Cashbook"), {}, {}, QStringLiteral("miniTabTemplate")};
+    add(c.keys, {text("title"), flt("kassenbestand"), date("date"), image("image", "miniTabTemplate"), flag("taxBool")});
+    addFigures(c.keys);
+    add(c.keys, {text("voranmeldungComment")});
+    addTexts(c.keys, "misc", 1, 9);
+    c.lists = lists({"items", "files"}, false);
+    return c;
+}
+
+RecordClass makeCashBookItem()
+{
+    RecordClass c{RecordType::CashBookItem, QStringLiteral("CashBookItem"), {}, {}, QStringLiteral("miniItemGrey")};
+    add(c.keys, {image("image", "miniItemGrey"), flt("sumEinnahme"), flt("sumAusgabe"), flt("taxRate"), flt("taxAmount"),
+                 flt("kassenbestand"), flt("nummer"), text("vorfall"), text("konto"), text("beleg"), date("date"), text("UUID"),
+                 text("parentUUID")});
+    addTexts(c.keys, "misc", 1, 9);
+    add(c.keys, {text("templateTitle")});
+    return c;
+}
+
+RecordClass makeAllowance()
+{
+    RecordClass c{RecordType::Allowance, QStringLiteral("Allowance"), {}, {}, {}};
+    add(c.keys, {flt("sumEinnahme"), flt("sumAusgabe"), flt("taxRate"), flt("taxAmount"), flt("nummer"), text("vorfall"),
+                 text("titel"), text("konto"), text("beleg"), text("comment"), date("dateCreated"), date("endDate"),
+                 flt("sumComplete"), flt("sumPerYear"), text("creationYear"), text("dueYear"), text("duePeriod"), text("UUID"),
+                 text("parentUUID")});
+    addTexts(c.keys, "misc", 1, 9);
+    add(c.keys, {text("templateTitle")});
+    addFloats(c.keys, "float", 1, 5);
+    add(c.keys, {int64("dauerTag")});
+    return c;
+}
+
+RecordClass makeInventoryItem()
+{
+    RecordClass c{RecordType::InventoryItem, QStringLiteral("InventoryItem"), {}, {}, {}};
+    add(c.keys, {flt("netto"), flt("brutto"), text("title"), text("comment"), text("category"), date("date"), text("UUID"),
+                 text("parentUUID")});
+    addTexts(c.keys, "misc", 1, 9);
+    return c;
+}
+
+struct Registry {
+    std::vector<RecordClass> classes;
+    std::vector<const RecordClass*> pointers;
+    QHash<QString, const RecordClass*> byName;
+    Registry()
+    {
+        classes = {makeClient(), makeYear(), makeThelist(), makeItem(), makeAccount(), makeGroup(),
+                   makeFile(), makeCashbook(), makeCashBookItem(), makeAllowance(), makeInventoryItem()};
+        for (const auto& c : classes) {
+            pointers.push_back(&c);
+            byName.insert(c.name, &c);
+        }
+    }
+};
+
+const Registry& registry()
+{
+    static const Registry r;
+    return r;
+}
+
+} // namespace
+
+const RecordClass& RecordClass::of(RecordType type)
+{
+    return registry().classes[size_t(type)];
+}
+
+const RecordClass* RecordClass::named(const QString& className)
+{
+    return registry().byName.value(className, nullptr);
+}
+
+const std::vector<const RecordClass*>& RecordClass::all()
+{
+    return registry().pointers;
+}
+
+int RecordClass::listIndex(const QString& name) const
+{
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (lists[i].name == name)
+            return int(i);
+    return -1;
+}
+
+} // namespace selvano

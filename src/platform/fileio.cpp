@@ -1,0 +1,37 @@
+#include "platform/fileio.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace selvano {
+
+Status writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, why));
+    }
+    if (!file.commit())
+        return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    return Status::success();
+}
+
+Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::failure(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+    if (file.size() > maxBytes)
+        return Result<QByteArray>::failure(QStringLiteral("\"%1\" is too large.").arg(path));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFile::NoError)
+        return Result<QByteArray>::failure(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+} // namespace selvano

@@ -1,0 +1,209 @@
+#include "platform/plist.h"
+
+#include "platform/bplist.h"
+#include "platform/fileio.h"
+
+#include <plist/plist.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace selvano {
+
+namespace {
+
+struct PlistDeleter {
+    void operator()(void* p) const { plist_free(static_cast<plist_t>(p)); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+bool fromNode(plist_t node, int depth, Value& out, QString& error)
+{
+    if (depth > 512) {
+        error = QStringLiteral("nested too deeply");
+        return false;
+    }
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        out = Value::boolean(b != 0);
+        return true;
+    }
+    case PLIST_UINT: {
+        uint64_t u = 0;
+        plist_get_uint_val(node, &u);
+        const qint64 v = qint64(u);
+        out = (v >= INT32_MIN && v <= INT32_MAX) ? Value::int32(qint32(v)) : Value::int64(v);
+        return true;
+    }
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        out = Value::real(d);
+        return true;
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+        char* s = nullptr;
+        if (plist_get_node_type(node) == PLIST_STRING)
+            plist_get_string_val(node, &s);
+        else
+            plist_get_key_val(node, &s);
+        out = Value::string(s ? QString::fromUtf8(s) : QString());
+        free(s);
+        return true;
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        out = Value::date(Date{double(sec) + double(usec) / 1e6});
+        return true;
+    }
+    case PLIST_DATA: {
+        char* d = nullptr;
+        uint64_t len = 0;
+        plist_get_data_val(node, &d, &len);
+        out = Value::data(QByteArray(d, qsizetype(len)));
+        free(d);
+        return true;
+    }
+    case PLIST_UID: {
+        uint64_t u = 0;
+        plist_get_uid_val(node, &u);
+        out = Value::uid(u);
+        return true;
+    }
+    case PLIST_ARRAY: {
+        Array a;
+        const uint32_t n = plist_array_get_size(node);
+        a.reserve(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            Value e;
+            if (!fromNode(plist_array_get_item(node, i), depth + 1, e, error))
+                return false;
+            a.append(std::move(e));
+        }
+        out = Value::array(std::move(a));
+        return true;
+    }
+    case PLIST_DICT: {
+        Dict d;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, it, &key, &item);
+            if (!item) {
+                free(key);
+                break;
+            }
+            Value e;
+            const bool ok = fromNode(item, depth + 1, e, error);
+            const QString k = QString::fromUtf8(key ? key : "");
+            free(key);
+            if (!ok) {
+                free(it);
+                return false;
+            }
+            d.set(k, std::move(e));
+        }
+        free(it);
+        out = Value::dict(std::move(d));
+        return true;
+    }
+    default:
+        error = QStringLiteral("unknown element");
+        return false;
+    }
+}
+
+plist_t toNode(const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: return plist_new_string("");
+    case Value::Kind::String: return plist_new_string(v.toString().toUtf8().constData());
+    case Value::Kind::Image: return plist_new_string(v.imageName().toUtf8().constData());
+    case Value::Kind::Float:
+    case Value::Kind::Double: return plist_new_real(v.toDouble());
+    case Value::Kind::Int32:
+    case Value::Kind::Int64: return plist_new_uint(quint64(v.toInt64()));
+    case Value::Kind::Bool: return plist_new_bool(v.toBool() ? 1 : 0);
+    case Value::Kind::Date: {
+        const double s = v.toDate()->seconds;
+        double whole = std::floor(s);
+        int32_t usec = int32_t(std::llround((s - whole) * 1e6));
+        if (usec >= 1000000) {
+            whole += 1;
+            usec -= 1000000;
+        }
+        return plist_new_date(int32_t(whole), usec);
+    }
+    case Value::Kind::Data: {
+        const QByteArray d = v.toData();
+        return plist_new_data(d.constData(), quint64(d.size()));
+    }
+    case Value::Kind::Uid: return plist_new_uid(v.uidIndex());
+    case Value::Kind::Array: {
+        plist_t a = plist_new_array();
+        for (const auto& e : v.toArray())
+            plist_array_append_item(a, toNode(e));
+        return a;
+    }
+    case Value::Kind::Dict: {
+        plist_t d = plist_new_dict();
+        for (const auto& [k, e] : v.toDict())
+            plist_dict_set_item(d, k.toUtf8().constData(), toNode(e));
+        return d;
+    }
+    }
+    return plist_new_string("");
+}
+
+} // namespace
+
+Result<Value> readPlist(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return Result<Value>::failure(QStringLiteral("The property list is empty."));
+    if (isBinaryPlist(bytes))
+        return readBinaryPlist(bytes);
+    if (bytes.size() > 0x7fffffff)
+        return Result<Value>::failure(QStringLiteral("The property list is too large."));
+    plist_t root = nullptr;
+    plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    if (!root)
+        return Result<Value>::failure(QStringLiteral("The property list cannot be read."));
+    PlistPtr guard(root);
+    Value v;
+    QString error;
+    if (!fromNode(root, 0, v, error))
+        return Result<Value>::failure(QStringLiteral("The property list cannot be read: ") + error);
+    return v;
+}
+
+Result<Value> readPlistFile(const QString& path)
+{
+    auto bytes = readWholeFile(path, qint64(512) << 20);
+    if (!bytes)
+        return Result<Value>::failure(bytes.error());
+    auto v = readPlist(*bytes);
+    if (!v)
+        return Result<Value>::failure(QStringLiteral("\"%1\": %2").arg(path, v.error()));
+    return v;
+}
+
+QByteArray writeXmlPlist(const Value& root)
+{
+    PlistPtr node(toNode(root));
+    char* xml = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(static_cast<plist_t>(node.get()), &xml, &len);
+    QByteArray out(xml, qsizetype(len));
+    plist_to_xml_free(xml);
+    return out;
+}
+
+} // namespace selvano

@@ -1,0 +1,18 @@
+#pragma once
+// Property lists (XML and binary) read into and written from values.
+// Errors come back as results with a message; hostile input never crashes.
+#include "platform/result.h"
+#include "platform/value.h"
+
+#include <QByteArray>
+
+namespace selvano {
+
+// Reads an XML or binary property list.
+Result<Value> readPlist(const QByteArray& bytes);
+Result<Value> readPlistFile(const QString& path);
+
+// Writes an XML property list (UTF-8).
+QByteArray writeXmlPlist(const Value& root);
+
+} // namespace selvano

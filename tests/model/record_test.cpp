@@ -1,0 +1,113 @@
+#include "model/archive.h"
+#include "model/record.h"
+
+#include <gtest/gtest.h>
+
+#include "support/testsupport.h"
+
+using namespace selvano;
+
+namespace {
+double fixedClock()
+{
+    return 1420070400.0; // 2015-01-01T00:00:00Z
+}
+
+struct FixedClock {
+    FixedClock() { setClock(&fixedClock); }
+    ~FixedClock() { setClock(nullptr); }
+};
+} // namespace
+
+TEST(Record, EveryClassHasItsKeysAndListsWithDefaults)
+{
+    struct Case { RecordType type; const char* name; int keys; int lists; };
+    const Case cases[] = {
+        {RecordType::Client, "Client", 17, 10},   {RecordType::Year, "Year", 24, 4},
+        {RecordType::Thelist, "Thelist", 24, 2},  {RecordType::Item, "Item", 63, 0},
+        {RecordType::Account, "Account", 9, 0},   {RecordType::Group, "Group", 8, 0},
+        {RecordType::File, "File", 9, 0},         {RecordType::Cashbook, "Cashbook", 24, 2},
+        {RecordType::CashBookItem, "CashBookItem", 23, 0}, {RecordType::Allowance, "Allowance", 35, 0},
+        {RecordType::InventoryItem, "InventoryItem", 17, 0},
+    };
+    for (const auto& c : cases) {
+        auto r = Record::create(c.type);
+        EXPECT_EQ(r->className(), QString::fromLatin1(c.name));
+        EXPECT_EQ(RecordClass::named(QString::fromLatin1(c.name)), &r->recordClass());
+        EXPECT_EQ(r->properties().size(), c.keys) << c.name;
+        EXPECT_EQ(int(r->presentLists().size()), c.lists) << c.name;
+        for (const auto& [name, list] : r->presentLists())
+            EXPECT_TRUE(list->isEmpty()) << c.name << " " << name.toStdString();
+    }
+}
+
+TEST(Record, DefaultsOfTheSpineAndTheEntry)
+{
+    FixedClock clock;
+    auto client = Record::create(RecordType::Client);
+    EXPECT_EQ(client->value(QStringLiteral("company")), Value::string(QStringLiteral("New Company")));
+    EXPECT_EQ(client->value(QStringLiteral("currency")), Value::string(QString(QChar(0x20AC))));
+    EXPECT_EQ(client->value(QStringLiteral("taxationKind")), Value::int32(1));
+    EXPECT_EQ(client->value(QStringLiteral("image")), Value::image(QStringLiteral("client")));
+    EXPECT_EQ(client->value(QStringLiteral("misc9")), Value::string(QString()));
+
+    auto year = Record::create(RecordType::Year);
+    EXPECT_EQ(year->text(QStringLiteral("check")), QStringLiteral("2014"));
+    EXPECT_EQ(year->value(QStringLiteral("date")).toDate()->unixSeconds(), fixedClock());
+
+    auto tab = Record::create(RecordType::Thelist);
+    EXPECT_EQ(tab->value(QStringLiteral("taxBool")), Value::boolean(false));
+    EXPECT_EQ(tab->value(QStringLiteral("balance")), Value::float32(0.0f));
+    EXPECT_EQ(tab->value(QStringLiteral("image")), Value::image(QStringLiteral("miniList")));
+
+    auto item = Record::create(RecordType::Item);
+    const QStringList keys = item->properties().keys();
+    EXPECT_EQ(keys.first(), QStringLiteral("image"));
+    EXPECT_EQ(keys[18], QStringLiteral("taxPerecent"));
+    EXPECT_EQ(keys.last(), QStringLiteral("additionalDate3"));
+    EXPECT_EQ(item->value(QStringLiteral("amount")), Value::string(QString()));
+    EXPECT_EQ(item->value(QStringLiteral("kind")), Value::int32(0));
+    EXPECT_EQ(item->value(QStringLiteral("image")), Value::image(QStringLiteral("miniItemGrey")));
+    EXPECT_EQ(item->value(QStringLiteral("date")), item->value(QStringLiteral("additionalDate3")));
+
+    auto account = Record::create(RecordType::Account);
+    EXPECT_EQ(account->text(QStringLiteral("number")), QStringLiteral("Number"));
+    EXPECT_EQ(account->value(QStringLiteral("image")), Value::string(QString()));
+    EXPECT_FALSE(Record::create(RecordType::File)->properties().contains(QStringLiteral("image")));
+    EXPECT_EQ(Record::create(RecordType::Allowance)->value(QStringLiteral("dauerTag")), Value::int64(0));
+    EXPECT_EQ(Record::create(RecordType::CashBookItem)->value(QStringLiteral("nummer")), Value::float32(0.0f));
+}
+
+TEST(Record, SetPropertiesCopiesButOwnDictionaryStays)
+{
+    auto item = Record::create(RecordType::Item);
+    Dict d{{QStringLiteral("title"), Value::string(QStringLiteral("a"))}};
+    item->setProperties(d);
+    d.set(QStringLiteral("title"), Value::string(QStringLiteral("b")));
+    EXPECT_EQ(item->text(QStringLiteral("title")), QStringLiteral("a"));
+    item->setProperties(item->properties());
+    EXPECT_EQ(item->properties().size(), 1);
+}
+
+TEST(Record, ClientListsAreSharedYearListsAreCopied)
+{
+    auto client = Record::create(RecordType::Client);
+    auto year = Record::create(RecordType::Year);
+    auto handed = std::make_shared<RecordList>();
+    client->setList(QStringLiteral("accounts"), handed);
+    year->setList(QStringLiteral("thelists"), handed);
+    handed->append(Record::create(RecordType::Account));
+    EXPECT_EQ(client->records(QStringLiteral("accounts")).size(), 1);
+    EXPECT_EQ(year->records(QStringLiteral("thelists")).size(), 0);
+    // A year's reserved `array` follows the shared pattern.
+    year->setList(QStringLiteral("array"), handed);
+    EXPECT_EQ(year->list(QStringLiteral("array")), handed);
+}
+
+TEST(Record, KeyPathsReachProperties)
+{
+    auto item = Record::create(RecordType::Item);
+    item->setValueForKeyPath(QStringLiteral("properties.title"), Value::string(QStringLiteral("Miete")));
+    EXPECT_EQ(item->valueForKeyPath(QStringLiteral("properties.title")).toString(), QStringLiteral("Miete"));
+    EXPECT_TRUE(item->valueForKeyPath(QStringLiteral("title")).isNull());
+}
