@@ -1,0 +1,231 @@
+#include "model/archive.h"
+#include "platform/bplist.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "support/testsupport.h"
+
+using namespace selvano;
+
+namespace {
+
+RecordPtr makeEntry(const QString& title, float amount)
+{
+    auto e = Record::create(RecordType::Item);
+    e->setValue(QStringLiteral("title"), Value::string(title));
+    e->setValue(QStringLiteral("kind"), Value::int32(1));
+    e->setValue(QStringLiteral("amount"), Value::float32(amount));
+    e->setValue(QStringLiteral("expenseWith"), Value::float32(-amount));
+    e->setValue(QStringLiteral("taxFee"), Value::float32(16.666664f));
+    return e;
+}
+
+// A client with a year, a tab with entries, accounts, a cash book with a line and side ledgers.
+RecordPtr makeClientTree()
+{
+    auto client = Record::create(RecordType::Client);
+    client->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Müller & Söhne <GmbH>")));
+    auto year = Record::create(RecordType::Year);
+    year->setValue(QStringLiteral("dateValue"), Value::string(QStringLiteral("2015")));
+    auto tab = Record::create(RecordType::Thelist);
+    tab->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Januar")));
+    tab->mutableRecords(QStringLiteral("items")).append(makeEntry(QStringLiteral("Miete"), 100.0f));
+    auto bill = makeEntry(QStringLiteral("Rechnung €"), 119.0f);
+    bill->setValue(QStringLiteral("misc6"),
+                   Value::dict(Dict{{QStringLiteral("invoiceNumber"), Value::string(QStringLiteral("R-1"))},
+                                    {QStringLiteral("lines"), Value::array({Value::real(1.5), Value::int32(-2)})}}));
+    tab->mutableRecords(QStringLiteral("items")).append(bill);
+    tab->mutableRecords(QStringLiteral("files")).append(Record::create(RecordType::File));
+    year->mutableRecords(QStringLiteral("thelists")).append(tab);
+    client->mutableRecords(QStringLiteral("theYears")).append(year);
+    auto account = Record::create(RecordType::Account);
+    account->setValue(QStringLiteral("number"), Value::string(QStringLiteral("4930")));
+    client->mutableRecords(QStringLiteral("accounts")).append(account);
+    client->mutableRecords(QStringLiteral("groups")).append(Record::create(RecordType::Group));
+    auto cashbook = Record::create(RecordType::Cashbook);
+    auto line = Record::create(RecordType::CashBookItem);
+    line->setValue(QStringLiteral("nummer"), Value::int32(1));
+    cashbook->mutableRecords(QStringLiteral("items")).append(line);
+    client->mutableRecords(QStringLiteral("cashbooks")).append(cashbook);
+    client->mutableRecords(QStringLiteral("allowances")).append(Record::create(RecordType::Allowance));
+    client->mutableRecords(QStringLiteral("inventorys")).append(Record::create(RecordType::InventoryItem));
+    client->mutableRecords(QStringLiteral("arrayOne")).append(makeEntry(QStringLiteral("Vorlage"), 5.0f));
+    return client;
+}
+
+// Integers are stored by value: a 64-bit integer that fits 32 bits reads back as a 32-bit one.
+bool sameStoredValue(const Value& a, const Value& b)
+{
+    const auto isInt = [](const Value& v) { return v.kind() == Value::Kind::Int32 || v.kind() == Value::Kind::Int64; };
+    if (isInt(a) && isInt(b))
+        return a.toInt64() == b.toInt64();
+    return a == b;
+}
+
+void expectSameProperties(const Dict& a, const Dict& b, const std::string& where)
+{
+    ASSERT_EQ(a.keys(), b.keys()) << where;
+    for (const auto& [k, v] : a)
+        EXPECT_TRUE(sameStoredValue(v, b.value(k))) << where << "." << k.toStdString() << ": " << debugString(v).toStdString()
+                                                    << " vs " << debugString(b.value(k)).toStdString();
+}
+
+// Compares two records deeply: same class, same dictionary (order and kinds), same lists.
+void expectSameTree(const Record& a, const Record& b, const std::string& where = "root")
+{
+    ASSERT_EQ(a.className(), b.className()) << where;
+    expectSameProperties(a.properties(), b.properties(), where);
+    const auto la = a.presentLists(), lb = b.presentLists();
+    ASSERT_EQ(la.size(), lb.size()) << where;
+    for (size_t i = 0; i < la.size(); ++i) {
+        ASSERT_EQ(la[i].first, lb[i].first) << where;
+        ASSERT_EQ(la[i].second->size(), lb[i].second->size()) << where << "/" << la[i].first.toStdString();
+        for (qsizetype j = 0; j < la[i].second->size(); ++j)
+            expectSameTree(*la[i].second->at(j), *lb[i].second->at(j), where + "/" + la[i].first.toStdString());
+    }
+}
+
+} // namespace
+
+TEST(Archive, ClientTreeRoundTripsAndRewritesTheSameBytes)
+{
+    const auto client = makeClientTree();
+    const QByteArray bytes = archiveRecordList(QStringLiteral("clients"), {client});
+    auto back = unarchiveRecordList(bytes, QStringLiteral("clients"));
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->size(), 1);
+    expectSameTree(*client, *back->first());
+    // A record read back and archived again writes exactly what it read.
+    EXPECT_EQ(archiveRecordList(QStringLiteral("clients"), *back), bytes);
+    // Amounts keep their bits, the dictionary in misc6 its pairs.
+    const auto& entry = back->first()->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists")).first()
+                            ->records(QStringLiteral("items")).at(1);
+    EXPECT_EQ(entry->value(QStringLiteral("taxFee")), Value::float32(16.666664f));
+    EXPECT_EQ(entry->value(QStringLiteral("misc6")).toDict().value(QStringLiteral("lines")).toArray().at(1), Value::int32(-2));
+}
+
+TEST(Archive, ReadingKeepsWhatTheArchiveLacks)
+{
+    // An older tab: no "files" list and no `taxBool` key.
+    auto tab = Record::create(RecordType::Thelist);
+    tab->properties().remove(QStringLiteral("taxBool"));
+    tab->setList(QStringLiteral("files"), nullptr);
+    auto back = unarchiveRecord(archiveRecord(*tab), RecordType::Thelist);
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    EXPECT_FALSE((*back)->hasList(QStringLiteral("files")));
+    EXPECT_TRUE((*back)->records(QStringLiteral("files")).isEmpty());
+    EXPECT_FALSE((*back)->properties().contains(QStringLiteral("taxBool")));
+    EXPECT_FALSE((*back)->flag(QStringLiteral("taxBool")));
+    EXPECT_EQ((*back)->properties().size(), 23);
+    // An empty client writes all eleven keys and reads back with ten empty lists.
+    auto client = unarchiveRecord(archiveRecord(*Record::create(RecordType::Client)), RecordType::Client);
+    ASSERT_TRUE(client.ok());
+    EXPECT_EQ((*client)->presentLists().size(), 10u);
+}
+
+TEST(Archive, DeepCopyIsIndependent)
+{
+    const auto client = makeClientTree();
+    const auto copy = deepCopy(*client);
+    expectSameTree(*client, *copy);
+    copy->mutableRecords(QStringLiteral("theYears")).first()->setValue(QStringLiteral("dateValue"), Value::string(QStringLiteral("2016")));
+    EXPECT_EQ(client->records(QStringLiteral("theYears")).first()->text(QStringLiteral("dateValue")), QStringLiteral("2015"));
+}
+
+TEST(Archive, UnknownImageFormReadsAsTheClassIcon)
+{
+    auto item = Record::create(RecordType::Item);
+    item->setValue(QStringLiteral("image"), Value::image(QString())); // written without a name
+    auto back = unarchiveRecord(archiveRecord(*item));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ((*back)->value(QStringLiteral("image")), Value::image(QStringLiteral("miniItemGrey")));
+}
+
+TEST(Archive, BrokenArchivesGiveAnErrorAndNoTree)
+{
+    const QByteArray good = archiveRecordList(QStringLiteral("clients"), {makeClientTree()});
+    // Swap the class name of the tab for an unknown one (same length keeps offsets valid).
+    QByteArray unknown = good;
+    unknown.replace("Thelist", "Thelisx");
+    // A tab archive where a client is expected, a database without "clients".
+    const QByteArray tabArchive = archiveRecord(*Record::create(RecordType::Thelist));
+    const QByteArray wrongKey = archiveRecordList(QStringLiteral("accounts"), {});
+    struct Case { const char* what; QByteArray bytes; };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"text", QByteArray("this is not an archive")},
+        {"plain plist", writeBinaryPlist(Value::dict(Dict{{QStringLiteral("clients"), Value::array({})}}))},
+        {"truncated", good.left(good.size() - 40)},
+        {"cut in half", good.left(good.size() / 2)},
+        {"unknown class", unknown},
+        {"wrong root", tabArchive},
+        {"no clients", wrongKey},
+    };
+    for (const auto& c : cases) {
+        auto r = unarchiveRecordList(c.bytes, QStringLiteral("clients"));
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_FALSE(r.error().isEmpty()) << c.what;
+    }
+    EXPECT_FALSE(unarchiveRecord(tabArchive, RecordType::Client).ok());
+    // UIDs out of range: corrupt every byte in turn and make sure nothing crashes.
+    for (int i = 0; i < good.size(); i += 7) {
+        QByteArray b = good;
+        b[i] = char(b[i] + 1);
+        (void)unarchiveRecordList(b, QStringLiteral("clients"));
+    }
+}
+
+TEST(Archive, AnIndependentReaderFindsClassesAndKeys)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        GTEST_SKIP() << "no system python";
+    const QString path = QDir::home().filePath(QStringLiteral("db.kxdb4"));
+    ASSERT_TRUE(testsupport::writeFile(path, archiveRecordList(QStringLiteral("clients"), {makeClientTree()})));
+    const QByteArray script = R"PY(
+import plistlib, sys
+with open(sys.argv[1], 'rb') as f:
+    p = plistlib.load(f)
+assert p['$archiver'] == 'NSKeyedArchiver' and p['$version'] == 100000
+objs = p['$objects']
+assert objs[0] == '$null'
+root = objs[p['$top']['root'].data]
+def obj(u): return objs[u.data]
+def cls(o): return obj(o['$class'])['$classname']
+assert cls(root) == 'NSMutableDictionary'
+keys = [obj(k) for k in root['NS.keys']]
+assert keys == ['clients']
+clients = obj(root['NS.objects'][0])
+client = obj(clients['NS.objects'][0])
+assert cls(client) == 'Client'
+assert obj(client['$class'])['$classes'] == ['Client', 'NSObject']
+props = obj(client['properties'])
+pk = [obj(k) for k in props['NS.keys']]
+pv = [obj(v) for v in props['NS.objects']]
+d = dict(zip(pk, pv))
+print(len(pk), d['company'], d['taxationKind'])
+names = set(o['$classname'] for o in objs if isinstance(o, dict) and '$classname' in o)
+print(' '.join(sorted(names)))
+year = obj(obj(client['theYears'])['NS.objects'][0])
+tab = obj(obj(year['thelists'])['NS.objects'][0])
+item = obj(obj(tab['items'])['NS.objects'][0])
+ip = obj(item['properties'])
+ik = [obj(k) for k in ip['NS.keys']]
+iv = dict(zip(ik, [obj(v) for v in ip['NS.objects']]))
+print(len(ik), iv['title'], iv['expenseWith'], cls(obj(ip['NS.objects'][ik.index('date')])))
+)PY";
+    QByteArray out;
+    const int rc = testsupport::runProgram(python, {QStringLiteral("-c"), QString::fromUtf8(script), path}, &out);
+    ASSERT_EQ(rc, 0) << out.toStdString();
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("17 Müller & Söhne <GmbH> 1"));
+    for (const char* name : {"Account", "Allowance", "CashBookItem", "Cashbook", "Client", "File", "Group", "InventoryItem",
+                             "Item", "NSDate", "NSImage", "NSMutableArray", "NSMutableDictionary", "Thelist", "Year"})
+        EXPECT_TRUE(lines[1].split(QLatin1Char(' ')).contains(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(lines[2], QStringLiteral("63 Miete -100.0 NSDate"));
+}
