@@ -5,6 +5,8 @@
 #   each test registered with ctest, run headless with its own HOME.
 
 set(SELVANO_RESOURCE_DIR "${CMAKE_SOURCE_DIR}/resources")
+# Resources made at build time (the chart archives).
+set(SELVANO_GENERATED_RESOURCES "${CMAKE_BINARY_DIR}/resources")
 
 function(selvano_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
@@ -13,7 +15,8 @@ function(selvano_library name)
   add_library(selvano_${name} STATIC ${sources})
   target_include_directories(selvano_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(selvano_${name} PUBLIC ${ARG_DEPENDS})
-  target_compile_definitions(selvano_${name} PRIVATE SELVANO_SOURCE_RESOURCES="${SELVANO_RESOURCE_DIR}")
+  target_compile_definitions(selvano_${name} PRIVATE SELVANO_SOURCE_RESOURCES="${SELVANO_RESOURCE_DIR}"
+                             SELVANO_GENERATED_RESOURCES="${SELVANO_GENERATED_RESOURCES}")
 endfunction()
 
 function(selvano_tests name)
@@ -22,6 +25,9 @@ function(selvano_tests name)
        "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h")
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE selvano_testsupport ${ARG_DEPENDS})
+  if(TARGET selvano_charts)
+    add_dependencies(test_${name} selvano_charts)
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
