@@ -1,0 +1,141 @@
+#pragma once
+// The application delegate: owns the client list for the whole run, starts the
+// program in a fixed order, loads and saves the database file, remembers the
+// selections, mirrors the current client into the settings and creates and
+// deletes clients. Windows are reached through AppWindows, so the delegate runs
+// headless in tests.
+#include "model/record.h"
+#include "model/sharedcontrollers.h"
+#include "platform/mainloop.h"
+#include "platform/services.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace selvano {
+
+// What the delegate asks of the main window and its panels.
+class AppWindows {
+public:
+    virtual ~AppWindows() = default;
+    virtual void showMainWindow() = 0; // make key and bring to the front
+    virtual void hideMainWindow() = 0; // order out
+    virtual bool isMainWindowVisible() const = 0;
+    // The first-steps picture: "ja1" to "ja4", or empty for none.
+    virtual void setFirstStepsImage(const QString& imageName) = 0;
+    // The number the main sum field shows.
+    virtual double mainSumValue() const = 0;
+    virtual void setMainSumColor(const QColor& color) = 0;
+    // The newsletter panel: centred, above normal windows, its address field focused and selected.
+    virtual void showSubscribePanel() = 0;
+    // The preferences window's new-client field: focused and selected.
+    virtual void focusNewClientField() = 0;
+    // The window the client delete sheet belongs to.
+    virtual QWidget* preferencesWindow() = 0;
+};
+
+// What the delegate asks of the running program.
+class AppLifecycle {
+public:
+    virtual ~AppLifecycle() = default;
+    // Ends the program (through the orderly quit path).
+    virtual void terminate() = 0;
+    // Starts the program again, one second later, with an argument list; false when it cannot.
+    virtual bool relaunch() = 0;
+};
+
+namespace colors {
+// Expenses and negative sums, incomes and non-negative sums.
+inline QColor red() { return QColor::fromRgbF(0.616f, 0.141f, 0.114f, 1.0f); }
+inline QColor green() { return QColor::fromRgbF(0.172f, 0.506f, 0.094f, 1.0f); }
+} // namespace colors
+
+// The settings the interface controller writes on its first start: the three VAT
+// rates with their titles, currency 0 and taxation kind 1. Runs once (`firstStartEver`).
+void writeInterfaceFirstStartSettings(SettingsStore& settings);
+
+class SelvanoAppDelegate : public QObject {
+    Q_OBJECT
+public:
+    SelvanoAppDelegate(const Services& services, const SharedControllers& controllers, QObject* parent = nullptr);
+    ~SelvanoAppDelegate() override;
+
+    void setWindows(AppWindows* windows) { m_windows = windows; }
+    void setLifecycle(AppLifecycle* lifecycle) { m_lifecycle = lifecycle; }
+    // The zip backup of the data folder, run on a background thread when backups are on.
+    void setBackupRunner(std::function<void()> runner) { m_backupRunner = std::move(runner); }
+
+    // The start-up in its fixed order; false when the user refused the disclaimer (the program ends).
+    bool awakeFromNib();
+
+    // Clients.
+    const RecordListPtr& clients() const { return m_clients; }
+    void setClients(const RecordListPtr& clients);
+    // The first selected client; selects the first when none is selected; null without clients.
+    RecordPtr currentClient();
+
+    // The database file.
+    QString pathForDataFile(bool* folderMissing = nullptr);
+    void saveDataToDisk();
+    void loadDataFromDisk();
+    void doTheMigration();
+    void setDelayedSelectionIndex();
+    void setSelection();
+    // True when the database file could not be read in this run (saving then stays off).
+    bool databaseUnreadable() const { return m_databaseUnreadable; }
+
+    // Start-up pieces.
+    void firstStart();
+    void loadLocs();
+    void loadFirstChart();
+    void backupAlert();
+
+    // Interface actions.
+    void save();
+    void autoSave() { saveDataToDisk(); }
+    void changeCurrentClient();
+    void setCurrentClientToPrefs();
+    void createClient();
+    void deleteClient();
+    void restart();
+    void applicationDidBecomeActive();
+    void applicationShouldHandleReopen();
+    // The orderly way out: stores the selections and saves.
+    void applicationWillTerminate();
+    // After every event: the first-steps picture and the colour of the main sum.
+    void applicationDidUpdate();
+
+    const SharedControllers& controllers() const { return m_ctl; }
+
+private:
+    void restoreSelection(ArrayController* controller, const QString& key);
+    void storeSelection(ArrayController* controller, const QString& key);
+    void storeFourSelections();
+    void restoreFourSelections();
+    void addNewCompanyClient();
+    bool readDatabaseFile(const QString& path);
+    void reportUnreadableDatabase(const QString& path, const QString& why);
+    void showDisclaimerAccepted();
+    QString loc(const QString& key) const;
+    int alert(int style, const QString& title, const QString& message, const QStringList& buttons);
+
+    Services m_s;
+    SharedControllers m_ctl;
+    AppWindows* m_windows = nullptr;
+    AppLifecycle* m_lifecycle = nullptr;
+    std::function<void()> m_backupRunner;
+    RecordListPtr m_clients;
+    std::unique_ptr<RepeatingTimer> m_autosaveTimer;
+    QString m_currentAccountID;
+    bool m_folderMissingAtLoad = false;
+    bool m_databaseUnreadable = false;
+    bool m_saveFailureShown = false;
+};
+
+} // namespace selvano

@@ -1,0 +1,67 @@
+#pragma once
+// The main window: the years, tabs and entries of the current client in three
+// tables bound to the shared list controllers, the first-steps picture, the main
+// sum, and the hidden buttons through which toolbar and menu reach the commands
+// of the features. Widgets carry the names the code and the tests look them up by.
+#include "model/appdelegate.h"
+#include "model/sharedcontrollers.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace selvano {
+
+class ImageLibrary;
+
+class MainWindow : public QMainWindow, public AppWindows {
+    Q_OBJECT
+public:
+    MainWindow(const SharedControllers& controllers, const ImageLibrary* images, QWidget* parent = nullptr);
+
+    // The hidden buttons, by name: "yearButton", "listButton", "addItemButton", ...
+    QPushButton* hiddenButton(const QString& name) const { return m_buttons.value(name); }
+    static QStringList hiddenButtonNames();
+
+    // AppWindows
+    void showMainWindow() override;
+    void hideMainWindow() override;
+    bool isMainWindowVisible() const override;
+    void setFirstStepsImage(const QString& imageName) override;
+    double mainSumValue() const override { return m_mainSum; }
+    void setMainSumColor(const QColor& color) override;
+    void showSubscribePanel() override {}
+    void focusNewClientField() override {}
+    QWidget* preferencesWindow() override { return this; }
+
+    QTableView* yearsTable() const { return m_years; }
+    QTableView* listsTable() const { return m_lists; }
+    QTableView* itemsTable() const { return m_items; }
+
+signals:
+    void saveRequested();
+    void quitRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void updateMainSum();
+
+    SharedControllers m_ctl;
+    const ImageLibrary* m_images;
+    QTableView* m_years = nullptr;
+    QTableView* m_lists = nullptr;
+    QTableView* m_items = nullptr;
+    QLabel* m_jaImage = nullptr;
+    QLineEdit* m_mainSumField = nullptr;
+    QString m_jaImageName;
+    double m_mainSum = 0.0;
+    QHash<QString, QPushButton*> m_buttons;
+};
+
+} // namespace selvano

@@ -1,0 +1,422 @@
+#include "model/appdelegate.h"
+#include "model/archive.h"
+#include "platform/alerts.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/testing/manualscheduler.h"
+#include "platform/testing/scriptedalerts.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "support/testsupport.h"
+
+using namespace selvano;
+
+namespace {
+
+class FakeWindows : public AppWindows {
+public:
+    void showMainWindow() override { visible = true; ++shown; }
+    void hideMainWindow() override { visible = false; }
+    bool isMainWindowVisible() const override { return visible; }
+    void setFirstStepsImage(const QString& name) override { image = name; }
+    double mainSumValue() const override { return mainSum; }
+    void setMainSumColor(const QColor& c) override { sumColor = c; }
+    void showSubscribePanel() override { ++subscribePanels; }
+    void focusNewClientField() override { ++newClientFocus; }
+    QWidget* preferencesWindow() override { return nullptr; }
+
+    bool visible = false;
+    int shown = 0, subscribePanels = 0, newClientFocus = 0;
+    QString image = QStringLiteral("unset");
+    double mainSum = 0;
+    QColor sumColor;
+};
+
+class FakeLifecycle : public AppLifecycle {
+public:
+    void terminate() override { ++terminated; }
+    bool relaunch() override { ++relaunched; return true; }
+    int terminated = 0, relaunched = 0;
+};
+
+class Delegate : public ::testing::Test {
+protected:
+    Delegate() : paths(roots())
+    {
+        scheduler.installAsClock();
+        QDir().mkpath(paths.supportFolder());
+    }
+
+    static Paths::Roots roots()
+    {
+        const QString home = testsupport::home();
+        Paths::Roots r;
+        r.home = home;
+        r.dataHome = home + QStringLiteral("/.local/share");
+        r.documents = home + QStringLiteral("/Documents");
+        r.desktop = home + QStringLiteral("/Desktop");
+        r.resources = QString::fromUtf8(qgetenv("SELVANO_RESOURCES"));
+        return r;
+    }
+
+    // Settings of a program that has run before: no disclaimer, no newsletter panel.
+    void seenBefore()
+    {
+        settings.setBool(QStringLiteral("veryFirstAlertDone"), true);
+        settings.setBool(QStringLiteral("isWelcomeerShown"), true);
+        settings.setBool(QStringLiteral("5StartEver"), true);
+        settings.setBool(QStringLiteral("firstPrefsLoaded"), true);
+        settings.setBool(QStringLiteral("isClientSetupDone"), true);
+    }
+
+    SelvanoAppDelegate& make()
+    {
+        Services s;
+        s.settings = &settings;
+        s.scheduler = &scheduler;
+        s.notifications = &notifications;
+        s.alerts = &alerts;
+        s.log = &log;
+        s.paths = &paths;
+        ctl = makeSharedControllers(&owner);
+        delegate = std::make_unique<SelvanoAppDelegate>(s, ctl);
+        delegate->setWindows(&windows);
+        delegate->setLifecycle(&lifecycle);
+        return *delegate;
+    }
+
+    QString dbPath() const { return QDir(paths.supportFolder()).filePath(QStringLiteral("brevalo.kxdb4")); }
+
+    void writeDatabase(const RecordList& clients)
+    {
+        ASSERT_TRUE(testsupport::writeFile(dbPath(), archiveRecordList(QStringLiteral("clients"), clients)));
+    }
+
+    RecordList readDatabase()
+    {
+        auto r = unarchiveRecordList(testsupport::readFile(dbPath()), QStringLiteral("clients"));
+        return r.ok() ? *r : RecordList();
+    }
+
+    static RecordPtr client(const QString& company)
+    {
+        auto c = Record::create(RecordType::Client);
+        c->setValue(QStringLiteral("company"), Value::string(company));
+        return c;
+    }
+
+    bool alertShown(const QString& title) const
+    {
+        for (const auto& a : alerts.shown())
+            if (a.alert.title == title)
+                return true;
+        return false;
+    }
+
+    ManualScheduler scheduler;
+    SettingsStore settings{QString()};
+    NotificationCenter notifications;
+    ScriptedAlerts alerts;
+    Log log;
+    Paths paths;
+    FakeWindows windows;
+    FakeLifecycle lifecycle;
+    QObject owner;
+    SharedControllers ctl;
+    std::unique_ptr<SelvanoAppDelegate> delegate;
+};
+
+} // namespace
+
+TEST_F(Delegate, VeryFirstStartCreatesTheFirstClientAndWritesTheDatabase)
+{
+    auto& d = make();
+    alerts.queueAnswer(kAlertDefault); // accept the disclaimer
+    ASSERT_TRUE(d.awakeFromNib());
+    EXPECT_EQ(alerts.shown().front().alert.title, QStringLiteral("Sorry, But The Following Must Be Said"));
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("veryFirstAlertDone")));
+    EXPECT_EQ(windows.subscribePanels, 0);
+    EXPECT_FALSE(QFile::exists(dbPath()));
+
+    scheduler.advance(0.3);
+    ASSERT_EQ(d.clients()->size(), 1);
+    EXPECT_EQ(d.clients()->first()->text(QStringLiteral("company")), QStringLiteral("New Company"));
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("isClientSetupDone")));
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("isSaveAllowed")));
+    const RecordList saved = readDatabase();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first()->text(QStringLiteral("company")), QStringLiteral("New Company"));
+    // First-start settings, label texts and the first chart.
+    EXPECT_EQ(settings.integerValue(QStringLiteral("prefsSelectedExportTab")), 2);
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("prefsAlwaysShowItemHelpDawer")));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("locPage")), QStringLiteral("Page"));
+    EXPECT_FALSE(d.clients()->first()->records(QStringLiteral("accounts")).isEmpty());
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("firstPrefsLoaded")));
+    // The mirror reached the settings.
+    EXPECT_EQ(settings.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("New Company"));
+    EXPECT_EQ(settings.integerValue(QStringLiteral("prefsUseTaxesGlobal")), 1);
+}
+
+TEST_F(Delegate, RefusedDisclaimerEndsTheProgramAndAsksAgainNextTime)
+{
+    auto& d = make();
+    alerts.queueAnswer(kAlertAlternate);
+    EXPECT_FALSE(d.awakeFromNib());
+    EXPECT_EQ(lifecycle.terminated, 1);
+    EXPECT_FALSE(settings.boolValue(QStringLiteral("veryFirstAlertDone")));
+    scheduler.advance(31);
+    EXPECT_FALSE(QFile::exists(dbPath()));
+}
+
+TEST_F(Delegate, LostSettingsKeepTheDatabaseAndTheChart)
+{
+    // The settings are gone but the database remains: its clients are loaded and
+    // saved back unchanged; the first chart does not replace the client's own.
+    auto a = client(QStringLiteral("Alpha"));
+    auto account = Record::create(RecordType::Account);
+    account->setValue(QStringLiteral("number"), Value::string(QStringLiteral("9999")));
+    a->mutableRecords(QStringLiteral("accounts")).append(account);
+    writeDatabase({a, client(QStringLiteral("Beta"))});
+    const QByteArray before = testsupport::readFile(dbPath());
+
+    settings.setBool(QStringLiteral("veryFirstAlertDone"), true);
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.3);
+    ASSERT_EQ(d.clients()->size(), 2);
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("isClientSetupDone")));
+    EXPECT_EQ(testsupport::readFile(dbPath()), before);
+    EXPECT_EQ(d.clients()->first()->records(QStringLiteral("accounts")).size(), 1);
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("looks like prefs reste > use old data")));
+}
+
+TEST_F(Delegate, MissingCustomFolderSwitchesSavingOff)
+{
+    seenBefore();
+    settings.setBool(QStringLiteral("useCustomLocation"), true);
+    settings.setString(QStringLiteral("customLocationPath"), QStringLiteral("~/Selvano-Data")); // never expanded
+    QDir().mkpath(testsupport::home() + QStringLiteral("/Selvano-Data"));
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    EXPECT_TRUE(alertShown(QStringLiteral("CRITICAL ERROR!")));
+    EXPECT_EQ(alerts.last().style, Alert::Style::Critical);
+    EXPECT_FALSE(settings.boolValue(QStringLiteral("isSaveAllowed")));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("defaultDataFolder")), QStringLiteral("~/Selvano-Data"));
+    scheduler.advance(0.1);
+    EXPECT_EQ(d.clients()->size(), 1); // a client to work with, in memory only
+    scheduler.advance(60);
+    d.applicationWillTerminate();
+    EXPECT_FALSE(QFile::exists(testsupport::home() + QStringLiteral("/Selvano-Data/brevalo.kxdb4")));
+}
+
+TEST_F(Delegate, SaveWhileSavingIsOffOnlyCounts)
+{
+    seenBefore();
+    auto& d = make();
+    settings.setInteger(QStringLiteral("backupAlertInt"), 3);
+    settings.setBool(QStringLiteral("isSaveAllowed"), false);
+    d.saveDataToDisk();
+    EXPECT_EQ(settings.integerValue(QStringLiteral("backupAlertInt")), 4);
+    EXPECT_FALSE(settings.contains(QStringLiteral("clientControllerSelectionIndex")));
+    EXPECT_FALSE(QFile::exists(dbPath()));
+}
+
+TEST_F(Delegate, BackupReminderOnlyAtFiveAndTwelve)
+{
+    for (int count : {4, 5, 6, 12}) {
+        SCOPED_TRACE(count);
+        alerts.clear();
+        seenBefore();
+        settings.setInteger(QStringLiteral("backupAlertInt"), count);
+        auto& d = make();
+        ASSERT_TRUE(d.awakeFromNib());
+        scheduler.advance(0.8);
+        EXPECT_FALSE(alertShown(QStringLiteral("Just A Friendly Reminder")));
+        scheduler.advance(0.1);
+        EXPECT_EQ(alertShown(QStringLiteral("Just A Friendly Reminder")), count == 5 || count == 12);
+        delegate.reset();
+    }
+}
+
+TEST_F(Delegate, MirrorFollowsTheSelectedClient)
+{
+    seenBefore();
+    auto a = client(QStringLiteral("Alpha"));
+    a->setValue(QStringLiteral("taxNumber"), Value::string(QStringLiteral("12/345")));
+    auto b = client(QStringLiteral("Beta"));
+    b->properties().remove(QStringLiteral("currency")); // an older archive
+    writeDatabase({a, b});
+    settings.setInteger(QStringLiteral("prefsCurrency"), 0);
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.2);
+    EXPECT_EQ(settings.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Alpha"));
+    EXPECT_EQ(settings.stringValue(QStringLiteral("prefsTaxID")), QStringLiteral("12/345"));
+    EXPECT_EQ(settings.value(QStringLiteral("prefsCurrency")), Value::string(QString(QChar(0x20AC))));
+
+    ctl.clientController->setSelectionIndex(1);
+    EXPECT_EQ(settings.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Alpha")); // 0.1 s later
+    scheduler.advance(0.1);
+    EXPECT_EQ(settings.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Beta"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("prefsCurrency")));
+
+    // Deselecting every client leaves the mirror; asking for the current client selects the first.
+    ctl.clientController->setSelectionIndexes({});
+    scheduler.advance(0.2);
+    EXPECT_EQ(settings.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Beta"));
+    EXPECT_EQ(d.currentClient(), a);
+}
+
+TEST_F(Delegate, StoredSelectionsAreRestoredAndAnEmptyOneStaysEmpty)
+{
+    seenBefore();
+    auto a = client(QStringLiteral("Alpha"));
+    for (const char* y : {"2014", "2015"}) {
+        auto year = Record::create(RecordType::Year);
+        year->setValue(QStringLiteral("dateValue"), Value::string(QString::fromLatin1(y)));
+        year->mutableRecords(QStringLiteral("thelists")).append(Record::create(RecordType::Thelist));
+        a->mutableRecords(QStringLiteral("theYears")).append(year);
+    }
+    writeDatabase({a});
+    settings.setInteger(QStringLiteral("yearControllerSelectionIndex"), 1);
+    settings.setInteger(QStringLiteral("listControllerSelectionIndex"), qint64(kNotFound));
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1);
+    EXPECT_EQ(ctl.yearController->selectionIndex(), 1);
+    EXPECT_EQ(ctl.listController->selectionIndex(), kNotFound);
+    // Saving stores them back.
+    d.saveDataToDisk();
+    EXPECT_EQ(settings.integerValue(QStringLiteral("yearControllerSelectionIndex")), 1);
+    EXPECT_EQ(settings.integerValue(QStringLiteral("listControllerSelectionIndex")), qint64(kNotFound));
+}
+
+TEST_F(Delegate, DeleteClientActsOnlyOnDeleteAndOnlyWithASelection)
+{
+    seenBefore();
+    writeDatabase({client(QStringLiteral("Alpha")), client(QStringLiteral("Beta"))});
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1);
+    ctl.clientController->setSelectionIndex(1);
+
+    alerts.queueAnswer(kAlertAlternate);
+    d.deleteClient();
+    EXPECT_EQ(alerts.last().title, QStringLiteral("Delete Client"));
+    EXPECT_EQ(d.clients()->size(), 2);
+
+    alerts.queueAnswer(kAlertDefault);
+    d.deleteClient();
+    ASSERT_EQ(d.clients()->size(), 1);
+    EXPECT_EQ(d.clients()->first()->text(QStringLiteral("company")), QStringLiteral("Alpha"));
+
+    ctl.clientController->setSelectionIndexes({});
+    alerts.queueAnswer(kAlertDefault);
+    d.deleteClient();
+    EXPECT_EQ(d.clients()->size(), 1);
+}
+
+TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
+{
+    seenBefore();
+    const QByteArray garbage("bplist00 this is not what it seems");
+    ASSERT_TRUE(testsupport::writeFile(dbPath(), garbage));
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(alertShown(QStringLiteral("CRITICAL ERROR!")));
+    EXPECT_TRUE(alerts.last().message.contains(dbPath()));
+    EXPECT_FALSE(settings.boolValue(QStringLiteral("isSaveAllowed")));
+    scheduler.advance(0.1);
+    EXPECT_TRUE(d.clients()->isEmpty());
+    scheduler.advance(61);
+    d.save();
+    d.applicationWillTerminate();
+    EXPECT_EQ(testsupport::readFile(dbPath()), garbage);
+
+    // The same for a file that decodes but holds no client list.
+    delegate.reset();
+    alerts.clear();
+    const QByteArray accounts = archiveRecordList(QStringLiteral("accounts"), {});
+    ASSERT_TRUE(testsupport::writeFile(dbPath(), accounts));
+    auto& d2 = make();
+    ASSERT_TRUE(d2.awakeFromNib());
+    EXPECT_TRUE(alertShown(QStringLiteral("CRITICAL ERROR!")));
+    scheduler.advance(31);
+    d2.applicationWillTerminate();
+    EXPECT_EQ(testsupport::readFile(dbPath()), accounts);
+}
+
+TEST_F(Delegate, FirstChartOnlyIntoAClientWithoutAccounts)
+{
+    seenBefore();
+    settings.setBool(QStringLiteral("firstPrefsLoaded"), false);
+    auto a = client(QStringLiteral("Alpha"));
+    auto account = Record::create(RecordType::Account);
+    a->mutableRecords(QStringLiteral("accounts")).append(account);
+    writeDatabase({a});
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    EXPECT_EQ(d.clients()->first()->records(QStringLiteral("accounts")).size(), 1);
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("firstPrefsLoaded")));
+}
+
+TEST_F(Delegate, NewsletterPanelUntilTheUserSaysNo)
+{
+    seenBefore();
+    settings.setBool(QStringLiteral("isWelcomeerShown"), false);
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    EXPECT_EQ(windows.subscribePanels, 1);
+    EXPECT_TRUE(windows.visible);
+}
+
+TEST_F(Delegate, UpdatePassShowsTheGuideAndColoursTheSum)
+{
+    auto& d = make();
+    const struct { qint64 step; const char* image; } steps[] = {{0, "ja1"}, {1, "ja1"}, {2, "ja2"}, {3, "ja3"}, {4, "ja4"}, {5, ""}, {6, "ja1"}};
+    for (const auto& s : steps) {
+        settings.setInteger(QStringLiteral("jaImage"), s.step);
+        d.applicationDidUpdate();
+        EXPECT_EQ(windows.image, QString::fromLatin1(s.image)) << s.step;
+    }
+    settings.setBool(QStringLiteral("firstStepsDone"), true);
+    windows.image = QStringLiteral("untouched");
+    d.applicationDidUpdate();
+    EXPECT_EQ(windows.image, QStringLiteral("untouched"));
+
+    const struct { double sum; bool red; } sums[] = {{-0.5, true}, {0.0, false}, {12.3, false}, {-100, true}};
+    for (const auto& s : sums) {
+        windows.mainSum = s.sum;
+        d.applicationDidUpdate();
+        EXPECT_EQ(windows.sumColor, s.red ? colors::red() : colors::green()) << s.sum;
+    }
+}
+
+TEST_F(Delegate, SaveDataNotificationSaves)
+{
+    seenBefore();
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1);
+    EXPECT_FALSE(QFile::exists(dbPath()));
+    notifications.post(QStringLiteral("SAVEDATANF"));
+    EXPECT_TRUE(QFile::exists(dbPath()));
+    (void)d;
+}
+
+TEST_F(Delegate, AutosaveEveryThirtySeconds)
+{
+    seenBefore();
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(29.9);
+    EXPECT_FALSE(QFile::exists(dbPath()));
+    scheduler.advance(0.1);
+    EXPECT_TRUE(QFile::exists(dbPath()));
+    EXPECT_EQ(readDatabase().size(), d.clients()->size());
+}
