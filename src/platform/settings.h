@@ -43,7 +43,7 @@ namespace selvano {
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
-    // The store of this user, at defaultFilePath().
+    // The store of this user, at defaultFilePath(). Nothing is read before load().
     explicit SettingsStore(QObject* parent = nullptr);
     // A store at the given file; an empty path keeps everything in memory only.
     explicit SettingsStore(const QString& filePath, QObject* parent = nullptr);
