@@ -1,0 +1,344 @@
+#include "platform/settings.h"
+
+#include "platform/fileio.h"
+#include "platform/plist.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cmath>
+#include <limits>
+
+namespace selvano {
+
+namespace {
+
+constexpr qint64 kMaxFileBytes = qint64(64) << 20;
+
+Value normalizedElement(const Value& v);
+
+// The value as it will read back from the file (see the header).
+Value normalized(const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null:
+    case Value::Kind::String:
+    case Value::Kind::Bool:
+    case Value::Kind::Data:
+        return v;
+    case Value::Kind::Float:
+    case Value::Kind::Double:
+        return Value::real(v.toDouble());
+    case Value::Kind::Int32:
+    case Value::Kind::Int64:
+    case Value::Kind::Uid: {
+        const qint64 i = v.kind() == Value::Kind::Uid ? qint64(v.uidIndex()) : v.toInt64();
+        if (i >= std::numeric_limits<qint32>::min() && i <= std::numeric_limits<qint32>::max())
+            return Value::int32(qint32(i));
+        return Value::int64(i);
+    }
+    case Value::Kind::Date:
+        // The file keeps whole seconds (to the microsecond, then towards zero).
+        return Value::date(Date{std::trunc(std::round(v.toDate()->seconds * 1e6) / 1e6)});
+    case Value::Kind::Image:
+        return Value::string(v.imageName());
+    case Value::Kind::Array: {
+        Array out;
+        out.reserve(v.toArray().size());
+        for (const auto& e : v.toArray())
+            out.append(normalizedElement(e));
+        return Value::array(std::move(out));
+    }
+    case Value::Kind::Dict: {
+        Dict out;
+        out.reserve(v.toDict().size());
+        for (const auto& [k, e] : v.toDict())
+            out.append(k, normalizedElement(e));
+        return Value::dict(std::move(out));
+    }
+    }
+    return v;
+}
+
+Value normalizedElement(const Value& v)
+{
+    return v.isNull() ? Value::string(QString()) : normalized(v);
+}
+
+// Text of a number the way the platform prints it: integers plainly, reals in
+// their shortest exact form ("0.1", "20").
+QString numberText(const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Int32:
+    case Value::Kind::Int64:
+        return QString::number(v.toInt64());
+    case Value::Kind::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case Value::Kind::Float:
+    case Value::Kind::Double:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    default:
+        return {};
+    }
+}
+
+// A free name beside the settings file for an unreadable copy of it.
+QString brokenFileName(const QString& path)
+{
+    const QString base = path + QStringLiteral(".broken");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QObject* parent) : SettingsStore(defaultFilePath(), parent) {}
+
+SettingsStore::SettingsStore(const QString& filePath, QObject* parent) : QObject(parent), m_path(filePath)
+{
+    m_writeTimer.setSingleShot(true);
+    m_writeTimer.setInterval(1000);
+    connect(&m_writeTimer, &QTimer::timeout, this, [this] {
+        const Status s = writeNow();
+        if (!s)
+            emit writeFailed(s.error);
+    });
+}
+
+SettingsStore::~SettingsStore()
+{
+    const Status s = writeNow();
+    if (!s)
+        qWarning("%s", qUtf8Printable(s.error));
+}
+
+QString SettingsStore::defaultFilePath()
+{
+    // Honours XDG_CONFIG_HOME, falls back to ~/.config.
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QStringLiteral("/brevalo/brevalo.plist");
+}
+
+Status SettingsStore::load()
+{
+    if (m_path.isEmpty())
+        return Status::success();
+
+    QString problem;
+    QMap<QString, Value> values;
+    if (QFileInfo::exists(m_path)) {
+        const auto bytes = readWholeFile(m_path, kMaxFileBytes);
+        if (!bytes) {
+            problem = bytes.error();
+        } else {
+            const auto root = readPlist(*bytes);
+            if (!root)
+                problem = root.error();
+            else if (!root->isDict())
+                problem = QStringLiteral("it holds no dictionary of settings");
+            else
+                for (const auto& [k, v] : root->toDict())
+                    values.insert(k, normalized(v));
+        }
+    }
+
+    QMutexLocker lock(&m_mutex);
+    m_values = problem.isEmpty() ? std::move(values) : QMap<QString, Value>();
+    m_dirty = false;
+    m_setBrokenFileAside = !problem.isEmpty();
+    if (problem.isEmpty())
+        return Status::success();
+    return Status::failure(QStringLiteral("The settings file \"%1\" could not be read (%2). "
+                                          "The program starts with default settings; the unreadable file "
+                                          "is kept as \"%3\".")
+                               .arg(m_path, problem, brokenFileName(m_path)));
+}
+
+Status SettingsStore::synchronize()
+{
+    return writeNow(); // a write timer still running finds nothing left to do
+}
+
+Status SettingsStore::writeNow()
+{
+    QMutexLocker writeLock(&m_writeMutex);
+    Dict root;
+    bool setAside = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_dirty || m_path.isEmpty())
+            return Status::success();
+        root.reserve(m_values.size());
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+            root.append(it.key(), it.value());
+        setAside = m_setBrokenFileAside;
+        m_dirty = false;
+    }
+    auto failed = [this](const QString& message) {
+        QMutexLocker lock(&m_mutex);
+        m_dirty = true; // the next change or synchronize() tries again
+        return Status::failure(message);
+    };
+
+    if (setAside && QFileInfo::exists(m_path)) {
+        const QString aside = brokenFileName(m_path);
+        if (!QFile::rename(m_path, aside))
+            return failed(QStringLiteral("The settings were not saved: the unreadable settings file \"%1\" "
+                                         "could not be renamed to \"%2\", and it is not overwritten.")
+                              .arg(m_path, aside));
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_setBrokenFileAside = false;
+    }
+
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return failed(QStringLiteral("The settings were not saved: the folder \"%1\" cannot be created.").arg(folder));
+    const Status s = writeFileAtomically(m_path, writeXmlPlist(Value::dict(std::move(root))));
+    if (!s)
+        return failed(QStringLiteral("The settings were not saved. %1").arg(s.error));
+    return Status::success();
+}
+
+void SettingsStore::setWriteDelay(int milliseconds)
+{
+    QMetaObject::invokeMethod(
+        this, [this, milliseconds] { m_writeTimer.setInterval(qMax(0, milliseconds)); }, Qt::AutoConnection);
+}
+
+// ---- reading ------------------------------------------------------------------
+
+Value SettingsStore::value(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (const auto it = m_values.constFind(key); it != m_values.cend())
+        return *it;
+    return m_defaults.value(key);
+}
+
+bool SettingsStore::contains(const QString& key) const
+{
+    return !value(key).isNull();
+}
+
+bool SettingsStore::boolValue(const QString& key) const
+{
+    const Value v = value(key);
+    if (!v.isString())
+        return v.toBool();
+    const QString text = v.toString().trimmed();
+    if (!text.isEmpty() && QStringLiteral("YyTt").contains(text.front()))
+        return true;
+    return Value::leadingNumber(text) != 0.0;
+}
+
+qint64 SettingsStore::integerValue(const QString& key) const
+{
+    return value(key).toInt64();
+}
+
+double SettingsStore::doubleValue(const QString& key) const
+{
+    return value(key).toDouble();
+}
+
+float SettingsStore::floatValue(const QString& key) const
+{
+    return value(key).toFloat();
+}
+
+QString SettingsStore::stringValue(const QString& key) const
+{
+    const Value v = value(key);
+    return v.isString() ? v.toString() : numberText(v);
+}
+
+std::optional<Date> SettingsStore::dateValue(const QString& key) const
+{
+    return value(key).toDate();
+}
+
+QByteArray SettingsStore::dataValue(const QString& key) const
+{
+    return value(key).toData();
+}
+
+Array SettingsStore::arrayValue(const QString& key) const
+{
+    return value(key).toArray();
+}
+
+Dict SettingsStore::dictValue(const QString& key) const
+{
+    return value(key).toDict();
+}
+
+// ---- writing ------------------------------------------------------------------
+
+void SettingsStore::setValue(const QString& key, const Value& v)
+{
+    const Value n = normalized(v);
+    bool changedValue = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (n.isNull()) {
+            changedValue = m_values.remove(key) > 0;
+        } else {
+            auto it = m_values.find(key);
+            if (it == m_values.end())
+                m_values.insert(key, n);
+            else if (*it != n)
+                *it = n;
+            else
+                return;
+            changedValue = true;
+        }
+        m_dirty = m_dirty || changedValue;
+    }
+    if (changedValue)
+        afterChange(key);
+}
+
+void SettingsStore::registerDefaults(const Dict& defaults)
+{
+    QMutexLocker lock(&m_mutex);
+    for (const auto& [k, v] : defaults) {
+        if (v.isNull())
+            m_defaults.remove(k);
+        else
+            m_defaults.insert(k, normalized(v));
+    }
+}
+
+void SettingsStore::afterChange(const QString& key)
+{
+    auto notify = [this, key] {
+        startWriteTimer();
+        emit changed(key);
+    };
+    if (QThread::currentThread() == thread())
+        notify();
+    else
+        QMetaObject::invokeMethod(this, notify, Qt::QueuedConnection);
+}
+
+void SettingsStore::startWriteTimer()
+{
+    if (m_path.isEmpty() || !QCoreApplication::instance())
+        return;
+    if (!m_writeTimer.isActive())
+        m_writeTimer.start();
+}
+
+} // namespace selvano

@@ -1,0 +1,114 @@
+#pragma once
+// The user-defaults store: the program's settings, label texts, remembered
+// selections and shared state, as one XML property-list file
+// ($XDG_CONFIG_HOME/brevalo/brevalo.plist).
+//
+// Keys are opaque texts ("loc(net)", "loadInPreview.app", "1winston" are all
+// just keys). Values keep their types. What a value reads back as is what the
+// file will give after a restart: integers are stored as the file reads them
+// (int32 when they fit, else int64), floats and doubles as reals, dates to the
+// whole second, images as their name; a null inside an array or dictionary
+// becomes an empty text.
+//
+// Reading: an absent key reads as its registered default, else as NO, 0, 0.0,
+// empty text or no date. The typed getters convert like the platform does:
+//   boolValue    text: YES when it starts with Y, y, T or t or with a non-zero
+//                number ("YES", "true", "1"); number: non-zero
+//   integerValue text: its leading number (truncated); bool: 0 or 1
+//   doubleValue  text: its leading number; bool: 0.0 or 1.0
+//   stringValue  text: itself; number: its text (0 gives "0"); anything else: empty
+//
+// Writing: every change marks the store dirty and writes the file about a
+// second later (when an event loop runs), atomically; synchronize() and the
+// destructor write at once. A file that cannot be read is never overwritten:
+// load() reports it, the store starts empty, and the first write moves the
+// broken file aside to "brevalo.plist.broken" first.
+//
+// changed(key) is emitted on the store's (the main) thread after a key's value
+// changed; not for registerDefaults() or load(). Every method may be called
+// from any thread.
+#include "platform/result.h"
+#include "platform/value.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+namespace selvano {
+
+class SettingsStore : public QObject {
+    Q_OBJECT
+public:
+    // The store of this user, at defaultFilePath(). Nothing is read before load().
+    explicit SettingsStore(QObject* parent = nullptr);
+    // A store at the given file; an empty path keeps everything in memory only.
+    explicit SettingsStore(const QString& filePath, QObject* parent = nullptr);
+    // Writes pending changes.
+    ~SettingsStore() override;
+
+    static QString defaultFilePath();
+    QString filePath() const { return m_path; }
+
+    // Reads the file. A missing file is an empty store. A file that cannot be
+    // read gives an error message to show; the store is then empty.
+    Status load();
+    // Writes pending changes now.
+    Status synchronize();
+    // How long after a change the file is written (default 1000 ms).
+    void setWriteDelay(int milliseconds);
+
+    // Reading.
+    Value value(const QString& key) const;
+    bool contains(const QString& key) const; // a stored value or a registered default
+    bool boolValue(const QString& key) const;
+    qint64 integerValue(const QString& key) const;
+    double doubleValue(const QString& key) const;
+    float floatValue(const QString& key) const;
+    QString stringValue(const QString& key) const;
+    std::optional<Date> dateValue(const QString& key) const;
+    QByteArray dataValue(const QString& key) const;
+    Array arrayValue(const QString& key) const;
+    Dict dictValue(const QString& key) const;
+
+    // Writing. A null value removes the key.
+    void setValue(const QString& key, const Value& value);
+    void setBool(const QString& key, bool value) { setValue(key, Value::boolean(value)); }
+    void setInteger(const QString& key, qint64 value) { setValue(key, Value::int64(value)); }
+    void setDouble(const QString& key, double value) { setValue(key, Value::real(value)); }
+    void setFloat(const QString& key, float value) { setValue(key, Value::real(double(value))); }
+    void setString(const QString& key, const QString& value) { setValue(key, Value::string(value)); }
+    void setDate(const QString& key, Date value) { setValue(key, Value::date(value)); }
+    void setData(const QString& key, const QByteArray& value) { setValue(key, Value::data(value)); }
+    void setArray(const QString& key, const Array& value) { setValue(key, Value::array(value)); }
+    void setDict(const QString& key, const Dict& value) { setValue(key, Value::dict(value)); }
+    void remove(const QString& key) { setValue(key, Value()); }
+
+    // Values that absent keys read as; kept in memory, never written.
+    void registerDefaults(const Dict& defaults);
+
+signals:
+    void changed(const QString& key);
+    // A write after a change failed (full disk, folder not writable); the
+    // changes stay pending and the next change or synchronize() tries again.
+    void writeFailed(const QString& message);
+
+private:
+    void afterChange(const QString& key);
+    void startWriteTimer();
+    Status writeNow();
+
+    const QString m_path;
+    mutable QMutex m_mutex;     // guards the members below
+    QMap<QString, Value> m_values;
+    QMap<QString, Value> m_defaults;
+    bool m_dirty = false;
+    bool m_setBrokenFileAside = false;
+    QMutex m_writeMutex;        // one write at a time
+    QTimer m_writeTimer;
+};
+
+} // namespace selvano

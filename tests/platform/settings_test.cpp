@@ -1,0 +1,312 @@
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUuid>
+
+#include <functional>
+#include <thread>
+
+#include "support/testsupport.h"
+
+using namespace selvano;
+
+namespace {
+
+// A fresh settings file path in the test's private home.
+QString freshPath()
+{
+    return testsupport::home() + QStringLiteral("/settings-") + QUuid::createUuid().toString(QUuid::Id128) +
+           QStringLiteral("/brevalo.plist");
+}
+
+// Runs the event loop until the condition holds or 10 s have passed.
+bool processEventsUntil(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+} // namespace
+
+TEST(SettingsStore, DefaultFileIsInTheConfigFolder)
+{
+    EXPECT_EQ(SettingsStore::defaultFilePath(),
+              qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/brevalo/brevalo.plist"));
+}
+
+TEST(SettingsStore, ValuesKeepTheirTypesThroughTheFile)
+{
+    const QString path = freshPath();
+    Dict nested{{QStringLiteral("n"), Value::int32(-5)}, {QStringLiteral("t"), Value::string(QStringLiteral("ä"))}};
+    const struct { const char* key; Value stored; Value reads; } rows[] = {
+        {"prefs1Rate", Value::int64(20), Value::int32(20)},
+        {"big", Value::int64(-9000000000LL), Value::int64(-9000000000LL)},
+        {"real", Value::real(0.1), Value::real(0.1)},
+        {"float", Value::float32(0.1f), Value::real(double(0.1f))},
+        {"flag", Value::boolean(true), Value::boolean(true)},
+        {"off", Value::boolean(false), Value::boolean(false)},
+        {"loc(net)", Value::string(QStringLiteral("Netto € Grüße")), Value::string(QStringLiteral("Netto € Grüße"))},
+        {"empty", Value::string(QString()), Value::string(QString())},
+        {"loadInPreview.app", Value::date(Date{446904000.75}), Value::date(Date{446904000.0})},
+        {"1winston", Value::data(QByteArray("\x00\x01\xff", 3)), Value::data(QByteArray("\x00\x01\xff", 3))},
+        {"WyUpdateChecker:CheckAtStartup", Value::array({Value::int32(1), Value::string(QStringLiteral("x")), Value()}),
+         Value::array({Value::int32(1), Value::string(QStringLiteral("x")), Value::string(QString())})},
+        {"dict", Value::dict(nested), Value::dict(nested)},
+    };
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.load().ok);
+        for (const auto& r : rows)
+            store.setValue(QString::fromLatin1(r.key), r.stored);
+        // What reads back now is what the file will give after a restart.
+        for (const auto& r : rows)
+            EXPECT_EQ(store.value(QString::fromLatin1(r.key)), r.reads) << r.key;
+        const Status s = store.synchronize();
+        ASSERT_TRUE(s.ok) << s.error.toStdString();
+    }
+    SettingsStore again(path);
+    const Status s = again.load();
+    ASSERT_TRUE(s.ok) << s.error.toStdString();
+    for (const auto& r : rows)
+        EXPECT_EQ(again.value(QString::fromLatin1(r.key)), r.reads) << r.key;
+    EXPECT_EQ(again.floatValue(QStringLiteral("float")), 0.1f);
+    EXPECT_EQ(again.dateValue(QStringLiteral("loadInPreview.app"))->seconds, 446904000.0);
+}
+
+TEST(SettingsStore, GettersConvertLikeThePlatform)
+{
+    struct Row { Value stored; bool flag; qint64 integer; double real; const char* text; };
+    const Row rows[] = {
+        {Value(), false, 0, 0.0, ""},
+        {Value::string(QStringLiteral("YES")), true, 0, 0.0, "YES"},
+        {Value::string(QStringLiteral("yes")), true, 0, 0.0, "yes"},
+        {Value::string(QStringLiteral("true")), true, 0, 0.0, "true"},
+        {Value::string(QStringLiteral("T")), true, 0, 0.0, "T"},
+        {Value::string(QStringLiteral("1")), true, 1, 1.0, "1"},
+        {Value::string(QStringLiteral("NO")), false, 0, 0.0, "NO"},
+        {Value::string(QStringLiteral("false")), false, 0, 0.0, "false"},
+        {Value::string(QStringLiteral("0")), false, 0, 0.0, "0"},
+        {Value::string(QStringLiteral(" 12.7 EUR")), true, 12, 12.7, " 12.7 EUR"},
+        {Value::string(QStringLiteral("-3")), true, -3, -3.0, "-3"},
+        {Value::string(QStringLiteral("0.5")), true, 0, 0.5, "0.5"},
+        {Value::string(QStringLiteral("abc")), false, 0, 0.0, "abc"},
+        {Value::boolean(true), true, 1, 1.0, "1"},
+        {Value::boolean(false), false, 0, 0.0, "0"},
+        {Value::int32(0), false, 0, 0.0, "0"},
+        {Value::int32(20), true, 20, 20.0, "20"},
+        {Value::int64(-9000000000LL), true, -9000000000LL, -9e9, "-9000000000"},
+        {Value::real(2.5), true, 2, 2.5, "2.5"},
+        {Value::real(0.1), true, 0, 0.1, "0.1"},
+        {Value::real(-2.7), true, -2, -2.7, "-2.7"},
+        {Value::date(Date{100}), false, 0, 0.0, ""},
+        {Value::data(QByteArray("1")), false, 0, 0.0, ""},
+        {Value::array({Value::int32(1)}), false, 0, 0.0, ""},
+        {Value::dict({{QStringLiteral("a"), Value::int32(1)}}), false, 0, 0.0, ""},
+    };
+    SettingsStore store{QString()};
+    const QString key = QStringLiteral("k");
+    for (const auto& r : rows) {
+        store.setValue(key, r.stored);
+        const std::string what = debugString(r.stored).toStdString();
+        EXPECT_EQ(store.boolValue(key), r.flag) << what;
+        EXPECT_EQ(store.integerValue(key), r.integer) << what;
+        EXPECT_DOUBLE_EQ(store.doubleValue(key), r.real) << what;
+        EXPECT_EQ(store.stringValue(key), QString::fromUtf8(r.text)) << what;
+    }
+    // Typed readers of the wrong type read as empty.
+    store.setInteger(key, 5);
+    EXPECT_FALSE(store.dateValue(key).has_value());
+    EXPECT_TRUE(store.arrayValue(key).isEmpty());
+    EXPECT_TRUE(store.dictValue(key).isEmpty());
+    EXPECT_TRUE(store.dataValue(key).isEmpty());
+}
+
+TEST(SettingsStore, RegisteredDefaultsFillAbsentKeysAndAreNeverWritten)
+{
+    const QString path = freshPath();
+    {
+        SettingsStore store(path);
+        store.registerDefaults({{QStringLiteral("prefsTabSortOrder"), Value::int32(3)},
+                                {QStringLiteral("prefsCompany"), Value::string(QStringLiteral("Muster"))}});
+        EXPECT_TRUE(store.contains(QStringLiteral("prefsTabSortOrder")));
+        EXPECT_EQ(store.integerValue(QStringLiteral("prefsTabSortOrder")), 3);
+        EXPECT_EQ(store.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Muster"));
+
+        store.setInteger(QStringLiteral("prefsTabSortOrder"), 0);
+        EXPECT_EQ(store.integerValue(QStringLiteral("prefsTabSortOrder")), 0);
+        store.remove(QStringLiteral("prefsTabSortOrder"));
+        EXPECT_EQ(store.integerValue(QStringLiteral("prefsTabSortOrder")), 3);
+        EXPECT_FALSE(store.contains(QStringLiteral("never")));
+
+        store.setBool(QStringLiteral("written"), true);
+        ASSERT_TRUE(store.synchronize().ok);
+    }
+    SettingsStore again(path);
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_TRUE(again.boolValue(QStringLiteral("written")));
+    EXPECT_FALSE(again.contains(QStringLiteral("prefsTabSortOrder")));
+    EXPECT_FALSE(again.contains(QStringLiteral("prefsCompany")));
+}
+
+TEST(SettingsStore, NullValueAndRemoveDeleteTheKeyFromTheFile)
+{
+    const QString path = freshPath();
+    SettingsStore store(path);
+    store.setString(QStringLiteral("prefsCurrency"), QStringLiteral("EUR"));
+    store.setString(QStringLiteral("importFilePath"), QStringLiteral("/tmp/a.brevo"));
+    store.setInteger(QStringLiteral("keep"), 1);
+    store.setValue(QStringLiteral("prefsCurrency"), Value());
+    store.remove(QStringLiteral("importFilePath"));
+    EXPECT_FALSE(store.contains(QStringLiteral("prefsCurrency")));
+    ASSERT_TRUE(store.synchronize().ok);
+
+    SettingsStore again(path);
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_FALSE(again.contains(QStringLiteral("prefsCurrency")));
+    EXPECT_FALSE(again.contains(QStringLiteral("importFilePath")));
+    EXPECT_EQ(again.integerValue(QStringLiteral("keep")), 1);
+}
+
+TEST(SettingsStore, BrokenFileIsReportedAndKeptAside)
+{
+    const QString path = freshPath();
+    const QByteArray garbage("<plist><dict><key>prefs1Rate</key><integer>1");
+    ASSERT_TRUE(testsupport::writeFile(path, garbage));
+
+    {
+        SettingsStore store(path);
+        const Status s = store.load();
+        EXPECT_FALSE(s.ok);
+        EXPECT_TRUE(s.error.contains(path)) << s.error.toStdString();
+        EXPECT_FALSE(store.contains(QStringLiteral("prefs1Rate")));
+        // Closing without a change leaves the file alone.
+    }
+    EXPECT_EQ(testsupport::readFile(path), garbage);
+
+    {
+        SettingsStore store(path);
+        EXPECT_FALSE(store.load().ok);
+        store.setInteger(QStringLiteral("prefs1Rate"), 19);
+        ASSERT_TRUE(store.synchronize().ok);
+    }
+    EXPECT_EQ(testsupport::readFile(path + QStringLiteral(".broken")), garbage);
+    SettingsStore fresh(path);
+    ASSERT_TRUE(fresh.load().ok);
+    EXPECT_EQ(fresh.integerValue(QStringLiteral("prefs1Rate")), 19);
+
+    // A second broken file does not replace the first one set aside; a
+    // property list that is not a dictionary counts as broken too.
+    const QByteArray notADict("<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>");
+    ASSERT_TRUE(testsupport::writeFile(path, notADict));
+    {
+        SettingsStore store(path);
+        EXPECT_FALSE(store.load().ok);
+        store.setBool(QStringLiteral("x"), true);
+    }
+    EXPECT_EQ(testsupport::readFile(path + QStringLiteral(".broken")), garbage);
+    EXPECT_EQ(testsupport::readFile(path + QStringLiteral(".broken-2")), notADict);
+}
+
+TEST(SettingsStore, FailedWriteIsReportedAndStaysPending)
+{
+    // A plain file where the settings folder should be: the folder cannot be made.
+    const QString blocker = freshPath();
+    ASSERT_TRUE(testsupport::writeFile(QFileInfo(blocker).absolutePath() + QStringLiteral("/blocker"), "x"));
+    const QString path = QFileInfo(blocker).absolutePath() + QStringLiteral("/blocker/brevalo.plist");
+    SettingsStore store(path);
+    store.setBool(QStringLiteral("a"), true);
+    const Status s = store.synchronize();
+    EXPECT_FALSE(s.ok);
+    EXPECT_FALSE(s.error.isEmpty());
+    EXPECT_TRUE(store.boolValue(QStringLiteral("a")));
+    // Once the way is clear the pending change is written.
+    QFile::remove(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(store.synchronize().ok);
+    SettingsStore again(path);
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_TRUE(again.boolValue(QStringLiteral("a")));
+}
+
+TEST(SettingsStore, ChangedSignalOnlyForRealChanges)
+{
+    SettingsStore store{QString()};
+    QStringList heard;
+    QObject::connect(&store, &SettingsStore::changed, [&](const QString& key) { heard << key; });
+
+    store.setInteger(QStringLiteral("prefs1Rate"), 19);
+    store.setInteger(QStringLiteral("prefs1Rate"), 19);    // same value
+    store.setValue(QStringLiteral("prefs1Rate"), Value::int32(19)); // same after storing
+    store.setDouble(QStringLiteral("prefs1Rate"), 19.0);   // a real is another value
+    store.remove(QStringLiteral("absent"));
+    store.registerDefaults({{QStringLiteral("d"), Value::int32(1)}});
+    store.remove(QStringLiteral("prefs1Rate"));
+    EXPECT_EQ(heard, QStringList({QStringLiteral("prefs1Rate"), QStringLiteral("prefs1Rate"),
+                                  QStringLiteral("prefs1Rate")}));
+}
+
+TEST(SettingsStore, WritesFromABackgroundThreadSignalOnTheMainThread)
+{
+    const QString path = freshPath();
+    SettingsStore store(path);
+    int heard = 0;
+    bool allOnMain = true;
+    QObject::connect(&store, &SettingsStore::changed, [&](const QString&) {
+        ++heard;
+        allOnMain = allOnMain && QThread::currentThread() == QCoreApplication::instance()->thread();
+    });
+
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i)
+            store.setInteger(QStringLiteral("n%1").arg(i), i);
+        store.setString(QStringLiteral("defaultDataFolder"), QStringLiteral("/data"));
+    });
+    for (int i = 0; i < 200; ++i) // the main thread reads and writes meanwhile
+        store.setInteger(QStringLiteral("m%1").arg(i), store.integerValue(QStringLiteral("n%1").arg(i)));
+    worker.join();
+
+    EXPECT_TRUE(processEventsUntil([&] { return heard == 401; })) << heard;
+    EXPECT_TRUE(allOnMain);
+    EXPECT_EQ(store.integerValue(QStringLiteral("n199")), 199);
+    EXPECT_EQ(store.stringValue(QStringLiteral("defaultDataFolder")), QStringLiteral("/data"));
+}
+
+TEST(SettingsStore, ChangesAreWrittenShortlyAfterwardsAndOnDestruction)
+{
+    const QString path = freshPath();
+    {
+        SettingsStore store(path);
+        store.setWriteDelay(0);
+        store.setBool(QStringLiteral("isSaveAllowed"), true);
+        EXPECT_FALSE(QFileInfo::exists(path)); // written from the event loop, not at once
+        EXPECT_TRUE(processEventsUntil([&] { return QFileInfo::exists(path); }));
+
+        store.setWriteDelay(60 * 60 * 1000);
+        store.setInteger(QStringLiteral("backupAlertInt"), 4);
+    } // destruction writes what is pending
+    SettingsStore again(path);
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_TRUE(again.boolValue(QStringLiteral("isSaveAllowed")));
+    EXPECT_EQ(again.integerValue(QStringLiteral("backupAlertInt")), 4);
+}
+
+TEST(SettingsStore, EmptyPathKeepsEverythingInMemory)
+{
+    const QStringList before = QDir(testsupport::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    {
+        SettingsStore store{QString()};
+        EXPECT_TRUE(store.load().ok);
+        store.setBool(QStringLiteral("a"), true);
+        EXPECT_TRUE(store.synchronize().ok);
+        EXPECT_TRUE(store.boolValue(QStringLiteral("a")));
+    }
+    EXPECT_EQ(QDir(testsupport::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
