@@ -1,0 +1,29 @@
+#pragma once
+// Test double of the Localizer: records every key looked up and answers the
+// key itself, or the key in marks ("«key»") when marking is on, so a test can
+// tell a looked-up text from one shown as it stands.
+#include "platform/localization.h"
+
+#include <QStringList>
+
+namespace selvano {
+
+class RecordingLocalizer : public Localizer {
+public:
+    explicit RecordingLocalizer(bool mark = false) : Localizer(Language::English), m_mark(mark) {}
+
+    QString text(const QString& key) const override
+    {
+        m_keys << key;
+        return m_mark ? QStringLiteral("«") + key + QStringLiteral("»") : key;
+    }
+    // Every key looked up, in order.
+    const QStringList& keys() const { return m_keys; }
+    void clear() { m_keys.clear(); }
+
+private:
+    bool m_mark;
+    mutable QStringList m_keys;
+};
+
+} // namespace selvano

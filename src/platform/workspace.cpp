@@ -1,0 +1,71 @@
+#include "platform/workspace.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QProcess>
+
+namespace selvano {
+
+bool QtWorkspace::openFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+bool QtWorkspace::openUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtWorkspace::revealInFileManager(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+bool QtWorkspace::launchApplication(const QString& identifier)
+{
+    const auto it = m_commands.constFind(identifier);
+    if (it == m_commands.constEnd() || it->program.isEmpty())
+        return false;
+    return QProcess::startDetached(it->program, it->arguments);
+}
+
+QString QtWorkspace::fileTypeDescription(const QString& path) const
+{
+    if (path.isEmpty())
+        return {};
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    if (!type.isValid() || type.isDefault())
+        return {};
+    return type.comment();
+}
+
+QIcon QtWorkspace::fileIcon(const QString& path) const
+{
+    return QFileIconProvider().icon(QFileInfo(path));
+}
+
+void QtClipboard::setText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString QtClipboard::text() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+} // namespace selvano

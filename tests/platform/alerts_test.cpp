@@ -1,0 +1,203 @@
+#include "platform/alerts.h"
+#include "platform/mainloop.h"
+#include "platform/testing/scriptedalerts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+using namespace selvano;
+
+namespace {
+
+// Counts modal sessions; nothing else of the scheduler is used here.
+class FakeScheduler : public Scheduler {
+public:
+    double now() const override { return 0; }
+    void performAfterDelay(double, std::function<void()>) override {}
+    std::unique_ptr<RepeatingTimer> startRepeating(double, std::function<void()>) override { return nullptr; }
+    void beginModal() override { ++depth; }
+    void endModal() override { --depth; }
+    bool isModal() const override { return depth > 0; }
+    int depth = 0;
+};
+
+QMessageBox* visibleMessageBox()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+// Runs `act` on the first message box that shows, from the event loop.
+void whenBoxShows(std::function<void(QMessageBox*)> act, int triesLeft = 2000)
+{
+    QTimer::singleShot(1, [act = std::move(act), triesLeft]() mutable {
+        if (QMessageBox* box = visibleMessageBox())
+            act(box);
+        else if (triesLeft > 0)
+            whenBoxShows(std::move(act), triesLeft - 1);
+        else
+            ADD_FAILURE() << "no message box showed";
+    });
+}
+
+QAbstractButton* buttonTitled(QMessageBox* box, const QString& text)
+{
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Alert, ButtonsInPlatformOrderWithOkWhenNoneGiven)
+{
+    EXPECT_EQ(Alert{}.effectiveButtons(), QStringList{QStringLiteral("OK")});
+    const Alert four{Alert::Style::Warning, {}, {}, {"a", "b", "c", "d"}};
+    EXPECT_EQ(four.effectiveButtons(), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(alertResultForButtonIndex(0), kAlertDefault);
+    EXPECT_EQ(alertResultForButtonIndex(1), kAlertAlternate);
+    EXPECT_EQ(alertResultForButtonIndex(2), kAlertOther);
+}
+
+TEST(ScriptedAlerts, AnswersFromTheScriptThenTheDefaultAndRecordsEverything)
+{
+    ScriptedAlerts alerts;
+    alerts.queueAnswers({kAlertAlternate, kAlertOther});
+    const Alert a{Alert::Style::Critical, "Error!", "You need to create a tab first.", {"OK"}};
+    EXPECT_EQ(alerts.runModal(a), kAlertAlternate);
+    int sheetAnswer = 99;
+    QWidget window;
+    alerts.beginSheet(a, &window, [&](int r) { sheetAnswer = r; });
+    EXPECT_EQ(sheetAnswer, kAlertOther); // answered at once
+    EXPECT_EQ(alerts.runModal(a), kAlertDefault); // empty script
+    alerts.setDefaultAnswer(kAlertAlternate);
+    EXPECT_EQ(alerts.runModal(a), kAlertAlternate);
+    alerts.beep();
+    alerts.beep();
+
+    ASSERT_EQ(alerts.count(), 4);
+    EXPECT_EQ(alerts.shown()[0].alert, a);
+    EXPECT_FALSE(alerts.shown()[0].sheet);
+    EXPECT_TRUE(alerts.shown()[1].sheet);
+    EXPECT_EQ(alerts.shown()[1].window, &window);
+    EXPECT_EQ(alerts.shown()[1].answer, kAlertOther);
+    EXPECT_EQ(alerts.beeps(), 2);
+}
+
+TEST(ScriptedAlerts, HeldSheetsWaitForTheTestsAnswerInOrder)
+{
+    ScriptedAlerts alerts;
+    alerts.holdSheets(true);
+    std::vector<std::pair<int, int>> ended;
+    alerts.beginSheet(Alert{Alert::Style::Warning, "first", {}, {"Delete", "Cancel"}}, nullptr,
+                      [&](int r) { ended.push_back({1, r}); });
+    alerts.beginSheet(Alert{Alert::Style::Warning, "second", {}, {}}, nullptr, [&](int r) { ended.push_back({2, r}); });
+    EXPECT_TRUE(ended.empty());
+    EXPECT_EQ(alerts.openSheets(), 2);
+    EXPECT_FALSE(alerts.shown()[0].answered);
+
+    EXPECT_TRUE(alerts.answerSheet(kAlertAlternate));
+    EXPECT_TRUE(alerts.answerSheet(kAlertDefault));
+    EXPECT_FALSE(alerts.answerSheet(kAlertDefault));
+    EXPECT_EQ(ended, (std::vector<std::pair<int, int>>{{1, kAlertAlternate}, {2, kAlertDefault}}));
+    EXPECT_EQ(alerts.shown()[0].answer, kAlertAlternate);
+    EXPECT_TRUE(alerts.shown()[0].answered);
+}
+
+TEST(QtAlertService, ShowsPlainTextAndHoldsTheSchedulerModalWhileRunning)
+{
+    FakeScheduler scheduler;
+    QtAlertService service(&scheduler);
+    bool modalWhileShown = false;
+    bool sawBox = false;
+    whenBoxShows([&](QMessageBox* box) {
+        sawBox = true;
+        modalWhileShown = scheduler.isModal();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->text(), QStringLiteral("<b>x</b>"));
+        EXPECT_EQ(box->informativeText(), QStringLiteral("<i>y</i> & <br>z"));
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            }
+        }
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), buttonTitled(box, "Delete"));
+        buttonTitled(box, "Delete")->click();
+    });
+    const int answer = service.runModal(Alert{Alert::Style::Critical, "<b>x</b>", "<i>y</i> & <br>z", {"Delete", "Cancel"}});
+    EXPECT_TRUE(sawBox);
+    EXPECT_TRUE(modalWhileShown);
+    EXPECT_FALSE(scheduler.isModal());
+    EXPECT_EQ(answer, kAlertDefault);
+}
+
+TEST(QtAlertService, EachButtonAndEscapeGiveTheirAnswer)
+{
+    struct Case {
+        QStringList buttons;
+        QString press; // empty: Escape
+        int expected;
+    };
+    const Case cases[] = {
+        {{"Yes", "No", "Later"}, "Yes", kAlertDefault},
+        {{"Yes", "No", "Later"}, "No", kAlertAlternate},
+        {{"Yes", "No", "Later"}, "Later", kAlertOther},
+        {{"Delete", "Cancel"}, {}, kAlertAlternate},
+        {{}, "OK", kAlertDefault},
+        {{}, {}, kAlertDefault},
+    };
+    FakeScheduler scheduler;
+    QtAlertService service(&scheduler);
+    for (const Case& c : cases) {
+        whenBoxShows([&](QMessageBox* box) {
+            if (c.press.isEmpty()) {
+                box->reject(); // what Escape does
+            } else {
+                QAbstractButton* b = buttonTitled(box, c.press);
+                if (!b) {
+                    ADD_FAILURE() << "no button " << c.press.toStdString();
+                    box->reject();
+                    return;
+                }
+                b->click();
+            }
+        });
+        EXPECT_EQ(service.runModal(Alert{Alert::Style::Warning, "t", "m", c.buttons}), c.expected)
+            << c.buttons.join(',').toStdString() << " / " << c.press.toStdString();
+    }
+}
+
+TEST(QtAlertService, SheetIsWindowModalAndAnswersThroughItsHandler)
+{
+    FakeScheduler scheduler;
+    QtAlertService service(&scheduler);
+    QWidget window;
+    window.show();
+    int answer = 99;
+    service.beginSheet(Alert{Alert::Style::Warning, "Delete Client", "<b>sure?</b>", {"Delete", "Cancel"}}, &window,
+                       [&](int r) { answer = r; });
+    EXPECT_FALSE(scheduler.isModal());
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(answer, 99);
+    buttonTitled(box, "Cancel")->click();
+    EXPECT_EQ(answer, kAlertAlternate);
+}

@@ -1,0 +1,31 @@
+#include "platform/images.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace selvano;
+
+TEST(ImageLibrary, FindsNamedPngAndGivesNothingForOtherNames)
+{
+    QTemporaryDir resources;
+    ASSERT_TRUE(resources.isValid());
+    ASSERT_TRUE(QDir(resources.path()).mkpath("images"));
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(resources.filePath("images/attachment.png")));
+    ASSERT_TRUE(picture.save(resources.path() + "/secret.png"));
+
+    ImageLibrary images(resources.path());
+    EXPECT_EQ(images.pathFor("attachment"), resources.filePath("images/attachment.png"));
+    EXPECT_EQ(images.image("attachment").size(), QSize(4, 3));
+    EXPECT_FALSE(images.icon("attachment").isNull());
+
+    for (const char* name : {"missing", "", "../secret", "images/attachment", ".attachment"}) {
+        EXPECT_TRUE(images.pathFor(name).isEmpty()) << name;
+        EXPECT_TRUE(images.image(name).isNull()) << name;
+        EXPECT_TRUE(images.icon(name).isNull()) << name;
+    }
+    EXPECT_TRUE(ImageLibrary(QString()).image("attachment").isNull());
+}

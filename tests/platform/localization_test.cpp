@@ -1,0 +1,99 @@
+#include "platform/localization.h"
+#include "platform/testing/recordinglocalizer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+using namespace selvano;
+
+namespace {
+
+// The (source, translation) pairs of a .ts file of the resources.
+std::vector<std::pair<QString, QString>> messagesOf(const QString& fileName)
+{
+    std::vector<std::pair<QString, QString>> out;
+    QFile file(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations/") + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"name")
+            context = xml.readElementText();
+        else if (xml.name() == u"source")
+            source = xml.readElementText();
+        else if (xml.name() == u"translation" && context == QLatin1String(Localizer::kContext))
+            out.emplace_back(source, xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << fileName.toStdString() << ": " << xml.errorString().toStdString();
+    return out;
+}
+
+} // namespace
+
+TEST(Localizer, EnglishPassesKeysThroughAndTranslatesTheOthers)
+{
+    Localizer en(Localizer::Language::English);
+    EXPECT_TRUE(en.hasTranslations());
+    EXPECT_EQ(en.language(), Localizer::Language::English);
+    EXPECT_EQ(en.text("Error!"), QStringLiteral("Error!"));
+    EXPECT_EQ(en.text("No, it's always someone else's fault"), QStringLiteral("No, it's always someone else's fault"));
+    EXPECT_EQ(en.text("Warnung!"), QStringLiteral("Warning!"));
+    EXPECT_TRUE(en.text(kDisclaimerMessageKey).startsWith("Thank you"));
+    EXPECT_EQ(en.text("Some text nobody translated"), QStringLiteral("Some text nobody translated"));
+}
+
+TEST(Localizer, GermanTranslatesAndKeepsUnknownKeys)
+{
+    Localizer de(Localizer::Language::German);
+    EXPECT_TRUE(de.hasTranslations());
+    struct Case {
+        const char* key;
+        const char* german;
+    } cases[] = {
+        {"Error!", "Fehler!"},
+        {"ERROR!", "FEHLER!"},
+        {"Delete", "Löschen"},
+        {"Cancel", "Abbrechen"},
+        {"OK", "OK"},
+        {"No, it's always someone else's fault", "Nein, schuld sind immer die anderen"},
+        {"Warnung!", "Warnung!"},
+        {"error!", "error!"}, // keys are exact
+        {"Unknown key", "Unknown key"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(de.text(QString::fromUtf8(c.key)), QString::fromUtf8(c.german)) << c.key;
+    EXPECT_TRUE(de.text(kDisclaimerMessageKey).contains(QStringLiteral("Steuerberater")));
+}
+
+TEST(Localizer, EveryEntryOfTheTranslationFilesIsCompiledIn)
+{
+    const struct {
+        const char* file;
+        Localizer::Language language;
+    } files[] = {{"selvano_de.ts", Localizer::Language::German}, {"selvano_en.ts", Localizer::Language::English}};
+    for (const auto& f : files) {
+        const auto messages = messagesOf(QString::fromLatin1(f.file));
+        EXPECT_FALSE(messages.empty()) << f.file;
+        Localizer localizer(f.language);
+        for (const auto& [source, translation] : messages) {
+            EXPECT_FALSE(translation.isEmpty()) << f.file << ": " << source.toStdString();
+            EXPECT_EQ(localizer.text(source), translation) << f.file << ": " << source.toStdString();
+        }
+    }
+}
+
+TEST(RecordingLocalizer, RecordsKeysAndMarksLookedUpTexts)
+{
+    RecordingLocalizer marking(true);
+    EXPECT_EQ(marking.text("Error!"), QStringLiteral("«Error!»"));
+    RecordingLocalizer plain;
+    EXPECT_EQ(plain.text("Warnung!"), QStringLiteral("Warnung!"));
+    EXPECT_EQ(marking.keys(), QStringList{"Error!"});
+}

@@ -1,0 +1,175 @@
+#include "platform/mainloop.h"
+#include "platform/panels.h"
+#include "platform/testing/scriptedpanels.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "support/testsupport.h"
+
+using namespace selvano;
+
+namespace {
+
+class FakeScheduler : public Scheduler {
+public:
+    double now() const override { return 0; }
+    void performAfterDelay(double, std::function<void()>) override {}
+    std::unique_ptr<RepeatingTimer> startRepeating(double, std::function<void()>) override { return nullptr; }
+    void beginModal() override { ++depth; }
+    void endModal() override { --depth; }
+    bool isModal() const override { return depth > 0; }
+    int depth = 0;
+};
+
+void whenDialogShows(std::function<void(QFileDialog*)> act, int triesLeft = 2000)
+{
+    QTimer::singleShot(1, [act = std::move(act), triesLeft]() mutable {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                act(d);
+                return;
+            }
+        }
+        if (triesLeft > 0)
+            whenDialogShows(std::move(act), triesLeft - 1);
+        else
+            ADD_FAILURE() << "no file dialog showed";
+    });
+}
+
+} // namespace
+
+TEST(Panels, RequiredExtensionIsAppendedOnlyWhenMissing)
+{
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* expected;
+    } cases[] = {
+        {"/tmp/report", "csv", "/tmp/report.csv"},
+        {"/tmp/report.csv", "csv", "/tmp/report.csv"},
+        {"/tmp/report.CSV", "csv", "/tmp/report.CSV"},
+        {"/tmp/report.txt", "csv", "/tmp/report.txt.csv"},
+        {"/tmp/reportcsv", "csv", "/tmp/reportcsv.csv"},
+        {"/tmp/report", "", "/tmp/report"},
+        {"", "csv", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withRequiredExtension(c.path, c.ext), QString::fromUtf8(c.expected)) << c.path;
+}
+
+TEST(ScriptedPanels, AnswersInOrderCancelsWhenEmptyAndRecordsRequests)
+{
+    ScriptedPanels panels;
+    panels.queuePaths({"/a/one.csv", "/a/two.csv"});
+    panels.queuePath("/b/chart");
+    panels.queueCancel();
+
+    OpenPanelOptions open;
+    open.extensions = {"csv", "CSV"};
+    open.allowsMultiple = true;
+    EXPECT_EQ(panels.runOpen(open), (QStringList{"/a/one.csv", "/a/two.csv"}));
+
+    SavePanelOptions save;
+    save.title = "Export CSV";
+    save.proposedName = "Chart of Accounts ACME";
+    save.requiredExtension = "csv";
+    std::optional<QString> saved;
+    bool called = false;
+    panels.beginSave(save, nullptr, [&](std::optional<QString> p) {
+        called = true;
+        saved = p;
+    });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(saved, QStringLiteral("/b/chart.csv"));
+
+    EXPECT_EQ(panels.runSave(save), std::nullopt); // scripted cancel
+    EXPECT_EQ(panels.runOpen(open), std::nullopt); // empty script
+
+    ASSERT_EQ(panels.count(), 4);
+    EXPECT_EQ(panels.requests()[0].kind, ScriptedPanels::Request::Kind::Open);
+    EXPECT_EQ(panels.requests()[0].open, open);
+    EXPECT_FALSE(panels.requests()[0].sheet);
+    EXPECT_EQ(panels.requests()[1].kind, ScriptedPanels::Request::Kind::Save);
+    EXPECT_TRUE(panels.requests()[1].sheet);
+    EXPECT_EQ(panels.requests()[1].save, save);
+}
+
+TEST(QtPanelService, DialogsFollowTheOptions)
+{
+    QFileDialog open;
+    OpenPanelOptions o;
+    o.title = "Import";
+    o.extensions = {"csv", "CSV"};
+    o.allowsMultiple = true;
+    o.directory = testsupport::home();
+    QtPanelService::configureOpen(open, o);
+    EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(open.nameFilters(), QStringList{"*.csv *.CSV"});
+    EXPECT_EQ(open.windowTitle(), QStringLiteral("Import"));
+
+    QFileDialog folders;
+    OpenPanelOptions f;
+    f.chooseFiles = false;
+    f.chooseDirectories = true;
+    QtPanelService::configureOpen(folders, f);
+    EXPECT_EQ(folders.fileMode(), QFileDialog::Directory);
+
+    QFileDialog save;
+    SavePanelOptions s;
+    s.requiredExtension = "csv";
+    s.canCreateDirectories = false;
+    QtPanelService::configureSave(save, s);
+    EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(save.defaultSuffix(), QStringLiteral("csv"));
+    EXPECT_TRUE(save.testOption(QFileDialog::ReadOnly));
+}
+
+TEST(QtPanelService, ModalPanelsHoldTheSchedulerAndOnlyOkGivesPaths)
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakeScheduler scheduler;
+    QtPanelService service(&scheduler);
+
+    SavePanelOptions s;
+    s.directory = dir.path();
+    s.proposedName = "report";
+    s.requiredExtension = "csv";
+
+    bool modalWhileShown = false;
+    whenDialogShows([&](QFileDialog* d) {
+        modalWhileShown = scheduler.isModal();
+        d->reject();
+    });
+    EXPECT_EQ(service.runSave(s), std::nullopt);
+    EXPECT_TRUE(modalWhileShown);
+    EXPECT_FALSE(scheduler.isModal());
+
+    whenDialogShows([&](QFileDialog* d) { static_cast<QDialog*>(d)->accept(); });
+    EXPECT_EQ(service.runSave(s), dir.filePath("report.csv"));
+
+    whenDialogShows([&](QFileDialog* d) {
+        d->selectFile("notes.txt");
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(service.runSave(s), dir.filePath("notes.txt.csv"));
+
+    ASSERT_TRUE(testsupport::writeFile(dir.filePath("in.csv"), "1;2\n"));
+    OpenPanelOptions o;
+    o.directory = dir.path();
+    o.extensions = {"csv"};
+    whenDialogShows([&](QFileDialog* d) {
+        d->selectFile("in.csv");
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(service.runOpen(o), QStringList{dir.filePath("in.csv")});
+    EXPECT_FALSE(scheduler.isModal());
+}
