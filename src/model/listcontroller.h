@@ -45,6 +45,8 @@ using IndexSet = std::set<qsizetype>;
 // The index of no object (what an empty selection stores): 9223372036854775807.
 inline constexpr qsizetype kNotFound = std::numeric_limits<qsizetype>::max();
 
+// One key of a sort. Descending reverses the order of compareValues(), so
+// records without the value come last.
 struct SortDescriptor {
     QString keyPath; // "properties.date"
     bool ascending = true;

@@ -408,7 +408,11 @@ TEST(ArrayController, RemoveRefusesWhatIsNotThere)
     controller.setContent(list);
     controller.setSelectionIndexes({});
     EXPECT_FALSE(controller.remove());
+    // "Remove the object at the selection index" without a selection removes nothing.
+    static_assert(kNotFound == 9223372036854775807LL);
+    EXPECT_FALSE(controller.removeAtArrangedIndex(controller.selectionIndex()));
     EXPECT_FALSE(controller.removeAtArrangedIndex(2));
+    EXPECT_FALSE(controller.removeAtArrangedIndex(-1));
     EXPECT_FALSE(controller.removeObject(entry(QStringLiteral("A"))));
     EXPECT_EQ(list->size(), 2);
 }
