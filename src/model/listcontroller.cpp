@@ -1,0 +1,566 @@
+#include "model/listcontroller.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace selvano {
+
+namespace {
+
+// Rank of a value's kind in a sort: absent, numbers, texts, dates, images, the rest.
+int kindRank(const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: return 0;
+    case Value::Kind::Float: case Value::Kind::Double: case Value::Kind::Int32:
+    case Value::Kind::Int64: case Value::Kind::Bool:
+        return 1;
+    case Value::Kind::String: return 2;
+    case Value::Kind::Date: return 3;
+    case Value::Kind::Image: return 4;
+    default: return 5;
+    }
+}
+
+bool isIntegral(const Value& v)
+{
+    const auto k = v.kind();
+    return k == Value::Kind::Int32 || k == Value::Kind::Int64 || k == Value::Kind::Bool;
+}
+
+template <typename T>
+int threeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compareNumbers(const Value& a, const Value& b)
+{
+    if (isIntegral(a) && isIntegral(b))
+        return threeWay(a.toInt64(), b.toInt64());
+    const double x = a.toDouble(), y = b.toDouble();
+    // NaN orders before every other number, so that the order stays total.
+    const bool nx = std::isnan(x), ny = std::isnan(y);
+    if (nx || ny)
+        return nx && ny ? 0 : (nx ? -1 : 1);
+    return threeWay(x, y);
+}
+
+QSet<const Record*> identities(const RecordList& records)
+{
+    QSet<const Record*> set;
+    set.reserve(records.size());
+    for (const RecordPtr& r : records)
+        set.insert(r.get());
+    return set;
+}
+
+} // namespace
+
+int compareValues(const Value& a, const Value& b)
+{
+    const int ra = kindRank(a), rb = kindRank(b);
+    if (ra != rb)
+        return threeWay(ra, rb);
+    switch (ra) {
+    case 1: return compareNumbers(a, b);
+    case 2: {
+        const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+        return threeWay(c, 0);
+    }
+    case 3: return threeWay(a.toDate()->seconds, b.toDate()->seconds);
+    case 4: return threeWay(QString::compare(a.imageName(), b.imageName(), Qt::CaseSensitive), 0);
+    default: return 0;
+    }
+}
+
+bool valuesEqual(const Value& a, const Value& b)
+{
+    if (a.isNumber() && b.isNumber())
+        return compareNumbers(a, b) == 0 && !std::isnan(a.toDouble());
+    return a == b;
+}
+
+FilterPredicate keyPathEquals(const QString& keyPath, const Value& value)
+{
+    return [keyPath, value](const Record& r) { return valuesEqual(r.valueForKeyPath(keyPath), value); };
+}
+
+double sumOfKeyPath(const RecordList& records, const QString& keyPath)
+{
+    double sum = 0.0;
+    for (const RecordPtr& r : records)
+        if (r)
+            sum += r->valueForKeyPath(keyPath).toDouble();
+    return sum;
+}
+
+// --- ArrayController --------------------------------------------------------
+
+ArrayController::ArrayController(RecordType objectClass, QObject* parent)
+    : QObject(parent), m_objectClass(objectClass), m_content(std::make_shared<RecordList>())
+{
+}
+
+ArrayController::~ArrayController()
+{
+    unbind();
+}
+
+RecordPtr ArrayController::newObject() const
+{
+    return Record::create(m_objectClass);
+}
+
+// --- content ----------------------------------------------------------------
+
+void ArrayController::unbind()
+{
+    if (m_upstreamSelection)
+        disconnect(m_upstreamSelection);
+    if (m_upstreamDestroyed)
+        disconnect(m_upstreamDestroyed);
+    m_upstream = nullptr;
+    m_listName.clear();
+}
+
+void ArrayController::setContent(const RecordListPtr& list)
+{
+    unbind();
+    setContentList(list ? list : std::make_shared<RecordList>(), nullptr);
+}
+
+void ArrayController::bindContent(ArrayController* upstream, const QString& listName)
+{
+    Q_ASSERT(upstream != this);
+    unbind();
+    if (!upstream || upstream == this) {
+        setContentList(nullptr, nullptr);
+        return;
+    }
+    m_upstream = upstream;
+    m_listName = listName;
+    m_upstreamSelection = connect(upstream, &ArrayController::selectionChanged, this, &ArrayController::followUpstream);
+    m_upstreamDestroyed = connect(upstream, &QObject::destroyed, this, [this] {
+        unbind();
+        setContentList(nullptr, nullptr);
+    });
+    const RecordPtr owner = upstream->selectedObject();
+    setContentList(owner ? owner->list(listName) : nullptr, owner);
+}
+
+void ArrayController::followUpstream()
+{
+    if (!m_upstream)
+        return;
+    const RecordPtr owner = m_upstream->selectedObject();
+    const RecordListPtr list = owner ? owner->list(m_listName) : nullptr;
+    if (owner == m_owner && list == m_content)
+        return;
+    setContentList(list, owner);
+}
+
+void ArrayController::setContentList(const RecordListPtr& list, const RecordPtr& owner)
+{
+    const Snapshot before = snapshot();
+    if (list != m_content || owner != m_owner)
+        m_emptyOnPurpose = false; // another list: the controller chooses its selection afresh
+    m_content = list;
+    m_owner = owner;
+    rearrangeKeepingSelection();
+    avoidEmptySelection(0);
+    finish(before, true, true);
+}
+
+void ArrayController::contentDidChange()
+{
+    if (m_upstream) {
+        const RecordPtr owner = m_upstream->selectedObject();
+        setContentList(owner ? owner->list(m_listName) : nullptr, owner);
+    } else {
+        setContentList(m_content, nullptr);
+    }
+}
+
+RecordList* ArrayController::writableContent()
+{
+    if (m_content)
+        return m_content.get();
+    if (!m_owner || m_owner->recordClass().listIndex(m_listName) < 0)
+        return nullptr;
+    m_owner->mutableRecords(m_listName); // the owner lacked the list: give it one
+    m_content = m_owner->list(m_listName);
+    return m_content.get();
+}
+
+// --- arrangement --------------------------------------------------------------
+
+RecordList ArrayController::computeArranged() const
+{
+    RecordList out;
+    if (!m_content)
+        return out;
+    out.reserve(m_content->size());
+    for (const RecordPtr& r : *m_content)
+        if (r && (!m_filter || m_filter(*r)))
+            out.append(r);
+    if (m_sortDescriptors.isEmpty() || out.size() < 2)
+        return out;
+
+    // Read every sort key once, then sort positions stably.
+    const qsizetype n = out.size(), k = m_sortDescriptors.size();
+    std::vector<Value> keys(static_cast<size_t>(n * k));
+    for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype d = 0; d < k; ++d)
+            keys[size_t(i * k + d)] = out[i]->valueForKeyPath(m_sortDescriptors[d].keyPath);
+    std::vector<qsizetype> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        for (qsizetype d = 0; d < k; ++d) {
+            int c = compareValues(keys[size_t(a * k + d)], keys[size_t(b * k + d)]);
+            if (!m_sortDescriptors[d].ascending)
+                c = -c;
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    RecordList sorted;
+    sorted.reserve(n);
+    for (qsizetype i : order)
+        sorted.append(out[i]);
+    return sorted;
+}
+
+void ArrayController::selectObjects(const RecordList& objects)
+{
+    m_selection.clear();
+    if (objects.isEmpty())
+        return;
+    const QSet<const Record*> wanted = identities(objects);
+    for (qsizetype i = 0; i < m_arranged.size(); ++i)
+        if (wanted.contains(m_arranged[i].get()))
+            m_selection.insert(i);
+}
+
+void ArrayController::rearrangeKeepingSelection()
+{
+    const RecordList selected = selectedObjects();
+    m_arranged = computeArranged();
+    selectObjects(selected);
+}
+
+void ArrayController::avoidEmptySelection(qsizetype preferred)
+{
+    if (!m_avoidsEmptySelection || m_emptyOnPurpose || !m_selection.empty() || m_arranged.isEmpty())
+        return;
+    m_selection.insert(std::clamp(preferred, qsizetype(0), m_arranged.size() - 1));
+}
+
+void ArrayController::setSortDescriptors(const QList<SortDescriptor>& descriptors)
+{
+    m_sortDescriptors = descriptors;
+    rearrangeObjects();
+}
+
+void ArrayController::setFilterPredicate(FilterPredicate predicate)
+{
+    m_filter = std::move(predicate);
+    rearrangeObjects();
+}
+
+void ArrayController::rearrangeObjects()
+{
+    const Snapshot before = snapshot();
+    rearrangeKeepingSelection();
+    avoidEmptySelection(0);
+    finish(before, false, true);
+}
+
+RecordPtr ArrayController::arrangedObjectAt(qsizetype index) const
+{
+    return index >= 0 && index < m_arranged.size() ? m_arranged[index] : nullptr;
+}
+
+qsizetype ArrayController::arrangedIndexOf(const RecordPtr& record) const
+{
+    if (!record)
+        return kNotFound;
+    for (qsizetype i = 0; i < m_arranged.size(); ++i)
+        if (m_arranged[i] == record)
+            return i;
+    return kNotFound;
+}
+
+// --- selection ----------------------------------------------------------------
+
+ArrayController::Snapshot ArrayController::snapshot() const
+{
+    return {m_selection, selectedObjects()};
+}
+
+void ArrayController::finish(const Snapshot& before, bool content, bool arranged)
+{
+    if (content)
+        emit contentChanged();
+    if (arranged)
+        emit arrangedObjectsChanged();
+    if (before.selection != m_selection || before.selected != selectedObjects())
+        emit selectionChanged();
+}
+
+qsizetype ArrayController::selectionIndex() const
+{
+    return m_selection.empty() ? kNotFound : *m_selection.begin();
+}
+
+RecordList ArrayController::selectedObjects() const
+{
+    RecordList out;
+    out.reserve(qsizetype(m_selection.size()));
+    for (qsizetype i : m_selection)
+        out.append(m_arranged[i]);
+    return out;
+}
+
+RecordPtr ArrayController::selectedObject() const
+{
+    return m_selection.empty() ? nullptr : m_arranged[*m_selection.begin()];
+}
+
+bool ArrayController::setSelectionIndexes(const IndexSet& indexes)
+{
+    const Snapshot before = snapshot();
+    if (indexes.empty() || (indexes.size() == 1 && *indexes.begin() == kNotFound)) {
+        m_selection.clear();
+        m_emptyOnPurpose = true;
+        finish(before, false, false);
+        return true;
+    }
+    IndexSet valid;
+    for (qsizetype i : indexes)
+        if (i >= 0 && i < m_arranged.size())
+            valid.insert(i);
+    if (valid.empty())
+        return false;
+    m_selection = std::move(valid);
+    m_emptyOnPurpose = false;
+    finish(before, false, false);
+    return true;
+}
+
+bool ArrayController::setSelectionIndex(qsizetype index)
+{
+    return setSelectionIndexes(index == kNotFound ? IndexSet{} : IndexSet{index});
+}
+
+bool ArrayController::setSelectedObjects(const RecordList& objects)
+{
+    if (objects.isEmpty())
+        return setSelectionIndexes({});
+    const QSet<const Record*> wanted = identities(objects);
+    IndexSet indexes;
+    for (qsizetype i = 0; i < m_arranged.size(); ++i)
+        if (wanted.contains(m_arranged[i].get()))
+            indexes.insert(i);
+    if (indexes.empty())
+        return false;
+    return setSelectionIndexes(indexes);
+}
+
+bool ArrayController::removeSelectionIndexes(const IndexSet& indexes)
+{
+    IndexSet rest;
+    std::set_difference(m_selection.begin(), m_selection.end(), indexes.begin(), indexes.end(),
+                        std::inserter(rest, rest.end()));
+    if (rest.size() == m_selection.size())
+        return false;
+    if (rest.empty())
+        return setSelectionIndexes({});
+    return setSelectionIndexes(rest);
+}
+
+bool ArrayController::canSelectNext() const
+{
+    return !m_selection.empty() && *m_selection.begin() + 1 < m_arranged.size();
+}
+
+bool ArrayController::canSelectPrevious() const
+{
+    return !m_selection.empty() && *m_selection.begin() > 0;
+}
+
+void ArrayController::selectNext()
+{
+    if (canSelectNext())
+        setSelectionIndex(*m_selection.begin() + 1);
+}
+
+void ArrayController::selectPrevious()
+{
+    if (canSelectPrevious())
+        setSelectionIndex(*m_selection.begin() - 1);
+}
+
+// --- changes ------------------------------------------------------------------
+
+RecordPtr ArrayController::add()
+{
+    RecordPtr object = newObject();
+    return addObject(object) ? object : nullptr;
+}
+
+bool ArrayController::addObject(const RecordPtr& object)
+{
+    return insert(object, m_arranged.size());
+}
+
+bool ArrayController::insert(const RecordPtr& object, qsizetype arrangedIndex)
+{
+    if (!object)
+        return false;
+    return insertObjects(RecordList{object}, IndexSet{arrangedIndex});
+}
+
+bool ArrayController::insertObjects(const RecordList& objects, const IndexSet& arrangedIndexes)
+{
+    if (objects.isEmpty() || qsizetype(arrangedIndexes.size()) != objects.size())
+        return false;
+    for (const RecordPtr& o : objects)
+        if (!o)
+            return false;
+    // The k-th index (ascending) must lie within the list as it is after k insertions.
+    qsizetype k = 0;
+    for (qsizetype index : arrangedIndexes) {
+        if (index < 0 || index > m_arranged.size() + k)
+            return false;
+        ++k;
+    }
+    RecordList* list = writableContent();
+    if (!list)
+        return false;
+
+    const Snapshot before = snapshot();
+    k = 0;
+    for (qsizetype index : arrangedIndexes) {
+        const RecordPtr& object = objects[k++];
+        qsizetype at = list->size();
+        if (index < m_arranged.size()) {
+            const qsizetype there = list->indexOf(m_arranged[index]);
+            if (there >= 0)
+                at = there;
+        }
+        list->insert(at, object);
+        m_arranged.insert(index, object);
+        IndexSet shifted;
+        for (qsizetype s : m_selection)
+            shifted.insert(s < index ? s : s + 1);
+        m_selection = std::move(shifted);
+    }
+    if (m_selectsInsertedObjects) {
+        m_selection = arrangedIndexes;
+        m_emptyOnPurpose = false;
+    } else {
+        avoidEmptySelection(0);
+    }
+    finish(before, true, true);
+    return true;
+}
+
+bool ArrayController::remove()
+{
+    if (m_selection.empty())
+        return false;
+    return removeCore(selectedObjects());
+}
+
+bool ArrayController::removeAtArrangedIndex(qsizetype index)
+{
+    return removeAtArrangedIndexes(IndexSet{index});
+}
+
+bool ArrayController::removeAtArrangedIndexes(const IndexSet& indexes)
+{
+    RecordList objects;
+    for (qsizetype i : indexes)
+        if (i >= 0 && i < m_arranged.size())
+            objects.append(m_arranged[i]);
+    return !objects.isEmpty() && removeCore(objects);
+}
+
+bool ArrayController::removeObject(const RecordPtr& object)
+{
+    return object && removeCore(RecordList{object});
+}
+
+bool ArrayController::removeObjects(const RecordList& objects)
+{
+    return removeCore(objects);
+}
+
+bool ArrayController::removeCore(const RecordList& objects)
+{
+    if (!m_content || objects.isEmpty())
+        return false;
+    const QSet<const Record*> gone = identities(objects);
+    const qsizetype removed = m_content->removeIf([&](const RecordPtr& r) { return gone.contains(r.get()); });
+    if (removed == 0)
+        return false;
+
+    const Snapshot before = snapshot();
+    // Where the first removed selected object stood, counted after the removal:
+    // the object that follows it takes the selection.
+    qsizetype preferred = kNotFound;
+    qsizetype removedBelow = 0;
+    RecordList kept;
+    kept.reserve(m_arranged.size());
+    IndexSet selection;
+    for (qsizetype i = 0; i < m_arranged.size(); ++i) {
+        const bool selected = m_selection.count(i) > 0;
+        if (gone.contains(m_arranged[i].get())) {
+            if (selected && preferred == kNotFound)
+                preferred = i - removedBelow;
+            ++removedBelow;
+            continue;
+        }
+        if (selected)
+            selection.insert(kept.size());
+        kept.append(m_arranged[i]);
+    }
+    m_arranged = std::move(kept);
+    m_selection = std::move(selection);
+    avoidEmptySelection(preferred == kNotFound ? 0 : preferred);
+    finish(before, true, true);
+    return true;
+}
+
+// --- values -------------------------------------------------------------------
+
+Value ArrayController::valueAt(qsizetype arrangedIndex, const QString& keyPath) const
+{
+    const RecordPtr r = arrangedObjectAt(arrangedIndex);
+    return r ? r->valueForKeyPath(keyPath) : Value();
+}
+
+bool ArrayController::setValue(qsizetype arrangedIndex, const QString& keyPath, const Value& value)
+{
+    const RecordPtr r = arrangedObjectAt(arrangedIndex);
+    if (!r)
+        return false;
+    r->setValueForKeyPath(keyPath, value);
+    emit objectChanged(arrangedIndex);
+    return true;
+}
+
+void ArrayController::objectDidChange(const RecordPtr& object)
+{
+    for (qsizetype i = 0; i < m_arranged.size(); ++i)
+        if (m_arranged[i] == object)
+            emit objectChanged(i);
+}
+
+} // namespace selvano
