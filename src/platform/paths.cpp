@@ -103,7 +103,17 @@ QString Paths::resourcesFolder() const
 
 QString Paths::resourcePath(const QString& name) const
 {
-    return resourcesFolder() + name;
+    const QString path = resourcesFolder() + name;
+#ifdef SELVANO_GENERATED_RESOURCES
+    // In builds and tests the resources made at build time (the chart archives)
+    // lie in the build folder, beside the source tree's resources.
+    if (!QFileInfo::exists(path) && resourcesFolder() == asFolder(QStringLiteral(SELVANO_SOURCE_RESOURCES))) {
+        const QString generated = QStringLiteral(SELVANO_GENERATED_RESOURCES "/") + name;
+        if (QFileInfo::exists(generated))
+            return generated;
+    }
+#endif
+    return path;
 }
 
 QString Paths::mapPlatformPath(const QString& path) const

@@ -26,6 +26,17 @@ QString amountText(const Value& v)
     return QLocale().toString(double(v.toFloat()), 'f', 2);
 }
 
+TableColumn column(const QString& keyPath, const QString& title, std::function<QString(const Value&)> format = {},
+                   std::function<QVariant(const Record&, int)> role = {})
+{
+    TableColumn c;
+    c.keyPath = keyPath;
+    c.title = title;
+    c.format = std::move(format);
+    c.role = std::move(role);
+    return c;
+}
+
 QTableView* makeTable(const QString& name, ArrayController* controller, QList<TableColumn> columns, QWidget* parent)
 {
     auto* view = new QTableView(parent);
@@ -89,19 +100,19 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     auto* left = new QSplitter(Qt::Vertical, splitter);
     m_years = makeTable(QStringLiteral("yearsTable"), m_ctl.yearController,
-                        {TableColumn{QStringLiteral("properties.dateValue"), tr("Year"), {}, iconRole}}, left);
+                        {column(QStringLiteral("properties.dateValue"), tr("Year"), {}, iconRole)}, left);
     m_lists = makeTable(QStringLiteral("listsTable"), m_ctl.listController,
-                        {TableColumn{QStringLiteral("properties.title"), tr("Tab"), {}, iconRole}}, left);
+                        {column(QStringLiteral("properties.title"), tr("Tab"), {}, iconRole)}, left);
     left->addWidget(m_years);
     left->addWidget(m_lists);
     m_items = makeTable(QStringLiteral("itemsTable"), m_ctl.itemsController,
-                        {TableColumn{QStringLiteral("properties.date"), tr("Date"), {}, iconRole},
-                         TableColumn{QStringLiteral("properties.title"), tr("Description"), {}, {}},
-                         TableColumn{QStringLiteral("properties.number"), tr("Number"), {}, {}},
-                         TableColumn{QStringLiteral("properties.group"), tr("Category"), {}, {}},
-                         TableColumn{QStringLiteral("properties.account"), tr("Account"), {}, {}},
-                         TableColumn{QStringLiteral("properties.taxFee"), tr("VAT"), amountText, {}},
-                         TableColumn{QStringLiteral("properties.finalAmount"), tr("Amount"), amountText,
+                        {column(QStringLiteral("properties.date"), tr("Date"), {}, iconRole),
+                         column(QStringLiteral("properties.title"), tr("Description"), {}, {}),
+                         column(QStringLiteral("properties.number"), tr("Number"), {}, {}),
+                         column(QStringLiteral("properties.group"), tr("Category"), {}, {}),
+                         column(QStringLiteral("properties.account"), tr("Account"), {}, {}),
+                         column(QStringLiteral("properties.taxFee"), tr("VAT"), amountText, {}),
+                         column(QStringLiteral("properties.finalAmount"), tr("Amount"), amountText,
                                      [](const Record& r, int role) -> QVariant {
                                          if (role == Qt::ForegroundRole)
                                              return r.value(QStringLiteral("finalAmount")).toFloat() < 0 ? colors::red()
@@ -109,7 +120,7 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
                                          if (role == Qt::TextAlignmentRole)
                                              return int(Qt::AlignRight | Qt::AlignVCenter);
                                          return {};
-                                     }}},
+                                     })},
                         splitter);
     splitter->addWidget(left);
     splitter->addWidget(m_items);

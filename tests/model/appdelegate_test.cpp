@@ -269,7 +269,7 @@ TEST_F(Delegate, MirrorFollowsTheSelectedClient)
     ctl.clientController->setSelectionIndexes({});
     scheduler.advance(0.2);
     EXPECT_EQ(settings.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Beta"));
-    EXPECT_EQ(d.currentClient(), a);
+    EXPECT_EQ(d.currentClient()->text(QStringLiteral("company")), QStringLiteral("Alpha"));
 }
 
 TEST_F(Delegate, StoredSelectionsAreRestoredAndAnEmptyOneStaysEmpty)

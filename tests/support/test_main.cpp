@@ -31,6 +31,8 @@ int main(int argc, char** argv)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!getenv("SELVANO_RESOURCES"))
+        setenv("SELVANO_RESOURCES", SELVANO_SOURCE_RESOURCES, 1);
     if (!getenv("TZ"))
         setenv("TZ", "Europe/Berlin", 1);
     tzset();

@@ -6,11 +6,12 @@ std::optional<QStringList> ScriptedPanels::next()
 {
     if (m_answers.empty())
         return std::nullopt;
-    auto answer = std::move(m_answers.front());
+    const bool cancelled = !m_answers.front().has_value() || m_answers.front()->isEmpty();
+    QStringList paths = cancelled ? QStringList() : *m_answers.front();
     m_answers.pop_front();
-    if (answer && answer->isEmpty())
+    if (cancelled)
         return std::nullopt;
-    return answer;
+    return paths;
 }
 
 std::optional<QString> ScriptedPanels::nextSave(const SavePanelOptions& options)
