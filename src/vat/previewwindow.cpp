@@ -1,0 +1,46 @@
+#include "vat/previewwindow.h"
+
+#include <QGuiApplication>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+PreviewWindow::PreviewWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_document(new QPdfDocument(this)), m_view(new QPdfView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setDocument(m_document);
+    resize(640, 820);
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::setPreviewTitle(const QString& title)
+{
+    setWindowTitle(title);
+}
+
+void PreviewWindow::showPdf(const QString& path)
+{
+    m_document->close();
+    m_document->load(path);
+    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
+    m_view->setZoomFactor(1.0);
+    show();
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    raise();
+    activateWindow();
+    m_view->setZoomMode(QPdfView::ZoomMode::FitInView);
+}
+
+} // namespace selvano

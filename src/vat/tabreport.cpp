@@ -1,0 +1,316 @@
+#include "vat/tabreport.h"
+
+#include "platform/fileio.h"
+#include "vat/numberformat.h"
+
+#include <QFile>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+namespace selvano {
+
+namespace {
+
+// Page templates. "%@" takes a text and "%i" an integer, in order.
+
+const char16_t* const kPaymentsTable =
+    uR"HTML(<br><br><table style="text-align: left; width: 400px; font-size:11px; " border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="height: 36px; width: 112px; text-align: right;">%@</td><td style="width: 112px; text-align: right;">%@</td><td style="width: 112px; text-align: right;">%@</td><td style="width: 112px; height: 56px;text-align: right;"><span style="font-weight: bold;">%@</span></td></tr><tr><td style="height: 24px; text-align: right;">%@ %@</td><td style="text-align: right;">%@ %@</td><td style="text-align: right;">%@ %@</td><td style="text-align: right; height: 56px;font-weight: bold;">%@ %@</td></tr></tbody></table>)HTML";
+
+const char16_t* const kOpenItemsTable =
+    uR"HTML(<br><br><table style="text-align: left; width: 400px; font-size:9px; " border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="text-align: right; height: 32px; width: 324px;"><br></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td> <td style="width: 112px; text-align: right;">&nbsp;</td> <td style="width: 112px; text-align: right;"><b>%@</b></td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;"></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td><td style="width: 112px; text-align: right;">%@:</td><td style="width: 112px; text-align: right;"><b>%@ %@</b></td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;"></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td><td style="width: 112px; text-align: right;">%@:</td><td style="width: 112px; text-align: right;"><b>%@ %@</b></td></tr></tbody></table>)HTML";
+
+const char16_t* const kSumTable =
+    uR"HTML(<br><br><table style="text-align: left; width: 400px; font-size:11px; " border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="text-align: right; height: 32px; width: 324px;"><br></td><td style="width: 112px; text-align: right;">%@</td> <td style="width: 112px; text-align: right;">%@</td> <td style="width: 112px; text-align: right;"><b>%@</b></td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;">%@:</td><td style="width: 112px; text-align: right;">%@ %@</td><td style="width: 112px; text-align: right;">%@ %@</td><td style="width: 112px; text-align: right;"><b>%@ %@</b></td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;">%@:</td><td style="width: 112px; text-align: right;">%@ %@</td><td style="width: 112px; text-align: right;">%@ %@</td><td style="width: 112px; text-align: right;"><b>%@ %@</b></td></tr></tbody></table>%@)HTML";
+
+// Every row opens with <tr>.
+const char16_t* const kTurnoverTable =
+    uR"HTML(<br><br><table style="text-align: left; width: 400px; font-size:11px; " border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="text-align: right; height: 32px; width: 224px;"><br></td><td style="width: 56px; text-align: right;"><b></b></td></tr><tr><td style="height: 24px; width: 224px; text-align: right;">%@:</td><td style="width: 56px; text-align: right;"><b>%@ %@</b></td></tr><tr><td style="height: 24px; width: 224px; text-align: right;">%@ (%@):</td><td style="width: 56px; text-align: right;"><b>%@ %@</b></td></tr><tr><td style="height: 24px; width: 224px; text-align: right;">%@ (%@):</td><td style="width: 56px; text-align: right;"><b>%@ %@</b></td></tr><tr><td style="height: 24px; width: 224px; text-align: right;">%@ (%@):</td><td style="width: 56px; text-align: right;"><b>%@ %@</b></td></tr><tr><td style="height: 24px; width: 224px; text-align: right;">%@:</td><td style="width: 56px; text-align: right;"><b>%@ %@</b></td></tr></tbody></table>)HTML";
+
+const char16_t* const kHead =
+    uR"HTML(%@<h2>%@</h2><h3><small>%@: %@</small></h3><small>%@: %@</small><br><br><br><br><h3><b>%@, %@ %@</b></h3><br><br><br></font><font face="Lucida Grande" size="4" class="f2"><br><br>%@<br><br>%@<br><br>%@)HTML";
+
+const char16_t* const kListHead =
+    uR"HTML(%@<h4>%@ &middot; %@ &middot; %@ %@</h4><br><br><table style="text-align: left; width: 575px; height: 65px; font-size: 7px;" border="%i" cellpadding="2" cellspacing="1"><tbody><tr><td style="height: 24px; text-align: left; width: 32px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="height: 24px; text-align: left; width: 56px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: left; width: 244px; font-weight: bold;">%@<br><small>%@</small></td><td style="text-align: left; width: 76px; font-weight: bold;">%@<br><small>%@</small></td><td style="text-align: left; width: 250px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: right; width: 72px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: right; width: 56px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: right; width: 82px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: right; width: 8px; font-weight: bold;"></td></tr>)HTML";
+
+const char16_t* const kEntryRow =
+    uR"HTML(<tr><td style="height: 16px; text-align: left;vertical-align: top;"><small><strong>%i</strong></small></td><td style="text-align: left;vertical-align: top;"><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: right;vertical-align: top;">%@</td><td style="text-align: right;vertical-align: top;"><small><small>%@</small></small></td><td style="text-align: right;vertical-align: top;">%@</td><td style="text-align: right;vertical-align: top;"><small><small>%@</small></small></td></tr>)HTML";
+
+const QChar kMiddleDot(0x00B7);
+const QChar kArrowToBarRight(0x21E5); // expense
+const QChar kArrowToBarLeft(0x21E4);  // income and everything else
+
+// Fills the placeholders of a template in one pass, so that a value holding
+// "%@" is never taken for a placeholder.
+QString fill(const char16_t* templ, std::initializer_list<QString> args)
+{
+    const QString t = QString::fromUtf16(templ);
+    QString out;
+    out.reserve(t.size() + 256);
+    auto arg = args.begin();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'%' && i + 1 < t.size() && (t[i + 1] == u'@' || t[i + 1] == u'i')) {
+            if (arg != args.end())
+                out += *arg++;
+            ++i;
+            continue;
+        }
+        out += t[i];
+    }
+    Q_ASSERT(arg == args.end());
+    return out;
+}
+
+QDate localDate(const Value& v)
+{
+    const auto d = v.toDate();
+    return d ? d->toDateTime().toLocalTime().date() : QDate();
+}
+
+// A rate setting: absent or empty yields the empty text.
+QString rateText(const Value& v, const QLocale& locale)
+{
+    if (v.isNull() || (v.isString() && v.toString().trimmed().isEmpty()))
+        return QString();
+    return formatRate(v.toDouble(), locale);
+}
+
+// Sum of one amount key over records, the way a key-path sum adds numbers.
+double keySum(const RecordList& records, const QString& key)
+{
+    double sum = 0.0;
+    for (const RecordPtr& r : records)
+        if (r)
+            sum += double(r->floatValue(key));
+    return sum;
+}
+
+class Report {
+public:
+    explicit Report(const TabReportInput& in) : m_in(in), m_locale(in.locale) {}
+
+    TabReportPage build();
+
+private:
+    Value setting(const QString& key) const { return m_in.setting ? m_in.setting(key) : Value(); }
+    QString rawLabel(const char* key) const { return setting(QString::fromLatin1(key)).toString(); }
+    QString label(const char* key) const { return htmlEscaped(rawLabel(key)); }
+    bool flagSetting(const char* key) const { return setting(QString::fromLatin1(key)).toBool(); }
+    QString amount(double v, AmountRule rule) const { return formatAmount(v, rule, m_locale); }
+
+    QString declarationPart() const;
+    QString sumTable() const;
+    QString openItemsPart() const;
+    QString turnoverTable() const;
+    QString entryList() const;
+    QString entryRow(const Record& entry, int number) const;
+
+    const TabReportInput& m_in;
+    const QLocale m_locale;
+    QString m_border;
+    QString m_currency;
+    QString m_tabTitle;
+    QString m_yearText;
+    QString m_company;
+};
+
+TabReportPage Report::build()
+{
+    m_border = QString::number(flagSetting("prefsPrintBorder") ? 1 : 0);
+    m_currency = flagSetting("prefsPrintCurrency") ? htmlEscaped(rawLabel("prefsCurrency")) : QString();
+    const QString rawTitle = m_in.tab ? m_in.tab->text(QStringLiteral("title")) : QString();
+    const QString rawCompany = rawLabel("prefsCompany");
+    m_tabTitle = htmlEscaped(rawTitle);
+    m_yearText = htmlEscaped(m_in.yearText);
+    m_company = htmlEscaped(rawCompany);
+    const QDate today = m_in.today.isValid() ? m_in.today : Date::now().toDateTime().toLocalTime().date();
+
+    TabReportPage page;
+    page.footer = tabReportFooter(rawCompany, rawLabel("locTab"), rawTitle, m_in.yearText, rawLabel("locPage"));
+
+    const QString head = fill(kHead, {m_in.letterhead, m_company, label("locTaxNumber"), htmlEscaped(rawLabel("prefsTaxID")),
+                                      label("locDate"), mediumDateString(today, m_locale), label("locTab"), m_tabTitle,
+                                      m_yearText, declarationPart(), sumTable(), turnoverTable()});
+    page.html = head + (flagSetting("prefsExportPrintWithList") ? entryList() : QString());
+    return page;
+}
+
+QString Report::declarationPart() const
+{
+    const Record* tab = m_in.tab.get();
+    if (!tab || !tab->flag(QStringLiteral("taxBool")))
+        return label("locVATDeclaration") + u' ' + label("locNotCreatedYet");
+    const QString line = label("locVATDeclaration") + u' ' + label("locCreatedOn") + QStringLiteral(": ")
+                         + mediumDateString(localDate(tab->value(QStringLiteral("date"))), m_locale);
+    auto pay = [&](const char* key) { return amount(tab->floatValue(QString::fromLatin1(key)), AmountRule::Payments); };
+    return line + fill(kPaymentsTable, {m_border, label("locPayment"), label("locAddPayment"), label("locReimbursement"),
+                                        label("locBalance"), pay("payment"), m_currency, pay("additionalPayment"),
+                                        m_currency, pay("rePayment"), m_currency, pay("balance"), m_currency});
+}
+
+QString Report::sumTable() const
+{
+    const RecordList& items = m_in.tab ? m_in.tab->records(QStringLiteral("items")) : RecordList();
+    const float grossIncomes = float(keySum(items, QStringLiteral("incomeWith")));
+    const float grossExpenses = float(keySum(items, QStringLiteral("expenseWith")));
+    const float netIncomes = grossIncomes - float(keySum(items, QStringLiteral("taxFeePay")));
+    const float netExpenses = grossExpenses + float(keySum(items, QStringLiteral("taxFeeGet")));
+    const float grossBalance = grossIncomes + grossExpenses;
+    const float netBalance = netIncomes + netExpenses;
+    auto head = [&](float v) { return amount(v, AmountRule::Head); };
+    return fill(kSumTable, {m_border, label("locExpenses"), label("locProceeds"), label("locBalance"),
+                            label("locWithTaxes"), head(grossExpenses), m_currency, head(grossIncomes), m_currency,
+                            head(grossBalance), m_currency, label("locWithoutTaxes"), head(netExpenses), m_currency,
+                            head(netIncomes), m_currency, head(netBalance), m_currency, openItemsPart()});
+}
+
+QString Report::openItemsPart() const
+{
+    if (!flagSetting("showUnpaidOption"))
+        return QString();
+    const RecordList& items = m_in.tab ? m_in.tab->records(QStringLiteral("items")) : RecordList();
+    const double openWith = keySum(items, QStringLiteral("openWith"));
+    const double openWithout = keySum(items, QStringLiteral("openWithout"));
+    return fill(kOpenItemsTable, {m_border, label("locOpenItems"), label("locWithTaxes"),
+                                  commaStringFromNumber(openWith, m_locale), m_currency, label("locWithoutTaxes"),
+                                  commaStringFromNumber(openWithout, m_locale), m_currency});
+}
+
+QString Report::turnoverTable() const
+{
+    const PeriodFigures& f = m_in.figures;
+    auto head = [&](float v) { return amount(v, AmountRule::Head); };
+    auto rate = [&](const char* key) { return rateText(setting(QString::fromLatin1(key)), m_locale); };
+    return fill(kTurnoverTable, {m_border, label("locExempt"), head(f.netTurnover(4)), m_currency,
+                                 label("locTaxable"), rate("prefs1Rate"), head(f.netTurnover(1)), m_currency,
+                                 label("locTaxable"), rate("prefs2Rate"), head(f.netTurnover(2)), m_currency,
+                                 label("locTaxable"), rate("prefs3Rate"), head(f.netTurnover(3)), m_currency,
+                                 label("locOutsideScope"), head(f.netTurnover(5)), m_currency});
+}
+
+QString Report::entryList() const
+{
+    const bool unpaidShown = flagSetting("showUnpaidOption");
+    const bool declared = m_in.tab && m_in.tab->flag(QStringLiteral("taxBool"));
+    const int breaks = unpaidShown ? (declared ? 11 : 16) : (declared ? 17 : 22);
+    const QString spacing = QStringLiteral("<br>").repeated(breaks);
+
+    QString out = fill(kListHead, {spacing, m_company, label("locOverview"), m_tabTitle, m_yearText, m_border,
+                                   label("locNo"), label("locDate"), label("locDescription"), label("locCategory"),
+                                   label("locNumber"), label("locReceipt"), label("locAccount"), label("loc(net)"),
+                                   label("locRate"), label("locAmount")});
+
+    // Oldest first; entries of the same date keep their order.
+    RecordList entries;
+    for (const RecordPtr& e : m_in.presentedEntries)
+        if (e)
+            entries.append(e);
+    auto dateKey = [](const RecordPtr& e) {
+        const auto d = e->value(QStringLiteral("date")).toDate();
+        return d ? d->seconds : -std::numeric_limits<double>::infinity();
+    };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const RecordPtr& a, const RecordPtr& b) { return dateKey(a) < dateKey(b); });
+    int n = 0;
+    for (const RecordPtr& e : entries)
+        out += entryRow(*e, ++n);
+    return out;
+}
+
+QString Report::entryRow(const Record& entry, int number) const
+{
+    const bool unshortened = flagSetting("prefsPrintUnshortened");
+    auto shortened = [&](const QString& text, int maxLength) {
+        return htmlEscaped(unshortened ? text : shortenedForPrint(text, maxLength));
+    };
+    const bool unpaid = entry.flag(QStringLiteral("unpaidBool"));
+    QString description = shortened(entry.text(QStringLiteral("title")), 29);
+    if (unpaid)
+        description = QStringLiteral("(Offener Posten)<br>") + description;
+    const QString category = shortened(entry.text(QStringLiteral("group")), 32);
+    const QString account = shortened(entry.text(QStringLiteral("account")), 32);
+
+    QString net;
+    QString rate;
+    if (entry.flag(QStringLiteral("taxBool"))) {
+        net = amount(entry.floatValue(QStringLiteral("finalAmountWithout")), AmountRule::EntryList);
+        rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_locale);
+    }
+    const QString mark = unpaid ? QStringLiteral("!")
+                                : QString(entry.intValue(QStringLiteral("kind")) == 1 ? kArrowToBarRight : kArrowToBarLeft);
+
+    return fill(kEntryRow, {QString::number(number), shortDateString(localDate(entry.value(QStringLiteral("date"))), m_locale),
+                            description, category, htmlEscaped(entry.text(QStringLiteral("number"))),
+                            htmlEscaped(entry.text(QStringLiteral("misc1"))),
+                            htmlEscaped(entry.text(QStringLiteral("accountNumber"))), account, net, rate,
+                            amount(entry.floatValue(QStringLiteral("finalAmount")), AmountRule::EntryList), mark});
+}
+
+} // namespace
+
+QString htmlEscaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'&')
+            out += QStringLiteral("&amp;");
+        else if (c == u'<')
+            out += QStringLiteral("&lt;");
+        else if (c == u'>')
+            out += QStringLiteral("&gt;");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString shortenedForPrint(const QString& text, int maxLength)
+{
+    if (maxLength < 1 || text.size() <= maxLength)
+        return text;
+    qsizetype cut = maxLength - 1;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(cut);
+    if (!graphemes.isAtBoundary())
+        cut = std::max<qsizetype>(0, graphemes.toPreviousBoundary());
+    return text.left(cut) + QStringLiteral(" ") + QChar(0x2026);
+}
+
+QString tabReportFooter(const QString& company, const QString& tabLabel, const QString& tabTitle,
+                        const QString& yearText, const QString& pageLabel)
+{
+    return company + u' ' + kMiddleDot + u' ' + tabLabel + QStringLiteral(", ") + tabTitle + u' ' + yearText + u' '
+           + kMiddleDot + u' ' + pageLabel + u' ';
+}
+
+TabReportPage buildTabReport(const TabReportInput& input)
+{
+    return Report(input).build();
+}
+
+Status produceTabReport(const TabReportPage& page, const PrintEnvironment& environment)
+{
+    const QString htmlPath = environment.filePath(QString::fromLatin1(kTabPageHtmlFile));
+    const QString pdfPath = environment.filePath(QString::fromLatin1(kTabPagePdfFile));
+    QFile::remove(htmlPath);
+    QFile::remove(pdfPath);
+    if (environment.setSetting)
+        environment.setSetting(QString::fromLatin1(kPrintFooterKey), Value::string(page.footer));
+
+    const Status written = writeFileAtomically(htmlPath, page.html.toUtf8());
+    if (!written)
+        return written;
+    const auto text = readBackHtml(htmlPath);
+    if (!text)
+        return Status::failure(QStringLiteral("The page \"%1\" could not be read back.").arg(htmlPath));
+    if (!renderToPdf(*text, pdfPath, tabPagePdfParameters(), environment))
+        return Status::failure(QStringLiteral("The page could not be rendered to \"%1\".").arg(pdfPath));
+    return Status::success();
+}
+
+} // namespace selvano

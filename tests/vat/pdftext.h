@@ -1,0 +1,86 @@
+#pragma once
+// The text of a PDF read back with poppler's pdftotext, page by page, with the
+// boxes of its words.
+#include <QByteArray>
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include "support/testsupport.h"
+
+namespace pdftext {
+
+// The text of every page, in reading order ("-layout" keeps the columns).
+inline QStringList pages(const QString& pdfPath)
+{
+    QByteArray out;
+    if (testsupport::runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")},
+                                &out) != 0)
+        return {};
+    QStringList pages = QString::fromUtf8(out).split(QChar(u'\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The last line of a page that holds text.
+inline QString lastLine(const QString& page)
+{
+    const QStringList lines = page.split(u'\n');
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (!lines[i].trimmed().isEmpty())
+            return lines[i].trimmed();
+    return {};
+}
+
+struct Word {
+    int page = 0; // from 1
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString text;
+};
+
+inline QList<Word> words(const QString& pdfPath)
+{
+    QByteArray out;
+    if (testsupport::runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")},
+                                &out) != 0)
+        return {};
+    const QString xml = QString::fromUtf8(out);
+    static const QRegularExpression re(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Word> result;
+    int page = 0;
+    for (auto it = re.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        result.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                       m.captured(4).toDouble(), m.captured(5)});
+    }
+    return result;
+}
+
+// The box around all words of one page whose text matches.
+inline bool box(const QList<Word>& ws, int page, const QStringList& texts, Word* into)
+{
+    bool any = false;
+    for (const Word& w : ws) {
+        if (w.page != page || !texts.contains(w.text))
+            continue;
+        if (!any) {
+            *into = w;
+            any = true;
+        } else {
+            into->xMin = std::min(into->xMin, w.xMin);
+            into->yMin = std::min(into->yMin, w.yMin);
+            into->xMax = std::max(into->xMax, w.xMax);
+            into->yMax = std::max(into->yMax, w.yMax);
+        }
+    }
+    return any;
+}
+
+} // namespace pdftext
