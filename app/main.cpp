@@ -94,7 +94,9 @@ public:
             return;
         m_terminating = true;
         delegate->applicationWillTerminate();
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        window->setClosingAllowed(true);
+        // exit() rather than quit(): quit() first asks every window to close.
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
 
     bool relaunch() override

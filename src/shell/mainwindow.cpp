@@ -203,6 +203,10 @@ void MainWindow::setMainSumColor(const QColor& color)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the main window is never vetoed: it ends the program the orderly way, which saves.
+    if (m_closingAllowed) {
+        event->accept();
+        return;
+    }
     event->ignore();
     emit quitRequested();
 }

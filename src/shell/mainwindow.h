@@ -38,6 +38,9 @@ public:
     void focusNewClientField() override {}
     QWidget* preferencesWindow() override { return this; }
 
+    // Once the program is ending, closing the window just closes it.
+    void setClosingAllowed(bool allowed) { m_closingAllowed = allowed; }
+
     QTableView* yearsTable() const { return m_years; }
     QTableView* listsTable() const { return m_lists; }
     QTableView* itemsTable() const { return m_items; }
@@ -61,6 +64,7 @@ private:
     QLineEdit* m_mainSumField = nullptr;
     QString m_jaImageName;
     double m_mainSum = 0.0;
+    bool m_closingAllowed = false;
     QHash<QString, QPushButton*> m_buttons;
 };
 
