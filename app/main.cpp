@@ -2,6 +2,7 @@
 // controllers, the application delegate and the windows, connects them, runs
 // each object's start-up and then the event loop. Quit, closing the main window
 // and SIGTERM/SIGINT all take the same orderly way out, which saves.
+#include "editing/addcontroller.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -14,6 +15,8 @@
 #include "platform/settings.h"
 #include "platform/workspace.h"
 #include "shell/mainwindow.h"
+#include "vat/voranmeldungwindow.h"
+#include "vat/winston.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,6 +74,16 @@ public:
             if (state == Qt::ApplicationActive)
                 delegate->applicationDidBecomeActive();
         });
+
+        // ---- VAT pre-return window and Winston hand-over ----
+        configureWinstonLaunch(workspace, settings);
+        if (!addController)
+            addController = new AddController(services, controllers, this);
+        voranmeldungWindow = std::make_unique<VoranmeldungWindow>(addController, &localizer, &images, &settings);
+        connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, addController,
+                [this] { addController->openVoranmeldungsWindow(); });
+        // ---- end VAT pre-return ----
+
         installSignalHandlers();
     }
 
@@ -142,6 +156,8 @@ private:
     SharedControllers controllers;
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
+    AddController* addController = nullptr;
+    std::unique_ptr<VoranmeldungWindow> voranmeldungWindow;
     bool m_terminating = false;
 };
 

@@ -1,0 +1,439 @@
+// AddController: the period figures of a tab, its report, the VAT pre-return
+// window with the booking of a declaration, and the hand-over to Winston.
+#include "editing/addcontroller.h"
+
+#include "platform/alerts.h"
+#include "platform/fileio.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/mainloop.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/workspace.h"
+#include "vat/periodfigures.h"
+#include "vat/printpipeline.h"
+#include "vat/tabreport.h"
+#include "vat/voranmeldung.h"
+#include "vat/winston.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+namespace selvano {
+
+namespace {
+
+const QString kItems = QStringLiteral("items");
+
+// The alert texts.
+const QString kErrorTitle = QStringLiteral("Error!");
+const QString kNoFirstEntry = QStringLiteral("You need to create at least one entry first.");
+const QString kNoTab = QStringLiteral("You need to create a tab and at least one entry first.");
+const QString kNoEntries = QStringLiteral("No entries available in this tab");
+const QString kContinue = QStringLiteral("Fortfahren");
+const QString kDatevTitle = QStringLiteral("IMPORTANT!");
+const QString kDatevMessage = QStringLiteral("IF YOU MAKE USE OF DATEV YOU NEED TO KNOW WHAT YOU ARE DOING!");
+const QString kDatevGoOn = QStringLiteral("OK, I know what I'm doing");
+const QString kDatevDontShow = QStringLiteral("OK, please don't show again");
+const QString kBookTitle = QStringLiteral("Mark VAT Declaration As Created");
+const QString kBookMessage =
+    QStringLiteral("Do you want to use the numbers brevalo has computed or do you want to enter your own?");
+const QString kBookComputed = QStringLiteral("Use brevalo's Numbers");
+const QString kBookOwn = QStringLiteral("Enter Own Numbers\u2026");
+const QString kHintTitle = QStringLiteral("Hint!");
+const QString kNonTaxableMessage = QStringLiteral(
+    "Du hast 'Nicht steuerbare Ums\u00e4tze' verbucht - m\u00f6glicherweise bedeutet dies, dass du noch eine "
+    "'Zusammenfassende Meldung' abgeben musst.\n\nMomentan geht dies zuverl\u00e4ssig nur \u00fcber die ELSTER. "
+    "Mittels der Suchfunktion oder den eigenen Berichten k\u00f6nntest du diese Posten filtern und dir ausgeben "
+    "lassen. Dazu k\u00f6nntest du das Kommentarfeld ben\u00fctzen.\n\nBitte denke daran.\nGeduld oder gar Humor "
+    "z\u00e4hlt nicht zu deren St\u00e4rken.");
+const QString kWinstonHintTitle = QStringLiteral("Hinweis!");
+const QString kWinstonHintMessage = QStringLiteral(
+    "Sofern Winston auf deinem Mac installiert ist - generiert Selvano jetzt direkt passend die n\u00f6tigen Daten "
+    "und \u00f6ffnet Winston mit eben diesen fein s\u00e4uberlich im Ausgangskorb abgelegt und du kannst sie direkt "
+    "in Winston weiter bearbeiten bzw. gleich versenden.\n\n"
+    "Wenn du Winston regelm\u00e4\u00dfig nutzt, unterst\u00fctze bitte seinen Hersteller und entrichte die "
+    "Geb\u00fchr f\u00fcr Winston auf dessen Webseite.\n\n"
+    "Bitte bachte, dass du dazu deine ELSTER Nummer in den Selvano Einstellungen richtig angegeben haben musst und "
+    "der Ausgangskorb in Winston aktiviert ist.");
+const QString kWinstonLaunchFailed = QStringLiteral(
+    "Winston konnte nicht erfolgreich ge\u00f6ffnet werden. Bitte sicherstellen, dass Winston ordentlich auf deinem "
+    "Mac installiert und eingerichtet ist.");
+const QString kWinstonNoOutbox = QStringLiteral(
+    "The file for Winston could not be saved: Winston's outbox folder \"%1\" does not exist. Please make sure that "
+    "Winston is installed and its outbox is switched on.");
+const QString kWinstonWriteFailed = QStringLiteral("The file for Winston could not be saved.");
+
+// The figures and their settings keys that go into the hand-over file.
+const QString kTabPrefix = QStringLiteral("tab-");
+
+QString loc(const Services& s, const QString& key)
+{
+    return s.localizer ? s.localizer->text(key) : key;
+}
+
+int showAlert(const Services& s, const QString& title, const QString& message, const QStringList& buttons)
+{
+    if (!s.alerts)
+        return kAlertDefault;
+    Alert a;
+    a.style = Alert::Style::Warning;
+    a.title = title;
+    a.message = message;
+    a.buttons = buttons;
+    return s.alerts->runModal(a);
+}
+
+// The standard alert with every text looked up and one "OK" button.
+void showError(const Services& s, const QString& message)
+{
+    showAlert(s, loc(s, kErrorTitle), loc(s, message), {loc(s, QStringLiteral("OK"))});
+}
+
+// The payment fields show the selected tab's values, like a binding.
+void loadTabPaymentFields(VoranmeldungState& st, const RecordPtr& tab)
+{
+    st.tabPayment = tab ? tab->floatValue(QStringLiteral("payment")) : 0.0f;
+    st.tabAdditionalPay = tab ? tab->floatValue(QStringLiteral("additionalPayment")) : 0.0f;
+    st.tabRepayment = tab ? tab->floatValue(QStringLiteral("rePayment")) : 0.0f;
+}
+
+// Hides the window's content while figures are recomputed.
+class BusyDisplay {
+public:
+    explicit BusyDisplay(VoranmeldungState& st) : m_st(st)
+    {
+        m_st.contentBusy = true;
+        m_st.notifyChanged();
+    }
+    ~BusyDisplay()
+    {
+        m_st.contentBusy = false;
+        m_st.notifyChanged();
+    }
+    BusyDisplay(const BusyDisplay&) = delete;
+    BusyDisplay& operator=(const BusyDisplay&) = delete;
+
+private:
+    VoranmeldungState& m_st;
+};
+
+// The seven figures of the hand-over file as the settings hold them.
+PeriodFigures figuresFromSettings(const SettingsStore& settings)
+{
+    auto read = [&settings](const char* field) { return settings.floatValue(kTabPrefix + QLatin1String(field)); };
+    PeriodFigures f;
+    f.tax1Sum = read("tax1SumField");
+    f.tax2Sum = read("tax2SumField");
+    f.tax3Sum = read("tax3SumField");
+    f.nichtSteuerbar = read("nichtSteuerbarField");
+    f.steuerfreieUmsaetze = read("steuerfreieUmsaetzeField");
+    f.abziehbareBetraegeSteuerAmount = read("abziehbareBetraegeSteuerAmountField");
+    f.saldo = read("saldoField");
+    return f;
+}
+
+} // namespace
+
+// ---- State and environment ------------------------------------------------------------
+
+VoranmeldungState& AddController::voranmeldung() const
+{
+    if (!m_voranmeldung) {
+        m_voranmeldung = std::make_shared<VoranmeldungState>();
+        if (ArrayController* tabs = m_ctl.listController) {
+            VoranmeldungState* st = m_voranmeldung.get();
+            loadTabPaymentFields(*st, tabs->selectedObject());
+            QObject::connect(tabs, &ArrayController::selectionChanged, st, [st, tabs] {
+                loadTabPaymentFields(*st, tabs->selectedObject());
+                st->notifyChanged();
+            });
+        }
+    }
+    return *m_voranmeldung;
+}
+
+PrintEnvironment AddController::printEnvironment() const
+{
+    PrintEnvironment env;
+    env.supportFolder = m_s.paths ? m_s.paths->supportFolder() : QString();
+    SettingsStore* settings = m_s.settings;
+    env.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
+    env.setSetting = [settings](const QString& key, const Value& v) {
+        if (settings)
+            settings->setValue(key, v);
+    };
+    AlertService* alerts = m_s.alerts;
+    env.beep = [alerts] {
+        if (alerts)
+            alerts->beep();
+    };
+    Workspace* workspace = m_s.workspace;
+    env.openInSystemViewer = [workspace](const QString& path) { return workspace && workspace->openFile(path); };
+    return env;
+}
+
+// ---- Period figures and the tab report -----------------------------------------------
+
+void AddController::updatePeriodFigures()
+{
+    VoranmeldungState& st = voranmeldung();
+    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    // The tab's own entries, all of them, whatever the entry list shows.
+    st.figures = computePeriodFigures(tab ? tab->records(kItems) : RecordList());
+    if (SettingsStore* settings = m_s.settings)
+        storePeriodFigures(st.figures, [settings](const QString& key, const Value& v) { settings->setValue(key, v); });
+    st.notifyChanged();
+}
+
+void AddController::infoWindowVoid()
+{
+    updatePeriodFigures();
+    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    if (!tab)
+        return;
+    const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
+    SettingsStore* settings = m_s.settings;
+    TabReportInput input;
+    input.tab = tab;
+    input.yearText = year ? year->text(QStringLiteral("dateValue")) : QString();
+    input.presentedEntries = m_ctl.itemsController ? m_ctl.itemsController->arrangedObjects() : tab->records(kItems);
+    input.figures = voranmeldung().figures;
+    input.letterhead = m_tabLetterhead;
+    input.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
+    input.locale = QLocale();
+    const Status produced = produceTabReport(buildTabReport(input), printEnvironment());
+    if (!produced && m_s.log)
+        m_s.log->line(QStringLiteral("Tab report: ") + produced.error);
+}
+
+void AddController::printJournal()
+{
+    DialogPrintPanel dialog;
+    PrintPanel& panel = m_printPanel ? *m_printPanel : static_cast<PrintPanel&>(dialog);
+    ModalGuard modal(m_s.scheduler);
+    selvano::printJournal(printEnvironment(), panel);
+}
+
+// ---- The VAT pre-return window -----------------------------------------------------------
+
+void AddController::openVoranmeldungsWindow()
+{
+    SettingsStore* settings = m_s.settings;
+    if (!settings || !settings->boolValue(QString::fromLatin1(kFirstStepsDoneKey))) {
+        showError(m_s, kNoFirstEntry);
+        return;
+    }
+    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    if (!tab) {
+        showError(m_s, kNoTab);
+        return;
+    }
+    if (tab->records(kItems).isEmpty()) {
+        const int answer = showAlert(m_s, loc(m_s, kErrorTitle), loc(m_s, kNoEntries),
+                                     {loc(m_s, QStringLiteral("Cancel")), loc(m_s, kContinue)});
+        if (answer != kAlertAlternate)
+            return;
+    }
+
+    VoranmeldungState& st = voranmeldung();
+    const bool open = hasOpenItems(tab->records(kItems));
+    st.openImage = QString::fromLatin1(open ? kOpenItemsImage : kNoOpenItemsImage);
+    st.openColor = openItemsColor(open);
+    settings->setInteger(QString::fromLatin1(kSelectedVoranmeldungTabIndexKey), 0);
+    loadTabPaymentFields(st, tab);
+    {
+        BusyDisplay busy(st);
+        st.show();
+        calculateTabVoid();
+        infoWindowVoid();
+    }
+    if (settings->boolValue(QString::fromLatin1(kShowVoranmeldungHelpKey))) {
+        st.helpDrawerOpen = true;
+        st.notifyChanged();
+    }
+}
+
+void AddController::changeAlLCalculates()
+{
+    SettingsStore* settings = m_s.settings;
+    if (settings && settings->integerValue(QString::fromLatin1(kSelectedExportTabKey)) == kDatevExportKind &&
+        !settings->boolValue(QString::fromLatin1(kDontShowDatevHintKey))) {
+        const int answer = showAlert(m_s, loc(m_s, kDatevTitle), loc(m_s, kDatevMessage),
+                                     {loc(m_s, kDatevGoOn), loc(m_s, kDatevDontShow)});
+        if (answer == kAlertAlternate)
+            settings->setBool(QString::fromLatin1(kDontShowDatevHintKey), true);
+    }
+    BusyDisplay busy(voranmeldung());
+    calculateTabVoid();
+    infoWindowVoid();
+}
+
+void AddController::calculateTab()
+{
+    calculateTabVoid();
+}
+
+void AddController::calculateTabVoid()
+{
+    VoranmeldungState& st = voranmeldung();
+    const float balance = tabBalance(st.tabPayment, st.tabAdditionalPay, st.tabRepayment);
+    st.tabBalance = balance;
+    if (const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr) {
+        tab->setValue(QStringLiteral("balance"), Value::float32(balance));
+        m_ctl.listController->objectDidChange(tab);
+    }
+    st.notifyChanged();
+}
+
+void AddController::setTabPaymentField(const QString& key, float value)
+{
+    VoranmeldungState& st = voranmeldung();
+    if (key == QLatin1String("payment"))
+        st.tabPayment = value;
+    else if (key == QLatin1String("additionalPayment"))
+        st.tabAdditionalPay = value;
+    else if (key == QLatin1String("rePayment"))
+        st.tabRepayment = value;
+    else
+        return;
+    if (const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr) {
+        tab->setValue(key, Value::float32(value));
+        m_ctl.listController->objectDidChange(tab);
+    }
+    st.notifyChanged();
+}
+
+void AddController::printAbrechnung()
+{
+    if (!m_ctl.listController || !m_ctl.listController->selectedObject()) {
+        showError(m_s, kNoTab);
+        return;
+    }
+    if (m_s.settings)
+        m_s.settings->setBool(QString::fromLatin1(kExportPrintWithListKey), true);
+    VoranmeldungState& st = voranmeldung();
+    st.printBusy = true;
+    st.notifyChanged();
+    calculateTabVoid();
+    infoWindowVoid();
+    if (m_s.scheduler) {
+        QPointer<AddController> self(this);
+        m_s.scheduler->performAfterDelay(0.0, [self] {
+            if (self)
+                self->printJournal();
+        });
+    }
+    st.printBusy = false;
+    st.notifyChanged();
+}
+
+void AddController::meldungBuchen()
+{
+    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    if (!tab) {
+        showError(m_s, kNoTab);
+        return;
+    }
+    VoranmeldungState& st = voranmeldung();
+    BusyDisplay busy(st);
+    infoWindowVoid();
+    const int answer =
+        showAlert(m_s, loc(m_s, kBookTitle), loc(m_s, kBookMessage), {loc(m_s, kBookComputed), loc(m_s, kBookOwn)});
+    tab->setValue(QStringLiteral("date"), Value::now());
+    if (answer == kAlertDefault) {
+        const DeclarationBooking booking = bookingFromFigures(st.figures);
+        st.erstattungBuchung = booking.rePayment;
+        tab->setValue(QStringLiteral("rePayment"), Value::float32(booking.rePayment));
+        st.zahlungBuchung = booking.payment;
+        tab->setValue(QStringLiteral("payment"), Value::float32(booking.payment));
+        st.saldoBuchung = booking.balance;
+        tab->setValue(QStringLiteral("balance"), Value::float32(booking.balance));
+        // The payment fields follow the tab; the tab balance field keeps its figure.
+        loadTabPaymentFields(st, tab);
+    } else {
+        st.erstattungBuchung = 0.0f;
+        st.zahlungBuchung = 0.0f;
+        st.saldoBuchung = 0.0f;
+    }
+    if (m_ctl.listController)
+        m_ctl.listController->objectDidChange(tab);
+    if (needsNonTaxableHint(st.figures) && m_s.scheduler) {
+        QPointer<AddController> self(this);
+        m_s.scheduler->performAfterDelay(0.6, [self] {
+            if (self)
+                self->nichtSteuerbarAlert();
+        });
+    }
+}
+
+void AddController::nichtSteuerbarAlert()
+{
+    showAlert(m_s, loc(m_s, kHintTitle), loc(m_s, kNonTaxableMessage), {QStringLiteral("OK")});
+}
+
+// ---- Winston ---------------------------------------------------------------------------
+
+void AddController::doTheWinston()
+{
+    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    SettingsStore* settings = m_s.settings;
+    if (!tab || !settings) {
+        showError(m_s, kNoTab);
+        return;
+    }
+    // The figures of this tab, never those of a tab computed earlier.
+    updatePeriodFigures();
+    const VoranmeldungState& st = voranmeldung();
+
+    const QString company = settings->stringValue(QStringLiteral("prefsCompany"));
+    const QString taxNumber = settings->stringValue(QStringLiteral("prefsTaxID"));
+    const QString elsterNumber = settings->stringValue(QStringLiteral("prefsELSTERID"));
+    const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
+    const QString yearText = year ? year->text(QStringLiteral("dateValue")) : QString();
+    const QString title = tab->text(QStringLiteral("title"));
+
+    // The clipboard: the figures as the window shows them (form lines 81, 86, 35, 45, 66, 83).
+    const WinstonClipboardFigures shown = {st.figureText(1), st.figureText(2), st.figureText(3),
+                                           st.figureText(7), st.figureText(9), st.figureText(10)};
+    if (m_s.clipboard)
+        m_s.clipboard->setText(winstonClipboardText(company, taxNumber, yearText, title, shown));
+
+    // The file in Winston's outbox; the folder is Winston's to make.
+    const QString code = winstonPeriodCode(title);
+    const QString outbox = m_s.paths ? m_s.paths->applicationSupportFolder(QString::fromLatin1(kWinstonSupportName)) +
+                                           QString::fromLatin1(kWinstonOutboxName)
+                                     : QString();
+    const QString path = outbox + winstonFileName(code, yearText);
+    const QString xml = winstonXml(elsterNumber, yearText, code, figuresFromSettings(*settings));
+    if (outbox.isEmpty() || !QFileInfo(outbox).isDir()) {
+        showAlert(m_s, loc(m_s, kErrorTitle), loc(m_s, kWinstonNoOutbox).arg(outbox), {QStringLiteral("OK")});
+    } else if (const Status written = writeFileAtomically(path, winstonFileBytes(xml)); !written) {
+        showAlert(m_s, loc(m_s, kErrorTitle), loc(m_s, kWinstonWriteFailed) + QStringLiteral("\n\n") + written.error,
+                  {QStringLiteral("OK")});
+    }
+
+    const QString hintKey = QString::fromLatin1(kWinstonHintShownKey);
+    if (!settings->boolValue(hintKey)) {
+        showAlert(m_s, loc(m_s, kWinstonHintTitle), loc(m_s, kWinstonHintMessage), {QStringLiteral("OK")});
+        settings->setBool(hintKey, true);
+    }
+
+    if (!m_s.workspace || !m_s.workspace->launchApplication(QString::fromLatin1(kWinstonApplicationId)))
+        showAlert(m_s, loc(m_s, kErrorTitle), loc(m_s, kWinstonLaunchFailed), {QStringLiteral("OK")});
+}
+
+void AddController::winstonWebseite()
+{
+    if (m_s.workspace)
+        m_s.workspace->openUrl(QUrl(QString::fromLatin1(kWinstonWebPage)));
+}
+
+void AddController::elsterNummer()
+{
+    if (m_s.workspace)
+        m_s.workspace->openUrl(QUrl(QString::fromLatin1(kTaxNumberArticle)));
+}
+
+} // namespace selvano

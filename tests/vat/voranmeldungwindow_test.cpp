@@ -1,0 +1,111 @@
+#include "vat/voranmeldungwindow.h"
+
+#include "platform/images.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QXmlStreamReader>
+
+#include "controllerfixture.h"
+
+using namespace selvano;
+using namespace vatfixtures;
+
+namespace {
+
+QSet<QString> germanKeys()
+{
+    QSet<QString> keys;
+    QFile file(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations/selvano_de.ts"));
+    if (!file.open(QIODevice::ReadOnly))
+        return keys;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"source")
+            keys.insert(xml.readElementText());
+    }
+    return keys;
+}
+
+class WindowTest : public ControllerTest {
+protected:
+    WindowTest() : images(paths.resourcesFolder()) {}
+    template <class W>
+    W* child(const char* name) const
+    {
+        return window->findChild<W*>(QString::fromLatin1(name));
+    }
+    ImageLibrary images;
+    LocaleGuard locale{english()};
+    std::unique_ptr<VoranmeldungWindow> window;
+};
+
+} // namespace
+
+TEST_F(WindowTest, ShowsTheFiguresAndWritesTypedPaymentsIntoTheTab)
+{
+    window = std::make_unique<VoranmeldungWindow>(controller.get(), &localizer, &images, &settings);
+    auto t = addTab(QStringLiteral("Januar"),
+                    {entryWith({2, 1, 19.0f, 100.0f}), entryWith({2, 2, 7.0f, 1234.5f}), entryWith({1, 1, 10.0f, -62.5f})});
+    controller->openVoranmeldungsWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(child<QLineEdit>("tax2SumField")->text(), QStringLiteral("1234.50"));
+    EXPECT_EQ(child<QLineEdit>("saldoField")->text(), QStringLiteral("16.00"));
+    EXPECT_EQ(child<QTabWidget>("voranmeldungTabView")->currentIndex(), 0);
+    EXPECT_FALSE(child<QProgressBar>("voranmeldungContentIndicator")->isVisible());
+
+    child<QLineEdit>("tabPaymentField")->setText(QStringLiteral("100"));
+    emit child<QLineEdit>("tabPaymentField")->editingFinished();
+    child<QLineEdit>("tabRepaymentField")->setText(QStringLiteral("30.5"));
+    emit child<QLineEdit>("tabRepaymentField")->editingFinished();
+    child<QPushButton>("calculateTabButton")->click();
+    EXPECT_EQ(t->floatValue(QStringLiteral("payment")), 100.0f);
+    EXPECT_EQ(t->floatValue(QStringLiteral("balance")), 69.5f);
+    EXPECT_EQ(child<QLineEdit>("tabBalanceField")->text(), QStringLiteral("69.50"));
+
+    // Text that is no amount leaves the tab as it was.
+    child<QLineEdit>("tabPaymentField")->setText(QStringLiteral("abc"));
+    emit child<QLineEdit>("tabPaymentField")->editingFinished();
+    EXPECT_EQ(t->floatValue(QStringLiteral("payment")), 100.0f);
+    EXPECT_EQ(child<QLineEdit>("tabPaymentField")->text(), QStringLiteral("100.00"));
+
+    alerts.queueAnswer(kAlertDefault);
+    child<QPushButton>("meldungBuchenButton")->click();
+    EXPECT_EQ(child<QLineEdit>("zahlungFieldBuchung")->text(), QStringLiteral("26.00"));
+    EXPECT_EQ(child<QLineEdit>("tabPaymentField")->text(), QStringLiteral("26.00"));
+}
+
+TEST_F(WindowTest, EveryTextLookedUpHasAGermanTranslation)
+{
+    window = std::make_unique<VoranmeldungWindow>(controller.get(), &localizer, &images, &settings);
+    controller->openVoranmeldungsWindow();  // no tab
+    controller->printAbrechnung();          // no tab
+    settings.setBool(QStringLiteral("firstStepsDone"), false);
+    controller->openVoranmeldungsWindow();
+    settings.setBool(QStringLiteral("firstStepsDone"), true);
+    addTab(QStringLiteral("Jahr"), {});
+    alerts.queueAnswer(kAlertAlternate);
+    controller->openVoranmeldungsWindow(); // the question on a tab without entries
+    addTab(QStringLiteral("Jahr"), {entryWith({2, 5, 0.0f, 250.0f})});
+    settings.setInteger(QStringLiteral("prefsSelectedExportTab"), 99);
+    controller->changeAlLCalculates();
+    controller->meldungBuchen();
+    scheduler.advance(1);
+    controller->doTheWinston(); // no outbox, first hint, refused launch
+    QDir().mkpath(outbox() + QStringLiteral("Selvano_19_2015.xml"));
+    controller->doTheWinston(); // the file cannot be written
+
+    const QSet<QString> translated = germanKeys();
+    ASSERT_FALSE(translated.isEmpty());
+    QSet<QString> looked(localizer.keys().begin(), localizer.keys().end());
+    EXPECT_GE(looked.size(), 40);
+    for (const QString& key : looked)
+        EXPECT_TRUE(translated.contains(key)) << key.toStdString();
+}
