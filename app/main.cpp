@@ -94,7 +94,9 @@ public:
             return;
         m_terminating = true;
         delegate->applicationWillTerminate();
-        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        // exit(), not quit(): quit() first asks every window to close, and the main
+        // window turns its close into this very call, so quit() would never end the loop.
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
 
     bool relaunch() override
