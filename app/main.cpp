@@ -13,6 +13,11 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
+#include "shell/forwarders.h"
+#include "shell/guicontroller.h"
+#include "shell/interfacewindows.h"
+#include "shell/mainmenu.h"
+#include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 
 #include <QAbstractEventDispatcher>
@@ -61,6 +66,14 @@ public:
         delegate->setWindows(window);
         delegate->setLifecycle(this);
 
+        // Main-window commands: forwarders, toolbar, menus and the interface controller.
+        workspace.setLaunchCommand(kCalculatorIdentifier, calculatorLaunchCommand(settings));
+        commands = new MainWindowCommands(services, this);
+        toolbar = new ToolbarController(&settings, &localizer, &images, this);
+        gui = new GUIController(services, this);
+        gui->setWindows(new QtInterfaceWindows(window, gui, &settings, &localizer, this));
+        installMainWindowCommands(*window, *commands, *gui, *toolbar, &localizer);
+
         connect(window, &MainWindow::saveRequested, delegate, &SelvanoAppDelegate::save);
         connect(window, &MainWindow::quitRequested, this, [this] { terminate(); });
         // After every event: the first-steps picture and the colour of the main sum.
@@ -84,7 +97,7 @@ public:
             a.message = settingsLoad.error;
             alerts.runModal(a);
         }
-        writeInterfaceFirstStartSettings(settings);
+        gui->awakeFromNib();
         return delegate->awakeFromNib();
     }
 
@@ -142,6 +155,9 @@ private:
     SharedControllers controllers;
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
+    MainWindowCommands* commands = nullptr;
+    ToolbarController* toolbar = nullptr;
+    GUIController* gui = nullptr;
     bool m_terminating = false;
 };
 
