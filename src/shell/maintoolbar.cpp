@@ -109,9 +109,9 @@ QString ToolbarController::configurationKey()
     return QStringLiteral("NSToolbar Configuration ") + kIdentifier;
 }
 
-const QList<ToolbarItemSpec>& ToolbarController::itemSpecs()
+const QList<ToolbarItemDescription>& ToolbarController::itemDescriptions()
 {
-    static const QList<ToolbarItemSpec> specs = {
+    static const QList<ToolbarItemDescription> descriptions = {
         {NewEntryItemIdentifier, QStringLiteral("Neue Abrechnung"), QStringLiteral("tabTemplate"),
          QStringLiteral("listButtonAction"),
          QStringLiteral("Hier klicken um einen neuen Abrechnungszeitraum anzulegen")},
@@ -143,14 +143,14 @@ const QList<ToolbarItemSpec>& ToolbarController::itemSpecs()
         {UebersichtItemIdentifier, QStringLiteral("Übersicht"), QStringLiteral("overviewTemplate"),
          QStringLiteral("ubersichtButtonAction"), QStringLiteral("Hier klicken um die Jahresübersicht einzusehen")},
     };
-    return specs;
+    return descriptions;
 }
 
-const ToolbarItemSpec* ToolbarController::itemSpec(const QString& identifier)
+const ToolbarItemDescription* ToolbarController::itemDescription(const QString& identifier)
 {
-    for (const ToolbarItemSpec& spec : itemSpecs())
-        if (spec.identifier == identifier)
-            return &spec;
+    for (const ToolbarItemDescription& info : itemDescriptions())
+        if (info.identifier == identifier)
+            return &info;
     return nullptr;
 }
 
@@ -219,18 +219,18 @@ QStringList ToolbarController::toolbarAllowedItemIdentifiers() const
 
 QAction* ToolbarController::itemForItemIdentifier(const QString& identifier, bool, QObject* parent) const
 {
-    const ToolbarItemSpec* spec = itemSpec(identifier);
-    if (!spec)
+    const ToolbarItemDescription* info = itemDescription(identifier);
+    if (!info)
         return nullptr;
     auto* item = new QAction(parent);
-    item->setObjectName(spec->identifier);
-    const QString label = m_localizer ? m_localizer->text(spec->labelKey) : spec->labelKey;
+    item->setObjectName(info->identifier);
+    const QString label = m_localizer ? m_localizer->text(info->labelKey) : info->labelKey;
     item->setText(label);
     item->setIconText(label);
-    item->setToolTip(m_localizer ? m_localizer->text(spec->toolTipKey) : spec->toolTipKey);
+    item->setToolTip(m_localizer ? m_localizer->text(info->toolTipKey) : info->toolTipKey);
     if (m_images)
-        item->setIcon(m_images->icon(spec->image));
-    const QString action = spec->action;
+        item->setIcon(m_images->icon(info->image));
+    const QString action = info->action;
     connect(item, &QAction::triggered, this, [this, action] {
         if (m_handler)
             m_handler(action);

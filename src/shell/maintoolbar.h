@@ -41,7 +41,7 @@ inline const QString ToolbarSpaceItemIdentifier = QStringLiteral("NSToolbarSpace
 inline const QString ToolbarFlexibleSpaceItemIdentifier = QStringLiteral("NSToolbarFlexibleSpaceItem");
 inline const QString ToolbarSeparatorItemIdentifier = QStringLiteral("NSToolbarSeparatorItem");
 
-struct ToolbarItemSpec {
+struct ToolbarItemDescription {
     QString identifier;
     QString labelKey;   // label and palette label
     QString image;      // ImageLibrary name
@@ -97,8 +97,8 @@ public:
     // Where the items' actions go.
     void setActionHandler(std::function<void(const QString& action)> handler) { m_handler = std::move(handler); }
 
-    static const QList<ToolbarItemSpec>& itemSpecs();
-    static const ToolbarItemSpec* itemSpec(const QString& identifier);
+    static const QList<ToolbarItemDescription>& itemDescriptions();
+    static const ToolbarItemDescription* itemDescription(const QString& identifier);
 
     QStringList toolbarDefaultItemIdentifiers() const;
     QStringList toolbarAllowedItemIdentifiers() const;

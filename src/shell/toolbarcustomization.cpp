@@ -108,8 +108,8 @@ QString ToolbarCustomizeDialog::label(const QString& identifier) const
         return text(QStringLiteral("Flexible Space"));
     if (identifier == ToolbarSeparatorItemIdentifier)
         return text(QStringLiteral("Separator"));
-    const ToolbarItemSpec* spec = ToolbarController::itemSpec(identifier);
-    return spec ? text(spec->labelKey) : identifier;
+    const ToolbarItemDescription* info = ToolbarController::itemDescription(identifier);
+    return info ? text(info->labelKey) : identifier;
 }
 
 void ToolbarCustomizeDialog::refill(int selectRow)
@@ -123,9 +123,9 @@ void ToolbarCustomizeDialog::refill(int selectRow)
         for (const QString& id : ids) {
             auto* item = new QListWidgetItem(label(id), list);
             item->setData(Qt::UserRole, id);
-            const ToolbarItemSpec* spec = ToolbarController::itemSpec(id);
+            const ToolbarItemDescription* info = ToolbarController::itemDescription(id);
             // Spacing items get a blank icon so that all labels line up.
-            item->setIcon(spec && m_images ? m_images->icon(spec->image) : blank);
+            item->setIcon(info && m_images ? m_images->icon(info->image) : blank);
         }
     };
     const int paletteRow = m_palette->currentRow();

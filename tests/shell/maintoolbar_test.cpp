@@ -294,9 +294,9 @@ TEST(ToolbarTexts, EveryGermanKeyHasAnEnglishText)
 {
     Localizer english(Localizer::Language::English);
     ASSERT_TRUE(english.hasTranslations());
-    for (const ToolbarItemSpec& spec : ToolbarController::itemSpecs()) {
-        EXPECT_NE(english.text(spec.labelKey), spec.labelKey);
-        EXPECT_NE(english.text(spec.toolTipKey), spec.toolTipKey);
+    for (const ToolbarItemDescription& info : ToolbarController::itemDescriptions()) {
+        EXPECT_NE(english.text(info.labelKey), info.labelKey);
+        EXPECT_NE(english.text(info.toolTipKey), info.toolTipKey);
     }
     // And the German program shows the keys themselves.
     Localizer german(Localizer::Language::German);
