@@ -14,6 +14,11 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
+#include "shell/forwarders.h"
+#include "shell/guicontroller.h"
+#include "shell/interfacewindows.h"
+#include "shell/mainmenu.h"
+#include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "vat/voranmeldungwindow.h"
 #include "vat/winston.h"
@@ -65,6 +70,14 @@ public:
         delegate->setWindows(window);
         delegate->setLifecycle(this);
 
+        // Main-window commands: forwarders, toolbar, menus and the interface controller.
+        workspace.setLaunchCommand(kCalculatorIdentifier, calculatorLaunchCommand(settings));
+        commands = new MainWindowCommands(services, this);
+        toolbar = new ToolbarController(&settings, &localizer, &images, this);
+        gui = new GUIController(services, this);
+        gui->setWindows(new QtInterfaceWindows(window, gui, &settings, &localizer, this));
+        installMainWindowCommands(*window, *commands, *gui, *toolbar, &localizer);
+
         connect(window, &MainWindow::saveRequested, delegate, &SelvanoAppDelegate::save);
         connect(window, &MainWindow::quitRequested, this, [this] { terminate(); });
         // After every event: the first-steps picture and the colour of the main sum.
@@ -98,7 +111,7 @@ public:
             a.message = settingsLoad.error;
             alerts.runModal(a);
         }
-        writeInterfaceFirstStartSettings(settings);
+        gui->awakeFromNib();
         return delegate->awakeFromNib();
     }
 
@@ -109,7 +122,8 @@ public:
         m_terminating = true;
         delegate->applicationWillTerminate();
         window->setClosingAllowed(true);
-        // exit() rather than quit(): quit() first asks every window to close.
+        // exit(), not quit(): quit() first asks every window to close, and the main
+        // window turns its close into this very call, so quit() would never end the loop.
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
 
@@ -158,6 +172,9 @@ private:
     MainWindow* window = nullptr;
     AddController* addController = nullptr;
     std::unique_ptr<VoranmeldungWindow> voranmeldungWindow;
+    MainWindowCommands* commands = nullptr;
+    ToolbarController* toolbar = nullptr;
+    GUIController* gui = nullptr;
     bool m_terminating = false;
 };
 

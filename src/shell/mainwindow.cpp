@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace selvano {
@@ -143,6 +144,8 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     setCentralWidget(central);
 
     auto* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    m_fileMenu = file;
     auto* save = file->addAction(tr("&Save"), this, &MainWindow::saveRequested);
     save->setObjectName(QStringLiteral("saveAction"));
     save->setShortcut(QKeySequence::Save);
@@ -151,6 +154,32 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     quit->setObjectName(QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
+
+    auto* corner = new QWidget(menuBar());
+    corner->setObjectName(QStringLiteral("titleBarViews"));
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 4, 0);
+    cornerLayout->setSpacing(4);
+    m_newsletterView = new QWidget(corner);
+    m_newsletterView->setObjectName(QStringLiteral("newsletterView"));
+    auto* newsletterLayout = new QHBoxLayout(m_newsletterView);
+    newsletterLayout->setContentsMargins(0, 0, 0, 0);
+    m_searchView = new QWidget(corner);
+    m_searchView->setObjectName(QStringLiteral("searchView"));
+    auto* searchLayout = new QHBoxLayout(m_searchView);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    m_searchViewButton = new QToolButton(m_searchView);
+    m_searchViewButton->setObjectName(QStringLiteral("searchViewButton"));
+    m_searchViewButton->setAutoRaise(true);
+    m_searchViewButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_searchViewButton->setIconSize(QSize(16, 16));
+    if (images)
+        m_searchViewButton->setIcon(images->icon(QStringLiteral("showTemplate")));
+    m_searchViewButton->setToolTip(tr("Search entries"));
+    searchLayout->addWidget(m_searchViewButton);
+    cornerLayout->addWidget(m_newsletterView);
+    cornerLayout->addWidget(m_searchView);
+    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
 
     connect(m_ctl.itemsController, &ArrayController::arrangedObjectsChanged, this, &MainWindow::updateMainSum);
     connect(m_ctl.itemsController, &ArrayController::objectChanged, this, &MainWindow::updateMainSum);

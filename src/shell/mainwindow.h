@@ -11,8 +11,10 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableView;
+class QToolButton;
 
 namespace selvano {
 
@@ -45,6 +47,13 @@ public:
     QTableView* listsTable() const { return m_lists; }
     QTableView* itemsTable() const { return m_items; }
 
+    QMenu* fileMenu() const { return m_fileMenu; }
+    // The two small views at the right end of the menu bar (the title bar's place
+    // on this desktop): the newsletter view and the search view with its button.
+    QWidget* newsletterView() const { return m_newsletterView; }
+    QWidget* searchView() const { return m_searchView; }
+    QToolButton* searchViewButton() const { return m_searchViewButton; }
+
 signals:
     void saveRequested();
     void quitRequested();
@@ -66,6 +75,10 @@ private:
     double m_mainSum = 0.0;
     bool m_closingAllowed = false;
     QHash<QString, QPushButton*> m_buttons;
+    QMenu* m_fileMenu = nullptr;
+    QWidget* m_newsletterView = nullptr;
+    QWidget* m_searchView = nullptr;
+    QToolButton* m_searchViewButton = nullptr;
 };
 
 } // namespace selvano

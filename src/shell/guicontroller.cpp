@@ -1,0 +1,147 @@
+#include "shell/guicontroller.h"
+
+#include "model/appdelegate.h"
+#include "platform/settings.h"
+#include "platform/workspace.h"
+#include "shell/weblinks.h"
+
+namespace selvano {
+
+GUIController::GUIController(const Services& services, QObject* parent) : QObject(parent), m_s(services) {}
+
+void GUIController::awakeFromNib()
+{
+    if (!m_s.settings->boolValue(QStringLiteral("firstStartEver"))) {
+        if (m_windows) {
+            m_windows->centre(InterfaceWindow::Main);
+            m_windows->centre(InterfaceWindow::Docs);
+            m_windows->centre(InterfaceWindow::Help);
+        }
+        writeInterfaceFirstStartSettings(*m_s.settings);
+    }
+    if (m_windows)
+        m_windows->showWelcomeContent(WelcomeContent::Welcome, true);
+}
+
+// ---- the welcome window ---------------------------------------------------------
+
+void GUIController::selectAssi()
+{
+    if (m_windows)
+        m_windows->showWelcomeContent(WelcomeContent::Assistant, true);
+}
+
+void GUIController::finishAssi()
+{
+    // The settings first: they are what counts, whatever the windows do.
+    m_s.settings->setBool(QStringLiteral("isSetupDone"), true);
+    m_s.settings->setInteger(QStringLiteral("jaImage"), 2);
+    if (m_windows)
+        m_windows->showWelcomeContent(WelcomeContent::Welcome, false);
+}
+
+void GUIController::showWelcome()
+{
+    if (!m_windows)
+        return;
+    m_windows->showWelcomeContent(WelcomeContent::Welcome, true);
+    beginSheet(InterfaceSheet::Welcome);
+}
+
+// ---- help and documentation -----------------------------------------------------------
+
+void GUIController::toggle(InterfaceWindow window)
+{
+    if (!m_windows)
+        return;
+    if (m_windows->isVisible(window))
+        m_windows->orderOut(window);
+    else
+        m_windows->makeKeyAndOrderFront(window);
+}
+
+void GUIController::toggleHelp() { toggle(InterfaceWindow::Help); }
+void GUIController::toggleDocs() { toggle(InterfaceWindow::Docs); }
+
+// ---- sheets -------------------------------------------------------------------------
+
+void GUIController::beginSheet(InterfaceSheet sheet)
+{
+    if (m_windows)
+        m_windows->beginSheet(sheet, [this, sheet](int returnCode) { didEndSheet(sheet, returnCode); });
+}
+
+void GUIController::endSheet(InterfaceSheet sheet)
+{
+    if (m_windows)
+        m_windows->endSheet(sheet);
+}
+
+void GUIController::didEndSheet(InterfaceSheet sheet, int)
+{
+    if (m_windows)
+        m_windows->orderOutSheet(sheet);
+}
+
+void GUIController::openSheetFirst() { beginSheet(InterfaceSheet::First); }
+void GUIController::openSheetAssi() { beginSheet(InterfaceSheet::Assi); }
+void GUIController::openSheetAccount() { beginSheet(InterfaceSheet::Account); }
+void GUIController::openSheetEntry() { beginSheet(InterfaceSheet::Entry); }
+void GUIController::closeSheetFirst() { endSheet(InterfaceSheet::First); }
+void GUIController::cancelSheetFirst() { endSheet(InterfaceSheet::First); }
+void GUIController::closeSheetAssi() { endSheet(InterfaceSheet::Assi); }
+void GUIController::cancelSheetAssi() { endSheet(InterfaceSheet::Assi); }
+void GUIController::closeSheetAccount() { endSheet(InterfaceSheet::Account); }
+void GUIController::cancelSheetAccount() { endSheet(InterfaceSheet::Account); }
+void GUIController::closeSheetEntry() { endSheet(InterfaceSheet::Entry); }
+void GUIController::cancelSheetEntry() { endSheet(InterfaceSheet::Entry); }
+void GUIController::openSheet() { endSheet(InterfaceSheet::Entry); }
+
+// ---- preferences ------------------------------------------------------------------------
+
+void GUIController::showPrefs()
+{
+    if (!m_windows)
+        return;
+    if (m_s.settings->boolValue(QStringLiteral("prefsAlwaysShowPrefsHelpDawer")) && m_windows->isHelpDrawerClosed())
+        m_windows->openHelpDrawer();
+    m_windows->centre(InterfaceWindow::Prefs);
+    m_windows->makeKeyAndOrderFront(InterfaceWindow::Prefs);
+}
+
+// ---- web links ----------------------------------------------------------------------------
+
+const QList<GUIController::WebLink>& GUIController::webLinks()
+{
+    static const QList<WebLink> links = {
+        {QStringLiteral("openSupport"), web::page(web::kMakerSite, QStringLiteral("/support/"))},
+        {QStringLiteral("openDravik"), web::page(web::kMakerSite)},
+        {QStringLiteral("openSelvano"), web::page(web::kProgramSite)},
+        {QStringLiteral("openPortofolio"), QUrl(QStringLiteral("https://portfolio.example/"))},
+        {QStringLiteral("openACK"), web::page(web::kMakerSite, QStringLiteral("/acknowledgment.html"))},
+        {QStringLiteral("openFeedback"), web::page(web::kProgramGermanSite, QStringLiteral("/kontakt/kontakt.php"))},
+        {QStringLiteral("openTwitter"), QUrl(QStringLiteral("https://twitter.example/dravik"))},
+        {QStringLiteral("openADN"), QUrl(QStringLiteral("https://adn.example/dravik"))},
+    };
+    return links;
+}
+
+void GUIController::openLink(const QString& action)
+{
+    if (!m_s.workspace)
+        return;
+    for (const WebLink& link : webLinks())
+        if (link.action == action)
+            m_s.workspace->openUrl(link.url);
+}
+
+void GUIController::openSupport() { openLink(QStringLiteral("openSupport")); }
+void GUIController::openDravik() { openLink(QStringLiteral("openDravik")); }
+void GUIController::openSelvano() { openLink(QStringLiteral("openSelvano")); }
+void GUIController::openPortofolio() { openLink(QStringLiteral("openPortofolio")); }
+void GUIController::openACK() { openLink(QStringLiteral("openACK")); }
+void GUIController::openFeedback() { openLink(QStringLiteral("openFeedback")); }
+void GUIController::openTwitter() { openLink(QStringLiteral("openTwitter")); }
+void GUIController::openADN() { openLink(QStringLiteral("openADN")); }
+
+} // namespace selvano

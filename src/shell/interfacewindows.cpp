@@ -1,0 +1,280 @@
+#include "shell/interfacewindows.h"
+
+#include "platform/localization.h"
+#include "shell/preferenceswindow.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    label->setFont(f);
+    return label;
+}
+
+QLabel* paragraph(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return label;
+}
+
+void centreOnScreen(QWidget* w)
+{
+    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize size = w->frameGeometry().size();
+    w->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+} // namespace
+
+QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* controller, SettingsStore* settings,
+                                       const Localizer* localizer, QObject* parent)
+    : QObject(parent), m_main(mainWindow), m_controller(controller), m_localizer(localizer)
+{
+    m_help = makeTextWindow(QStringLiteral("helpWindow"), QStringLiteral("Selvano Help"),
+                            QStringLiteral("HelpWindowText"));
+    m_docs = makeTextWindow(QStringLiteral("docWindow"), QStringLiteral("Selvano Documentation"),
+                            QStringLiteral("DocumentationText"));
+    buildWelcomeWindow();
+    m_panels.insert(int(InterfaceSheet::First),
+                    makePanel(QStringLiteral("firstPanel"), QStringLiteral("First Steps"),
+                              QStringLiteral("FirstPanelText"), &GUIController::closeSheetFirst));
+    m_panels.insert(int(InterfaceSheet::Assi),
+                    makePanel(QStringLiteral("assi"), QStringLiteral("Setting Up Selvano"),
+                              QStringLiteral("AssiPanelText"), &GUIController::closeSheetAssi));
+    m_panels.insert(int(InterfaceSheet::Account),
+                    makePanel(QStringLiteral("accountPanel"), QStringLiteral("Accounts and Categories"),
+                              QStringLiteral("AccountPanelText"), &GUIController::closeSheetAccount));
+    m_panels.insert(int(InterfaceSheet::Entry),
+                    makePanel(QStringLiteral("entryPanel"), QStringLiteral("Entries and VAT"),
+                              QStringLiteral("EntryPanelText"), &GUIController::openSheet));
+    m_prefs = new PreferencesWindow(settings, localizer, mainWindow);
+}
+
+QString QtInterfaceWindows::text(const QString& key) const
+{
+    return m_localizer ? m_localizer->text(key) : key;
+}
+
+QWidget* QtInterfaceWindows::makeTextWindow(const QString& name, const QString& titleKey, const QString& textKey)
+{
+    auto* w = new QWidget(m_main, Qt::Window);
+    w->setObjectName(name);
+    w->setWindowTitle(text(titleKey));
+    auto* browser = new QTextBrowser(w);
+    browser->setOpenExternalLinks(false);
+    browser->document()->setDocumentMargin(14);
+    browser->setHtml(text(textKey));
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser);
+    w->resize(520, 560);
+    return w;
+}
+
+QDialog* QtInterfaceWindows::makePanel(const QString& name, const QString& titleKey, const QString& textKey,
+                                       void (GUIController::*close)())
+{
+    auto* panel = new QDialog(m_main);
+    panel->setObjectName(name);
+    panel->setWindowTitle(text(titleKey));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(heading(text(titleKey), panel));
+    layout->addWidget(paragraph(text(textKey), panel), 1);
+    auto* closeButton = new QPushButton(text(QStringLiteral("Close")), panel);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setDefault(true);
+    layout->addWidget(closeButton, 0, Qt::AlignRight);
+    panel->setMinimumWidth(440);
+    connect(closeButton, &QPushButton::clicked, this, [this, close] { (m_controller->*close)(); });
+    return panel;
+}
+
+void QtInterfaceWindows::buildWelcomeWindow()
+{
+    m_welcome = new QDialog(m_main);
+    m_welcome->setObjectName(QStringLiteral("welcomeWindow"));
+    m_welcome->setWindowTitle(text(QStringLiteral("Welcome")));
+
+    m_welcomeView = new QWidget(m_welcome);
+    m_welcomeView->setObjectName(QStringLiteral("welcomeView"));
+    {
+        auto* l = new QVBoxLayout(m_welcomeView);
+        l->setSpacing(12);
+        l->addWidget(heading(text(QStringLiteral("Welcome to Selvano")), m_welcomeView));
+        l->addWidget(paragraph(text(QStringLiteral("WelcomeText")), m_welcomeView), 1);
+        auto* buttons = new QHBoxLayout;
+        auto* assistant = new QPushButton(text(QStringLiteral("Set-up Assistant")), m_welcomeView);
+        assistant->setObjectName(QStringLiteral("assistantButton"));
+        auto* close = new QPushButton(text(QStringLiteral("Close")), m_welcomeView);
+        close->setObjectName(QStringLiteral("closeWelcomeButton"));
+        close->setDefault(true);
+        buttons->addWidget(assistant);
+        buttons->addStretch(1);
+        buttons->addWidget(close);
+        l->addLayout(buttons);
+        connect(assistant, &QPushButton::clicked, this, [this] { m_controller->selectAssi(); });
+        connect(close, &QPushButton::clicked, this, [this] {
+            if (isSheetRunning(InterfaceSheet::Welcome))
+                endSheet(InterfaceSheet::Welcome);
+            else
+                m_welcome->hide();
+        });
+    }
+
+    m_assiView = new QWidget(m_welcome);
+    m_assiView->setObjectName(QStringLiteral("assiView"));
+    {
+        auto* l = new QVBoxLayout(m_assiView);
+        l->setSpacing(12);
+        l->addWidget(heading(text(QStringLiteral("Set-up Assistant")), m_assiView));
+        l->addWidget(paragraph(text(QStringLiteral("AssistantText")), m_assiView), 1);
+        auto* buttons = new QHBoxLayout;
+        auto* prefs = new QPushButton(text(QStringLiteral("Open Preferences…")), m_assiView);
+        prefs->setObjectName(QStringLiteral("assistantPrefsButton"));
+        auto* finish = new QPushButton(text(QStringLiteral("Finish")), m_assiView);
+        finish->setObjectName(QStringLiteral("finishAssiButton"));
+        finish->setDefault(true);
+        buttons->addWidget(prefs);
+        buttons->addStretch(1);
+        buttons->addWidget(finish);
+        l->addLayout(buttons);
+        connect(prefs, &QPushButton::clicked, this, [this] { m_controller->showPrefs(); });
+        connect(finish, &QPushButton::clicked, this, [this] { m_controller->finishAssi(); });
+    }
+    m_assiView->hide();
+
+    auto* layout = new QVBoxLayout(m_welcome);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->addWidget(m_welcomeView);
+    layout->addWidget(m_assiView);
+    m_welcome->setMinimumWidth(480);
+}
+
+QWidget* QtInterfaceWindows::window(InterfaceWindow window) const
+{
+    switch (window) {
+    case InterfaceWindow::Main: return m_main;
+    case InterfaceWindow::Help: return m_help;
+    case InterfaceWindow::Docs: return m_docs;
+    case InterfaceWindow::Welcome: return m_welcome;
+    case InterfaceWindow::Prefs: return m_prefs;
+    }
+    return nullptr;
+}
+
+QDialog* QtInterfaceWindows::sheet(InterfaceSheet sheet) const
+{
+    if (sheet == InterfaceSheet::Welcome)
+        return m_welcome;
+    return m_panels.value(int(sheet));
+}
+
+void QtInterfaceWindows::centre(InterfaceWindow which)
+{
+    if (QWidget* w = window(which))
+        centreOnScreen(w);
+}
+
+bool QtInterfaceWindows::isVisible(InterfaceWindow which) const
+{
+    QWidget* w = window(which);
+    return w && w->isVisible();
+}
+
+void QtInterfaceWindows::orderOut(InterfaceWindow which)
+{
+    if (QWidget* w = window(which))
+        w->hide();
+}
+
+void QtInterfaceWindows::makeKeyAndOrderFront(InterfaceWindow which)
+{
+    if (QWidget* w = window(which)) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void QtInterfaceWindows::showWelcomeContent(WelcomeContent content, bool fitFrame)
+{
+    if (!m_welcome)
+        return;
+    QWidget* shown = content == WelcomeContent::Welcome ? m_welcomeView : m_assiView;
+    QWidget* hidden = content == WelcomeContent::Welcome ? m_assiView : m_welcomeView;
+    hidden->hide();
+    shown->show();
+    if (fitFrame)
+        m_welcome->adjustSize();
+}
+
+void QtInterfaceWindows::beginSheet(InterfaceSheet which, std::function<void(int)> didEnd)
+{
+    QDialog* d = sheet(which);
+    // One window carries one sheet of a kind at a time.
+    if (!d || isSheetRunning(which))
+        return;
+    m_running.insert(int(which), std::move(didEnd));
+    d->disconnect(this);
+    connect(d, &QDialog::finished, this, [this, which] { sheetFinished(which); });
+    d->adjustSize();
+    d->open(); // window-modal on the main window
+}
+
+void QtInterfaceWindows::endSheet(InterfaceSheet which)
+{
+    sheetFinished(which);
+}
+
+void QtInterfaceWindows::sheetFinished(InterfaceSheet which)
+{
+    const auto it = m_running.find(int(which));
+    if (it == m_running.end())
+        return;
+    const std::function<void(int)> didEnd = std::move(it.value());
+    m_running.erase(it);
+    if (didEnd)
+        didEnd(0);
+}
+
+void QtInterfaceWindows::orderOutSheet(InterfaceSheet which)
+{
+    if (QDialog* d = sheet(which))
+        d->hide();
+}
+
+bool QtInterfaceWindows::isHelpDrawerClosed() const
+{
+    return !m_prefs || m_prefs->isHelpDrawerClosed();
+}
+
+void QtInterfaceWindows::openHelpDrawer()
+{
+    if (m_prefs)
+        m_prefs->openHelpDrawer();
+}
+
+} // namespace selvano

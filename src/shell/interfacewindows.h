@@ -1,0 +1,68 @@
+#pragma once
+// The windows around the main window, as Qt widgets: the welcome window (welcome
+// view and set-up assistant), the four help panels run as sheets, the help and
+// documentation windows and the preferences window. Their buttons call the
+// interface controller. A sheet is a window-modal dialog on the main window.
+#include "shell/guicontroller.h"
+#include "shell/preferenceswindow.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QDialog;
+class QWidget;
+
+namespace selvano {
+
+class ImageLibrary;
+class Localizer;
+class SettingsStore;
+
+class QtInterfaceWindows : public QObject, public InterfaceWindows {
+    Q_OBJECT
+public:
+    // The windows are children of mainWindow and go with it.
+    QtInterfaceWindows(QWidget* mainWindow, GUIController* controller, SettingsStore* settings,
+                       const Localizer* localizer, QObject* parent = nullptr);
+
+    QWidget* window(InterfaceWindow window) const;
+    QDialog* sheet(InterfaceSheet sheet) const;
+    QWidget* welcomeView() const { return m_welcomeView; }
+    QWidget* assiView() const { return m_assiView; }
+    PreferencesWindow* preferences() const { return m_prefs; }
+    bool isSheetRunning(InterfaceSheet sheet) const { return m_running.contains(int(sheet)); }
+
+    void centre(InterfaceWindow window) override;
+    bool isVisible(InterfaceWindow window) const override;
+    void orderOut(InterfaceWindow window) override;
+    void makeKeyAndOrderFront(InterfaceWindow window) override;
+    void showWelcomeContent(WelcomeContent content, bool fitFrame) override;
+    void beginSheet(InterfaceSheet sheet, std::function<void(int)> didEnd) override;
+    void endSheet(InterfaceSheet sheet) override;
+    void orderOutSheet(InterfaceSheet sheet) override;
+    bool isHelpDrawerClosed() const override;
+    void openHelpDrawer() override;
+
+private:
+    QString text(const QString& key) const;
+    QDialog* makePanel(const QString& name, const QString& titleKey, const QString& textKey,
+                       void (GUIController::*close)());
+    QWidget* makeTextWindow(const QString& name, const QString& titleKey, const QString& textKey);
+    void buildWelcomeWindow();
+    void sheetFinished(InterfaceSheet sheet);
+
+    QPointer<QWidget> m_main;
+    GUIController* m_controller;
+    const Localizer* m_localizer;
+    QPointer<QWidget> m_help;
+    QPointer<QWidget> m_docs;
+    QPointer<QDialog> m_welcome;
+    QPointer<QWidget> m_welcomeView;
+    QPointer<QWidget> m_assiView;
+    QPointer<PreferencesWindow> m_prefs;
+    QHash<int, QPointer<QDialog>> m_panels;
+    QHash<int, std::function<void(int)>> m_running;
+};
+
+} // namespace selvano
