@@ -49,6 +49,9 @@ protected:
     Delegate() : paths(roots())
     {
         scheduler.installAsClock();
+        // Every test starts without a data folder of an earlier test.
+        QDir(testsupport::home() + QStringLiteral("/.local/share")).removeRecursively();
+        QDir(testsupport::home() + QStringLiteral("/Documents")).removeRecursively();
         QDir().mkpath(paths.supportFolder());
     }
 

@@ -31,7 +31,9 @@ struct Environment {
 
     explicit Environment(const QString& folderName = QStringLiteral("support"))
     {
+        // A fresh folder for every test, so no render file of an earlier test is found.
         env.supportFolder = QDir::home().filePath(folderName);
+        QDir(env.supportFolder).removeRecursively();
         QDir().mkpath(env.supportFolder);
         env.setting = [this](const QString& k) { return settings.get(k); };
         env.setSetting = [this](const QString& k, const Value& v) { settings.values.insert(k, v); };
