@@ -2,6 +2,9 @@
 // controllers, the application delegate and the windows, connects them, runs
 // each object's start-up and then the event loop. Quit, closing the main window
 // and SIGTERM/SIGINT all take the same orderly way out, which saves.
+#include "editing/addcontroller.h"
+#include "editing/tabwindow.h"
+#include "editing/yearwindow.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -20,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTableView>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -60,6 +64,16 @@ public:
         window = new MainWindow(controllers, &images);
         delegate->setWindows(window);
         delegate->setLifecycle(this);
+
+        // Years and tabs: the toolbar's new-year and new-tab commands, double clicks on their rows.
+        if (!addController)
+            addController = new AddController(services, controllers, this);
+        yearWindow = new YearWindow(addController, window);
+        tabWindow = new TabWindow(addController, window);
+        connect(window->hiddenButton(QStringLiteral("yearButton")), &QPushButton::clicked, addController, &AddController::addYear);
+        connect(window->hiddenButton(QStringLiteral("listButton")), &QPushButton::clicked, addController, &AddController::addList);
+        connect(window->yearsTable(), &QAbstractItemView::doubleClicked, addController, &AddController::editYear);
+        connect(window->listsTable(), &QAbstractItemView::doubleClicked, addController, &AddController::editList);
 
         connect(window, &MainWindow::saveRequested, delegate, &SelvanoAppDelegate::save);
         connect(window, &MainWindow::quitRequested, this, [this] { terminate(); });
@@ -140,6 +154,9 @@ private:
     SharedControllers controllers;
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
+    AddController* addController = nullptr;
+    YearWindow* yearWindow = nullptr;
+    TabWindow* tabWindow = nullptr;
     bool m_terminating = false;
 };
 
