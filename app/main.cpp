@@ -3,6 +3,8 @@
 // each object's start-up and then the event loop. Quit, closing the main window
 // and SIGTERM/SIGINT all take the same orderly way out, which saves.
 #include "editing/addcontroller.h"
+#include "editing/tabwindow.h"
+#include "editing/yearwindow.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -28,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTableView>
 
 #include <csignal>
 #include <memory>
@@ -77,6 +80,16 @@ public:
         gui = new GUIController(services, this);
         gui->setWindows(new QtInterfaceWindows(window, gui, &settings, &localizer, this));
         installMainWindowCommands(*window, *commands, *gui, *toolbar, &localizer);
+
+        // Years and tabs: the toolbar's new-year and new-tab commands, double clicks on their rows.
+        if (!addController)
+            addController = new AddController(services, controllers, this);
+        yearWindow = new YearWindow(addController, window);
+        tabWindow = new TabWindow(addController, window);
+        connect(window->hiddenButton(QStringLiteral("yearButton")), &QPushButton::clicked, addController, &AddController::addYear);
+        connect(window->hiddenButton(QStringLiteral("listButton")), &QPushButton::clicked, addController, &AddController::addList);
+        connect(window->yearsTable(), &QAbstractItemView::doubleClicked, addController, &AddController::editYear);
+        connect(window->listsTable(), &QAbstractItemView::doubleClicked, addController, &AddController::editList);
 
         connect(window, &MainWindow::saveRequested, delegate, &SelvanoAppDelegate::save);
         connect(window, &MainWindow::quitRequested, this, [this] { terminate(); });
@@ -175,6 +188,8 @@ private:
     MainWindowCommands* commands = nullptr;
     ToolbarController* toolbar = nullptr;
     GUIController* gui = nullptr;
+    YearWindow* yearWindow = nullptr;
+    TabWindow* tabWindow = nullptr;
     bool m_terminating = false;
 };
 

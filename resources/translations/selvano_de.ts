@@ -599,5 +599,73 @@ Neue Sätze gelten für die Posten, die du ab jetzt berechnest; bereits berechne
             <source>Quit</source>
             <translation>Beenden</translation>
         </message>
+        <message>
+            <source>You need to open a year first.</source>
+            <translation>Du musst zuerst ein Jahr öffnen.</translation>
+        </message>
+        <message>
+            <source>Please select a year.</source>
+            <translation>Bitte wähle ein Jahr aus.</translation>
+        </message>
+        <message>
+            <source>Please select a time period.</source>
+            <translation>Bitte wähle einen Zeitraum aus.</translation>
+        </message>
+        <message>
+            <source>Delete Year</source>
+            <translation>Jahr löschen</translation>
+        </message>
+        <message>
+            <source>Deleting years is permanent and cannot be undone. Do you really want to delete the selected year?</source>
+            <translation>Das Löschen von Jahren ist endgültig und kann nicht rückgängig gemacht werden. Möchtest du das ausgewählte Jahr wirklich löschen?</translation>
+        </message>
+        <message>
+            <source>Delete Tab</source>
+            <translation>Abrechnung löschen</translation>
+        </message>
+        <message>
+            <source>Deleting tabs is permanent and cannot be undone. Do you really want to delete the selected tab?</source>
+            <translation>Das Löschen von Abrechnungen ist endgültig und kann nicht rückgängig gemacht werden. Möchtest du die ausgewählte Abrechnung wirklich löschen?</translation>
+        </message>
+        <message>
+            <source>Year</source>
+            <translation>Jahr</translation>
+        </message>
+        <message>
+            <source>Year:</source>
+            <translation>Jahr:</translation>
+        </message>
+        <message>
+            <source>Tab</source>
+            <translation>Abrechnung</translation>
+        </message>
+        <message>
+            <source>Period:</source>
+            <translation>Zeitraum:</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>Allgemein</translation>
+        </message>
+        <message>
+            <source>Files</source>
+            <translation>Dateien</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>Aktualisieren</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>Fertig</translation>
+        </message>
+        <message>
+            <source>Choose the calendar year this year stands for. Its tabs hold the entries of its periods. Attached files of the year are kept in the Files pane.</source>
+            <translation>Wähle das Kalenderjahr, für das dieses Jahr steht. Seine Abrechnungen enthalten die Posten seiner Zeiträume. Angehängte Dateien des Jahres findest du unter „Dateien“.</translation>
+        </message>
+        <message>
+            <source>Choose the period this tab stands for: the whole year, a quarter or a month. The VAT pre-return of the tab is made for this period. Attached files of the tab are kept in the Files pane.</source>
+            <translation>Wähle den Zeitraum, für den diese Abrechnung steht: das ganze Jahr, ein Quartal oder einen Monat. Die Umsatzsteuer-Voranmeldung der Abrechnung gilt für diesen Zeitraum. Angehängte Dateien der Abrechnung findest du unter „Dateien“.</translation>
+        </message>
     </context>
 </TS>

@@ -1,0 +1,193 @@
+#include "editing/periodwindow.h"
+
+#include "platform/localization.h"
+#include "platform/settings.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+QString PeriodWindow::loc(const AddController* controller, const char* key)
+{
+    const QString k = QString::fromUtf8(key);
+    const Localizer* l = controller ? controller->services().localizer : nullptr;
+    return l ? l->text(k) : k;
+}
+
+PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_controller(controller), m_config(config)
+{
+    setWindowTitle(config.windowTitle);
+
+    auto* outer = new QHBoxLayout(this);
+    auto* main = new QVBoxLayout;
+    outer->addLayout(main, 1);
+
+    m_panes = new QTabWidget(this);
+    m_panes->setObjectName(QStringLiteral("panes"));
+    auto* general = new QWidget(m_panes);
+    auto* form = new QFormLayout(general);
+    m_popUp = new QComboBox(general);
+    m_popUp->setObjectName(QString::fromLatin1(config.popUpName));
+    m_popUp->setMinimumWidth(220);
+    form->addRow(config.choiceLabel, m_popUp);
+    m_panes->addTab(general, loc(controller, "General"));
+
+    m_filesPane = new QWidget(m_panes);
+    m_filesPane->setObjectName(QStringLiteral("filesPane"));
+    auto* files = new QVBoxLayout(m_filesPane);
+    m_filesButton = new QPushButton(loc(controller, "Refresh"), m_filesPane);
+    m_filesButton->setObjectName(QString::fromLatin1(config.filesButtonName));
+    files->addStretch(1);
+    files->addWidget(m_filesButton, 0, Qt::AlignRight);
+    m_panes->addTab(m_filesPane, loc(controller, "Files"));
+    main->addWidget(m_panes, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_helpButton = new QPushButton(loc(controller, "Help"), this);
+    m_helpButton->setObjectName(QString::fromLatin1(config.helpButtonName));
+    m_doneButton = new QPushButton(loc(controller, "Done"), this);
+    m_doneButton->setObjectName(QStringLiteral("doneButton"));
+    m_doneButton->setDefault(true);
+    buttons->addWidget(m_helpButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_doneButton);
+    main->addLayout(buttons);
+
+    m_drawer = new QFrame(this);
+    m_drawer->setObjectName(QString::fromLatin1(config.drawerName));
+    m_drawer->setFrameShape(QFrame::StyledPanel);
+    m_drawer->setFixedWidth(220);
+    auto* drawer = new QVBoxLayout(m_drawer);
+    auto* help = new QLabel(config.helpText, m_drawer);
+    help->setWordWrap(true);
+    help->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    auto* closeHelp = new QPushButton(loc(controller, "Close"), m_drawer);
+    closeHelp->setObjectName(QStringLiteral("closeDrawerButton"));
+    drawer->addWidget(help, 1);
+    drawer->addWidget(closeHelp, 0, Qt::AlignRight);
+    outer->addWidget(m_drawer);
+    m_drawer->hide();
+
+    const bool year = config.year;
+    connect(m_popUp, &QComboBox::activated, this, &PeriodWindow::choose);
+    connect(m_doneButton, &QPushButton::clicked, this, &PeriodWindow::done);
+    connect(m_helpButton, &QPushButton::clicked, controller, [controller, year] {
+        year ? controller->showYearHelp() : controller->showTabHelp();
+    });
+    connect(closeHelp, &QPushButton::clicked, controller, [controller, year] {
+        year ? controller->closeYearHelp() : controller->closeTabHelp();
+    });
+    connect(m_filesButton, &QPushButton::clicked, controller, [controller, year] {
+        year ? controller->refreshYearFiles() : controller->refreshTabFiles();
+    });
+    connect(m_panes, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            m_controller->services().settings->setInteger(QString::fromLatin1(m_config.paneKey), index);
+    });
+
+    connect(controller, year ? &AddController::yearWindowChanged : &AddController::tabWindowChanged, this,
+            &PeriodWindow::syncWindow);
+    connect(controller->services().settings, &SettingsStore::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(m_config.paneKey))
+            syncPane();
+    });
+    ArrayController* records = recordController();
+    connect(records, &ArrayController::selectionChanged, this, &PeriodWindow::syncPopUp);
+    connect(records, &ArrayController::arrangedObjectsChanged, this, &PeriodWindow::syncPopUp);
+    connect(records, &ArrayController::objectChanged, this, &PeriodWindow::syncPopUp);
+
+    syncPopUp();
+    syncPane();
+    syncWindow();
+}
+
+const AddController::PeriodWindowState& PeriodWindow::state() const
+{
+    return m_config.year ? m_controller->yearWindowState() : m_controller->tabWindowState();
+}
+
+ArrayController* PeriodWindow::recordController() const
+{
+    return m_config.year ? m_controller->controllers().yearController : m_controller->controllers().listController;
+}
+
+QString PeriodWindow::currentValue() const
+{
+    return m_config.year ? m_controller->yearPopUpTitle() : m_controller->listPopUpTitle();
+}
+
+void PeriodWindow::choose(int index)
+{
+    const QString title = m_popUp->itemText(index);
+    m_config.year ? m_controller->chooseYear(title) : m_controller->choosePeriod(title);
+}
+
+void PeriodWindow::syncPopUp()
+{
+    const QSignalBlocker block(m_popUp);
+    const QString value = currentValue();
+    QStringList items = m_config.choices;
+    // A value from older data that is not on the list is shown as it is.
+    if (!value.isEmpty() && !items.contains(value))
+        items.prepend(value);
+    m_popUp->clear();
+    m_popUp->addItems(items);
+    m_popUp->setCurrentIndex(value.isEmpty() ? -1 : int(items.indexOf(value)));
+    m_popUp->setEnabled(recordController()->hasSelection());
+}
+
+void PeriodWindow::syncPane()
+{
+    const qint64 pane = m_controller->services().settings->integerValue(QString::fromLatin1(m_config.paneKey));
+    const QSignalBlocker block(m_panes);
+    m_panes->setCurrentIndex(pane >= 0 && pane < m_panes->count() ? int(pane) : 0);
+}
+
+void PeriodWindow::syncWindow()
+{
+    const AddController::PeriodWindowState& s = state();
+    m_drawer->setVisible(s.drawerOpen);
+    if (!s.visible) {
+        hide();
+        return;
+    }
+    if (s.broughtToFront != m_broughtToFront || !isVisible()) {
+        m_broughtToFront = s.broughtToFront;
+        syncPane();
+        adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+void PeriodWindow::done()
+{
+    m_config.year ? m_controller->closeYear() : m_controller->closeList();
+}
+
+void PeriodWindow::closeEvent(QCloseEvent* event)
+{
+    // The title bar's close button is the Done button: the window closes once a choice is made.
+    event->ignore();
+    done();
+}
+
+} // namespace selvano

@@ -1,0 +1,120 @@
+#include "editing/periodnames.h"
+#include "editing/tabwindow.h"
+#include "editing/yearwindow.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "support/testsupport.h"
+#include "yearstabsfixture.h"
+
+using namespace selvano;
+using selvano::testing_yearstabs::YearsTabsFixture;
+
+namespace {
+
+class PeriodWindows : public YearsTabsFixture {
+protected:
+    PeriodWindows() : yearWindow(add.get()), tabWindow(add.get()) {}
+
+    static void pick(QComboBox* popUp, const QString& text)
+    {
+        const int i = popUp->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        popUp->setCurrentIndex(i);
+        emit popUp->activated(i);
+    }
+
+    YearWindow yearWindow;
+    TabWindow tabWindow;
+};
+
+} // namespace
+
+TEST_F(PeriodWindows, TheYearWindowShowsTheNewYearAndClosesOnceAYearIsChosen)
+{
+    EXPECT_FALSE(yearWindow.isVisible());
+    EXPECT_EQ(yearWindow.popUp()->objectName(), QStringLiteral("yearPopUp"));
+    add->addYear();
+    EXPECT_TRUE(yearWindow.isVisible());
+    EXPECT_EQ(yearWindow.popUp()->currentIndex(), -1);
+    EXPECT_TRUE(yearWindow.popUp()->currentText().isEmpty());
+
+    // Done and the title bar's close button both refuse an empty choice.
+    yearWindow.doneButton()->click();
+    EXPECT_TRUE(yearWindow.isVisible());
+    yearWindow.close();
+    EXPECT_TRUE(yearWindow.isVisible());
+    ASSERT_EQ(alerts.count(), 2);
+    EXPECT_EQ(alerts.last().message, m("Please select a year."));
+
+    pick(yearWindow.popUp(), QStringLiteral("2015"));
+    const RecordPtr y = ctl.yearController->selectedObject();
+    EXPECT_EQ(y->text(QStringLiteral("dateValue")), QStringLiteral("2015"));
+    yearWindow.doneButton()->click();
+    EXPECT_FALSE(yearWindow.isVisible());
+    EXPECT_EQ(alerts.count(), 2);
+}
+
+TEST_F(PeriodWindows, TheTabWindowOffersThePeriodsAndKeepsAnOtherTitle)
+{
+    const auto y = year(QStringLiteral("2015"));
+    const auto special = tab(y, QStringLiteral("Sonderabrechnung"));
+    QStringList items;
+    for (int i = 0; i < tabWindow.popUp()->count(); ++i)
+        items << tabWindow.popUp()->itemText(i);
+    EXPECT_EQ(items, QStringList{QStringLiteral("Sonderabrechnung")} + periodNames());
+    EXPECT_EQ(tabWindow.popUp()->currentText(), QStringLiteral("Sonderabrechnung"));
+
+    add->addList();
+    EXPECT_TRUE(tabWindow.isVisible());
+    EXPECT_EQ(tabWindow.popUp()->count(), 17);
+    pick(tabWindow.popUp(), QStringLiteral("2. Kalendervierteljahr"));
+    EXPECT_EQ(ctl.listController->selectedObject()->text(QStringLiteral("title")), QStringLiteral("2. Kalendervierteljahr"));
+    tabWindow.doneButton()->click();
+    EXPECT_FALSE(tabWindow.isVisible());
+    EXPECT_EQ(special->text(QStringLiteral("title")), QStringLiteral("Sonderabrechnung"));
+}
+
+TEST_F(PeriodWindows, PanesFollowTheSettingAndOpenOnTheFirst)
+{
+    const auto y = year(QStringLiteral("2015"));
+    tab(y, QStringLiteral("Mai"));
+    struct Case {
+        PeriodWindow* window;
+        const char* paneKey;
+        void (AddController::*edit)();
+    } cases[] = {{&yearWindow, "prefsSelectedYearTabTag", &AddController::editYear},
+                 {&tabWindow, "prefsSelectedTabTabTag", &AddController::editList}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paneKey);
+        (add.get()->*c.edit)();
+        EXPECT_EQ(c.window->panes()->currentIndex(), 0);
+        c.window->panes()->setCurrentIndex(1); // the user looks at the files
+        EXPECT_EQ(settings.integerValue(QString::fromLatin1(c.paneKey)), 1);
+        (add.get()->*c.edit)();
+        EXPECT_EQ(c.window->panes()->currentIndex(), 0);
+    }
+}
+
+TEST_F(PeriodWindows, HelpAndFilesButtonsReachTheController)
+{
+    const auto y = year(QStringLiteral("2015"));
+    add->editYear();
+    EXPECT_EQ(yearWindow.helpButton()->objectName(), QStringLiteral("yearHelpButton"));
+    EXPECT_EQ(yearWindow.drawer()->objectName(), QStringLiteral("yearDrawer"));
+    EXPECT_FALSE(yearWindow.drawer()->isVisible());
+    yearWindow.helpButton()->click();
+    EXPECT_TRUE(add->yearWindowState().drawerOpen);
+    EXPECT_TRUE(yearWindow.drawer()->isVisible());
+    yearWindow.drawer()->findChild<QPushButton*>(QStringLiteral("closeDrawerButton"))->click();
+    EXPECT_FALSE(yearWindow.drawer()->isVisible());
+
+    const int before = add->tabWindowState().fileRefreshes;
+    EXPECT_EQ(tabWindow.changeFilesButton()->objectName(), QStringLiteral("changeFilesButton"));
+    tabWindow.changeFilesButton()->click();
+    EXPECT_EQ(add->tabWindowState().fileRefreshes, before + 1);
+    EXPECT_EQ(yearWindow.changeFilesButton()->objectName(), QStringLiteral("changeYearFilesButton"));
+}
