@@ -21,5 +21,22 @@ Please use brevalo only if you agree with this.
 
 Your brevalo team</translation>
     </message>
+    <message>
+        <source>ItemHelpText</source>
+        <translation>How to record an entry:
+
+1. Choose expense or income.
+2. Type the gross amount as it stands on the receipt.
+3. Tick VAT and choose the rate when the amount contains VAT.
+4. Type a description.
+
+When you save, brevalo computes the VAT, the net and the gross amount. “Save and Next” starts the next entry right away.</translation>
+    </message>
+    <message>
+        <source>WelcomeText</source>
+        <translation>Welcome to brevalo!
+
+Create a year and a tab in it, then record your incomes and expenses as entries. brevalo computes the VAT of every entry, sums each tab and prepares your VAT pre-return.</translation>
+    </message>
 </context>
 </TS>
