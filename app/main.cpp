@@ -2,6 +2,8 @@
 // controllers, the application delegate and the windows, connects them, runs
 // each object's start-up and then the event loop. Quit, closing the main window
 // and SIGTERM/SIGINT all take the same orderly way out, which saves.
+#include "editing/addcontroller.h"
+#include "editing/itemwindow.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -20,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTableView>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -71,6 +74,16 @@ public:
                 delegate->applicationDidBecomeActive();
         });
         installSignalHandlers();
+
+        // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
+        if (!addController)
+            addController = new AddController(services, controllers, this);
+        itemWindow = new ItemWindow(addController, window);
+        welcomeSheet = new WelcomeSheet(addController, window);
+        addController->setQuitHandler([this] { terminate(); });
+        connect(window->hiddenButton(QStringLiteral("addItemButton")), &QPushButton::clicked, addController,
+                &AddController::addItem);
+        connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
     }
 
     ~Program() override { delete window; }
@@ -85,6 +98,7 @@ public:
             alerts.runModal(a);
         }
         writeInterfaceFirstStartSettings(settings);
+        addController->awakeEntryEditor(); // entry editor
         return delegate->awakeFromNib();
     }
 
@@ -140,6 +154,9 @@ private:
     SharedControllers controllers;
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
+    AddController* addController = nullptr;
+    ItemWindow* itemWindow = nullptr;     // entry editor
+    WelcomeSheet* welcomeSheet = nullptr; // entry editor
     bool m_terminating = false;
 };
 
