@@ -5,6 +5,7 @@
 #include "editing/addcontroller.h"
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
+#include "editing/itemwindow.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -72,6 +73,8 @@ public:
         window = new MainWindow(controllers, &images);
         delegate->setWindows(window);
         delegate->setLifecycle(this);
+        // The controller of entries, years, tabs and the VAT pre-return.
+        addController = new AddController(services, controllers, this);
 
         // Main-window commands: forwarders, toolbar, menus and the interface controller.
         workspace.setLaunchCommand(kCalculatorIdentifier, calculatorLaunchCommand(settings));
@@ -82,8 +85,6 @@ public:
         installMainWindowCommands(*window, *commands, *gui, *toolbar, &localizer);
 
         // Years and tabs: the toolbar's new-year and new-tab commands, double clicks on their rows.
-        if (!addController)
-            addController = new AddController(services, controllers, this);
         yearWindow = new YearWindow(addController, window);
         tabWindow = new TabWindow(addController, window);
         connect(window->hiddenButton(QStringLiteral("yearButton")), &QPushButton::clicked, addController, &AddController::addYear);
@@ -103,14 +104,20 @@ public:
 
         // ---- VAT pre-return window and Winston hand-over ----
         configureWinstonLaunch(workspace, settings);
-        if (!addController)
-            addController = new AddController(services, controllers, this);
         voranmeldungWindow = std::make_unique<VoranmeldungWindow>(addController, &localizer, &images, &settings);
         connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, addController,
                 [this] { addController->openVoranmeldungsWindow(); });
         // ---- end VAT pre-return ----
 
         installSignalHandlers();
+
+        // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
+        itemWindow = new ItemWindow(addController, window);
+        welcomeSheet = new WelcomeSheet(addController, window);
+        addController->setQuitHandler([this] { terminate(); });
+        connect(window->hiddenButton(QStringLiteral("addItemButton")), &QPushButton::clicked, addController,
+                &AddController::addItem);
+        connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
     }
 
     ~Program() override { delete window; }
@@ -125,6 +132,7 @@ public:
             alerts.runModal(a);
         }
         gui->awakeFromNib();
+        addController->awakeEntryEditor(); // entry editor
         return delegate->awakeFromNib();
     }
 
@@ -190,6 +198,8 @@ private:
     GUIController* gui = nullptr;
     YearWindow* yearWindow = nullptr;
     TabWindow* tabWindow = nullptr;
+    ItemWindow* itemWindow = nullptr;     // entry editor
+    WelcomeSheet* welcomeSheet = nullptr; // entry editor
     bool m_terminating = false;
 };
 

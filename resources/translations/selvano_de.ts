@@ -667,5 +667,144 @@ Neue Sätze gelten für die Posten, die du ab jetzt berechnest; bereits berechne
             <source>Choose the period this tab stands for: the whole year, a quarter or a month. The VAT pre-return of the tab is made for this period. Attached files of the tab are kept in the Files pane.</source>
             <translation>Wähle den Zeitraum, für den diese Abrechnung steht: das ganze Jahr, ein Quartal oder einen Monat. Die Umsatzsteuer-Voranmeldung der Abrechnung gilt für diesen Zeitraum. Angehängte Dateien der Abrechnung findest du unter „Dateien“.</translation>
         </message>
+        <message>
+            <source>The entry is incomplete. Please enter an amount. You have to select expense or income first.</source>
+            <translation>Der Posten ist unvollständig. Bitte gib einen Betrag ein. Wähle dazu zuerst Ausgabe oder Einnahme.</translation>
+        </message>
+        <message>
+            <source>The entry is incomplete. Please select a tax rate.</source>
+            <translation>Der Posten ist unvollständig. Bitte wähle einen Steuersatz.</translation>
+        </message>
+        <message>
+            <source>Calculating taxes on nothing doesn't make sense.</source>
+            <translation>Steuern auf nichts zu berechnen ergibt keinen Sinn.</translation>
+        </message>
+        <message>
+            <source>The entry is incomplete. Please enter a description.</source>
+            <translation>Der Posten ist unvollständig. Bitte gib eine Beschreibung ein.</translation>
+        </message>
+        <message>
+            <source>The amount is not a number. Please enter a positive amount.</source>
+            <translation>Der Betrag ist keine Zahl. Bitte gib einen positiven Betrag ein.</translation>
+        </message>
+        <message>
+            <source>Sorry!</source>
+            <translation>Entschuldigung!</translation>
+        </message>
+        <message>
+            <source>Balancing items for depreciations cannot be edited because they are internally calculated differently.</source>
+            <translation>Ausgleichsposten von Abschreibungen können nicht bearbeitet werden, weil sie intern anders berechnet werden.</translation>
+        </message>
+        <message>
+            <source>Watch Out!</source>
+            <translation>Achtung!</translation>
+        </message>
+        <message>
+            <source>This entry is part of a tab that has already been used to create a VAT declaration. Are you really sure you want to edit this entry now?</source>
+            <translation>Dieser Posten gehört zu einer Abrechnung, aus der bereits eine Umsatzsteuer-Voranmeldung erstellt wurde. Möchtest du diesen Posten wirklich jetzt bearbeiten?</translation>
+        </message>
+        <message>
+            <source>Edit…</source>
+            <translation>Bearbeiten…</translation>
+        </message>
+        <message>
+            <source>Entry</source>
+            <translation>Posten</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Datum</translation>
+        </message>
+        <message>
+            <source>Description</source>
+            <translation>Beschreibung</translation>
+        </message>
+        <message>
+            <source>Invoice number</source>
+            <translation>Rechnungsnummer</translation>
+        </message>
+        <message>
+            <source>Receipt number</source>
+            <translation>Belegnummer</translation>
+        </message>
+        <message>
+            <source>Expense</source>
+            <translation>Ausgabe</translation>
+        </message>
+        <message>
+            <source>Income</source>
+            <translation>Einnahme</translation>
+        </message>
+        <message>
+            <source>Amount</source>
+            <translation>Betrag</translation>
+        </message>
+        <message>
+            <source>VAT</source>
+            <translation>USt.</translation>
+        </message>
+        <message>
+            <source>Tax-exempt</source>
+            <translation>Steuerfrei</translation>
+        </message>
+        <message>
+            <source>Not taxable</source>
+            <translation>Nicht steuerbar</translation>
+        </message>
+        <message>
+            <source>Open item (not yet paid)</source>
+            <translation>Offener Posten (noch nicht bezahlt)</translation>
+        </message>
+        <message>
+            <source>Category</source>
+            <translation>Kategorie</translation>
+        </message>
+        <message>
+            <source>Account</source>
+            <translation>Konto</translation>
+        </message>
+        <message>
+            <source>Comment</source>
+            <translation>Kommentar</translation>
+        </message>
+        <message>
+            <source>Save and Next</source>
+            <translation>Sichern und weiter</translation>
+        </message>
+        <message>
+            <source>Previous</source>
+            <translation>Zurück</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>Weiter</translation>
+        </message>
+        <message>
+            <source>Templates</source>
+            <translation>Vorlagen</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>Bearbeiten</translation>
+        </message>
+        <message>
+            <source>ItemHelpText</source>
+            <translation>So erfasst du einen Posten:
+
+1. Wähle Ausgabe oder Einnahme.
+2. Gib den Bruttobetrag ein, so wie er auf dem Beleg steht.
+3. Kreuze USt. an und wähle den Steuersatz, wenn der Betrag Umsatzsteuer enthält.
+4. Gib eine Beschreibung ein.
+
+brevalo berechnet beim Sichern Umsatzsteuer, Netto- und Bruttobetrag. Mit „Sichern und weiter“ erfasst du gleich den nächsten Posten.</translation>
+        </message>
+        <message>
+            <source>Do not show this again</source>
+            <translation>Nicht mehr anzeigen</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>Los geht’s</translation>
+        </message>
     </context>
 </TS>

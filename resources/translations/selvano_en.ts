@@ -216,5 +216,16 @@ New rates apply to the entries you calculate from now on; entries already calcul
             <source>DocumentationText</source>
             <translation>&lt;h2&gt;Selvano Documentation&lt;/h2&gt;&lt;h3&gt;Years, tabs and entries&lt;/h3&gt;&lt;p&gt;Each client has its years; each year has its tabs, the accounting periods such as months or quarters; each tab holds the entries of its period. An entry is an income or an expense with its date, amount, VAT rate, account and category.&lt;/p&gt;&lt;h3&gt;VAT&lt;/h3&gt;&lt;p&gt;Every entry carries one of three VAT rates, set in Preferences under Taxes. Selvano works out the VAT contained in the gross amount you enter. The VAT pre-return adds up the figures of a tab.&lt;/p&gt;&lt;h3&gt;Your data&lt;/h3&gt;&lt;p&gt;Selvano saves your data every 30 seconds and when you quit. Years, tabs, clients and charts of accounts can also be exported to archive files and imported again.&lt;/p&gt;&lt;h3&gt;Invoices from other programs&lt;/h3&gt;&lt;p&gt;Once the set-up assistant is finished, Selvano accepts the invoices that GrandTotal and Bill hand over and imports them into the selected tab.&lt;/p&gt;</translation>
         </message>
+        <message>
+            <source>ItemHelpText</source>
+            <translation>How to record an entry:
+
+1. Choose expense or income.
+2. Type the gross amount as it stands on the receipt.
+3. Tick VAT and choose the rate when the amount contains VAT.
+4. Type a description.
+
+When you save, brevalo computes the VAT, the net and the gross amount. “Save and Next” starts the next entry right away.</translation>
+        </message>
     </context>
 </TS>

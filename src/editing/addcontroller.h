@@ -27,6 +27,121 @@ public:
     const SharedControllers& controllers() const { return m_ctl; }
 
     // ---- Entry arithmetic and entry editor -------------------------------------------
+    //
+    // The entry window (editing/itemwindow.h) is a thin view over the state kept
+    // here: the amount field's text, the number it holds, its enabled flag and
+    // colour, the sign field, the mode buttons and the drawers. The window
+    // reports what the user does through the calls below and redraws itself on
+    // itemWindowChanged(); its other fields write the selected entry's keys
+    // through setEntryValue().
+
+    // The text colour of a field: plain, the red of expenses or the green of
+    // incomes (colors::red() and colors::green()).
+    enum class Tint { Plain, Expense, Income };
+
+    struct ControlState {
+        QString text;
+        bool enabled = true;
+        bool hidden = false;
+        Tint tint = Tint::Plain;
+    };
+
+    // The amount field: the text it shows and the number it holds (none while
+    // the text is empty). `edited` is set while typed text has not yet been
+    // handed to the entry.
+    struct AmountFieldState : ControlState {
+        std::optional<float> number;
+        bool edited = false;
+    };
+
+    enum class ItemWindowMode { Closed, NewEntry, EditEntry };
+
+    struct ItemWindowState {
+        ItemWindowMode mode = ItemWindowMode::Closed;
+        AmountFieldState sumField;   // the gross amount
+        ControlState algebraicField; // the sign: "-" expense, "+" income
+        ControlState accountField;   // the account number
+        ControlState newButton{{}, false, true, Tint::Plain};    // save and next
+        ControlState cancelButton{{}, false, true, Tint::Plain}; // offered once the first entry was saved
+        ControlState templateButton{{}, false, false, Tint::Plain};
+        ControlState itemNextButton{{}, true, true, Tint::Plain};
+        ControlState itemPreviousButton{{}, true, true, Tint::Plain};
+        bool accountNumberIndicatorShown = false; // shown and animated while an account lookup runs
+        QStringList taxSegmentLabels{QString(), QString(), QString()};
+        bool helpDrawerOpen = false;
+        bool dateDrawerOpen = false;
+        double trackingViewAlpha = 0.3; // the side view: 1.0 with `alwaysShowProView`, else 0.3
+        bool visible() const { return mode != ItemWindowMode::Closed; }
+    };
+
+    // The amount calculator's view in the shared popover.
+    struct CalculatorViewState {
+        ControlState sumFieldCalChelp;       // the net amount typed for net-to-gross
+        ControlState algebraicFieldCalcHelp; // the sign of the entry's kind
+    };
+
+    // Start-up: the entry list sorted by date, the selection observer, the
+    // calculator hook (SPLITACTIONNF) and the welcome sheet 0.4 s later.
+    void awakeEntryEditor();
+    void showWelcome();
+    void closeWelcomeSheet();
+    void quitApp();
+    bool isWelcomeSheetShown() const { return m_welcomeSheetShown; }
+    // How quitApp() ends the program.
+    void setQuitHandler(std::function<void()> quit) { m_quitHandler = std::move(quit); }
+
+    // The VAT arithmetic of the selected entry, from the number the amount field
+    // holds; also the sign field, colours, `allowCashBook` and the remembered
+    // settings. Balancing entries of depreciations are never recomputed.
+    void calculateItem();
+
+    // The entry window's commands.
+    void addItem();         // new entry, or save and next while the window is open
+    void editItem();        // opens the window on the selected entry
+    void closeItemSheet();  // checks, arithmetic, window closed
+    void cancelItemSheet(); // removes the entry this window made, window closed
+    void selectExpense();
+    void selectIncome();
+    void setTaxAutomatically();
+    void selectNext();
+    void selectPrevious();
+    void toggleTrackingViewAlpha();
+    void windowDidBecomeKey(); // side view and the VAT-rate labels
+    // The window's close box: hands over the typed amount and computes the
+    // entry; false (window stays) only when the amount text is not a number.
+    bool itemWindowShouldClose();
+    // The calculator view is about to be shown (SPLITACTIONNF).
+    void openSplitWindow();
+
+    // A number as "%@ %" text ("7.5 %"); empty for no number.
+    static QString percentStringFromNumber(const Value& number);
+    // The message key of the first entry check the selected entry fails, empty when all pass.
+    QString failedEntryCheck() const;
+    // Whether the entry is a balancing entry of a depreciation (never edited or recomputed).
+    bool isBalancingEntry(const Record& entry) const;
+
+    // Bindings of the entry window.
+    const ItemWindowState& itemWindow() const { return m_itemWindow; }
+    const CalculatorViewState& calculatorView() const { return m_calculatorView; }
+    void setSumFieldText(const QString& text); // the user types into the amount field
+    void sumFieldEditingEnded();               // hands the number to the entry, then the arithmetic
+    void setAccountFieldText(const QString& text);
+    void accountFieldEditingEnded();           // emits accountNumberEntered()
+    void setEntryValue(const QString& key, const Value& value); // a bound field changed the selected entry
+    void setItemHelpDrawerOpen(bool open);     // the help button
+    void setDateDrawerOpen(bool open);
+    // The locale amounts are typed and shown in ("de_DE"); empty: the system's.
+    void setAmountLocale(const QString& localeName) { m_amountLocale = localeName; }
+
+signals:
+    void itemWindowChanged();      // any of itemWindow() changed
+    void itemWindowRaised();       // centre the entry window, make it key and bring it to the front
+    void finishEditingRequested(); // the window hands over what is being typed, now
+    void welcomeSheetChanged();
+    void accountNumberEntered();   // the account-number field's editing ended
+    void calculatorViewChanged();
+
+public:
 
     // ---- Years and tabs ---------------------------------------------------------------
     // The year window and the tab window as this controller keeps them. The Qt
@@ -130,6 +245,42 @@ private:
     SharedControllers m_ctl;
 
     // ---- Entry editor state -------------------------------------------------------------
+    ItemWindowState m_itemWindow;
+    CalculatorViewState m_calculatorView;
+    bool m_welcomeSheetShown = false;
+    std::function<void()> m_quitHandler;
+    QString m_amountLocale;
+    // The entry this window session made (new entry or save and next) and its tab:
+    // the only entry cancel may remove.
+    std::weak_ptr<Record> m_createdEntry;
+    std::weak_ptr<Record> m_createdEntryTab;
+    // The entry whose amount the amount field shows, and the value it was loaded from.
+    std::weak_ptr<Record> m_sumFieldEntry;
+    Value m_sumFieldLoadedValue;
+    bool m_reportingInvalidAmount = false;
+    bool m_entryEditorAwake = false;
+
+    QString loc(const QString& key) const;
+    int showAlert(const QString& title, const QString& message, const QStringList& buttons);
+    RecordPtr selectedEntry() const;
+    RecordPtr currentTab() const;
+    void scheduleCalculateItem();
+    void computeEntry(Record& entry, float amount);
+    void rememberSettingsOf(const Record& entry);
+    void showKindOf(const Record& entry);
+    void itemsSelectionDidChange();
+    void itemsObjectDidChange(qsizetype arrangedIndex);
+    void loadSumField(const RecordPtr& entry);
+    void syncSumFieldWithEntry();
+    bool commitSumField(bool reportInvalid);
+    bool finishEditing();
+    bool runEntryChecks();
+    RecordPtr makeNewEntry();
+    void applyNewEntrySettings(Record& entry);
+    void showNewEntryButtons();
+    void raiseItemWindow(ItemWindowMode mode);
+    void orderOutItemWindow();
+    void updateTrackingViewAlpha();
 
     // ---- Years and tabs state -----------------------------------------------------------
     PeriodWindowState m_yearWindow;

@@ -11,7 +11,7 @@ namespace selvano {
 
 namespace {
 
-QString loc(const Services& s, const char* key)
+QString localized(const Services& s, const char* key)
 {
     const QString k = QString::fromUtf8(key);
     return s.localizer ? s.localizer->text(k) : k;
@@ -21,7 +21,7 @@ void showError(const Services& s, const QString& message, const QString& button)
 {
     Alert a;
     a.style = Alert::Style::Warning;
-    a.title = loc(s, "Error!");
+    a.title = localized(s, "Error!");
     a.message = message;
     a.buttons = {button};
     s.alerts->runModal(a);
@@ -86,7 +86,7 @@ void AddController::closeYear()
     // With no year selected (the last one was deleted while the window was open)
     // there is nothing to choose for, so the window must not be held open.
     if (m_ctl.yearController->hasSelection() && !isChoice(yearPopUpTitle())) {
-        showError(m_s, loc(m_s, "Please select a year."), QStringLiteral("OK"));
+        showError(m_s, localized(m_s, "Please select a year."), QStringLiteral("OK"));
         return;
     }
     m_yearWindow.visible = false;
@@ -102,9 +102,9 @@ void AddController::deleteYear()
     }
     Alert a;
     a.style = Alert::Style::Warning;
-    a.title = loc(m_s, "Delete Year");
-    a.message = loc(m_s, "Deleting years is permanent and cannot be undone. Do you really want to delete the selected year?");
-    a.buttons = {loc(m_s, "Delete"), loc(m_s, "Cancel")};
+    a.title = localized(m_s, "Delete Year");
+    a.message = localized(m_s, "Deleting years is permanent and cannot be undone. Do you really want to delete the selected year?");
+    a.buttons = {localized(m_s, "Delete"), localized(m_s, "Cancel")};
     if (m_s.alerts->runModal(a) != kAlertDefault)
         return;
     const qsizetype index = years->selectionIndex();
@@ -158,7 +158,7 @@ void AddController::addList()
     s.setInteger(QStringLiteral("jaImage"), 4);
 
     if (!m_ctl.yearController->hasSelection()) {
-        showError(m_s, loc(m_s, "You need to open a year first."), loc(m_s, "OK"));
+        showError(m_s, localized(m_s, "You need to open a year first."), localized(m_s, "OK"));
         return;
     }
 
@@ -199,7 +199,7 @@ void AddController::editList()
 void AddController::closeList()
 {
     if (m_ctl.listController->hasSelection() && !isChoice(listPopUpTitle())) {
-        showError(m_s, loc(m_s, "Please select a time period."), QStringLiteral("OK"));
+        showError(m_s, localized(m_s, "Please select a time period."), QStringLiteral("OK"));
         return;
     }
     m_tabWindow.visible = false;
@@ -215,9 +215,9 @@ void AddController::deleteList()
     }
     Alert a;
     a.style = Alert::Style::Warning;
-    a.title = loc(m_s, "Delete Tab");
-    a.message = loc(m_s, "Deleting tabs is permanent and cannot be undone. Do you really want to delete the selected tab?");
-    a.buttons = {loc(m_s, "Delete"), loc(m_s, "Cancel")};
+    a.title = localized(m_s, "Delete Tab");
+    a.message = localized(m_s, "Deleting tabs is permanent and cannot be undone. Do you really want to delete the selected tab?");
+    a.buttons = {localized(m_s, "Delete"), localized(m_s, "Cancel")};
     if (m_s.alerts->runModal(a) != kAlertDefault)
         return;
     const qsizetype index = tabs->selectionIndex();

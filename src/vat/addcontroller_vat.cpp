@@ -68,7 +68,7 @@ const QString kWinstonWriteFailed = QStringLiteral("The file for Winston could n
 // The figures and their settings keys that go into the hand-over file.
 const QString kTabPrefix = QStringLiteral("tab-");
 
-QString loc(const Services& s, const QString& key)
+QString localized(const Services& s, const QString& key)
 {
     return s.localizer ? s.localizer->text(key) : key;
 }
@@ -88,7 +88,7 @@ int showAlert(const Services& s, const QString& title, const QString& message, c
 // The standard alert with every text looked up and one "OK" button.
 void showError(const Services& s, const QString& message)
 {
-    showAlert(s, loc(s, kErrorTitle), loc(s, message), {loc(s, QStringLiteral("OK"))});
+    showAlert(s, localized(s, kErrorTitle), localized(s, message), {localized(s, QStringLiteral("OK"))});
 }
 
 // The payment fields show the selected tab's values, like a binding.
@@ -231,8 +231,8 @@ void AddController::openVoranmeldungsWindow()
         return;
     }
     if (tab->records(kItems).isEmpty()) {
-        const int answer = showAlert(m_s, loc(m_s, kErrorTitle), loc(m_s, kNoEntries),
-                                     {loc(m_s, QStringLiteral("Cancel")), loc(m_s, kContinue)});
+        const int answer = showAlert(loc(kErrorTitle), loc(kNoEntries),
+                                     {loc(QStringLiteral("Cancel")), loc(kContinue)});
         if (answer != kAlertAlternate)
             return;
     }
@@ -260,8 +260,8 @@ void AddController::changeAlLCalculates()
     SettingsStore* settings = m_s.settings;
     if (settings && settings->integerValue(QString::fromLatin1(kSelectedExportTabKey)) == kDatevExportKind &&
         !settings->boolValue(QString::fromLatin1(kDontShowDatevHintKey))) {
-        const int answer = showAlert(m_s, loc(m_s, kDatevTitle), loc(m_s, kDatevMessage),
-                                     {loc(m_s, kDatevGoOn), loc(m_s, kDatevDontShow)});
+        const int answer = showAlert(loc(kDatevTitle), loc(kDatevMessage),
+                                     {loc(kDatevGoOn), loc(kDatevDontShow)});
         if (answer == kAlertAlternate)
             settings->setBool(QString::fromLatin1(kDontShowDatevHintKey), true);
     }
@@ -340,7 +340,7 @@ void AddController::meldungBuchen()
     BusyDisplay busy(st);
     infoWindowVoid();
     const int answer =
-        showAlert(m_s, loc(m_s, kBookTitle), loc(m_s, kBookMessage), {loc(m_s, kBookComputed), loc(m_s, kBookOwn)});
+        showAlert(loc(kBookTitle), loc(kBookMessage), {loc(kBookComputed), loc(kBookOwn)});
     tab->setValue(QStringLiteral("date"), Value::now());
     if (answer == kAlertDefault) {
         const DeclarationBooking booking = bookingFromFigures(st.figures);
@@ -370,7 +370,7 @@ void AddController::meldungBuchen()
 
 void AddController::nichtSteuerbarAlert()
 {
-    showAlert(m_s, loc(m_s, kHintTitle), loc(m_s, kNonTaxableMessage), {QStringLiteral("OK")});
+    showAlert(loc(kHintTitle), loc(kNonTaxableMessage), {QStringLiteral("OK")});
 }
 
 // ---- Winston ---------------------------------------------------------------------------
@@ -408,20 +408,20 @@ void AddController::doTheWinston()
     const QString path = outbox + winstonFileName(code, yearText);
     const QString xml = winstonXml(elsterNumber, yearText, code, figuresFromSettings(*settings));
     if (outbox.isEmpty() || !QFileInfo(outbox).isDir()) {
-        showAlert(m_s, loc(m_s, kErrorTitle), loc(m_s, kWinstonNoOutbox).arg(outbox), {QStringLiteral("OK")});
+        showAlert(loc(kErrorTitle), loc(kWinstonNoOutbox).arg(outbox), {QStringLiteral("OK")});
     } else if (const Status written = writeFileAtomically(path, winstonFileBytes(xml)); !written) {
-        showAlert(m_s, loc(m_s, kErrorTitle), loc(m_s, kWinstonWriteFailed) + QStringLiteral("\n\n") + written.error,
+        showAlert(loc(kErrorTitle), loc(kWinstonWriteFailed) + QStringLiteral("\n\n") + written.error,
                   {QStringLiteral("OK")});
     }
 
     const QString hintKey = QString::fromLatin1(kWinstonHintShownKey);
     if (!settings->boolValue(hintKey)) {
-        showAlert(m_s, loc(m_s, kWinstonHintTitle), loc(m_s, kWinstonHintMessage), {QStringLiteral("OK")});
+        showAlert(loc(kWinstonHintTitle), loc(kWinstonHintMessage), {QStringLiteral("OK")});
         settings->setBool(hintKey, true);
     }
 
     if (!m_s.workspace || !m_s.workspace->launchApplication(QString::fromLatin1(kWinstonApplicationId)))
-        showAlert(m_s, loc(m_s, kErrorTitle), loc(m_s, kWinstonLaunchFailed), {QStringLiteral("OK")});
+        showAlert(loc(kErrorTitle), loc(kWinstonLaunchFailed), {QStringLiteral("OK")});
 }
 
 void AddController::winstonWebseite()

@@ -1,0 +1,738 @@
+// The entry VAT arithmetic run on the selected entry and the entry editor:
+// new entries with remembered or automatic settings, editing, the entry checks,
+// save, save and next, cancel, next and previous, and the window state the
+// entry window shows.
+#include "editing/addcontroller.h"
+
+#include "editing/amounttext.h"
+#include "editing/vatarithmetic.h"
+#include "platform/alerts.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/mainloop.h"
+#include "platform/settings.h"
+
+#include <QLocale>
+#include <QPointer>
+
+#include <charconv>
+#include <cmath>
+
+namespace selvano {
+
+namespace {
+
+QString key(const char* k) { return QString::fromLatin1(k); }
+
+const QString kBalancingAccountNumber = QStringLiteral("ZZ 9999");
+
+const char kMessageNoAmount[] = "The entry is incomplete. Please enter an amount. You have to select expense or income first.";
+const char kMessageNoRate[] = "The entry is incomplete. Please select a tax rate.";
+const char kMessageTaxOnNothing[] = "Calculating taxes on nothing doesn't make sense.";
+const char kMessageNoTitle[] = "The entry is incomplete. Please enter a description.";
+const char kMessageInvalidAmount[] = "The amount is not a number. Please enter a positive amount.";
+
+QString shortestFloat(float f)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, f);
+    return res.ec == std::errc() ? QString::fromLatin1(buf, int(res.ptr - buf)) : QString();
+}
+
+} // namespace
+
+// ---- helpers --------------------------------------------------------------------------
+
+QString AddController::loc(const QString& k) const
+{
+    return m_s.localizer ? m_s.localizer->text(k) : k;
+}
+
+int AddController::showAlert(const QString& title, const QString& message, const QStringList& buttons)
+{
+    Alert a;
+    a.style = Alert::Style::Warning;
+    a.title = title;
+    a.message = message;
+    a.buttons = buttons;
+    return m_s.alerts ? m_s.alerts->runModal(a) : kAlertDefault;
+}
+
+RecordPtr AddController::selectedEntry() const
+{
+    return m_ctl.itemsController ? m_ctl.itemsController->selectedObject() : nullptr;
+}
+
+RecordPtr AddController::currentTab() const
+{
+    return m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+}
+
+bool AddController::isBalancingEntry(const Record& entry) const
+{
+    if (entry.text(key("accountNumber")) == kBalancingAccountNumber)
+        return true;
+    // An empty label is no prefix: it would make every entry a balancing entry.
+    const QString label = m_s.settings->stringValue(key("locBalancingItem"));
+    return !label.isEmpty() && entry.text(key("title")).startsWith(label);
+}
+
+void AddController::scheduleCalculateItem()
+{
+    QPointer<AddController> self(this);
+    m_s.scheduler->performAfterDelay(0.0, [self] {
+        if (self)
+            self->calculateItem();
+    });
+}
+
+void AddController::updateTrackingViewAlpha()
+{
+    m_itemWindow.trackingViewAlpha = m_s.settings->boolValue(key("alwaysShowProView")) ? 1.0 : 0.3;
+}
+
+// ---- start-up and welcome sheet -------------------------------------------------------
+
+void AddController::awakeEntryEditor()
+{
+    if (m_entryEditorAwake)
+        return;
+    m_entryEditorAwake = true;
+    ArrayController* items = m_ctl.itemsController;
+    items->setSortDescriptors({{key("properties.date"), true}});
+    connect(items, &ArrayController::selectionChanged, this, &AddController::itemsSelectionDidChange);
+    connect(items, &ArrayController::objectChanged, this, &AddController::itemsObjectDidChange);
+    QPointer<AddController> self(this);
+    if (m_s.notifications)
+        m_s.notifications->addObserver(SPLITACTIONNF, this, [self] {
+            if (self)
+                self->openSplitWindow();
+        });
+    m_s.scheduler->performAfterDelay(0.4, [self] {
+        if (self)
+            self->showWelcome();
+    });
+    itemsSelectionDidChange();
+}
+
+void AddController::showWelcome()
+{
+    SettingsStore& s = *m_s.settings;
+    if (!s.boolValue(key("prefsAlwaysShowWelcomeSheet")) && !s.boolValue(key("isSelProAction"))) {
+        m_welcomeSheetShown = true;
+        emit welcomeSheetChanged();
+    }
+    s.setBool(key("allowWindow"), true);
+}
+
+void AddController::closeWelcomeSheet()
+{
+    if (!m_welcomeSheetShown)
+        return;
+    m_welcomeSheetShown = false;
+    emit welcomeSheetChanged();
+}
+
+void AddController::quitApp()
+{
+    closeWelcomeSheet();
+    if (m_quitHandler)
+        m_quitHandler();
+}
+
+// ---- the arithmetic -------------------------------------------------------------------
+
+void AddController::rememberSettingsOf(const Record& e)
+{
+    SettingsStore& s = *m_s.settings;
+    const Value date = e.value(key("date"));
+    s.setValue(key("rememberDate"), date.toDate() ? date : Value());
+    s.setValue(key("itemRememberGroup"), e.value(key("group")));
+    s.setValue(key("itemRememberAccount"), e.value(key("account")));
+    s.setValue(key("itemRememberAccountNumber"), e.value(key("accountNumber")));
+    s.setBool(key("itemRememberTaxBool"), e.flag(key("taxBool")));
+    s.setInteger(key("itemRememberTaxTag"), e.intValue(key("taxTag")));
+    s.setInteger(key("itemRememberKind"), e.intValue(key("kind")));
+}
+
+void AddController::computeEntry(Record& e, float amount)
+{
+    if (isBalancingEntry(e))
+        return;
+    const SettingsStore& s = *m_s.settings;
+    VatInput in;
+    in.amount = amount;
+    in.kind = e.intValue(key("kind"));
+    in.taxBool = e.flag(key("taxBool"));
+    in.taxTag = e.intValue(key("taxTag"));
+    in.unpaid = e.flag(key("unpaidBool"));
+    in.rates = {s.floatValue(key("prefs1Rate")), s.floatValue(key("prefs2Rate")), s.floatValue(key("prefs3Rate"))};
+    if (const auto amounts = computeEntryAmounts(in))
+        applyEntryAmounts(e, *amounts);
+}
+
+void AddController::calculateItem()
+{
+    ItemWindowState& w = m_itemWindow;
+    syncSumFieldWithEntry();
+    w.algebraicField.text.clear();
+    if (!w.sumField.text.isEmpty())
+        m_s.settings->setBool(key("allowCashBook"), true);
+    const RecordPtr e = selectedEntry();
+    if (!e || isBalancingEntry(*e)) {
+        emit itemWindowChanged();
+        return;
+    }
+    rememberSettingsOf(*e);
+    showKindOf(*e);
+    const int kind = e->intValue(key("kind"));
+    if (kind == entrykind::Expense || kind == entrykind::Income) {
+        computeEntry(*e, w.sumField.number.value_or(0.0f));
+        m_ctl.itemsController->objectDidChange(e);
+    }
+    emit itemWindowChanged();
+}
+
+// ---- the amount field -----------------------------------------------------------------
+
+void AddController::loadSumField(const RecordPtr& e)
+{
+    AmountFieldState& f = m_itemWindow.sumField;
+    const QLocale locale(m_amountLocale);
+    f.edited = false;
+    m_sumFieldEntry = e;
+    const Value v = e ? e->value(key("amount")) : Value();
+    m_sumFieldLoadedValue = v;
+    if (v.isNull() || (v.isString() && v.toString().trimmed().isEmpty())) {
+        f.text.clear();
+        f.number.reset();
+        return;
+    }
+    f.number = v.toFloat();
+    f.text = amountFieldText(*f.number, locale);
+}
+
+// Shows the selected entry's amount unless the user is typing one.
+void AddController::syncSumFieldWithEntry()
+{
+    if (m_itemWindow.sumField.edited) {
+        commitSumField(false);
+        return;
+    }
+    const RecordPtr e = selectedEntry();
+    if (e != m_sumFieldEntry.lock() || (e && e->value(key("amount")) != m_sumFieldLoadedValue))
+        loadSumField(e);
+}
+
+bool AddController::commitSumField(bool reportInvalid)
+{
+    AmountFieldState& f = m_itemWindow.sumField;
+    if (!f.edited)
+        return true;
+    const QLocale locale(m_amountLocale);
+    std::optional<float> number;
+    Value stored = Value::string(QString());
+    if (!f.text.trimmed().isEmpty()) {
+        number = parseAmountText(f.text, locale);
+        if (!number) {
+            if (reportInvalid && !m_reportingInvalidAmount) {
+                m_reportingInvalidAmount = true;
+                showAlert(loc(key("Error!")), loc(key(kMessageInvalidAmount)), {loc(key("OK"))});
+                m_reportingInvalidAmount = false;
+            }
+            return false;
+        }
+        stored = Value::float32(*number);
+    }
+    f.edited = false;
+    f.number = number;
+    f.text = number ? amountFieldText(*number, locale) : QString();
+    if (const RecordPtr e = m_sumFieldEntry.lock()) {
+        e->setValue(key("amount"), stored);
+        m_sumFieldLoadedValue = stored;
+        m_ctl.itemsController->objectDidChange(e);
+    }
+    emit itemWindowChanged();
+    return true;
+}
+
+void AddController::setSumFieldText(const QString& text)
+{
+    AmountFieldState& f = m_itemWindow.sumField;
+    if (f.text == text)
+        return;
+    f.text = text;
+    f.edited = true;
+    emit itemWindowChanged();
+}
+
+void AddController::sumFieldEditingEnded()
+{
+    if (!commitSumField(true))
+        return;
+    calculateItem();
+}
+
+bool AddController::finishEditing()
+{
+    emit finishEditingRequested();
+    return commitSumField(true);
+}
+
+void AddController::setAccountFieldText(const QString& text)
+{
+    m_itemWindow.accountField.text = text;
+}
+
+void AddController::accountFieldEditingEnded()
+{
+    emit accountNumberEntered();
+}
+
+void AddController::setEntryValue(const QString& k, const Value& value)
+{
+    const RecordPtr e = selectedEntry();
+    if (!e)
+        return;
+    e->setValue(k, value);
+    m_ctl.itemsController->objectDidChange(e);
+}
+
+// ---- window state ---------------------------------------------------------------------
+
+void AddController::showKindOf(const Record& e)
+{
+    ItemWindowState& w = m_itemWindow;
+    switch (e.intValue(key("kind"))) {
+    case entrykind::Expense:
+        w.algebraicField.text = QStringLiteral("-");
+        w.algebraicField.tint = w.sumField.tint = Tint::Expense;
+        w.sumField.enabled = true;
+        break;
+    case entrykind::Income:
+        w.algebraicField.text = QStringLiteral("+");
+        w.algebraicField.tint = w.sumField.tint = Tint::Income;
+        w.sumField.enabled = true;
+        break;
+    case entrykind::None:
+        w.sumField.enabled = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void AddController::itemsSelectionDidChange()
+{
+    const RecordPtr e = selectedEntry();
+    // An amount typed for the entry just left goes to that entry, with its amounts.
+    if (m_itemWindow.sumField.edited) {
+        const RecordPtr left = m_sumFieldEntry.lock();
+        if (left && left != e && commitSumField(false)) {
+            computeEntry(*left, m_itemWindow.sumField.number.value_or(0.0f));
+            m_ctl.itemsController->objectDidChange(left);
+        }
+    }
+    loadSumField(e);
+    if (e) {
+        m_itemWindow.accountNumberIndicatorShown = false;
+        m_itemWindow.accountField.text = e->text(key("accountNumber"));
+        showKindOf(*e);
+    }
+    updateTrackingViewAlpha();
+    emit itemWindowChanged();
+}
+
+void AddController::itemsObjectDidChange(qsizetype arrangedIndex)
+{
+    const RecordPtr e = m_ctl.itemsController->arrangedObjectAt(arrangedIndex);
+    if (!e || e != selectedEntry() || m_itemWindow.sumField.edited)
+        return;
+    if (e != m_sumFieldEntry.lock() || e->value(key("amount")) != m_sumFieldLoadedValue) {
+        loadSumField(e);
+        emit itemWindowChanged();
+    }
+}
+
+void AddController::raiseItemWindow(ItemWindowMode mode)
+{
+    m_itemWindow.mode = mode;
+    updateTrackingViewAlpha();
+    emit itemWindowChanged();
+    emit itemWindowRaised();
+}
+
+void AddController::orderOutItemWindow()
+{
+    m_itemWindow.mode = ItemWindowMode::Closed;
+    m_itemWindow.helpDrawerOpen = false;
+    m_itemWindow.dateDrawerOpen = false;
+    m_createdEntry.reset();
+    m_createdEntryTab.reset();
+    emit itemWindowChanged();
+}
+
+void AddController::setItemHelpDrawerOpen(bool open)
+{
+    m_itemWindow.helpDrawerOpen = open;
+    emit itemWindowChanged();
+}
+
+void AddController::setDateDrawerOpen(bool open)
+{
+    m_itemWindow.dateDrawerOpen = open;
+    emit itemWindowChanged();
+}
+
+void AddController::toggleTrackingViewAlpha()
+{
+    updateTrackingViewAlpha();
+    emit itemWindowChanged();
+}
+
+QString AddController::percentStringFromNumber(const Value& n)
+{
+    QString text;
+    switch (n.kind()) {
+    case Value::Kind::Null:
+        return {};
+    case Value::Kind::Float:
+        text = shortestFloat(n.toFloat());
+        break;
+    case Value::Kind::Double: {
+        // A rate that came from a single-precision field reads as that number ("19.6", not 19.600000381...).
+        const double d = n.toDouble();
+        text = double(float(d)) == d ? shortestFloat(float(d)) : QString::number(d, 'g', QLocale::FloatingPointShortest);
+        break;
+    }
+    default:
+        text = n.displayText();
+        break;
+    }
+    return text + QStringLiteral(" %");
+}
+
+void AddController::windowDidBecomeKey()
+{
+    updateTrackingViewAlpha();
+    const SettingsStore& s = *m_s.settings;
+    m_itemWindow.taxSegmentLabels = {percentStringFromNumber(s.value(key("prefs1Rate"))),
+                                     percentStringFromNumber(s.value(key("prefs2Rate"))),
+                                     percentStringFromNumber(s.value(key("prefs3Rate")))};
+    emit itemWindowChanged();
+}
+
+void AddController::openSplitWindow()
+{
+    CalculatorViewState& c = m_calculatorView;
+    c.sumFieldCalChelp.text.clear();
+    if (const RecordPtr e = selectedEntry()) {
+        const int kind = e->intValue(key("kind"));
+        if (kind == entrykind::Expense) {
+            c.algebraicFieldCalcHelp.text = QStringLiteral("-");
+            c.algebraicFieldCalcHelp.tint = c.sumFieldCalChelp.tint = Tint::Expense;
+        } else if (kind == entrykind::Income) {
+            c.algebraicFieldCalcHelp.text = QStringLiteral("+");
+            c.algebraicFieldCalcHelp.tint = c.sumFieldCalChelp.tint = Tint::Income;
+        }
+    }
+    emit calculatorViewChanged();
+}
+
+// ---- new entries ----------------------------------------------------------------------
+
+void AddController::applyNewEntrySettings(Record& e)
+{
+    SettingsStore& s = *m_s.settings;
+    const RecordPtr tab = currentTab();
+    const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
+    e.setValue(key("parentTab"), Value::string(tab ? tab->value(key("title")).displayText() : QString()));
+    e.setValue(key("parentYear"), Value::string(year ? year->value(key("dateValue")).displayText() : QString()));
+    e.setValue(key("UUID"), Value::string(QString::number(qint64(std::floor(Date::now().unixSeconds())))));
+
+    if (s.boolValue(key("prefsAlwaysRememberLastSettings"))) {
+        static const char* const remembered[][2] = {{"group", "itemRememberGroup"},
+                                                    {"account", "itemRememberAccount"},
+                                                    {"accountNumber", "itemRememberAccountNumber"}};
+        for (const auto& [entryKey, settingsKey] : remembered)
+            if (s.contains(key(settingsKey)))
+                e.setValue(key(entryKey), s.value(key(settingsKey)));
+        if (s.boolValue(key("itemRememberTaxBool")))
+            e.setValue(key("taxBool"), Value::boolean(true));
+        if (const qint64 tag = s.integerValue(key("itemRememberTaxTag")); tag != 0)
+            e.setValue(key("taxTag"), Value::int32(qint32(tag)));
+        if (const qint64 kind = s.integerValue(key("itemRememberKind")); kind != 0)
+            e.setValue(key("kind"), Value::int32(qint32(kind)));
+        if (const auto date = s.dateValue(key("rememberDate")))
+            e.setValue(key("date"), Value::date(*date));
+    } else {
+        if (s.boolValue(key("setSelvanosteuerAutomatically")))
+            e.setValue(key("taxBool"), Value::boolean(true));
+        if (s.boolValue(key("setTaxAutomatically")))
+            e.setValue(key("taxTag"), Value::int32(1));
+    }
+
+    if (s.boolValue(key("prefsRememberDate"))) {
+        if (const auto date = s.dateValue(key("rememberDate"))) {
+            if (m_s.log)
+                m_s.log->line(QStringLiteral("shouldSetRememberDate!"));
+            e.setValue(key("date"), Value::date(*date));
+        } else {
+            e.setValue(key("date"), Value::now());
+        }
+    }
+}
+
+// A new entry in the current tab, selected, with the settings of a new entry;
+// null when there is no tab to put it in.
+RecordPtr AddController::makeNewEntry()
+{
+    const RecordPtr tab = currentTab();
+    if (!tab)
+        return nullptr;
+    ArrayController* items = m_ctl.itemsController;
+    const RecordPtr e = items->add();
+    if (!e)
+        return nullptr;
+    applyNewEntrySettings(*e);
+    items->objectDidChange(e);
+    items->rearrangeObjects();
+    m_createdEntry = e;
+    m_createdEntryTab = tab;
+    // The window shows the new entry as it now is (a remembered kind enables the amount field).
+    loadSumField(e);
+    m_itemWindow.accountNumberIndicatorShown = false;
+    showKindOf(*e);
+    return e;
+}
+
+void AddController::showNewEntryButtons()
+{
+    ItemWindowState& w = m_itemWindow;
+    w.newButton.hidden = false;
+    w.newButton.enabled = true;
+    const bool offerCancel = m_s.settings->boolValue(key("firstStepsDone"));
+    w.cancelButton.hidden = !offerCancel;
+    w.cancelButton.enabled = offerCancel;
+}
+
+void AddController::addItem()
+{
+    SettingsStore& s = *m_s.settings;
+    ItemWindowState& w = m_itemWindow;
+    w.accountNumberIndicatorShown = false;
+    s.setInteger(key("jaImage"), 5);
+    s.setBool(key("allowCashBook"), false);
+    s.setString(key("prefsVorzeichen"), QString());
+
+    if (!w.visible()) {
+        w.accountField.text.clear();
+        const RecordListPtr templates = m_ctl.templateController ? m_ctl.templateController->content() : nullptr;
+        w.templateButton.enabled = templates && !templates->isEmpty();
+        showNewEntryButtons();
+        if (!currentTab()) {
+            emit itemWindowChanged();
+            showAlert(loc(key("Error!")), loc(key("You need to create a tab first.")), {loc(key("OK"))});
+            return;
+        }
+        s.setInteger(key("prefsSelectedItemTabTag"), 0);
+        w.sumField.enabled = false;
+        if (s.boolValue(key("prefsAlwaysShowDateDawer")) && !w.dateDrawerOpen)
+            w.dateDrawerOpen = true;
+        if (!makeNewEntry()) {
+            emit itemWindowChanged();
+            return;
+        }
+        w.itemNextButton.hidden = w.itemPreviousButton.hidden = true;
+        raiseItemWindow(ItemWindowMode::NewEntry);
+        if (s.boolValue(key("prefsAlwaysShowItemHelpDawer")))
+            setItemHelpDrawerOpen(true);
+        return;
+    }
+
+    // Save and next: the entry shown is finished, computed and checked first.
+    if (!finishEditing())
+        return;
+    calculateItem();
+    if (!runEntryChecks())
+        return;
+    s.setInteger(key("prefsSelectedItemTabTag"), 0);
+    w.sumField.enabled = false;
+    w.accountField.text.clear();
+    if (!makeNewEntry()) {
+        emit itemWindowChanged();
+        showAlert(loc(key("Error!")), loc(key("You need to create a tab first.")), {loc(key("OK"))});
+        return;
+    }
+    showNewEntryButtons();
+    w.itemNextButton.hidden = w.itemPreviousButton.hidden = true;
+    w.mode = ItemWindowMode::NewEntry;
+    emit itemWindowChanged();
+    // Shows the new entry's sign and gives it the amounts of its remembered kind.
+    scheduleCalculateItem();
+}
+
+// ---- editing --------------------------------------------------------------------------
+
+void AddController::editItem()
+{
+    SettingsStore& s = *m_s.settings;
+    ItemWindowState& w = m_itemWindow;
+    const RecordPtr e = selectedEntry();
+    if (!e) {
+        m_s.alerts->beep();
+        return;
+    }
+    if (isBalancingEntry(*e)) {
+        m_s.alerts->beep();
+        showAlert(loc(key("Sorry!")),
+                  loc(key("Balancing items for depreciations cannot be edited because they are internally calculated "
+                          "differently.")),
+                  {key("OK")});
+        return;
+    }
+    w.accountNumberIndicatorShown = false;
+    w.cancelButton.hidden = true;
+    w.cancelButton.enabled = false;
+    w.newButton.hidden = true;
+    w.newButton.enabled = false;
+    w.templateButton.enabled = false;
+    // Editing an existing entry: nothing this window made may be cancelled away any more.
+    m_createdEntry.reset();
+    m_createdEntryTab.reset();
+    emit itemWindowChanged();
+
+    const RecordPtr tab = currentTab();
+    const bool warned = tab && tab->flag(key("taxBool"));
+    if (warned) {
+        const int answer = showAlert(loc(key("Watch Out!")),
+                                     loc(key("This entry is part of a tab that has already been used to create a VAT "
+                                             "declaration. Are you really sure you want to edit this entry now?")),
+                                     {loc(key("Cancel")), loc(QStringLiteral("Edit\u2026"))});
+        if (answer != kAlertAlternate)
+            return;
+    }
+    s.setInteger(key("prefsSelectedItemTabTag"), 0);
+    w.itemNextButton.hidden = false;
+    w.itemPreviousButton.hidden = false;
+    syncSumFieldWithEntry();
+    raiseItemWindow(ItemWindowMode::EditEntry);
+    if (warned)
+        s.setBool(key("allowCashBook"), e->text(key("misc9")).size() < 4);
+    else if (s.boolValue(key("prefsAlwaysShowItemHelpDawer")))
+        setItemHelpDrawerOpen(true);
+    showKindOf(*e);
+    w.accountField.text = e->text(key("accountNumber"));
+    calculateItem();
+}
+
+// ---- the entry checks, save, cancel ---------------------------------------------------
+
+QString AddController::failedEntryCheck() const
+{
+    const RecordPtr e = selectedEntry();
+    const AmountFieldState& f = m_itemWindow.sumField;
+    if (f.text.isEmpty())
+        return key(kMessageNoAmount);
+    if (!e)
+        return {};
+    const bool vat = e->flag(key("taxBool"));
+    if (vat && e->intValue(key("taxTag")) == 0)
+        return key(kMessageNoRate);
+    if (vat && f.number.value_or(0.0f) == 0.0f)
+        return key(kMessageTaxOnNothing);
+    if (e->text(key("title")).isEmpty())
+        return key(kMessageNoTitle);
+    return {};
+}
+
+bool AddController::runEntryChecks()
+{
+    const QString failed = failedEntryCheck();
+    if (failed.isEmpty())
+        return true;
+    showAlert(loc(key("Error!")), loc(failed), {loc(key("OK"))});
+    return false;
+}
+
+void AddController::closeItemSheet()
+{
+    if (!finishEditing())
+        return;
+    if (!selectedEntry()) { // nothing left to save
+        orderOutItemWindow();
+        return;
+    }
+    calculateItem();
+    if (!runEntryChecks())
+        return;
+    orderOutItemWindow();
+    m_s.settings->setBool(key("firstItemSet"), true);
+    m_s.settings->setBool(key("firstStepsDone"), true);
+}
+
+void AddController::cancelItemSheet()
+{
+    // What was typed is dropped, not handed to an entry.
+    m_itemWindow.sumField.edited = false;
+    const RecordPtr e = m_createdEntry.lock();
+    const RecordPtr tab = m_createdEntryTab.lock();
+    if (e && tab && tab->records(key("items")).contains(e)) {
+        ArrayController* items = m_ctl.itemsController;
+        if (items->contentOwner() == tab)
+            items->removeObject(e);
+        else
+            tab->mutableRecords(key("items")).removeOne(e);
+    }
+    orderOutItemWindow();
+}
+
+bool AddController::itemWindowShouldClose()
+{
+    if (!finishEditing())
+        return false;
+    calculateItem();
+    orderOutItemWindow();
+    return true;
+}
+
+// ---- kind, VAT, next and previous -----------------------------------------------------
+
+void AddController::selectExpense()
+{
+    setEntryValue(key("kind"), Value::int32(entrykind::Expense));
+    scheduleCalculateItem();
+}
+
+void AddController::selectIncome()
+{
+    setEntryValue(key("kind"), Value::int32(entrykind::Income));
+    scheduleCalculateItem();
+}
+
+void AddController::setTaxAutomatically()
+{
+    if (m_s.settings->boolValue(key("setTaxAutomatically")))
+        setEntryValue(key("taxTag"), Value::int32(1));
+    scheduleCalculateItem();
+}
+
+void AddController::selectNext()
+{
+    if (!finishEditing())
+        return;
+    calculateItem(); // the entry being left
+    m_ctl.itemsController->selectNext();
+    scheduleCalculateItem();
+}
+
+void AddController::selectPrevious()
+{
+    if (!finishEditing())
+        return;
+    calculateItem();
+    m_ctl.itemsController->selectPrevious();
+    scheduleCalculateItem();
+}
+
+} // namespace selvano

@@ -1,0 +1,397 @@
+#include "editing/itemwindow.h"
+
+#include "model/appdelegate.h"
+#include "platform/localization.h"
+#include "platform/settings.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+QString key(const char* k) { return QString::fromLatin1(k); }
+
+void setTextIfChanged(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text)
+        field->setText(text);
+}
+
+void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(role, color.isValid() ? color : QPalette().color(role));
+    w->setPalette(p);
+}
+
+void applyControl(QWidget* w, const AddController::ControlState& c)
+{
+    w->setEnabled(c.enabled);
+    w->setVisible(!c.hidden);
+}
+
+// The tags of the tax choice: the three configured rates, tax-exempt, not taxable.
+constexpr int kTaxTags[] = {1, 2, 3, 4, 5};
+
+} // namespace
+
+QColor ItemWindow::colorOf(AddController::Tint tint)
+{
+    switch (tint) {
+    case AddController::Tint::Expense: return colors::red();
+    case AddController::Tint::Income: return colors::green();
+    case AddController::Tint::Plain: break;
+    }
+    return {};
+}
+
+QString ItemWindow::loc(const char* k) const
+{
+    const Localizer* l = m_c->services().localizer;
+    return l ? l->text(key(k)) : key(k);
+}
+
+QPushButton* ItemWindow::button(const char* name, const char* label)
+{
+    auto* b = new QPushButton(loc(label), this);
+    b->setObjectName(key(name));
+    return b;
+}
+
+QLineEdit* ItemWindow::bindText(const char* name, const char* entryKey)
+{
+    auto* field = new QLineEdit(this);
+    field->setObjectName(key(name));
+    const QString k = key(entryKey);
+    connect(field, &QLineEdit::textEdited, this, [this, k](const QString& text) { m_c->setEntryValue(k, Value::string(text)); });
+    m_textFields.append({field, k});
+    return field;
+}
+
+ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_c(controller)
+{
+    setObjectName(QStringLiteral("itemWindow"));
+    setWindowTitle(loc("Entry"));
+
+    auto* form = new QFormLayout;
+
+    // Date, with the date drawer's calendar below the window's fields.
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(QStringLiteral("dateField"));
+    m_date->setCalendarPopup(true);
+    connect(m_date, &QDateEdit::dateChanged, this, &ItemWindow::setEntryDate);
+    form->addRow(loc("Date"), m_date);
+
+    form->addRow(loc("Description"), bindText("titleField", "title"));
+    form->addRow(loc("Invoice number"), bindText("numberField", "number"));
+    form->addRow(loc("Receipt number"), bindText("receiptField", "misc1"));
+
+    // Direction and amount.
+    m_expense = button("expenseButton", "Expense");
+    m_income = button("incomeButton", "Income");
+    m_expense->setCheckable(true);
+    m_income->setCheckable(true);
+    connect(m_expense, &QPushButton::clicked, m_c, &AddController::selectExpense);
+    connect(m_income, &QPushButton::clicked, m_c, &AddController::selectIncome);
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(m_expense);
+    kindRow->addWidget(m_income);
+    kindRow->addStretch(1);
+    form->addRow(QString(), kindRow);
+
+    m_sign = new QLabel(this);
+    m_sign->setObjectName(QStringLiteral("algebraicField"));
+    m_sign->setMinimumWidth(12);
+    m_sum = new QLineEdit(this);
+    m_sum->setObjectName(QStringLiteral("sumField"));
+    m_sum->setAlignment(Qt::AlignRight);
+    connect(m_sum, &QLineEdit::textEdited, m_c, &AddController::setSumFieldText);
+    connect(m_sum, &QLineEdit::editingFinished, m_c, &AddController::sumFieldEditingEnded);
+    auto* calculator = button("calculatorButton", "Calculator");
+    connect(calculator, &QPushButton::clicked, this, [this, calculator] { emit popoverRequested(2, calculator); });
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(m_sign);
+    amountRow->addWidget(m_sum, 1);
+    amountRow->addWidget(calculator);
+    form->addRow(loc("Amount"), amountRow);
+
+    // VAT: the flag, then the rate or the kind of turnover without VAT.
+    m_tax = new QCheckBox(loc("VAT"), this);
+    m_tax->setObjectName(QStringLiteral("taxCheckBox"));
+    connect(m_tax, &QCheckBox::clicked, this, [this](bool on) {
+        m_c->setEntryValue(key("taxBool"), Value::boolean(on));
+        m_c->setTaxAutomatically();
+    });
+    m_taxTags = new QButtonGroup(this);
+    m_taxTags->setExclusive(false); // the entry's tag decides what is checked
+    auto* taxRow = new QHBoxLayout;
+    taxRow->addWidget(m_tax);
+    const char* const tagNames[] = {"taxSegment0", "taxSegment1", "taxSegment2", "taxExemptButton", "notTaxableButton"};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QPushButton(i == 3 ? loc("Tax-exempt") : i == 4 ? loc("Not taxable") : QString(), this);
+        b->setObjectName(key(tagNames[i]));
+        b->setCheckable(true);
+        m_taxTags->addButton(b, kTaxTags[i]);
+        taxRow->addWidget(b);
+    }
+    connect(m_taxTags, &QButtonGroup::idClicked, this,
+            [this](int tag) { m_c->setEntryValue(key("taxTag"), Value::int32(tag)); });
+    form->addRow(QString(), taxRow);
+
+    m_unpaid = new QCheckBox(loc("Open item (not yet paid)"), this);
+    m_unpaid->setObjectName(QStringLiteral("unpaidCheckBox"));
+    connect(m_unpaid, &QCheckBox::clicked, this,
+            [this](bool on) { m_c->setEntryValue(key("unpaidBool"), Value::boolean(on)); });
+    form->addRow(QString(), m_unpaid);
+
+    // Category and account.
+    m_group = new QComboBox(this);
+    m_group->setObjectName(QStringLiteral("groupPopUp"));
+    connect(m_group, &QComboBox::activated, this,
+            [this](int index) { m_c->setEntryValue(key("group"), Value::string(m_group->itemText(index))); });
+    form->addRow(loc("Category"), m_group);
+
+    m_account = new QLineEdit(this);
+    m_account->setObjectName(QStringLiteral("accountField"));
+    connect(m_account, &QLineEdit::textEdited, m_c, &AddController::setAccountFieldText);
+    connect(m_account, &QLineEdit::editingFinished, m_c, &AddController::accountFieldEditingEnded);
+    m_accountTitle = new QLabel(this);
+    m_accountTitle->setObjectName(QStringLiteral("accountTitleLabel"));
+    m_indicator = new QProgressBar(this);
+    m_indicator->setObjectName(QStringLiteral("accountNumberIndicator"));
+    m_indicator->setRange(0, 0);
+    m_indicator->setMaximumWidth(60);
+    auto* accountRow = new QHBoxLayout;
+    accountRow->addWidget(m_account);
+    accountRow->addWidget(m_accountTitle, 1);
+    accountRow->addWidget(m_indicator);
+    form->addRow(loc("Account"), accountRow);
+
+    form->addRow(loc("Comment"), bindText("commentField", "comment"));
+
+    // Commands.
+    auto* ok = button("okButton", "OK");
+    m_newButton = button("newButton", "Save and Next");
+    m_cancelButton = button("cancelButton", "Cancel");
+    m_previousButton = button("itemPreviousButton", "Previous");
+    m_nextButton = button("itemNextButton", "Next");
+    m_templateButton = button("templateButton", "Templates");
+    auto* help = button("itemHelpButton", "Help");
+    // The buttons the depreciation feature clicks; not shown.
+    auto* edit = button("editButton", "Edit");
+    auto* calculate = button("calculateButton", "Calculate");
+    edit->hide();
+    calculate->hide();
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, m_c, &AddController::closeItemSheet);
+    connect(m_newButton, &QPushButton::clicked, m_c, &AddController::addItem);
+    connect(m_cancelButton, &QPushButton::clicked, m_c, &AddController::cancelItemSheet);
+    connect(m_previousButton, &QPushButton::clicked, m_c, &AddController::selectPrevious);
+    connect(m_nextButton, &QPushButton::clicked, m_c, &AddController::selectNext);
+    connect(m_templateButton, &QPushButton::clicked, this, [this] { emit popoverRequested(5, m_templateButton); });
+    connect(help, &QPushButton::clicked, this, [this] { m_c->setItemHelpDrawerOpen(!m_c->itemWindow().helpDrawerOpen); });
+    connect(edit, &QPushButton::clicked, m_c, &AddController::editItem);
+    connect(calculate, &QPushButton::clicked, m_c, &AddController::calculateItem);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {help, m_templateButton, m_previousButton, m_nextButton})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    for (QPushButton* b : {m_cancelButton, m_newButton, ok, edit, calculate})
+        buttons->addWidget(b);
+
+    // The drawers.
+    m_dateDrawer = new QCalendarWidget(this);
+    m_dateDrawer->setObjectName(QStringLiteral("dateDrawer"));
+    connect(m_dateDrawer, &QCalendarWidget::clicked, this, &ItemWindow::setEntryDate);
+    m_helpDrawer = new QLabel(loc("ItemHelpText"), this);
+    m_helpDrawer->setObjectName(QStringLiteral("itemHelpDrawer"));
+    m_helpDrawer->setWordWrap(true);
+    m_helpDrawer->setMaximumWidth(260);
+    m_helpDrawer->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    auto* main = new QVBoxLayout;
+    main->addLayout(form);
+    main->addWidget(m_dateDrawer);
+    main->addLayout(buttons);
+    auto* outer = new QHBoxLayout(this);
+    outer->addLayout(main, 1);
+    outer->addWidget(m_helpDrawer);
+
+    connect(m_c, &AddController::itemWindowChanged, this, &ItemWindow::syncWindowState);
+    connect(m_c, &AddController::finishEditingRequested, this, [this] { m_c->setSumFieldText(m_sum->text()); });
+    connect(m_c, &AddController::itemWindowRaised, this, [this] {
+        syncWindowState();
+        syncEntry();
+        if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        show();
+        raise();
+        activateWindow();
+    });
+    ArrayController* items = m_c->controllers().itemsController;
+    connect(items, &ArrayController::selectionChanged, this, &ItemWindow::syncEntry);
+    connect(items, &ArrayController::objectChanged, this, [this, items](qsizetype index) {
+        if (items->arrangedObjectAt(index) == items->selectedObject())
+            syncEntry();
+    });
+    syncWindowState();
+    syncEntry();
+}
+
+void ItemWindow::syncWindowState()
+{
+    const AddController::ItemWindowState& w = m_c->itemWindow();
+    setTextIfChanged(m_sum, w.sumField.text);
+    m_sum->setEnabled(w.sumField.enabled);
+    setTextColor(m_sum, QPalette::Text, colorOf(w.sumField.tint));
+    m_sign->setText(w.algebraicField.text);
+    setTextColor(m_sign, QPalette::WindowText, colorOf(w.algebraicField.tint));
+    setTextIfChanged(m_account, w.accountField.text);
+    m_indicator->setVisible(w.accountNumberIndicatorShown);
+    applyControl(m_newButton, w.newButton);
+    applyControl(m_cancelButton, w.cancelButton);
+    applyControl(m_templateButton, w.templateButton);
+    applyControl(m_nextButton, w.itemNextButton);
+    applyControl(m_previousButton, w.itemPreviousButton);
+    for (int i = 0; i < 3 && i < w.taxSegmentLabels.size(); ++i)
+        m_taxTags->button(kTaxTags[i])->setText(w.taxSegmentLabels.at(i));
+    m_helpDrawer->setVisible(w.helpDrawerOpen);
+    m_dateDrawer->setVisible(w.dateDrawerOpen);
+    if (!w.visible() && isVisible())
+        hide();
+}
+
+void ItemWindow::syncEntry()
+{
+    const RecordPtr e = m_c->controllers().itemsController->selectedObject();
+    const auto value = [&e](const char* k) { return e ? e->value(key(k)) : Value(); };
+    for (const auto& [field, k] : m_textFields)
+        setTextIfChanged(field, e ? e->text(k) : QString());
+
+    const QSignalBlocker blockDate(m_date), blockDrawer(m_dateDrawer);
+    const std::optional<Date> date = value("date").toDate();
+    const QDate day = date ? date->toDateTime().toLocalTime().date() : QDate();
+    m_date->setDate(day.isValid() ? day : m_date->minimumDate());
+    if (day.isValid())
+        m_dateDrawer->setSelectedDate(day);
+
+    const int kind = value("kind").toInt();
+    m_expense->setChecked(kind == 1);
+    m_income->setChecked(kind == 2);
+    m_tax->setChecked(value("taxBool").toBool());
+    const int tag = value("taxTag").toInt();
+    for (int t : kTaxTags)
+        m_taxTags->button(t)->setChecked(t == tag);
+    m_unpaid->setChecked(value("unpaidBool").toBool());
+    m_accountTitle->setText(value("account").toString());
+
+    const QSignalBlocker blockGroup(m_group);
+    m_group->clear();
+    m_group->addItem(QString());
+    if (ArrayController* groups = m_c->controllers().groupController)
+        for (const RecordPtr& g : groups->arrangedObjects())
+            m_group->addItem(g->text(key("title")));
+    const QString group = value("group").toString();
+    if (m_group->findText(group) < 0)
+        m_group->addItem(group);
+    m_group->setCurrentIndex(m_group->findText(group));
+}
+
+void ItemWindow::setEntryDate(const QDate& day)
+{
+    const RecordPtr e = m_c->controllers().itemsController->selectedObject();
+    if (!e || !day.isValid())
+        return;
+    // The day changes; the time of day the entry was made stays.
+    const std::optional<Date> old = e->value(key("date")).toDate();
+    const QTime time = old ? old->toDateTime().toLocalTime().time() : QTime(12, 0);
+    m_c->setEntryValue(key("date"), Value::date(Date::fromDateTime(QDateTime(day, time))));
+}
+
+void ItemWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_c->itemWindow().visible() && !m_c->itemWindowShouldClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void ItemWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_c->windowDidBecomeKey();
+}
+
+// ---- welcome sheet ---------------------------------------------------------------------
+
+WelcomeSheet::WelcomeSheet(AddController* controller, QWidget* mainWindow)
+    : QDialog(mainWindow), m_c(controller)
+{
+    setObjectName(QStringLiteral("welcomeWindow"));
+    setWindowModality(Qt::WindowModal);
+    const Localizer* l = m_c->services().localizer;
+    const auto loc = [l](const char* k) { return l ? l->text(key(k)) : key(k); };
+    setWindowTitle(loc("Welcome"));
+
+    auto* text = new QLabel(loc("WelcomeText"), this);
+    text->setWordWrap(true);
+    auto* dontShow = new QCheckBox(loc("Do not show this again"), this);
+    dontShow->setObjectName(QStringLiteral("dontShowWelcomeCheckBox"));
+    SettingsStore* settings = m_c->services().settings;
+    dontShow->setChecked(settings->boolValue(key("prefsAlwaysShowWelcomeSheet")));
+    connect(dontShow, &QCheckBox::toggled, this,
+            [settings](bool on) { settings->setBool(key("prefsAlwaysShowWelcomeSheet"), on); });
+    auto* start = new QPushButton(loc("Start"), this);
+    start->setObjectName(QStringLiteral("closeWelcomeButton"));
+    start->setDefault(true);
+    auto* quit = new QPushButton(loc("Quit"), this);
+    quit->setObjectName(QStringLiteral("quitButton"));
+    connect(start, &QPushButton::clicked, m_c, &AddController::closeWelcomeSheet);
+    connect(quit, &QPushButton::clicked, m_c, &AddController::quitApp);
+    connect(this, &QDialog::rejected, m_c, &AddController::closeWelcomeSheet);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(dontShow);
+    buttons->addStretch(1);
+    buttons->addWidget(quit);
+    buttons->addWidget(start);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    layout->addLayout(buttons);
+
+    connect(m_c, &AddController::welcomeSheetChanged, this, [this] {
+        if (m_c->isWelcomeSheetShown()) {
+            if (QWidget* w = parentWidget()) {
+                w->show();
+                w->raise();
+                w->activateWindow();
+            }
+            open();
+        } else if (isVisible()) {
+            hide();
+        }
+    });
+}
+
+} // namespace selvano

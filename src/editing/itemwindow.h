@@ -1,0 +1,85 @@
+#pragma once
+// The entry window and the welcome sheet: thin views over AddController. The
+// entry window draws the controller's entry-window state (amount field, sign,
+// buttons, drawers) and the selected entry's keys, and hands everything the
+// user does back to the controller; it keeps no state of its own. Children
+// carry the names the code and the tests look them up by ("sumField",
+// "algebraicField", "newButton", ...).
+#include "editing/addcontroller.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QWidget>
+
+class QButtonGroup;
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace selvano {
+
+class ItemWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ItemWindow(AddController* controller, QWidget* parent = nullptr);
+
+    // The colour a field's tint is drawn in.
+    static QColor colorOf(AddController::Tint tint);
+
+signals:
+    // A popover button was clicked: the tag of the view the shared popover is
+    // to show (1 date, 2 calculator, 5 templates) and the button it opens at.
+    void popoverRequested(int tag, QWidget* anchor);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void syncWindowState();
+    void syncEntry();
+    QString loc(const char* key) const;
+    QLineEdit* bindText(const char* name, const char* entryKey);
+    QPushButton* button(const char* name, const char* label);
+    void setEntryDate(const QDate& date);
+
+    AddController* m_c;
+    QLabel* m_sign = nullptr;
+    QLineEdit* m_sum = nullptr;
+    QLineEdit* m_account = nullptr;
+    QLabel* m_accountTitle = nullptr;
+    QProgressBar* m_indicator = nullptr;
+    QDateEdit* m_date = nullptr;
+    QComboBox* m_group = nullptr;
+    QPushButton* m_expense = nullptr;
+    QPushButton* m_income = nullptr;
+    QCheckBox* m_tax = nullptr;
+    QButtonGroup* m_taxTags = nullptr;
+    QCheckBox* m_unpaid = nullptr;
+    QPushButton* m_newButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_templateButton = nullptr;
+    QPushButton* m_nextButton = nullptr;
+    QPushButton* m_previousButton = nullptr;
+    QLabel* m_helpDrawer = nullptr;
+    QCalendarWidget* m_dateDrawer = nullptr;
+    QList<std::pair<QLineEdit*, QString>> m_textFields; // field and entry key
+};
+
+// The sheet shown on the main window at start-up: a greeting, "do not show
+// again", and the buttons to start or to quit.
+class WelcomeSheet : public QDialog {
+    Q_OBJECT
+public:
+    WelcomeSheet(AddController* controller, QWidget* mainWindow);
+
+private:
+    AddController* m_c;
+};
+
+} // namespace selvano

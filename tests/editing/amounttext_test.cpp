@@ -1,0 +1,39 @@
+// Amounts as typed into and shown by an amount field.
+#include "editing/amounttext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace selvano;
+
+namespace {
+QString k(const char* s) { return QString::fromUtf8(s); }
+} // namespace
+
+TEST(AmountText, ParsingAndShowing)
+{
+    const QLocale de(k("de_DE")), en(k("en_GB"));
+    struct Case {
+        const QLocale* locale;
+        const char* text;
+        std::optional<float> amount;
+    };
+    const Case cases[] = {
+        {&de, "", std::nullopt},        {&de, "   ", std::nullopt},  {&de, "1e40", std::nullopt},
+        {&de, "inf", std::nullopt},     {&de, "12,50 €", std::nullopt}, {&en, "12,50", std::nullopt},
+        {&de, "0,1", 0.1f},             {&de, "1.000", 1000.0f},     {&en, "0.10", 0.1f},
+    };
+    for (const auto& cs : cases)
+        EXPECT_EQ(parseAmountText(k(cs.text), *cs.locale), cs.amount) << cs.text;
+    const std::optional<float> zero = parseAmountText(k("-0"), de);
+    ASSERT_TRUE(zero);
+    EXPECT_FALSE(std::signbit(*zero));
+
+    EXPECT_EQ(amountFieldText(100, de), k("100,00"));
+    EXPECT_EQ(amountFieldText(0.1f, en), k("0.10"));
+    EXPECT_EQ(amountFieldText(29.750002f, de), k("29,750002"));
+    // What is shown reads back as the very same number.
+    for (float f : {0.1f, 19.99f, 84.03f, 1234567.8f, 59.500004f})
+        EXPECT_EQ(parseAmountText(amountFieldText(f, de), de), f) << f;
+}
