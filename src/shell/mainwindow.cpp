@@ -86,6 +86,7 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     m_jaImage = new QLabel(central);
     m_jaImage->setObjectName(QStringLiteral("jaImageView"));
     m_jaImage->setMinimumHeight(90);
+    m_jaImage->hide(); // until the start-up says which step of the guide to show
     top->addWidget(m_jaImage);
     top->addStretch(1);
     auto* sumLabel = new QLabel(tr("Sum"), central);
@@ -218,6 +219,8 @@ void MainWindow::setFirstStepsImage(const QString& imageName)
         m_jaImage->clear();
     else
         m_jaImage->setPixmap(QPixmap::fromImage(m_images->image(imageName)));
+    // Without a picture the guide takes no room.
+    m_jaImage->setVisible(!imageName.isEmpty());
 }
 
 void MainWindow::setMainSumColor(const QColor& color)
