@@ -1,5 +1,7 @@
 #include "vat/winston.h"
 
+#include "editing/periodnames.h"
+
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "platform/workspace.h"
@@ -11,29 +13,7 @@ namespace selvano {
 
 QString winstonPeriodCode(const QString& tabTitle)
 {
-    static const std::pair<const char*, const char*> kCodes[] = {
-        {"Jahr", "19"},
-        {"1. Kalendervierteljahr", "41"},
-        {"2. Kalendervierteljahr", "42"},
-        {"3. Kalendervierteljahr", "43"},
-        {"4. Kalendervierteljahr", "44"},
-        {"Januar", "01"},
-        {"Februar", "02"},
-        {"M\xC3\xA4rz", "03"},
-        {"April", "04"},
-        {"Mai", "05"},
-        {"Juni", "06"},
-        {"Juli", "07"},
-        {"August", "08"},
-        {"September", "09"},
-        {"Oktober", "10"},
-        {"November", "11"},
-        {"Dezember", "12"},
-    };
-    for (const auto& [title, code] : kCodes)
-        if (tabTitle == QString::fromUtf8(title))
-            return QString::fromLatin1(code);
-    return QString();
+    return periodCode(tabTitle);
 }
 
 QString winstonFileName(const QString& periodCode, const QString& yearText)
