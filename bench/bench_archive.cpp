@@ -25,16 +25,18 @@ const QByteArray& archived()
 
 static void BM_ArchiveDatabase(benchmark::State& state)
 {
+    database(); // built once, outside the timing
     for (auto _ : state) {
         QByteArray bytes = archiveRecordList(QStringLiteral("clients"), database());
         benchmark::DoNotOptimize(bytes.data());
     }
     state.counters["bytes"] = double(archived().size());
 }
-BENCHMARK(BM_ArchiveDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveDatabase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 static void BM_UnarchiveDatabase(benchmark::State& state)
 {
+    archived(); // written once, outside the timing
     for (auto _ : state) {
         auto clients = unarchiveRecordList(archived(), QStringLiteral("clients"));
         if (!clients.ok())
@@ -42,7 +44,7 @@ static void BM_UnarchiveDatabase(benchmark::State& state)
         benchmark::DoNotOptimize(clients.ok());
     }
 }
-BENCHMARK(BM_UnarchiveDatabase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnarchiveDatabase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same property list serialised by libplist (its tree built beforehand, not timed).
 static void BM_LibplistSerialiseSameList(benchmark::State& state)

@@ -69,13 +69,16 @@ Result<RecordPtr> decodeRecord(const KeyedUnarchiver& u, KeyedUnarchiver::Uid ui
         return R::failure(broken(className.isEmpty() ? QStringLiteral("object %1 is not a record").arg(uid)
                                                      : QStringLiteral("unknown record class \"%1\"").arg(className)));
     RecordPtr record = Record::createBare(cls->type);
-    if (const auto p = u.field(uid, kProperties)) {
+    const auto properties = u.reference(uid, kProperties);
+    if (!properties)
+        return R::failure(properties.error());
+    if (const auto p = *properties) {
         if (!u.isDictionary(p))
             return R::failure(broken(QStringLiteral("the properties of a %1 are not a dictionary").arg(className)));
-        auto props = u.decode(p);
+        auto props = u.decodeDictionary(p);
         if (!props)
             return R::failure(props.error());
-        record->setProperties(props->toDict());
+        record->properties() = std::move(*props);
         // An icon in a form we do not know reads as the class's own icon.
         Value& img = record->properties().ref(kImage);
         if (img.kind() == Value::Kind::Image && img.imageName().isEmpty() && !cls->defaultImage.isEmpty())
@@ -84,10 +87,12 @@ Result<RecordPtr> decodeRecord(const KeyedUnarchiver& u, KeyedUnarchiver::Uid ui
             record->properties().remove(kImage);
     }
     for (const ListSpec& spec : cls->lists) {
-        const auto l = u.field(uid, spec.name);
+        const auto l = u.reference(uid, spec.name);
         if (!l)
+            return R::failure(l.error());
+        if (!*l)
             continue;
-        auto list = decodeRecordArray(u, l, depth);
+        auto list = decodeRecordArray(u, *l, depth);
         if (!list)
             return R::failure(list.error());
         record->setList(spec.name, std::make_shared<RecordList>(std::move(*list)));

@@ -1,42 +1,13 @@
 #include "platform/bplist.h"
 
-#include <QtEndian>
-
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace selvano {
 
 namespace {
-
-void appendBigEndian(QByteArray& out, quint64 v, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i)
-        out.append(char((v >> (8 * i)) & 0xff));
-}
-
-// Marker byte with a 4-bit count, followed by an int object when the count is 15 or more.
-void appendMarker(QByteArray& out, quint8 high, quint64 count)
-{
-    if (count < 15) {
-        out.append(char(high | quint8(count)));
-        return;
-    }
-    out.append(char(high | 0x0f));
-    if (count <= 0xff) {
-        out.append(char(0x10));
-        appendBigEndian(out, count, 1);
-    } else if (count <= 0xffff) {
-        out.append(char(0x11));
-        appendBigEndian(out, count, 2);
-    } else if (count <= 0xffffffffULL) {
-        out.append(char(0x12));
-        appendBigEndian(out, count, 4);
-    } else {
-        out.append(char(0x13));
-        appendBigEndian(out, count, 8);
-    }
-}
 
 int bytesFor(quint64 v)
 {
@@ -49,125 +20,281 @@ int bytesFor(quint64 v)
     return 8;
 }
 
+// The size of a marker byte with a 4-bit count, followed by an int object when the count is 15 or more.
+size_t markerSize(quint64 count)
+{
+    return count < 15 ? 1 : 2 + size_t(bytesFor(count));
+}
+
+inline char* putBigEndian(char* p, quint64 v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        *p++ = char((v >> (8 * i)) & 0xff);
+    return p;
+}
+
+inline char* putMarker(char* p, quint8 high, quint64 count)
+{
+    if (count < 15) {
+        *p++ = char(high | quint8(count));
+        return p;
+    }
+    *p++ = char(high | 0x0f);
+    const int n = bytesFor(count);
+    *p++ = char(0x10 | (n == 1 ? 0 : n == 2 ? 1 : n == 4 ? 2 : 3));
+    return putBigEndian(p, count, n);
+}
+
+inline quint64 load64(const char* p)
+{
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+quint32 hashBytes(const char* p, size_t n)
+{
+    quint64 h = 0x9e3779b97f4a7c15ULL ^ (quint64(n) * 0xff51afd7ed558ccdULL);
+    while (n >= 8) {
+        h = (h ^ load64(p)) * 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 31;
+        p += 8;
+        n -= 8;
+    }
+    quint64 tail = 0;
+    for (size_t i = 0; i < n; ++i)
+        tail |= quint64(quint8(p[i])) << (8 * i);
+    h = (h ^ tail) * 0x94d049bb133111ebULL;
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ULL;
+    return quint32(h >> 32);
+}
+
+// References as four big-endian bytes, the way the body holds them.
+char* putRefs(char* p, const quint32* refs, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const quint32 r = refs[i];
+        *p++ = char(r >> 24);
+        *p++ = char(r >> 16);
+        *p++ = char(r >> 8);
+        *p++ = char(r);
+    }
+    return p;
+}
+
 } // namespace
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addLeaf(const QByteArray& encoded)
+// ---- writing ----------------------------------------------------------------
+
+BinaryPlistWriter::BinaryPlistWriter()
 {
-    auto it = m_unique.constFind(encoded);
-    if (it != m_unique.constEnd())
-        return it.value();
-    const Ref ref = Ref(m_objects.size());
-    m_objects.push_back(Object{0, quint32(m_leafBytes.size()), quint32(encoded.size())});
-    m_leafBytes.append(encoded);
-    m_unique.insert(encoded, ref);
+    m_table.assign(1024, Slot{0, kNone});
+    std::memcpy(room(8), "bplist00", 8);
+    m_size = 8;
+}
+
+void BinaryPlistWriter::grow(size_t n)
+{
+    // The body only grows at its end: realloc can often keep it in place. Past a few
+    // megabytes it grows by a quarter, so that it does not end up far larger than the file.
+    const size_t capacity = size_t(m_body.size());
+    const size_t step = capacity < (size_t(4) << 20) ? capacity : capacity / 4;
+    const size_t wanted = std::max({capacity + step, m_size + n + tableRoom(), size_t(1) << 16});
+    m_body.reserve(qsizetype(wanted)); // exactly this much: resize() alone would round up
+    m_body.resize(qsizetype(wanted));
+    m_base = m_body.data();
+}
+
+void BinaryPlistWriter::growTable()
+{
+    std::vector<Slot> bigger(m_table.size() * 2, Slot{0, kNone});
+    const size_t mask = bigger.size() - 1;
+    for (const Slot& s : m_table) {
+        if (s.ref == kNone)
+            continue;
+        size_t i = s.hash & mask;
+        while (bigger[i].ref != kNone)
+            i = (i + 1) & mask;
+        bigger[i] = s;
+    }
+    m_table.swap(bigger);
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::keep(size_t length)
+{
+    const Ref ref = Ref(m_starts.size());
+    m_starts.push_back(m_size);
+    m_size += length;
     return ref;
 }
 
-BinaryPlistWriter::Ref BinaryPlistWriter::addContainer(quint8 kind, const Ref* refs, size_t count)
+BinaryPlistWriter::Ref BinaryPlistWriter::intern(size_t length)
 {
-    const Ref ref = Ref(m_objects.size());
-    m_objects.push_back(Object{kind, quint32(m_refs.size()), quint32(count)});
-    m_refs.insert(m_refs.end(), refs, refs + count);
+    const char* bytes = m_base + m_size;
+    const quint32 hash = hashBytes(bytes, length);
+    const size_t mask = m_table.size() - 1;
+    size_t i = hash & mask;
+    for (;;) {
+        const Slot& s = m_table[i];
+        if (s.ref == kNone)
+            break;
+        if (s.hash == hash) {
+            const quint64 start = m_starts[s.ref];
+            if (endOf(s.ref) - start == length && std::memcmp(m_base + start, bytes, length) == 0)
+                return s.ref; // the new bytes past m_size are simply overwritten later
+        }
+        i = (i + 1) & mask;
+    }
+    const Ref ref = keep(length);
+    m_table[i] = Slot{hash, ref};
+    if (++m_leafCount * 2 > m_table.size())
+        growTable();
+    return ref;
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addContainer(quint8 kind, const Ref* first, size_t firstCount, const Ref* second,
+                                                       size_t secondCount)
+{
+    const size_t refs = firstCount + secondCount;
+    const quint64 count = kind == 1 ? refs : refs / 2;
+    char* start = room(markerSize(count) + 4 * refs);
+    char* p = putMarker(start, kind == 1 ? 0xa0 : 0xd0, count);
+    p = putRefs(p, first, firstCount);
+    p = putRefs(p, second, secondCount);
+    const Ref ref = Ref(m_starts.size());
+    m_starts.push_back(m_size);
+    m_size += size_t(p - start);
     return ref;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addBool(bool b)
 {
-    return addLeaf(QByteArray(1, b ? char(0x09) : char(0x08)));
+    Ref& known = m_boolRefs[b ? 1 : 0];
+    if (known == kNone) {
+        // Only this function writes booleans: each is stored once without the table.
+        *room(1) = b ? char(0x09) : char(0x08);
+        known = keep(1);
+    }
+    return known;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addInt(qint64 v)
 {
-    QByteArray e;
+    char* start = room(9);
+    char* p = start;
     if (v < 0) {
-        e.append(char(0x13));
-        appendBigEndian(e, quint64(v), 8);
+        *p++ = char(0x13);
+        p = putBigEndian(p, quint64(v), 8);
     } else {
         const int n = bytesFor(quint64(v));
-        e.append(char(0x10 | (n == 1 ? 0 : n == 2 ? 1 : n == 4 ? 2 : 3)));
-        appendBigEndian(e, quint64(v), n);
+        *p++ = char(0x10 | (n == 1 ? 0 : n == 2 ? 1 : n == 4 ? 2 : 3));
+        p = putBigEndian(p, quint64(v), n);
     }
-    return addLeaf(e);
+    return intern(size_t(p - start));
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addFloat(float f)
 {
     quint32 bits;
     std::memcpy(&bits, &f, 4);
-    QByteArray e(1, char(0x22));
-    appendBigEndian(e, bits, 4);
-    return addLeaf(e);
+    char* p = room(5);
+    p[0] = char(0x22);
+    putBigEndian(p + 1, bits, 4);
+    return intern(5);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDouble(double d)
 {
     quint64 bits;
     std::memcpy(&bits, &d, 8);
-    QByteArray e(1, char(0x23));
-    appendBigEndian(e, bits, 8);
-    return addLeaf(e);
+    char* p = room(9);
+    p[0] = char(0x23);
+    putBigEndian(p + 1, bits, 8);
+    return intern(9);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDate(double secondsSince2001)
 {
     quint64 bits;
     std::memcpy(&bits, &secondsSince2001, 8);
-    QByteArray e(1, char(0x33));
-    appendBigEndian(e, bits, 8);
-    return addLeaf(e);
+    char* p = room(9);
+    p[0] = char(0x33);
+    putBigEndian(p + 1, bits, 8);
+    return intern(9);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addString(const QString& s)
 {
-    QByteArray e;
-    bool ascii = true;
-    for (QChar c : s)
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
+    const size_t n = size_t(s.size());
+    const char16_t* c = reinterpret_cast<const char16_t*>(s.constData());
+    char16_t all = 0;
+    for (size_t i = 0; i < n; ++i)
+        all |= c[i];
+    const bool ascii = all < 0x80;
+    char* start = room(markerSize(n) + (ascii ? n : 2 * n));
+    char* p = putMarker(start, ascii ? 0x50 : 0x60, n);
     if (ascii) {
-        appendMarker(e, 0x50, quint64(s.size()));
-        e.append(s.toLatin1());
+        for (size_t i = 0; i < n; ++i)
+            p[i] = char(c[i]);
+        p += n;
     } else {
-        appendMarker(e, 0x60, quint64(s.size()));
-        e.reserve(e.size() + 2 * s.size());
-        for (QChar c : s) {
-            e.append(char(c.unicode() >> 8));
-            e.append(char(c.unicode() & 0xff));
+        for (size_t i = 0; i < n; ++i) {
+            *p++ = char(c[i] >> 8);
+            *p++ = char(c[i] & 0xff);
         }
     }
-    return addLeaf(e);
+    return intern(size_t(p - start));
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addData(const QByteArray& d)
 {
-    QByteArray e;
-    appendMarker(e, 0x40, quint64(d.size()));
-    e.append(d);
-    return addLeaf(e);
+    const size_t n = size_t(d.size());
+    char* start = room(markerSize(n) + n);
+    char* p = putMarker(start, 0x40, n);
+    if (n)
+        std::memcpy(p, d.constData(), n);
+    return intern(size_t(p - start) + n);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 v)
 {
+    if (v < m_uidRefs.size() && m_uidRefs[v] != kNone)
+        return m_uidRefs[v];
     const int n = bytesFor(v);
-    QByteArray e(1, char(0x80 | (n - 1)));
-    appendBigEndian(e, v, n);
-    return addLeaf(e);
+    char* p = room(9);
+    p[0] = char(0x80 | (n - 1));
+    putBigEndian(p + 1, v, n);
+    // UIDs index the archive's objects: small and dense, so they are found by value.
+    // Only this function writes UID leaves and a UID below the limit never goes to
+    // the table, so each is still stored once.
+    constexpr quint64 kDirect = quint64(1) << 24;
+    if (v >= kDirect)
+        return intern(size_t(n) + 1);
+    if (v >= m_uidRefs.size())
+        m_uidRefs.resize(std::max<size_t>(size_t(v) + 1, m_uidRefs.size() * 2), kNone);
+    return m_uidRefs[v] = keep(size_t(n) + 1);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const std::vector<Ref>& items)
 {
-    return addContainer(1, items.data(), items.size());
+    return addContainer(1, items.data(), items.size(), nullptr, 0);
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const Ref* items, size_t count)
+{
+    return addContainer(1, items, count, nullptr, 0);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addDict(const std::vector<Ref>& keys, const std::vector<Ref>& values)
 {
-    std::vector<Ref> both;
-    both.reserve(keys.size() * 2);
-    both.insert(both.end(), keys.begin(), keys.end());
-    both.insert(both.end(), values.begin(), values.end());
-    return addContainer(2, both.data(), both.size());
+    Q_ASSERT(keys.size() == values.size());
+    return addDict(keys.data(), values.data(), std::min(keys.size(), values.size()));
+}
+
+BinaryPlistWriter::Ref BinaryPlistWriter::addDict(const Ref* keys, const Ref* values, size_t count)
+{
+    return addContainer(2, keys, count, values, count);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addValue(const Value& v)
@@ -203,36 +330,103 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addValue(const Value& v)
     return addString(QString());
 }
 
+QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
+{
+    const quint64 count = m_starts.size();
+    const int refSize = bytesFor(count ? count - 1 : 0);
+    const char* const source = m_base;
+    // The header of a container in the body: its marker bytes and its references.
+    const auto container = [&](quint64 i, size_t& markerBytes, quint64& refs) {
+        const quint64 start = m_starts[i];
+        const quint8 marker = quint8(source[start]);
+        if ((marker & 0xf0) != 0xa0 && (marker & 0xf0) != 0xd0)
+            return false;
+        markerBytes = (marker & 0x0f) != 0x0f ? 1 : 2 + (size_t(1) << (quint8(source[start + 1]) & 0x0f));
+        refs = (endOf(Ref(i)) - start - markerBytes) / 4;
+        return true;
+    };
+    quint64 tableOffset = m_size;
+    if (refSize != 4) {
+        // The body is written again with references of refSize bytes.
+        for (quint64 i = 0; i < count; ++i) {
+            size_t markerBytes;
+            quint64 refs;
+            if (container(i, markerBytes, refs))
+                tableOffset -= refs * quint64(4 - refSize);
+        }
+    }
+    const int offsetSize = bytesFor(tableOffset);
+    const quint64 total = tableOffset + count * quint64(offsetSize) + 32;
+    // Taking the body over keeps its bytes where they are (or lets realloc move them).
+    const bool inPlace = refSize == 4 && adopt;
+    QByteArray out;
+    if (inPlace) {
+        out = std::move(*adopt);
+        out.resize(qsizetype(total));
+    } else {
+        out = QByteArray(qsizetype(total), Qt::Uninitialized);
+    }
+    char* const base = out.data();
+    char* p = base + tableOffset;
+    const auto putOffsets = [&](auto offsetAt) {
+        switch (offsetSize) {
+        case 1: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 1); break;
+        case 2: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 2); break;
+        case 4: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 4); break;
+        default: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 8); break;
+        }
+    };
+    if (refSize == 4) {
+        if (!inPlace)
+            std::memcpy(base, source, m_size);
+        putOffsets([&](quint64 i) { return m_starts[i]; });
+    } else {
+        std::vector<quint64> offsets;
+        offsets.reserve(count);
+        char* q = base;
+        std::memcpy(q, "bplist00", 8);
+        q += 8;
+        for (quint64 i = 0; i < count; ++i) {
+            offsets.push_back(quint64(q - base));
+            const quint64 start = m_starts[i];
+            size_t markerBytes;
+            quint64 refs;
+            if (!container(i, markerBytes, refs)) {
+                const quint64 length = endOf(Ref(i)) - start;
+                std::memcpy(q, source + start, length);
+                q += length;
+                continue;
+            }
+            std::memcpy(q, source + start, markerBytes);
+            q += markerBytes;
+            const quint8* r = reinterpret_cast<const quint8*>(source + start + markerBytes);
+            for (quint64 j = 0; j < refs; ++j, r += 4)
+                q = putBigEndian(q, quint64(r[0]) << 24 | quint64(r[1]) << 16 | quint64(r[2]) << 8 | r[3], refSize);
+        }
+        Q_ASSERT(q == p);
+        putOffsets([&](quint64 i) { return offsets[i]; });
+    }
+    std::memset(p, 0, 6);
+    p += 6;
+    *p++ = char(offsetSize);
+    *p++ = char(refSize);
+    p = putBigEndian(p, count, 8);
+    p = putBigEndian(p, top, 8);
+    p = putBigEndian(p, tableOffset, 8);
+    Q_ASSERT(p == base + total);
+    return out;
+}
+
 QByteArray BinaryPlistWriter::finish(Ref top) const
 {
-    const quint64 count = m_objects.size();
-    const int refSize = bytesFor(count ? count - 1 : 0);
-    QByteArray out;
-    out.reserve(int(8 + m_leafBytes.size() + qsizetype(m_refs.size()) * refSize + qsizetype(count) * 6 + 32));
-    out.append("bplist00", 8);
-    std::vector<quint64> offsets;
-    offsets.reserve(count);
-    for (const Object& o : m_objects) {
-        offsets.push_back(quint64(out.size()));
-        if (o.kind == 0) {
-            out.append(m_leafBytes.constData() + o.start, o.length);
-            continue;
-        }
-        const quint64 n = o.kind == 1 ? o.length : o.length / 2;
-        appendMarker(out, o.kind == 1 ? 0xa0 : 0xd0, n);
-        for (quint32 i = 0; i < o.length; ++i)
-            appendBigEndian(out, m_refs[o.start + i], refSize);
-    }
-    const quint64 tableOffset = quint64(out.size());
-    const int offsetSize = bytesFor(tableOffset);
-    for (quint64 off : offsets)
-        appendBigEndian(out, off, offsetSize);
-    out.append(QByteArray(6, '\0'));
-    out.append(char(offsetSize));
-    out.append(char(refSize));
-    appendBigEndian(out, count, 8);
-    appendBigEndian(out, top, 8);
-    appendBigEndian(out, tableOffset, 8);
+    return finishBody(nullptr, top);
+}
+
+QByteArray BinaryPlistWriter::take(Ref top)
+{
+    m_body.resize(qsizetype(m_size));
+    QByteArray out = finishBody(&m_body, top);
+    *this = BinaryPlistWriter();
     return out;
 }
 
@@ -240,7 +434,7 @@ QByteArray writeBinaryPlist(const Value& root)
 {
     BinaryPlistWriter w;
     const auto top = w.addValue(root);
-    return w.finish(top);
+    return w.take(top);
 }
 
 bool isBinaryPlist(const QByteArray& bytes)
@@ -248,49 +442,279 @@ bool isBinaryPlist(const QByteArray& bytes)
     return bytes.startsWith("bplist00");
 }
 
-// ---- reading ----------------------------------------------------------------
+// ---- the view ---------------------------------------------------------------
+
+namespace {
+QString broken(const QString& why)
+{
+    return QStringLiteral("Broken property list: ") + why;
+}
+
+bool validSize(quint8 s)
+{
+    return s == 1 || s == 2 || s == 4 || s == 8;
+}
+} // namespace
+
+Status BinaryPlistView::open(const QByteArray& bytes)
+{
+    *this = BinaryPlistView();
+    const quint64 size = quint64(bytes.size());
+    const quint8* data = reinterpret_cast<const quint8*>(bytes.constData());
+    if (size < 8 + 32 || std::memcmp(data, "bplist00", 8) != 0)
+        return Status::failure(broken(QStringLiteral("not a binary property list")));
+    const quint8* t = data + size - 32;
+    const quint8 offsetSize = t[6];
+    const quint8 refSize = t[7];
+    const quint64 count = bigEndian(t + 8, 8);
+    const quint64 top = bigEndian(t + 16, 8);
+    const quint64 tableOffset = bigEndian(t + 24, 8);
+    if (!validSize(offsetSize) || !validSize(refSize))
+        return Status::failure(broken(QStringLiteral("bad trailer")));
+    if (count == 0 || top >= count || count > size)
+        return Status::failure(broken(QStringLiteral("bad object count")));
+    if (tableOffset < 8 || tableOffset > size - 32 || count > (size - 32 - tableOffset) / offsetSize)
+        return Status::failure(broken(QStringLiteral("offset table out of range")));
+    m_bytes = bytes;
+    m_data = reinterpret_cast<const quint8*>(m_bytes.constData());
+    m_size = size;
+    m_offsetSize = offsetSize;
+    m_refSize = refSize;
+    m_count = count;
+    m_top = top;
+    m_tableOffset = tableOffset;
+    return Status::success();
+}
+
+bool BinaryPlistView::object(quint64 index, Object& out, QString* why) const
+{
+    const auto fail = [why](const char* reason) {
+        if (why)
+            *why = QString::fromLatin1(reason);
+        return false;
+    };
+    if (index >= m_count)
+        return fail("reference out of range");
+    quint64 pos = offsetOf(index);
+    if (pos < 8 || pos >= m_tableOffset)
+        return fail("object offset out of range");
+    const quint8 marker = m_data[pos++];
+    out.marker = marker;
+    // The count of a marker whose low nibble may be 15 (then an int object follows).
+    const auto readCount = [&](quint64& count, const char*& reason) {
+        count = marker & 0x0f;
+        if (count != 0x0f)
+            return true;
+        if (!need(pos, 1)) {
+            reason = "object runs past its end";
+            return false;
+        }
+        const quint8 m = m_data[pos++];
+        const int n = 1 << (m & 0x0f);
+        if ((m & 0xf0) != 0x10 || n > 8) {
+            reason = "bad length";
+            return false;
+        }
+        if (!need(pos, quint64(n))) {
+            reason = "object runs past its end";
+            return false;
+        }
+        count = bigEndian(m_data + pos, n);
+        pos += quint64(n);
+        return true;
+    };
+    const char* reason = "object runs past its end";
+    switch (marker & 0xf0) {
+    case 0x00:
+        if (marker == 0x08 || marker == 0x09)
+            out.type = Type::Bool;
+        else if (marker == 0x00)
+            out.type = Type::Null;
+        else
+            return fail("unknown object");
+        out.count = 0;
+        break;
+    case 0x10: {
+        const int n = 1 << (marker & 0x0f);
+        if (n > 16 || !need(pos, quint64(n)))
+            return fail("bad integer");
+        out.type = Type::Int;
+        out.count = quint64(n);
+        break;
+    }
+    case 0x20: {
+        const int n = 1 << (marker & 0x0f);
+        if ((n != 4 && n != 8) || !need(pos, quint64(n)))
+            return fail("bad real");
+        out.type = Type::Real;
+        out.count = quint64(n);
+        break;
+    }
+    case 0x30:
+        if (marker != 0x33 || !need(pos, 8))
+            return fail("bad date");
+        out.type = Type::Date;
+        out.count = 8;
+        break;
+    case 0x40:
+    case 0x50: {
+        quint64 n;
+        if (!readCount(n, reason) || !need(pos, n))
+            return fail(reason);
+        out.type = (marker & 0xf0) == 0x40 ? Type::Data : Type::Ascii;
+        out.count = n;
+        break;
+    }
+    case 0x60: {
+        quint64 n;
+        if (!readCount(n, reason))
+            return fail(reason);
+        if (n > (quint64(1) << 40) || !need(pos, 2 * n))
+            return fail("object runs past its end");
+        out.type = Type::Utf16;
+        out.count = n;
+        break;
+    }
+    case 0x80: {
+        const int n = (marker & 0x0f) + 1;
+        if (n > 8 || !need(pos, quint64(n)))
+            return fail("bad uid");
+        out.type = Type::Uid;
+        out.count = quint64(n);
+        break;
+    }
+    case 0xa0:
+    case 0xd0: {
+        quint64 n;
+        if (!readCount(n, reason))
+            return fail(reason);
+        const bool dict = (marker & 0xf0) == 0xd0;
+        if (n > m_size || !need(pos, (dict ? 2 * n : n) * m_refSize))
+            return fail("object runs past its end");
+        out.type = dict ? Type::Dict : Type::Array;
+        out.count = n;
+        break;
+    }
+    default:
+        return fail("unknown object");
+    }
+    out.pos = pos;
+    return true;
+}
+
+QString BinaryPlistView::string(const Object& o) const
+{
+    const quint8* p = m_data + o.pos;
+    if (o.type == Type::Ascii)
+        return QString::fromLatin1(reinterpret_cast<const char*>(p), qsizetype(o.count));
+    if (o.type != Type::Utf16)
+        return {};
+    QString s(qsizetype(o.count), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(s.data());
+    for (quint64 i = 0; i < o.count; ++i)
+        d[i] = char16_t(p[2 * i] << 8 | p[2 * i + 1]);
+    return s;
+}
+
+bool BinaryPlistView::stringEquals(const Object& o, QLatin1String s) const
+{
+    if (o.count != quint64(s.size()))
+        return false;
+    const quint8* p = m_data + o.pos;
+    if (o.type == Type::Ascii)
+        return std::memcmp(p, s.data(), size_t(o.count)) == 0;
+    if (o.type != Type::Utf16)
+        return false;
+    for (quint64 i = 0; i < o.count; ++i)
+        if ((p[2 * i] << 8 | p[2 * i + 1]) != quint8(s.data()[i]))
+            return false;
+    return true;
+}
+
+bool BinaryPlistView::stringEquals(const Object& o, QStringView s) const
+{
+    if (o.count != quint64(s.size()))
+        return false;
+    const quint8* p = m_data + o.pos;
+    const char16_t* c = s.utf16();
+    if (o.type == Type::Ascii) {
+        for (quint64 i = 0; i < o.count; ++i)
+            if (p[i] != c[i])
+                return false;
+        return true;
+    }
+    if (o.type != Type::Utf16)
+        return false;
+    for (quint64 i = 0; i < o.count; ++i)
+        if ((p[2 * i] << 8 | p[2 * i + 1]) != c[i])
+            return false;
+    return true;
+}
+
+Value BinaryPlistView::leafValue(const Object& o) const
+{
+    const quint8* p = m_data + o.pos;
+    switch (o.type) {
+    case Type::Null: return Value();
+    case Type::Bool: return Value::boolean(o.marker == 0x09);
+    case Type::Int: {
+        // A 16-byte integer holds its value in the low 8 bytes.
+        const quint64 raw = o.count == 16 ? bigEndian(p + 8, 8) : bigEndian(p, int(o.count));
+        const qint64 v = qint64(raw);
+        if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max())
+            return Value::int32(qint32(v));
+        return Value::int64(v);
+    }
+    case Type::Real:
+        if (o.count == 4) {
+            const quint32 bits = quint32(bigEndian(p, 4));
+            float f;
+            std::memcpy(&f, &bits, 4);
+            return Value::float32(f);
+        } else {
+            const quint64 bits = bigEndian(p, 8);
+            double d;
+            std::memcpy(&d, &bits, 8);
+            return Value::real(d);
+        }
+    case Type::Date: {
+        const quint64 bits = bigEndian(p, 8);
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return Value::date(Date{d});
+    }
+    case Type::Data: return Value::data(QByteArray(reinterpret_cast<const char*>(p), qsizetype(o.count)));
+    case Type::Ascii:
+    case Type::Utf16: return Value::string(string(o));
+    case Type::Uid: return Value::uid(uid(o));
+    case Type::Array:
+    case Type::Dict: break;
+    }
+    return Value();
+}
+
+// ---- reading a whole tree ---------------------------------------------------
 
 namespace {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : m_data(reinterpret_cast<const quint8*>(bytes.constData())), m_size(quint64(bytes.size())) {}
+    // A sparse reader keeps its bookkeeping in maps: for reading one object of a large file.
+    Reader(const BinaryPlistView& view, bool sparse) : m_view(view), m_sparse(sparse) {}
 
-    Result<Value> run()
+    Result<Value> run(quint64 index)
     {
-        if (m_size < 8 + 32 || std::memcmp(m_data, "bplist00", 8) != 0)
-            return fail(QStringLiteral("not a binary property list"));
-        const quint8* t = m_data + m_size - 32;
-        m_offsetSize = t[6];
-        m_refSize = t[7];
-        m_count = be(t + 8, 8);
-        const quint64 top = be(t + 16, 8);
-        m_tableOffset = be(t + 24, 8);
-        if (!validSize(m_offsetSize) || !validSize(m_refSize))
-            return fail(QStringLiteral("bad trailer"));
-        if (m_count == 0 || top >= m_count || m_count > m_size)
-            return fail(QStringLiteral("bad object count"));
-        if (m_tableOffset < 8 || m_tableOffset > m_size - 32
-            || m_count > (m_size - 32 - m_tableOffset) / m_offsetSize)
-            return fail(QStringLiteral("offset table out of range"));
-        m_state.assign(m_count, 0);
-        m_cache.resize(m_count);
+        if (!m_sparse) {
+            m_state.assign(m_view.count(), 0);
+            m_cache.resize(m_view.count());
+        }
         Value v;
-        if (!parse(top, 0, v))
-            return fail(m_error);
+        if (!parse(index, 0, v))
+            return Result<Value>::failure(broken(m_error));
         return v;
     }
 
 private:
-    static bool validSize(quint8 s) { return s == 1 || s == 2 || s == 4 || s == 8; }
-    static quint64 be(const quint8* p, int n)
-    {
-        quint64 v = 0;
-        for (int i = 0; i < n; ++i)
-            v = (v << 8) | p[i];
-        return v;
-    }
-    Result<Value> fail(const QString& why) { return Result<Value>::failure(QStringLiteral("Broken property list: ") + why); }
     bool error(const QString& why)
     {
         if (m_error.isEmpty())
@@ -298,195 +722,89 @@ private:
         return false;
     }
 
-    bool offsetOf(quint64 index, quint64& off)
-    {
-        off = be(m_data + m_tableOffset + index * m_offsetSize, m_offsetSize);
-        if (off < 8 || off >= m_tableOffset)
-            return error(QStringLiteral("object offset out of range"));
-        return true;
-    }
-
-    bool need(quint64 pos, quint64 n)
-    {
-        if (pos > m_tableOffset || n > m_tableOffset - pos)
-            return error(QStringLiteral("object runs past its end"));
-        return true;
-    }
-
-    // Reads the count of a marker whose low nibble may be 15 (then an int object follows).
-    bool readCount(quint64& pos, quint8 marker, quint64& count)
-    {
-        count = marker & 0x0f;
-        if (count != 0x0f)
-            return true;
-        if (!need(pos, 1))
-            return false;
-        const quint8 m = m_data[pos++];
-        if ((m & 0xf0) != 0x10)
-            return error(QStringLiteral("bad length"));
-        const int n = 1 << (m & 0x0f);
-        if (n > 8 || !need(pos, quint64(n)))
-            return error(QStringLiteral("bad length"));
-        count = be(m_data + pos, n);
-        pos += quint64(n);
-        return true;
-    }
-
     bool parse(quint64 index, int depth, Value& out)
     {
         if (depth > 512)
             return error(QStringLiteral("nested too deeply"));
         // Containers shared many times over would multiply without end.
-        if (++m_visits > m_size * 2 + 1024)
+        if (++m_visits > m_view.size() * 2 + 1024)
             return error(QStringLiteral("too many objects"));
-        if (m_state[index] == 2) {
-            out = m_cache[index];
+        const quint8 state = stateOf(index);
+        if (state == 2) {
+            out = m_sparse ? m_sparseCache[index] : m_cache[index];
             return true;
         }
-        if (m_state[index] == 1)
+        if (state == 1)
             return error(QStringLiteral("object refers to itself"));
-        quint64 pos;
-        if (!offsetOf(index, pos) || !need(pos, 1))
-            return false;
-        const quint8 marker = m_data[pos++];
-        const quint8 high = marker & 0xf0;
-        bool leaf = true;
-        switch (high) {
-        case 0x00:
-            if (marker == 0x08 || marker == 0x09)
-                out = Value::boolean(marker == 0x09);
-            else if (marker == 0x00)
-                out = Value();
+        BinaryPlistView::Object o;
+        QString why;
+        if (!m_view.object(index, o, &why))
+            return error(why);
+        if (!o.isContainer()) {
+            out = m_view.leafValue(o);
+            setState(index, 2);
+            if (m_sparse)
+                m_sparseCache[index] = out;
             else
-                return error(QStringLiteral("unknown object"));
-            break;
-        case 0x10: {
-            const int n = 1 << (marker & 0x0f);
-            if (n > 16 || !need(pos, quint64(n)))
-                return error(QStringLiteral("bad integer"));
-            // A 16-byte integer holds its value in the low 8 bytes.
-            const quint64 raw = n == 16 ? be(m_data + pos + 8, 8) : be(m_data + pos, n);
-            const qint64 v = n >= 8 ? qint64(raw) : qint64(raw);
-            if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max())
-                out = Value::int32(qint32(v));
-            else
-                out = Value::int64(v);
-            break;
+                m_cache[index] = out;
+            return true;
         }
-        case 0x20: {
-            const int n = 1 << (marker & 0x0f);
-            if ((n != 4 && n != 8) || !need(pos, quint64(n)))
-                return error(QStringLiteral("bad real"));
-            if (n == 4) {
-                const quint32 bits = quint32(be(m_data + pos, 4));
-                float f;
-                std::memcpy(&f, &bits, 4);
-                out = Value::float32(f);
-            } else {
-                const quint64 bits = be(m_data + pos, 8);
-                double d;
-                std::memcpy(&d, &bits, 8);
-                out = Value::real(d);
+        const quint64 n = o.count;
+        const quint64 count = m_view.count();
+        setState(index, 1);
+        if (o.type == BinaryPlistView::Type::Array) {
+            Array a;
+            a.reserve(qsizetype(n));
+            for (quint64 i = 0; i < n; ++i) {
+                const quint64 r = m_view.ref(o, i);
+                if (r >= count)
+                    return error(QStringLiteral("reference out of range"));
+                Value e;
+                if (!parse(r, depth + 1, e))
+                    return false;
+                a.append(std::move(e));
             }
-            break;
-        }
-        case 0x30: {
-            if (marker != 0x33 || !need(pos, 8))
-                return error(QStringLiteral("bad date"));
-            const quint64 bits = be(m_data + pos, 8);
-            double d;
-            std::memcpy(&d, &bits, 8);
-            out = Value::date(Date{d});
-            break;
-        }
-        case 0x40: {
-            quint64 n;
-            if (!readCount(pos, marker, n) || !need(pos, n))
-                return false;
-            out = Value::data(QByteArray(reinterpret_cast<const char*>(m_data + pos), qsizetype(n)));
-            break;
-        }
-        case 0x50: {
-            quint64 n;
-            if (!readCount(pos, marker, n) || !need(pos, n))
-                return false;
-            out = Value::string(QString::fromLatin1(reinterpret_cast<const char*>(m_data + pos), qsizetype(n)));
-            break;
-        }
-        case 0x60: {
-            quint64 n;
-            if (!readCount(pos, marker, n) || n > (quint64(1) << 40) || !need(pos, 2 * n))
-                return false;
-            QString s(qsizetype(n), Qt::Uninitialized);
-            for (quint64 i = 0; i < n; ++i)
-                s[qsizetype(i)] = QChar(char16_t(be(m_data + pos + 2 * i, 2)));
-            out = Value::string(s);
-            break;
-        }
-        case 0x80: {
-            const int n = (marker & 0x0f) + 1;
-            if (n > 8 || !need(pos, quint64(n)))
-                return error(QStringLiteral("bad uid"));
-            out = Value::uid(be(m_data + pos, n));
-            break;
-        }
-        case 0xa0:
-        case 0xd0: {
-            leaf = false;
-            quint64 n;
-            if (!readCount(pos, marker, n))
-                return false;
-            const quint64 refs = high == 0xd0 ? 2 * n : n;
-            if (n > m_size || !need(pos, refs * m_refSize))
-                return false;
-            m_state[index] = 1;
-            if (high == 0xa0) {
-                Array a;
-                a.reserve(qsizetype(n));
-                for (quint64 i = 0; i < n; ++i) {
-                    const quint64 r = be(m_data + pos + i * m_refSize, m_refSize);
-                    if (r >= m_count)
-                        return error(QStringLiteral("reference out of range"));
-                    Value e;
-                    if (!parse(r, depth + 1, e))
-                        return false;
-                    a.append(std::move(e));
-                }
-                out = Value::array(std::move(a));
-            } else {
-                Dict d;
-                d.reserve(qsizetype(n));
-                for (quint64 i = 0; i < n; ++i) {
-                    const quint64 kr = be(m_data + pos + i * m_refSize, m_refSize);
-                    const quint64 vr = be(m_data + pos + (n + i) * m_refSize, m_refSize);
-                    if (kr >= m_count || vr >= m_count)
-                        return error(QStringLiteral("reference out of range"));
-                    Value k, e;
-                    if (!parse(kr, depth + 1, k) || !parse(vr, depth + 1, e))
-                        return false;
-                    if (!k.isString())
-                        return error(QStringLiteral("dictionary key is not a text"));
-                    d.append(k.toString(), std::move(e));
-                }
-                out = Value::dict(std::move(d));
+            out = Value::array(std::move(a));
+        } else {
+            Dict d;
+            d.reserve(qsizetype(n));
+            for (quint64 i = 0; i < n; ++i) {
+                const quint64 kr = m_view.ref(o, i);
+                const quint64 vr = m_view.ref(o, n + i);
+                if (kr >= count || vr >= count)
+                    return error(QStringLiteral("reference out of range"));
+                Value k, e;
+                if (!parse(kr, depth + 1, k) || !parse(vr, depth + 1, e))
+                    return false;
+                if (!k.isString())
+                    return error(QStringLiteral("dictionary key is not a text"));
+                d.append(k.toString(), std::move(e));
             }
-            m_state[index] = 0;
-            break;
+            out = Value::dict(std::move(d));
         }
-        default:
-            return error(QStringLiteral("unknown object"));
-        }
-        if (leaf) {
-            m_state[index] = 2;
-            m_cache[index] = out;
-        }
+        setState(index, 0);
         return true;
     }
 
-    const quint8* m_data;
-    quint64 m_size;
-    quint8 m_offsetSize = 0, m_refSize = 0;
-    quint64 m_count = 0, m_tableOffset = 0;
+    quint8 stateOf(quint64 index) const
+    {
+        if (!m_sparse)
+            return m_state[index];
+        const auto it = m_sparseState.find(index);
+        return it == m_sparseState.end() ? 0 : it->second;
+    }
+    void setState(quint64 index, quint8 state)
+    {
+        if (m_sparse)
+            m_sparseState[index] = state;
+        else
+            m_state[index] = state;
+    }
+
+    const BinaryPlistView& m_view;
+    const bool m_sparse;
+    std::unordered_map<quint64, quint8> m_sparseState;
+    std::unordered_map<quint64, Value> m_sparseCache;
     std::vector<quint8> m_state; // 0 not cached, 1 being read, 2 cached leaf
     std::vector<Value> m_cache;
     quint64 m_visits = 0;
@@ -497,8 +815,19 @@ private:
 
 Result<Value> readBinaryPlist(const QByteArray& bytes)
 {
-    Reader r(bytes);
-    return r.run();
+    BinaryPlistView view;
+    if (auto st = view.open(bytes); !st)
+        return Result<Value>::failure(st.error);
+    Reader r(view, /*sparse=*/false);
+    return r.run(view.top());
+}
+
+Result<Value> BinaryPlistView::tree(quint64 index) const
+{
+    if (index >= m_count)
+        return Result<Value>::failure(broken(QStringLiteral("reference out of range")));
+    Reader r(*this, /*sparse=*/true);
+    return r.run(index);
 }
 
 } // namespace selvano

@@ -7,16 +7,26 @@
 #include "platform/value.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QLatin1String>
+#include <QStringView>
 
 #include <cstdint>
 #include <vector>
 
 namespace selvano {
 
+// Builds a binary property list object by object. Leaves (numbers, texts, data,
+// dates, UIDs) with the same bytes are stored once; containers are never shared.
+// Objects are written in the order they were added.
+//
+// The objects are encoded straight into the body of the file as they are added,
+// references as four bytes; finishing adds the offset table and the trailer, and
+// narrows the references only for files of fewer than 65536 objects.
 class BinaryPlistWriter {
 public:
     using Ref = quint32;
+
+    BinaryPlistWriter();
 
     Ref addBool(bool b);
     Ref addInt(qint64 v);
@@ -27,26 +37,55 @@ public:
     Ref addData(const QByteArray& d);
     Ref addUid(quint64 v);
     Ref addArray(const std::vector<Ref>& items);
+    Ref addArray(const Ref* items, size_t count);
     Ref addDict(const std::vector<Ref>& keys, const std::vector<Ref>& values);
+    Ref addDict(const Ref* keys, const Ref* values, size_t count);
     // Adds a whole value tree (images are written as their names).
     Ref addValue(const Value& v);
 
-    quint32 objectCount() const { return quint32(m_objects.size()); }
+    quint32 objectCount() const { return quint32(m_starts.size()); }
     QByteArray finish(Ref top) const;
+    // Like finish(), handing over the bytes without a copy; the writer is empty afterwards.
+    QByteArray take(Ref top);
 
 private:
-    struct Object {
-        quint8 kind;    // 0 leaf, 1 array, 2 dict
-        quint32 start;  // into m_leafBytes or m_refs
-        quint32 length; // bytes, or number of refs (dict: keys + values)
-    };
-    Ref addLeaf(const QByteArray& encoded);
-    Ref addContainer(quint8 kind, const Ref* refs, size_t count);
+    static constexpr Ref kNone = ~Ref(0);
 
-    std::vector<Object> m_objects;
-    QByteArray m_leafBytes;
-    std::vector<Ref> m_refs;
-    QHash<QByteArray, Ref> m_unique;
+    struct Slot {
+        quint32 hash;
+        Ref ref; // kNone when free
+    };
+
+    // Space for n more bytes at the end of the body. There is always room left for the
+    // offset table as well, so that finishing need not move the body again.
+    char* room(size_t n)
+    {
+        if (n + tableRoom() > size_t(m_body.size()) - m_size)
+            grow(n);
+        return m_base + m_size;
+    }
+    size_t tableRoom() const { return 4 * m_starts.size() + 64; }
+    void grow(size_t n);
+    // Keeps the leaf of `length` bytes just encoded at the end of the body, or returns
+    // the equal one already there (and forgets the new bytes).
+    Ref intern(size_t length);
+    // Keeps the leaf just encoded at the end of the body without looking for an equal one.
+    Ref keep(size_t length);
+    void growTable();
+    quint64 endOf(Ref ref) const { return ref + 1 < m_starts.size() ? m_starts[ref + 1] : m_size; }
+    Ref addContainer(quint8 kind, const Ref* first, size_t firstCount, const Ref* second, size_t secondCount);
+    // The file: body, offset table and trailer, in the bytes of *adopt when given (then taken over).
+    QByteArray finishBody(QByteArray* adopt, Ref top) const;
+
+    // Where each object starts in the body; it ends where the next one starts.
+    std::vector<quint64> m_starts;
+    QByteArray m_body;     // "bplist00" and the objects; its size is the capacity
+    char* m_base = nullptr; // m_body's bytes
+    size_t m_size = 0;      // bytes in use
+    std::vector<Slot> m_table; // open addressing over the leaves, power-of-two size
+    size_t m_leafCount = 0;
+    std::vector<Ref> m_uidRefs; // the leaf of each small UID, by value
+    Ref m_boolRefs[2] = {kNone, kNone};
 };
 
 // Serialises a value tree as a binary property list.
@@ -56,5 +95,100 @@ QByteArray writeBinaryPlist(const Value& root);
 Result<Value> readBinaryPlist(const QByteArray& bytes);
 
 bool isBinaryPlist(const QByteArray& bytes);
+
+// Reads the objects of a binary property list where they lie, one at a time,
+// without building a value tree. Every header is checked against the bounds of
+// the file before it is used; references are plain numbers that the caller
+// checks against count() before following them.
+class BinaryPlistView {
+public:
+    enum class Type : quint8 { Null, Bool, Int, Real, Date, Data, Ascii, Utf16, Uid, Array, Dict };
+
+    struct Object {
+        Type type = Type::Null;
+        quint8 marker = 0;
+        quint64 pos = 0;   // first byte after the header
+        quint64 count = 0; // bytes of data, characters of a text, elements, or key-value pairs
+        bool isString() const { return type == Type::Ascii || type == Type::Utf16; }
+        bool isContainer() const { return type == Type::Array || type == Type::Dict; }
+    };
+
+    // Checks the header and the trailer. The bytes are kept (shared) while the view lives.
+    Status open(const QByteArray& bytes);
+    bool isOpen() const { return m_count != 0; }
+
+    quint64 count() const { return m_count; }
+    quint64 top() const { return m_top; }
+    quint64 size() const { return m_size; }
+
+    // The header of object `index` (below count()). False, with the reason in *why,
+    // when the object does not lie within the file or is of no known kind.
+    bool object(quint64 index, Object& out, QString* why = nullptr) const;
+
+    // Reference i of an array; for a dictionary, key i, and value i at count + i.
+    // Not checked against count().
+    quint64 ref(const Object& container, quint64 i) const
+    {
+        const quint8* p = m_data + container.pos + i * m_refSize;
+        switch (m_refSize) {
+        case 1: return p[0];
+        case 2: return quint64(p[0]) << 8 | p[1];
+        case 4: return quint64(p[0]) << 24 | quint64(p[1]) << 16 | quint64(p[2]) << 8 | p[3];
+        default: return bigEndian(p, 8);
+        }
+    }
+
+    // The value of object `index` when it is a UID; false for anything else or a broken object.
+    bool uidAt(quint64 index, quint64& value) const
+    {
+        if (index >= m_count)
+            return false;
+        const quint64 pos = offsetOf(index);
+        if (pos < 8 || pos >= m_tableOffset)
+            return false;
+        const quint8 marker = m_data[pos];
+        const int n = (marker & 0x0f) + 1;
+        if ((marker & 0xf0) != 0x80 || n > 8 || !need(pos + 1, quint64(n)))
+            return false;
+        value = bigEndian(m_data + pos + 1, n);
+        return true;
+    }
+
+    // The value of a leaf (texts, numbers, booleans, data, dates, UIDs, null).
+    Value leafValue(const Object& leaf) const;
+    QString string(const Object& text) const;
+    quint64 uid(const Object& o) const { return bigEndian(m_data + o.pos, int(o.count)); }
+    bool stringEquals(const Object& text, QLatin1String s) const;
+    // The whole value tree under object `index`, read with the checks of readBinaryPlist().
+    Result<Value> tree(quint64 index) const;
+    bool stringEquals(const Object& text, QStringView s) const;
+
+    static quint64 bigEndian(const quint8* p, int n)
+    {
+        quint64 v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | p[i];
+        return v;
+    }
+
+private:
+    quint64 offsetOf(quint64 index) const
+    {
+        const quint8* t = m_data + m_tableOffset + index * m_offsetSize;
+        switch (m_offsetSize) {
+        case 1: return t[0];
+        case 2: return quint64(t[0]) << 8 | t[1];
+        case 4: return quint64(t[0]) << 24 | quint64(t[1]) << 16 | quint64(t[2]) << 8 | t[3];
+        default: return bigEndian(t, 8);
+        }
+    }
+    bool need(quint64 pos, quint64 n) const { return pos <= m_tableOffset && n <= m_tableOffset - pos; }
+
+    QByteArray m_bytes;
+    const quint8* m_data = nullptr;
+    quint64 m_size = 0;
+    quint8 m_offsetSize = 0, m_refSize = 0;
+    quint64 m_count = 0, m_top = 0, m_tableOffset = 0;
+};
 
 } // namespace selvano

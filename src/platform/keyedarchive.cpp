@@ -1,5 +1,6 @@
 #include "platform/keyedarchive.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace selvano {
@@ -15,6 +16,11 @@ QString err(const QString& what)
 } // namespace
 
 // ---- writing ----------------------------------------------------------------
+//
+// The order in which objects are added decides the bytes of the file; reading a
+// file and writing it again must give the same bytes, so the order below is
+// part of the format: the values of a dictionary before its keys, a class the
+// first time it is used.
 
 KeyedArchiver::KeyedArchiver()
 {
@@ -24,18 +30,19 @@ KeyedArchiver::KeyedArchiver()
     m_nsObjects = m_writer.addString(QStringLiteral("NS.objects"));
 }
 
-KeyedArchiver::Uid KeyedArchiver::addPlain(BinaryPlistWriter::Ref ref)
+KeyedArchiver::Uid KeyedArchiver::addPlain(Ref ref)
 {
-    auto it = m_leafUids.constFind(ref);
-    if (it != m_leafUids.constEnd())
-        return it.value();
-    const Uid uid = Uid(m_objects.size());
-    m_objects.push_back(ref);
-    m_leafUids.insert(ref, uid);
-    return uid;
+    if (ref >= m_leafUids.size())
+        m_leafUids.resize(std::max<size_t>(size_t(ref) + 1, m_leafUids.size() * 2), kNoUid);
+    Uid& known = m_leafUids[ref];
+    if (known == kNoUid) {
+        known = Uid(m_objects.size());
+        m_objects.push_back(ref);
+    }
+    return known;
 }
 
-KeyedArchiver::Uid KeyedArchiver::addContainer(BinaryPlistWriter::Ref ref)
+KeyedArchiver::Uid KeyedArchiver::addContainer(Ref ref)
 {
     const Uid uid = Uid(m_objects.size());
     m_objects.push_back(ref);
@@ -47,24 +54,40 @@ KeyedArchiver::Uid KeyedArchiver::classUid(const QString& className, const QStri
     auto it = m_classUids.constFind(className);
     if (it != m_classUids.constEnd())
         return it.value();
-    std::vector<BinaryPlistWriter::Ref> chain;
+    std::vector<Ref> chain;
     chain.push_back(m_writer.addString(className));
     for (const auto& s : superclasses)
         chain.push_back(m_writer.addString(s));
     chain.push_back(m_writer.addString(kNSObject));
-    const auto classes = m_writer.addArray(chain);
-    const auto dict = m_writer.addDict({m_writer.addString(QStringLiteral("$classes")), m_writer.addString(QStringLiteral("$classname"))},
-                                       {classes, chain.front()});
-    const Uid uid = addContainer(dict);
+    const Ref classes = m_writer.addArray(chain);
+    const Ref classesKey = m_writer.addString(QStringLiteral("$classes"));
+    const Ref classNameKey = m_writer.addString(QStringLiteral("$classname"));
+    const Ref keys[] = {classesKey, classNameKey};
+    const Ref values[] = {classes, chain.front()};
+    const Uid uid = addContainer(m_writer.addDict(keys, values, 2));
     m_classUids.insert(className, uid);
     return uid;
+}
+
+KeyedArchiver::Uid KeyedArchiver::arrayClass()
+{
+    if (!m_arrayClass)
+        m_arrayClass = classUid(QStringLiteral("NSMutableArray"), {QStringLiteral("NSArray")});
+    return m_arrayClass;
+}
+
+KeyedArchiver::Uid KeyedArchiver::dictionaryClass()
+{
+    if (!m_dictionaryClass)
+        m_dictionaryClass = classUid(QStringLiteral("NSMutableDictionary"), {QStringLiteral("NSDictionary")});
+    return m_dictionaryClass;
 }
 
 KeyedArchiver::Uid KeyedArchiver::addObject(const QString& className, const QStringList& superclasses,
                                             const std::vector<std::pair<QString, Uid>>& fields)
 {
     const Uid cls = classUid(className, superclasses);
-    std::vector<BinaryPlistWriter::Ref> keys, values;
+    std::vector<Ref> keys, values;
     keys.reserve(fields.size() + 1);
     values.reserve(fields.size() + 1);
     keys.push_back(m_classKey);
@@ -73,42 +96,124 @@ KeyedArchiver::Uid KeyedArchiver::addObject(const QString& className, const QStr
         keys.push_back(m_writer.addString(k));
         values.push_back(m_writer.addUid(u));
     }
-    return addContainer(m_writer.addDict(keys, values));
+    return addContainer(m_writer.addDict(keys.data(), values.data(), keys.size()));
 }
 
 KeyedArchiver::Uid KeyedArchiver::encodeArrayOfUids(const std::vector<Uid>& uids)
 {
-    const Uid cls = classUid(QStringLiteral("NSMutableArray"), {QStringLiteral("NSArray")});
-    std::vector<BinaryPlistWriter::Ref> refs;
-    refs.reserve(uids.size());
-    for (Uid u : uids)
-        refs.push_back(m_writer.addUid(u));
-    const auto array = m_writer.addArray(refs);
-    return addContainer(m_writer.addDict({m_classKey, m_nsObjects}, {m_writer.addUid(cls), array}));
+    const Uid cls = arrayClass();
+    m_valueRefs.resize(uids.size());
+    for (size_t i = 0; i < uids.size(); ++i)
+        m_valueRefs[i] = m_writer.addUid(uids[i]);
+    const Ref array = m_writer.addArray(m_valueRefs.data(), uids.size());
+    const Ref keys[] = {m_classKey, m_nsObjects};
+    const Ref values[] = {m_writer.addUid(cls), array};
+    return addContainer(m_writer.addDict(keys, values, 2));
+}
+
+KeyedArchiver::Ref KeyedArchiver::keyRef(size_t i, const QString& key)
+{
+    if (i < m_keyCache.size() && m_keyCache[i].first == key)
+        return m_keyCache[i].second;
+    // Only a text never seen before adds objects here, so the cache changes nothing in the file.
+    const Ref ref = m_writer.addUid(addPlain(m_writer.addString(key)));
+    if (i < kRemembered) {
+        if (i >= m_keyCache.size())
+            m_keyCache.resize(i + 1);
+        m_keyCache[i] = {key, ref};
+    }
+    return ref;
+}
+
+template <class KeyAt, class UidAt>
+KeyedArchiver::Uid KeyedArchiver::encodeKeyedDict(size_t count, KeyAt keyAt, UidAt uidAt)
+{
+    const Uid cls = dictionaryClass();
+    m_keyRefs.resize(count);
+    m_valueRefs.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        m_keyRefs[i] = keyRef(i, keyAt(i));
+        m_valueRefs[i] = m_writer.addUid(uidAt(i));
+    }
+    const Ref keys = m_writer.addArray(m_keyRefs.data(), count);
+    const Ref objects = m_writer.addArray(m_valueRefs.data(), count);
+    const Ref dictKeys[] = {m_classKey, m_nsKeys, m_nsObjects};
+    const Ref dictValues[] = {m_writer.addUid(cls), keys, objects};
+    return addContainer(m_writer.addDict(dictKeys, dictValues, 3));
 }
 
 KeyedArchiver::Uid KeyedArchiver::encodeDictOfUids(const std::vector<std::pair<QString, Uid>>& entries)
 {
-    const Uid cls = classUid(QStringLiteral("NSMutableDictionary"), {QStringLiteral("NSDictionary")});
-    std::vector<BinaryPlistWriter::Ref> keyRefs, valueRefs;
-    keyRefs.reserve(entries.size());
-    valueRefs.reserve(entries.size());
-    for (const auto& [k, u] : entries) {
-        keyRefs.push_back(m_writer.addUid(addPlain(m_writer.addString(k))));
-        valueRefs.push_back(m_writer.addUid(u));
-    }
-    const auto keys = m_writer.addArray(keyRefs);
-    const auto objects = m_writer.addArray(valueRefs);
-    return addContainer(m_writer.addDict({m_classKey, m_nsKeys, m_nsObjects}, {m_writer.addUid(cls), keys, objects}));
+    return encodeKeyedDict(
+        entries.size(), [&](size_t i) -> const QString& { return entries[i].first; },
+        [&](size_t i) { return entries[i].second; });
 }
+
+namespace {
+// Plain values that are written as the same object: same kind, same bits.
+bool samePlainValue(const Value& a, const Value& b)
+{
+    if (a.kind() != b.kind())
+        return false;
+    switch (a.kind()) {
+    case Value::Kind::String:
+    case Value::Kind::Float:
+    case Value::Kind::Double:
+    case Value::Kind::Int32:
+    case Value::Kind::Int64:
+    case Value::Kind::Bool: return a == b; // texts by content, reals by their bits
+    case Value::Kind::Date: {
+        const double x = a.toDate()->seconds, y = b.toDate()->seconds;
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: return false;
+    }
+}
+
+bool isPlainValue(Value::Kind kind)
+{
+    switch (kind) {
+    case Value::Kind::String:
+    case Value::Kind::Float:
+    case Value::Kind::Double:
+    case Value::Kind::Int32:
+    case Value::Kind::Int64:
+    case Value::Kind::Bool:
+    case Value::Kind::Date: return true;
+    default: return false;
+    }
+}
+} // namespace
 
 KeyedArchiver::Uid KeyedArchiver::encodeDict(const Dict& d)
 {
-    std::vector<std::pair<QString, Uid>> entries;
-    entries.reserve(size_t(d.size()));
-    for (const auto& [k, v] : d)
-        entries.emplace_back(k, encode(v));
-    return encodeDictOfUids(entries);
+    // The values first (they may hold dictionaries of their own), then the dictionary.
+    // A plain value equal to the one before at its position has the same uid: encoding
+    // it again would find the objects already there and add nothing.
+    const size_t base = m_uidStack.size();
+    size_t position = 0;
+    for (const auto& entry : d) {
+        const Value& v = entry.second;
+        Uid u;
+        if (position < m_valueCache.size() && samePlainValue(m_valueCache[position].first, v)) {
+            u = m_valueCache[position].second;
+        } else {
+            u = encode(v);
+            if (position < kRemembered && isPlainValue(v.kind())) {
+                if (position >= m_valueCache.size())
+                    m_valueCache.resize(position + 1);
+                m_valueCache[position] = {v, u};
+            }
+        }
+        m_uidStack.push_back(u);
+        ++position;
+    }
+    const auto first = d.begin();
+    const Uid uid = encodeKeyedDict(
+        size_t(d.size()), [&](size_t i) -> const QString& { return (first + qsizetype(i))->first; },
+        [&](size_t i) { return m_uidStack[base + i]; });
+    m_uidStack.resize(base);
+    return uid;
 }
 
 KeyedArchiver::Uid KeyedArchiver::encode(const Value& v)
@@ -131,8 +236,12 @@ KeyedArchiver::Uid KeyedArchiver::encode(const Value& v)
         if (it != m_dateUids.constEnd())
             return it.value();
         const Uid cls = classUid(QStringLiteral("NSDate"), {});
-        const Uid uid = addContainer(m_writer.addDict({m_classKey, m_writer.addString(QStringLiteral("NS.time"))},
-                                                      {m_writer.addUid(cls), m_writer.addDouble(s)}));
+        const Ref clsRef = m_writer.addUid(cls);
+        const Ref time = m_writer.addDouble(s);
+        const Ref timeKey = m_writer.addString(QStringLiteral("NS.time"));
+        const Ref keys[] = {m_classKey, timeKey};
+        const Ref values[] = {clsRef, time};
+        const Uid uid = addContainer(m_writer.addDict(keys, values, 2));
         m_dateUids.insert(bits, uid);
         return uid;
     }
@@ -160,46 +269,165 @@ KeyedArchiver::Uid KeyedArchiver::encode(const Value& v)
 
 QByteArray KeyedArchiver::finish(Uid root, const QString& topKey)
 {
-    const auto objects = m_writer.addArray(m_objects);
-    const auto top = m_writer.addDict({m_writer.addString(topKey)}, {m_writer.addUid(root)});
-    const auto dict = m_writer.addDict(
-        {m_writer.addString(QStringLiteral("$version")), m_writer.addString(QStringLiteral("$archiver")),
-         m_writer.addString(QStringLiteral("$top")), m_writer.addString(QStringLiteral("$objects"))},
-        {m_writer.addInt(100000), m_writer.addString(QStringLiteral("NSKeyedArchiver")), top, objects});
-    return m_writer.finish(dict);
+    const Ref objects = m_writer.addArray(m_objects);
+    const Ref rootRef = m_writer.addUid(root);
+    const Ref topKeyRef = m_writer.addString(topKey);
+    const Ref top = m_writer.addDict(&topKeyRef, &rootRef, 1);
+    const Ref version = m_writer.addInt(100000);
+    const Ref archiver = m_writer.addString(QStringLiteral("NSKeyedArchiver"));
+    const Ref keys[] = {m_writer.addString(QStringLiteral("$version")), m_writer.addString(QStringLiteral("$archiver")),
+                        m_writer.addString(QStringLiteral("$top")), m_writer.addString(QStringLiteral("$objects"))};
+    const Ref values[] = {version, archiver, top, objects};
+    QByteArray bytes = m_writer.take(m_writer.addDict(keys, values, 4));
+    *this = KeyedArchiver();
+    return bytes;
 }
 
 // ---- reading ----------------------------------------------------------------
 
 Status KeyedUnarchiver::open(const QByteArray& bytes)
 {
-    m_objects.clear();
+    *this = KeyedUnarchiver();
+    Status st = load(bytes);
+    if (!st)
+        *this = KeyedUnarchiver();
+    return st;
+}
+
+Status KeyedUnarchiver::load(const QByteArray& bytes)
+{
     if (!isBinaryPlist(bytes))
         return Status::failure(err(QStringLiteral("the file is not a binary property list")));
-    auto parsed = readBinaryPlist(bytes);
-    if (!parsed)
-        return Status::failure(err(parsed.error()));
-    const Dict& top = parsed->toDict();
-    if (!parsed->isDict() || top.value(QStringLiteral("$archiver")).toString() != QStringLiteral("NSKeyedArchiver"))
+    BinaryPlistView view;
+    if (auto st = view.open(bytes); !st)
+        return Status::failure(err(st.error));
+    const auto broken = [](const QString& why) { return Status::failure(err(QStringLiteral("Broken property list: ") + why)); };
+    QString why;
+    Object root;
+    if (!view.object(view.top(), root, &why))
+        return broken(why);
+    m_view = view;
+    if (root.type != BinaryPlistView::Type::Dict)
         return Status::failure(err(QStringLiteral("the file is not a keyed archive")));
-    const Value& objects = top.value(QStringLiteral("$objects"));
-    if (!objects.isArray() || objects.toArray().isEmpty())
+    if (!checkDictionary(root, &why))
+        return broken(why);
+    Object archiver, objects;
+    if (!lookup(root, QStringView(u"$archiver"), archiver) || !m_view.stringEquals(archiver, QLatin1String("NSKeyedArchiver")))
+        return Status::failure(err(QStringLiteral("the file is not a keyed archive")));
+    if (!lookup(root, QStringView(u"$objects"), objects) || objects.type != BinaryPlistView::Type::Array || objects.count == 0)
         return Status::failure(err(QStringLiteral("the archive holds no objects")));
-    if (!top.value(QStringLiteral("$top")).isDict())
+    if (!lookup(root, QStringView(u"$top"), m_top) || m_top.type != BinaryPlistView::Type::Dict)
         return Status::failure(err(QStringLiteral("the archive has no top object")));
-    m_objects = objects.toArray();
-    m_objects.append(top.value(QStringLiteral("$top"))); // kept at the end for top()
+    if (!checkDictionary(m_top, &why))
+        return broken(why);
+    std::vector<quint64> refs(objects.count);
+    for (quint64 i = 0; i < objects.count; ++i) {
+        refs[i] = m_view.ref(objects, i);
+        if (refs[i] >= m_view.count())
+            return broken(QStringLiteral("reference out of range"));
+    }
+    const size_t n = refs.size();
+    m_objectRefs = std::move(refs);
+    m_states.assign(n, State::Unread);
+    m_classIndex.assign(n, -1);
+    m_plain.resize(n);
+    m_plainKnown.assign(n, 0);
+    // Every object the reader visits stands for a reference in the file; shared
+    // objects are visited again, but not without end.
+    m_visitLimit = 8 * m_view.size() + (quint64(1) << 16);
     return Status::success();
+}
+
+bool KeyedUnarchiver::visit(quint64 n) const
+{
+    m_visits += n;
+    return m_visits <= m_visitLimit;
+}
+
+bool KeyedUnarchiver::checkDictionary(const Object& dict, QString* why) const
+{
+    const quint64 total = m_view.count();
+    Object o;
+    for (quint64 i = 0; i < dict.count; ++i) {
+        const quint64 k = m_view.ref(dict, i), v = m_view.ref(dict, dict.count + i);
+        if (k >= total || v >= total) {
+            if (why)
+                *why = QStringLiteral("reference out of range");
+            return false;
+        }
+        if (!m_view.object(k, o, why))
+            return false;
+        if (!o.isString()) {
+            if (why)
+                *why = QStringLiteral("dictionary key is not a text");
+            return false;
+        }
+        if (!m_view.object(v, o, why))
+            return false;
+    }
+    return true;
+}
+
+bool KeyedUnarchiver::objectAt(Uid uid, Object& o, QString* why) const
+{
+    if (uid == 0 || uid >= count()) {
+        if (why)
+            *why = QStringLiteral("reference out of range");
+        return false;
+    }
+    const size_t i = size_t(uid);
+    if (m_states[i] == State::Unread) {
+        const bool good = m_view.object(m_objectRefs[i], o) && (o.type != BinaryPlistView::Type::Dict || checkDictionary(o, nullptr));
+        m_states[i] = good ? State::Good : State::Broken;
+        if (good)
+            return true;
+    } else if (m_states[i] == State::Good && m_view.object(m_objectRefs[i], o)) {
+        return true;
+    }
+    if (why) {
+        // Read again for the reason: broken objects are the rare case.
+        Object again;
+        *why = QStringLiteral("broken object");
+        if (m_view.object(m_objectRefs[i], again, why))
+            checkDictionary(again, why);
+        *why = QStringLiteral("Broken property list: ") + *why;
+    }
+    return false;
+}
+
+bool KeyedUnarchiver::lookup(const Object& dict, const Key& key, Object& value) const
+{
+    for (quint64 i = 0; i < dict.count; ++i) {
+        const quint64 k = m_view.ref(dict, i);
+        if (k != key.ref) {
+            Object text;
+            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text))
+                continue;
+            key.ref = k;
+        }
+        return m_view.object(m_view.ref(dict, dict.count + i), value);
+    }
+    return false;
+}
+
+bool KeyedUnarchiver::lookup(const Object& dict, QStringView key, Object& value) const
+{
+    for (quint64 i = 0; i < dict.count; ++i) {
+        Object text;
+        if (m_view.object(m_view.ref(dict, i), text) && m_view.stringEquals(text, key))
+            return m_view.object(m_view.ref(dict, dict.count + i), value);
+    }
+    return false;
 }
 
 KeyedUnarchiver::Uid KeyedUnarchiver::top(const QString& key) const
 {
-    if (m_objects.isEmpty())
+    if (m_objectRefs.empty())
         return 0;
-    const Value& v = m_objects.last().toDict().value(key);
-    if (v.kind() != Value::Kind::Uid)
+    Object v;
+    if (!lookup(m_top, QStringView(key), v) || v.type != BinaryPlistView::Type::Uid)
         return 0;
-    return v.uidIndex();
+    return m_view.uid(v);
 }
 
 QString KeyedUnarchiver::errorFor(Uid uid, const QString& what) const
@@ -210,36 +438,99 @@ QString KeyedUnarchiver::errorFor(Uid uid, const QString& what) const
 const Dict& KeyedUnarchiver::objectDict(Uid uid) const
 {
     static const Dict empty;
-    if (uid == 0 || uid + 1 >= quint64(m_objects.size()))
+    if (uid == 0 || uid >= count())
         return empty;
-    return m_objects[qsizetype(uid)].toDict();
+    auto it = m_dicts.find(uid);
+    if (it == m_dicts.end()) {
+        auto tree = m_view.tree(m_objectRefs[size_t(uid)]);
+        it = m_dicts.emplace(uid, tree ? tree->toDict() : Dict()).first;
+    }
+    return it->second;
+}
+
+const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
+{
+    static const ClassInfo none;
+    Object o, cls;
+    if (!objectAt(uid, o) || o.type != BinaryPlistView::Type::Dict || !lookup(o, m_kClass, cls) || cls.type != BinaryPlistView::Type::Uid)
+        return none;
+    const Uid c = m_view.uid(cls);
+    if (c == 0 || c >= count())
+        return none;
+    qint32& index = m_classIndex[size_t(c)];
+    if (index < 0) {
+        ClassInfo info;
+        Object d, name;
+        if (objectAt(c, d) && d.type == BinaryPlistView::Type::Dict && lookup(d, m_kClassName, name) && name.isString())
+            info.name = m_view.string(name);
+        const QString& n = info.name;
+        if (n.isEmpty())
+            info.kind = ClassKind::None;
+        else if (n == QLatin1String("NSMutableArray") || n == QLatin1String("NSArray"))
+            info.kind = ClassKind::Array;
+        else if (n == QLatin1String("NSMutableDictionary") || n == QLatin1String("NSDictionary"))
+            info.kind = ClassKind::Dictionary;
+        else if (n == QLatin1String("NSString") || n == QLatin1String("NSMutableString"))
+            info.kind = ClassKind::String;
+        else if (n == QLatin1String("NSDate"))
+            info.kind = ClassKind::Date;
+        else if (n == QLatin1String("NSImage"))
+            info.kind = ClassKind::Image;
+        else if (n == QLatin1String("NSData") || n == QLatin1String("NSMutableData"))
+            info.kind = ClassKind::Data;
+        else
+            info.kind = ClassKind::Other;
+        index = qint32(m_classes.size());
+        m_classes.push_back(std::move(info));
+    }
+    return m_classes[size_t(index)];
 }
 
 QString KeyedUnarchiver::className(Uid uid) const
 {
-    const Dict& d = objectDict(uid);
-    const Value& c = d.value(kClass);
-    if (c.kind() != Value::Kind::Uid)
-        return {};
-    return objectDict(c.uidIndex()).value(QStringLiteral("$classname")).toString();
+    return classOf(uid).name;
 }
 
 KeyedUnarchiver::Uid KeyedUnarchiver::field(Uid object, const QString& key) const
 {
-    const Value& v = objectDict(object).value(key);
-    return v.kind() == Value::Kind::Uid ? v.uidIndex() : 0;
+    Object o, v;
+    if (!objectAt(object, o) || o.type != BinaryPlistView::Type::Dict || !lookup(o, QStringView(key), v)
+        || v.type != BinaryPlistView::Type::Uid)
+        return 0;
+    return m_view.uid(v);
+}
+
+Result<KeyedUnarchiver::Uid> KeyedUnarchiver::reference(Uid object, const QString& key) const
+{
+    using R = Result<Uid>;
+    QString why;
+    Object o, v;
+    if (!objectAt(object, o, &why))
+        return R::failure(errorFor(object, why));
+    if (o.type != BinaryPlistView::Type::Dict || !lookup(o, QStringView(key), v))
+        return Uid(0);
+    if (v.type != BinaryPlistView::Type::Uid || m_view.uid(v) >= count())
+        return R::failure(errorFor(object, QStringLiteral("\"%1\" is not a reference").arg(key)));
+    return m_view.uid(v);
 }
 
 bool KeyedUnarchiver::isArray(Uid uid) const
 {
-    const QString c = className(uid);
-    return c == QStringLiteral("NSMutableArray") || c == QStringLiteral("NSArray");
+    return kindOf(uid) == ClassKind::Array;
 }
 
 bool KeyedUnarchiver::isDictionary(Uid uid) const
 {
-    const QString c = className(uid);
-    return c == QStringLiteral("NSMutableDictionary") || c == QStringLiteral("NSDictionary");
+    return kindOf(uid) == ClassKind::Dictionary;
+}
+
+bool KeyedUnarchiver::elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const
+{
+    if (!m_view.uidAt(m_view.ref(array, i), element) || element >= count()) {
+        error = errorFor(uid, QStringLiteral("reference out of range"));
+        return false;
+    }
+    return true;
 }
 
 Result<std::vector<KeyedUnarchiver::Uid>> KeyedUnarchiver::arrayElements(Uid uid) const
@@ -247,37 +538,105 @@ Result<std::vector<KeyedUnarchiver::Uid>> KeyedUnarchiver::arrayElements(Uid uid
     using R = Result<std::vector<Uid>>;
     if (!isArray(uid))
         return R::failure(errorFor(uid, QStringLiteral("not a list")));
-    const Value& objs = objectDict(uid).value(QStringLiteral("NS.objects"));
-    if (!objs.isArray())
+    Object o, objs;
+    if (!objectAt(uid, o) || !lookup(o, m_kObjects, objs) || objs.type != BinaryPlistView::Type::Array)
         return R::failure(errorFor(uid, QStringLiteral("list without elements")));
-    std::vector<Uid> out;
-    out.reserve(size_t(objs.toArray().size()));
-    const quint64 count = quint64(m_objects.size()) - 1;
-    for (const auto& e : objs.toArray()) {
-        if (e.kind() != Value::Kind::Uid || e.uidIndex() >= count)
-            return R::failure(errorFor(uid, QStringLiteral("reference out of range")));
-        out.push_back(e.uidIndex());
-    }
+    if (!visit(objs.count))
+        return R::failure(errorFor(uid, QStringLiteral("too many objects")));
+    std::vector<Uid> out(size_t(objs.count));
+    QString error;
+    for (quint64 i = 0; i < objs.count; ++i)
+        if (!elementAt(uid, objs, i, out[size_t(i)], error))
+            return R::failure(error);
     return out;
+}
+
+const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
+{
+    if (uid == 0 || uid >= count()) {
+        error = errorFor(uid, QStringLiteral("reference out of range"));
+        return nullptr;
+    }
+    // A text is kept as the plain value of its uid.
+    const size_t i = size_t(uid);
+    if (m_plainKnown[i]) {
+        if (const QString* t = m_plain[i].stringIf())
+            return t;
+        error = errorFor(uid, QStringLiteral("expected a text"));
+        return nullptr;
+    }
+    QString why;
+    Object o;
+    if (!objectAt(uid, o, &why)) {
+        error = errorFor(uid, why);
+        return nullptr;
+    }
+    bool found = false;
+    QString t;
+    if (o.isString()) {
+        t = m_view.string(o);
+        found = true;
+    } else if (o.type == BinaryPlistView::Type::Dict && kindOf(uid) == ClassKind::String) {
+        Object s;
+        if (lookup(o, m_kString, s)) {
+            if (s.isString()) {
+                t = m_view.string(s);
+                found = true;
+            } else if (s.type == BinaryPlistView::Type::Data) {
+                t = QString::fromUtf8(m_view.leafValue(s).toData());
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        error = errorFor(uid, QStringLiteral("expected a text"));
+        return nullptr;
+    }
+    m_plain[i] = Value::string(t);
+    m_plainKnown[i] = 1;
+    return m_plain[i].stringIf();
 }
 
 Result<QString> KeyedUnarchiver::decodeString(Uid uid) const
 {
-    const quint64 count = quint64(m_objects.size()) - 1;
-    if (uid == 0 || uid >= count)
-        return Result<QString>::failure(errorFor(uid, QStringLiteral("reference out of range")));
-    const Value& v = m_objects[qsizetype(uid)];
-    if (v.isString())
-        return v.toString();
-    const QString c = className(uid);
-    if (c == QStringLiteral("NSString") || c == QStringLiteral("NSMutableString")) {
-        const Value& s = v.toDict().value(QStringLiteral("NS.string"));
-        if (s.isString())
-            return s.toString();
-        if (s.kind() == Value::Kind::Data)
-            return QString::fromUtf8(s.toData());
+    QString error;
+    const QString* t = text(uid, error);
+    if (!t)
+        return Result<QString>::failure(error);
+    return *t;
+}
+
+bool KeyedUnarchiver::dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const
+{
+    // A dictionary without its arrays reads as empty, as long as both are missing.
+    Object o;
+    if (!objectAt(uid, o)) {
+        error = errorFor(uid, QStringLiteral("not a dictionary"));
+        return false;
     }
-    return Result<QString>::failure(errorFor(uid, QStringLiteral("expected a text")));
+    if (!lookup(o, m_kKeys, keys) || keys.type != BinaryPlistView::Type::Array)
+        keys.count = 0;
+    if (!lookup(o, m_kObjects, objects) || objects.type != BinaryPlistView::Type::Array)
+        objects.count = 0;
+    if (keys.count != objects.count) {
+        error = errorFor(uid, QStringLiteral("keys and values do not match"));
+        return false;
+    }
+    if (!visit(keys.count)) {
+        error = errorFor(uid, QStringLiteral("too many objects"));
+        return false;
+    }
+    return true;
+}
+
+bool KeyedUnarchiver::entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element,
+                              QString& error) const
+{
+    if (!m_view.uidAt(m_view.ref(keys, i), key) || !m_view.uidAt(m_view.ref(objects, i), element) || element >= count()) {
+        error = errorFor(uid, QStringLiteral("reference out of range"));
+        return false;
+    }
+    return true;
 }
 
 Result<std::vector<std::pair<QString, KeyedUnarchiver::Uid>>> KeyedUnarchiver::dictionaryEntries(Uid uid) const
@@ -285,96 +644,207 @@ Result<std::vector<std::pair<QString, KeyedUnarchiver::Uid>>> KeyedUnarchiver::d
     using R = Result<std::vector<std::pair<QString, Uid>>>;
     if (!isDictionary(uid))
         return R::failure(errorFor(uid, QStringLiteral("not a dictionary")));
-    const Dict& d = objectDict(uid);
-    const Array& keys = d.value(QStringLiteral("NS.keys")).toArray();
-    const Array& objs = d.value(QStringLiteral("NS.objects")).toArray();
-    if (keys.size() != objs.size())
-        return R::failure(errorFor(uid, QStringLiteral("keys and values do not match")));
-    const quint64 count = quint64(m_objects.size()) - 1;
+    Object keys, objects;
+    QString error;
+    if (!dictionaryArrays(uid, keys, objects, error))
+        return R::failure(error);
     std::vector<std::pair<QString, Uid>> out;
-    out.reserve(size_t(keys.size()));
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (keys[i].kind() != Value::Kind::Uid || objs[i].kind() != Value::Kind::Uid || objs[i].uidIndex() >= count)
-            return R::failure(errorFor(uid, QStringLiteral("reference out of range")));
-        auto key = decodeString(keys[i].uidIndex());
+    out.reserve(size_t(keys.count));
+    for (quint64 i = 0; i < keys.count; ++i) {
+        Uid k, e;
+        if (!entryAt(uid, keys, objects, i, k, e, error))
+            return R::failure(error);
+        const QString* key = text(k, error);
         if (!key)
-            return R::failure(key.error());
-        out.emplace_back(*key, objs[i].uidIndex());
+            return R::failure(error);
+        out.emplace_back(*key, e);
     }
     return out;
 }
 
-Result<Value> KeyedUnarchiver::decode(Uid uid, int depth) const
+bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, QString& error) const
 {
-    using R = Result<Value>;
-    const quint64 count = quint64(m_objects.size()) - 1;
-    if (uid >= count)
+    Object keys, objects;
+    if (!dictionaryArrays(uid, keys, objects, error))
+        return false;
+    out.reserve(qsizetype(keys.count));
+    // Dictionaries of the same kind list the same key objects in the same order.
+    constexpr quint64 kRemembered = 256;
+    if (m_lastKeys.size() < std::min(keys.count, kRemembered))
+        m_lastKeys.resize(size_t(std::min(keys.count, kRemembered)), {~quint64(0), nullptr});
+    for (quint64 i = 0; i < keys.count; ++i) {
+        const QString* key;
+        const quint64 keyRef = m_view.ref(keys, i);
+        Uid k, e;
+        if (i < kRemembered && m_lastKeys[i].first == keyRef) {
+            key = m_lastKeys[i].second;
+        } else {
+            if (!m_view.uidAt(keyRef, k)) {
+                error = errorFor(uid, QStringLiteral("reference out of range"));
+                return false;
+            }
+            key = text(k, error);
+            if (!key)
+                return false;
+            if (i < kRemembered)
+                m_lastKeys[i] = {keyRef, key};
+        }
+        if (!m_view.uidAt(m_view.ref(objects, i), e) || e >= count()) {
+            error = errorFor(uid, QStringLiteral("reference out of range"));
+            return false;
+        }
+        if (e != 0 && m_plainKnown[size_t(e)] && depth < 256 && visit(1)) {
+            out.append(*key, m_plain[size_t(e)]); // a text or number read before
+            continue;
+        }
+        Value value;
+        if (!decodeValue(e, depth + 1, value, error))
+            return false;
+        out.append(*key, std::move(value));
+    }
+    return true;
+}
+
+Result<Dict> KeyedUnarchiver::decodeDictionary(Uid uid, int depth) const
+{
+    using R = Result<Dict>;
+    if (uid == 0 || uid >= count())
         return R::failure(errorFor(uid, QStringLiteral("reference out of range")));
-    if (uid == 0)
-        return Value();
     if (depth > 256)
         return R::failure(errorFor(uid, QStringLiteral("nested too deeply")));
-    const Value& v = m_objects[qsizetype(uid)];
-    if (!v.isDict()) {
-        if (v.isArray() || v.kind() == Value::Kind::Uid)
-            return R::failure(errorFor(uid, QStringLiteral("unexpected element")));
-        return v; // string, number, boolean, data
+    if (!isDictionary(uid))
+        return R::failure(errorFor(uid, QStringLiteral("not a dictionary")));
+    if (!visit(1))
+        return R::failure(errorFor(uid, QStringLiteral("too many objects")));
+    Dict d;
+    QString error;
+    if (!decodeDictionaryInto(uid, depth, d, error))
+        return R::failure(error);
+    return d;
+}
+
+Result<Value> KeyedUnarchiver::decode(Uid uid, int depth) const
+{
+    if (uid == 0 && m_objectRefs.empty())
+        return Value();
+    Value v;
+    QString error;
+    if (!decodeValue(uid, depth, v, error))
+        return Result<Value>::failure(error);
+    return v;
+}
+
+bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error) const
+{
+    const auto fail = [&](const QString& what) {
+        error = errorFor(uid, what);
+        return false;
+    };
+    if (uid >= count())
+        return fail(QStringLiteral("reference out of range"));
+    if (uid == 0) {
+        out = Value();
+        return true;
     }
-    const QString c = className(uid);
-    if (c.isEmpty())
-        return R::failure(errorFor(uid, QStringLiteral("object without a class")));
-    if (c == QStringLiteral("NSString") || c == QStringLiteral("NSMutableString")) {
-        auto s = decodeString(uid);
-        if (!s)
-            return R::failure(s.error());
-        return Value::string(*s);
+    if (depth > 256)
+        return fail(QStringLiteral("nested too deeply"));
+    if (!visit(1))
+        return fail(QStringLiteral("too many objects"));
+    const size_t i = size_t(uid);
+    if (m_plainKnown[i]) {
+        out = m_plain[i];
+        return true;
     }
-    if (c == QStringLiteral("NSDate")) {
-        const Value& t = v.toDict().value(QStringLiteral("NS.time"));
-        if (!t.isNumber())
-            return R::failure(errorFor(uid, QStringLiteral("date without a time")));
-        return Value::date(Date{t.toDouble()});
+    QString why;
+    Object o;
+    if (!objectAt(uid, o, &why))
+        return fail(why);
+    if (o.type != BinaryPlistView::Type::Dict) {
+        if (o.type == BinaryPlistView::Type::Array || o.type == BinaryPlistView::Type::Uid)
+            return fail(QStringLiteral("unexpected element"));
+        // string, number, boolean, data: read once, shared by every reference
+        if (o.isString()) {
+            if (!text(uid, error))
+                return false;
+        } else {
+            m_plain[i] = m_view.leafValue(o);
+            m_plainKnown[i] = 1;
+        }
+        out = m_plain[i];
+        return true;
     }
-    if (c == QStringLiteral("NSImage")) {
+    const ClassInfo& c = classOf(uid);
+    switch (c.kind) {
+    case ClassKind::None:
+        return fail(QStringLiteral("object without a class"));
+    case ClassKind::String: {
+        const QString* t = text(uid, error);
+        if (!t)
+            return false;
+        out = Value::string(*t);
+        return true;
+    }
+    case ClassKind::Date: {
+        Object t;
+        Value time;
+        if (lookup(o, m_kTime, t) && !t.isContainer())
+            time = m_view.leafValue(t);
+        if (!time.isNumber())
+            return fail(QStringLiteral("date without a time"));
+        m_plain[i] = Value::date(Date{time.toDouble()});
+        m_plainKnown[i] = 1;
+        out = m_plain[i];
+        return true;
+    }
+    case ClassKind::Image: {
         // An image in a form we do not know reads as an image without a name;
-        // the record that holds it falls back to its default icon.
+        // the record that holds it falls back to its default icon. A broken file is an error.
         const Uid nameUid = field(uid, QStringLiteral("NSName"));
-        auto name = nameUid ? decodeString(nameUid) : Result<QString>(QString());
-        return Value::image(name ? *name : QString());
+        Object nameObject;
+        if (nameUid && nameUid < count() && !objectAt(nameUid, nameObject, &why)) {
+            error = errorFor(nameUid, why);
+            return false;
+        }
+        QString ignored;
+        const QString* name = nameUid ? text(nameUid, ignored) : nullptr;
+        out = Value::image(name ? *name : QString());
+        return true;
     }
-    if (c == QStringLiteral("NSData") || c == QStringLiteral("NSMutableData")) {
-        const Value& d = v.toDict().value(QStringLiteral("NS.data"));
-        return Value::data(d.toData());
+    case ClassKind::Data: {
+        Object d;
+        if (lookup(o, m_kData, d) && d.type == BinaryPlistView::Type::Data)
+            out = Value::data(m_view.leafValue(d).toData());
+        else
+            out = Value::data(QByteArray());
+        return true;
     }
-    if (isArray(uid)) {
+    case ClassKind::Array: {
         auto elems = arrayElements(uid);
-        if (!elems)
-            return R::failure(elems.error());
+        if (!elems) {
+            error = elems.error();
+            return false;
+        }
         Array a;
         a.reserve(qsizetype(elems->size()));
         for (Uid e : *elems) {
-            auto ev = decode(e, depth + 1);
-            if (!ev)
-                return ev;
-            a.append(std::move(*ev));
+            Value ev;
+            if (!decodeValue(e, depth + 1, ev, error))
+                return false;
+            a.append(std::move(ev));
         }
-        return Value::array(std::move(a));
+        out = Value::array(std::move(a));
+        return true;
     }
-    if (isDictionary(uid)) {
-        auto entries = dictionaryEntries(uid);
-        if (!entries)
-            return R::failure(entries.error());
+    case ClassKind::Dictionary: {
         Dict d;
-        d.reserve(qsizetype(entries->size()));
-        for (const auto& [k, e] : *entries) {
-            auto ev = decode(e, depth + 1);
-            if (!ev)
-                return ev;
-            d.append(k, std::move(*ev));
-        }
-        return Value::dict(std::move(d));
+        if (!decodeDictionaryInto(uid, depth, d, error))
+            return false;
+        out = Value::dict(std::move(d));
+        return true;
     }
-    return R::failure(errorFor(uid, QStringLiteral("unknown class \"%1\"").arg(c)));
+    case ClassKind::Other: break;
+    }
+    return fail(QStringLiteral("unknown class \"%1\"").arg(c.name));
 }
 
 } // namespace selvano

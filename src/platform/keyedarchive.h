@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,25 +37,48 @@ public:
     Uid addObject(const QString& className, const QStringList& superclasses,
                   const std::vector<std::pair<QString, Uid>>& fields);
 
-    // The finished archive with $top {topKey: root}.
+    // The finished archive with $top {topKey: root}. The archiver starts afresh afterwards.
     QByteArray finish(Uid root, const QString& topKey = QStringLiteral("root"));
 
 private:
+    using Ref = BinaryPlistWriter::Ref;
+    static constexpr Uid kNoUid = ~Uid(0);
+    static constexpr size_t kRemembered = 256; // dictionary positions whose last key and value are kept
+
     Uid classUid(const QString& className, const QStringList& superclasses);
-    Uid addPlain(BinaryPlistWriter::Ref ref); // a leaf shared by value
-    Uid addContainer(BinaryPlistWriter::Ref ref);
+    Uid arrayClass();
+    Uid dictionaryClass();
+    Uid addPlain(Ref ref); // a leaf shared by value
+    Uid addContainer(Ref ref);
+    // The UID leaf that refers to the text `key`, as the i-th key of a dictionary.
+    Ref keyRef(size_t i, const QString& key);
+    template <class KeyAt, class UidAt>
+    Uid encodeKeyedDict(size_t count, KeyAt keyAt, UidAt uidAt);
 
     BinaryPlistWriter m_writer;
-    std::vector<BinaryPlistWriter::Ref> m_objects; // $objects, by uid
-    QHash<BinaryPlistWriter::Ref, Uid> m_leafUids; // the same leaf is stored once
+    std::vector<Ref> m_objects;  // $objects, by uid
+    std::vector<Uid> m_leafUids; // the uid of each leaf in $objects, by ref: the same leaf is stored once
     QHash<QString, Uid> m_classUids;
     QHash<quint64, Uid> m_dateUids;
     QHash<QString, Uid> m_imageUids;
-    BinaryPlistWriter::Ref m_classKey, m_nsKeys, m_nsObjects;
+    Ref m_classKey, m_nsKeys, m_nsObjects;
+    Uid m_arrayClass = 0, m_dictionaryClass = 0; // 0 until first used
+    // The keys of the last dictionary at each position: records repeat the same keys in the same order.
+    std::vector<std::pair<QString, Ref>> m_keyCache;
+    // The plain value last encoded at each position of a dictionary, with its uid:
+    // most keys of a record hold the same default as in the record before.
+    std::vector<std::pair<Value, Uid>> m_valueCache;
+    std::vector<Uid> m_uidStack; // element uids of the dictionaries being encoded, innermost last
+    std::vector<Ref> m_keyRefs, m_valueRefs;
 };
 
 // Reads a keyed archive. Plain values are decoded by decode(); the owners of
 // other classes walk their objects with className() and fields().
+//
+// Objects are read from the bytes when they are asked for, and every object is
+// checked when it is first read: a broken or hostile file gives an error (or,
+// where no error can be given, an object without class or fields), never a crash.
+// Not for use from several threads at once.
 class KeyedUnarchiver {
 public:
     using Uid = quint64;
@@ -64,16 +88,19 @@ public:
 
     // The uid under $top[key]; 0 when absent.
     Uid top(const QString& key = QStringLiteral("root")) const;
-    quint64 objectCount() const { return quint64(m_objects.size()); }
+    // The number of $objects, plus one for the $top dictionary; 0 before open().
+    quint64 objectCount() const { return m_objectRefs.empty() ? 0 : quint64(m_objectRefs.size()) + 1; }
 
     bool isNull(Uid uid) const { return uid == 0; }
     // "$classname" of an object, empty for plain values (strings, numbers, data).
     QString className(Uid uid) const;
-    // The fields of an object (without "$class"), each as a uid; plain values inside
-    // an object's fields (inline numbers) come back as uid 0 with the value in inlineValue.
+    // The fields of an object (with "$class"), references as uid values.
     const Dict& objectDict(Uid uid) const;
     // The uid a field refers to; 0 when absent or not a reference.
     Uid field(Uid object, const QString& key) const;
+    // The uid a field that must hold an object refers to: 0 when absent or nil, an
+    // error when it holds anything but a reference within the archive.
+    Result<Uid> reference(Uid object, const QString& key) const;
 
     bool isArray(Uid uid) const;
     bool isDictionary(Uid uid) const;
@@ -85,12 +112,64 @@ public:
     // Decodes a plain value tree: texts, numbers, data, dates, images, arrays and
     // dictionaries of such. Any other class is an error.
     Result<Value> decode(Uid uid, int depth = 0) const;
+    // Decodes an NSDictionary / NSMutableDictionary as decode() does, straight into a dictionary.
+    Result<Dict> decodeDictionary(Uid uid, int depth = 0) const;
 
     QString errorFor(Uid uid, const QString& what) const;
 
 private:
+    using Object = BinaryPlistView::Object;
+    enum class ClassKind : quint8 { None, Other, Array, Dictionary, String, Date, Image, Data };
+    struct ClassInfo {
+        QString name;
+        ClassKind kind = ClassKind::None;
+    };
+    // A key looked up in many dictionaries; remembers the text object it was found as.
+    struct Key {
+        QLatin1String text;
+        mutable quint64 ref = ~quint64(0);
+    };
+    enum class State : quint8 { Unread, Good, Broken };
+
+    Status load(const QByteArray& bytes);
+    quint64 count() const { return quint64(m_objectRefs.size()); }
+    // The header of $objects[uid], checked on first use (a dictionary: every key a text,
+    // every reference within the file). False for uid 0, out of range, or broken (reason in *why).
+    bool objectAt(Uid uid, Object& out, QString* why = nullptr) const;
+    bool checkDictionary(const Object& dict, QString* why) const;
+    // The header of the object that key refers to in a checked dictionary.
+    bool lookup(const Object& dict, const Key& key, Object& value) const;
+    bool lookup(const Object& dict, QStringView key, Object& value) const;
+    const ClassInfo& classOf(Uid uid) const;
+    ClassKind kindOf(Uid uid) const { return classOf(uid).kind; }
     Result<QString> decodeString(Uid uid) const;
-    Array m_objects;
+    // A text object (a string or an NSString), read once.
+    const QString* text(Uid uid, QString& error) const;
+    bool decodeValue(Uid uid, int depth, Value& out, QString& error) const;
+    bool decodeDictionaryInto(Uid uid, int depth, Dict& out, QString& error) const;
+    // The keys and elements arrays of a dictionary object.
+    bool dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const;
+    bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
+    bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
+    // Counts objects visited; false once a file makes the reader visit far more than it holds.
+    bool visit(quint64 n) const;
+
+    BinaryPlistView m_view;
+    std::vector<quint64> m_objectRefs; // the plist object of each uid
+    Object m_top;
+    mutable std::vector<State> m_states;
+    mutable std::vector<qint32> m_classIndex; // into m_classes, by uid of a class object; -1 unread
+    mutable std::vector<ClassInfo> m_classes;
+    mutable std::vector<Value> m_plain; // decoded texts, numbers and dates, by uid
+    mutable std::vector<quint8> m_plainKnown;
+    mutable std::vector<std::pair<quint64, const QString*>> m_lastKeys; // key object and text, by position
+    mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
+    mutable quint64 m_visits = 0;
+    quint64 m_visitLimit = 0;
+    Key m_kClass{QLatin1String("$class")}, m_kClassName{QLatin1String("$classname")},
+        m_kKeys{QLatin1String("NS.keys")}, m_kObjects{QLatin1String("NS.objects")},
+        m_kTime{QLatin1String("NS.time")}, m_kString{QLatin1String("NS.string")},
+        m_kData{QLatin1String("NS.data")};
 };
 
 } // namespace selvano

@@ -83,6 +83,8 @@ public:
     // A number read from a text takes the decimal number at its start after
     // blanks, with "." as decimal point whatever the locale.
     QString toString() const;           // a text, else empty
+    // The text of a text value without a copy; null for other kinds.
+    const QString* stringIf() const { return std::get_if<QString>(&m_v); }
     double toDouble() const;
     float toFloat() const;
     qint32 toInt() const;

@@ -229,3 +229,122 @@ print(len(ik), iv['title'], iv['expenseWith'], cls(obj(ip['NS.objects'][ik.index
         EXPECT_TRUE(lines[1].split(QLatin1Char(' ')).contains(QString::fromLatin1(name))) << name;
     EXPECT_EQ(lines[2], QStringLiteral("63 Miete -100.0 NSDate"));
 }
+
+namespace {
+// A keyed archive made by hand: one Item whose fields are given as plist values (UIDs as uid values).
+QByteArray handMadeItem(const Dict& fields)
+{
+    Dict item{{QStringLiteral("$class"), Value::uid(2)}};
+    for (const auto& [k, v] : fields)
+        item.set(k, v);
+    const Dict cls{{QStringLiteral("$classname"), Value::string(QStringLiteral("Item"))},
+                   {QStringLiteral("$classes"), Value::array({Value::string(QStringLiteral("Item")), Value::string(QStringLiteral("NSObject"))})}};
+    const Dict props{{QStringLiteral("$class"), Value::uid(5)},
+                     {QStringLiteral("NS.keys"), Value::array({Value::uid(4)})},
+                     {QStringLiteral("NS.objects"), Value::array({Value::uid(4)})}};
+    const Dict dictClass{{QStringLiteral("$classname"), Value::string(QStringLiteral("NSMutableDictionary"))},
+                         {QStringLiteral("$classes"), Value::array({Value::string(QStringLiteral("NSMutableDictionary")),
+                                                                    Value::string(QStringLiteral("NSObject"))})}};
+    const Array objects{Value::string(QStringLiteral("$null")), Value::dict(item), Value::dict(cls), Value::dict(props),
+                        Value::string(QStringLiteral("title")), Value::dict(dictClass)};
+    return writeBinaryPlist(Value::dict(Dict{{QStringLiteral("$archiver"), Value::string(QStringLiteral("NSKeyedArchiver"))},
+                                             {QStringLiteral("$version"), Value::int32(100000)},
+                                             {QStringLiteral("$top"), Value::dict(Dict{{QStringLiteral("root"), Value::uid(1)}})},
+                                             {QStringLiteral("$objects"), Value::array(objects)}}));
+}
+} // namespace
+
+TEST(Archive, ARecordFieldThatIsNoReferenceIsAnErrorNotAnEmptyRecord)
+{
+    // The hand-made archive itself reads: an Item whose title is "title".
+    auto good = unarchiveRecord(handMadeItem(Dict{{QStringLiteral("properties"), Value::uid(3)}}), RecordType::Item);
+    ASSERT_TRUE(good.ok()) << good.error().toStdString();
+    EXPECT_EQ((*good)->text(QStringLiteral("title")), QStringLiteral("title"));
+    // Without properties or lists a record reads as it is (an older file).
+    auto bare = unarchiveRecord(handMadeItem(Dict{}), RecordType::Item);
+    ASSERT_TRUE(bare.ok()) << bare.error().toStdString();
+    EXPECT_TRUE((*bare)->properties().isEmpty());
+    // A field that is there but refers to nothing readable must not quietly drop the record's data.
+    struct Case { const char* what; Dict fields; };
+    const Case cases[] = {
+        {"properties as a text", Dict{{QStringLiteral("properties"), Value::string(QStringLiteral("oops"))}}},
+        {"properties as a number", Dict{{QStringLiteral("properties"), Value::int32(3)}}},
+        {"properties out of range", Dict{{QStringLiteral("properties"), Value::uid(99)}}},
+        {"properties inline", Dict{{QStringLiteral("properties"), Value::dict(Dict{})}}},
+        {"properties not a dictionary", Dict{{QStringLiteral("properties"), Value::uid(4)}}},
+    };
+    for (const auto& c : cases) {
+        auto r = unarchiveRecord(handMadeItem(c.fields), RecordType::Item);
+        EXPECT_FALSE(r.ok()) << c.what;
+        EXPECT_FALSE(r.error().isEmpty()) << c.what;
+    }
+    // The same for a list: a tab whose entries cannot be read is refused.
+    KeyedArchiver a;
+    const auto text = a.encode(Value::string(QStringLiteral("not a list")));
+    const auto broken = a.addObject(QStringLiteral("Thelist"), {}, {{QStringLiteral("items"), text}});
+    EXPECT_FALSE(unarchiveRecord(a.finish(broken)).ok());
+}
+
+TEST(Archive, RecordsSharedWithoutEndGiveAnErrorNotAHang)
+{
+    // Every year lists the year below it four times, 30 deep.
+    KeyedArchiver a;
+    auto year = a.addObject(QStringLiteral("Year"), {}, {});
+    for (int i = 0; i < 30; ++i) {
+        const auto list = a.encodeArrayOfUids({year, year, year, year});
+        year = a.addObject(QStringLiteral("Year"), {}, {{QStringLiteral("thelists"), list}});
+    }
+    auto r = unarchiveRecord(a.finish(year));
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().contains(QStringLiteral("too many objects"))) << r.error().toStdString();
+}
+
+TEST(Archive, EveryChangedByteGivesAnErrorOrATree)
+{
+    auto client = Record::create(RecordType::Client);
+    auto year = Record::create(RecordType::Year);
+    auto tab = Record::create(RecordType::Thelist);
+    tab->mutableRecords(QStringLiteral("items")).append(makeEntry(QStringLiteral("Miete"), 100.0f));
+    tab->mutableRecords(QStringLiteral("items")).append(makeEntry(QStringLiteral("Büro"), 19.99f));
+    year->mutableRecords(QStringLiteral("thelists")).append(tab);
+    client->mutableRecords(QStringLiteral("theYears")).append(year);
+    const QByteArray good = archiveRecordList(QStringLiteral("clients"), {client});
+    for (int i = 0; i < good.size(); ++i) {
+        for (int change : {0xff, 0x01, 0x80}) {
+            QByteArray b = good;
+            b[i] = char(b[i] ^ change);
+            auto r = unarchiveRecordList(b, QStringLiteral("clients"));
+            if (!r.ok()) {
+                EXPECT_FALSE(r.error().isEmpty()) << i;
+            }
+        }
+    }
+}
+
+TEST(Archive, ALargeDatabaseRoundTripsAndRewritesTheSameBytes)
+{
+    // Enough entries for references of four bytes.
+    auto client = Record::create(RecordType::Client);
+    for (int y = 0; y < 2; ++y) {
+        auto year = Record::create(RecordType::Year);
+        year->setValue(QStringLiteral("dateValue"), Value::string(QString::number(2020 + y)));
+        for (int t = 0; t < 12; ++t) {
+            auto tab = Record::create(RecordType::Thelist);
+            auto& items = tab->mutableRecords(QStringLiteral("items"));
+            for (int e = 0; e < 300; ++e) {
+                auto item = makeEntry(QStringLiteral("Entry %1/%2").arg(e).arg(t), float(e % 97) + 0.25f * float(t));
+                item->setValue(QStringLiteral("date"), Value::date(Date{446904000.0 + 3600.0 * e}));
+                items.append(item);
+            }
+            year->mutableRecords(QStringLiteral("thelists")).append(tab);
+        }
+        client->mutableRecords(QStringLiteral("theYears")).append(year);
+    }
+    const QByteArray bytes = archiveRecordList(QStringLiteral("clients"), {client});
+    ASSERT_EQ(int(quint8(bytes.at(bytes.size() - 25))), 4); // the trailer's reference size
+    auto back = unarchiveRecordList(bytes, QStringLiteral("clients"));
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->size(), 1);
+    expectSameTree(*client, *back->first());
+    EXPECT_EQ(archiveRecordList(QStringLiteral("clients"), *back), bytes);
+}
