@@ -18,6 +18,21 @@ const Value& nullValue()
     static const Value v;
     return v;
 }
+
+// The container of type T the storage holds, for writing: a new empty one when
+// it holds something else, a private copy when the container is shared.
+template <typename T, typename Storage>
+T& writableContainer(Storage& storage)
+{
+    auto* held = std::get_if<std::shared_ptr<T>>(&storage);
+    if (!held) {
+        storage = std::make_shared<T>();
+        held = std::get_if<std::shared_ptr<T>>(&storage);
+    } else if (held->use_count() > 1) {
+        *held = std::make_shared<T>(**held);
+    }
+    return **held;
+}
 } // namespace
 
 double systemClock()
@@ -319,26 +334,12 @@ const Dict& Value::toDict() const
 
 Array& Value::mutableArray()
 {
-    auto* a = std::get_if<std::shared_ptr<Array>>(&m_v);
-    if (!a) {
-        m_v = std::make_shared<Array>();
-        a = std::get_if<std::shared_ptr<Array>>(&m_v);
-    } else if (a->use_count() > 1) {
-        *a = std::make_shared<Array>(**a);
-    }
-    return **a;
+    return writableContainer<Array>(m_v);
 }
 
 Dict& Value::mutableDict()
 {
-    auto* d = std::get_if<std::shared_ptr<Dict>>(&m_v);
-    if (!d) {
-        m_v = std::make_shared<Dict>();
-        d = std::get_if<std::shared_ptr<Dict>>(&m_v);
-    } else if (d->use_count() > 1) {
-        *d = std::make_shared<Dict>(**d);
-    }
-    return **d;
+    return writableContainer<Dict>(m_v);
 }
 
 QString Value::displayText() const

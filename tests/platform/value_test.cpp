@@ -78,6 +78,22 @@ TEST(Value, CopiesAreIndependent)
     b.mutableDict().set(QStringLiteral("k"), Value::int32(2));
     EXPECT_EQ(a.toDict().value(QStringLiteral("k")).toInt(), 1);
     EXPECT_EQ(b.toDict().value(QStringLiteral("k")).toInt(), 2);
+
+    Value list = Value::array(Array{Value::int32(1)});
+    Value copy = list;
+    copy.mutableArray().append(Value::int32(2));
+    EXPECT_EQ(list.toArray().size(), 1);
+    EXPECT_EQ(copy.toArray(), (Array{Value::int32(1), Value::int32(2)}));
+}
+
+TEST(Value, WritingAContainerIntoAnotherKindStartsAnEmptyOne)
+{
+    Value v = Value::string(QStringLiteral("text"));
+    v.mutableArray().append(Value::int32(1));
+    EXPECT_EQ(v, Value::array(Array{Value::int32(1)}));
+    v.mutableDict().set(QStringLiteral("k"), Value::int32(2));
+    EXPECT_EQ(v.kind(), Value::Kind::Dict);
+    EXPECT_EQ(v.toDict().keys(), QStringList{QStringLiteral("k")});
 }
 
 TEST(Date, KeepsSecondsSinceTwoThousandOne)
