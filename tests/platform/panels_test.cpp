@@ -11,22 +11,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "support/modalcounter.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
 
 namespace {
-
-class FakeScheduler : public Scheduler {
-public:
-    double now() const override { return 0; }
-    void performAfterDelay(double, std::function<void()>) override {}
-    std::unique_ptr<RepeatingTimer> startRepeating(double, std::function<void()>) override { return nullptr; }
-    void beginModal() override { ++depth; }
-    void endModal() override { --depth; }
-    bool isModal() const override { return depth > 0; }
-    int depth = 0;
-};
 
 void whenDialogShows(std::function<void(QFileDialog*)> act, int triesLeft = 2000)
 {
@@ -160,7 +150,7 @@ TEST(QtPanelService, ModalPanelsHoldTheSchedulerAndOnlyOkGivesPaths)
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    FakeScheduler scheduler;
+    testsupport::ModalCounter scheduler;
     QtPanelService service(&scheduler);
 
     SavePanelOptions s;
@@ -204,7 +194,7 @@ TEST(QtPanelService, SheetPanelsAnswerOnceAndGoAway)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(testsupport::writeFile(dir.filePath("in.csv"), "1;2\n"));
-    FakeScheduler scheduler;
+    testsupport::ModalCounter scheduler;
     QtPanelService service(&scheduler);
     QWidget window;
     window.show();
