@@ -19,6 +19,19 @@ const Value& nullValue()
     return v;
 }
 
+// The integer part of d, truncated towards zero like the platform's intValue;
+// 0 for NaN and infinities, the nearest limit beyond the range of qint64.
+qint64 truncatedInteger(double d)
+{
+    if (!std::isfinite(d))
+        return 0;
+    if (d >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
 // The container of type T the storage holds, for writing: a new empty one when
 // it holds something else, a private copy when the container is shared.
 template <typename T, typename Storage>
@@ -207,14 +220,7 @@ double Value::leadingNumber(QStringView text)
 
 qint64 Value::leadingInteger(QStringView text)
 {
-    const double d = leadingNumber(text);
-    if (!std::isfinite(d))
-        return 0;
-    if (d >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return qint64(d); // truncates towards zero, like the platform's intValue
+    return truncatedInteger(leadingNumber(text));
 }
 
 QString Value::toString() const
@@ -252,16 +258,7 @@ qint64 Value::toInt64() const
     case Kind::Bool: return std::get<bool>(m_v) ? 1 : 0;
     case Kind::String: return leadingInteger(std::get<QString>(m_v));
     case Kind::Float:
-    case Kind::Double: {
-        const double d = toDouble();
-        if (!std::isfinite(d))
-            return 0;
-        if (d >= 9.2e18)
-            return std::numeric_limits<qint64>::max();
-        if (d <= -9.2e18)
-            return std::numeric_limits<qint64>::min();
-        return qint64(d);
-    }
+    case Kind::Double: return truncatedInteger(toDouble());
     default: return 0;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace selvano;
 
 TEST(Value, AbsentAndUnsuitableValuesReadAsEmpty)
@@ -55,6 +57,25 @@ TEST(Value, FloatsKeepTheirBitsAndKinds)
     EXPECT_NE(Value::float32(0.0f), Value::float32(-0.0f));
     EXPECT_EQ(Value::int64(3000000000LL).toInt(), 2147483647);
     EXPECT_EQ(Value::real(-2.9).toInt(), -2);
+}
+
+TEST(Value, WholeNumbersTruncateAndStopAtTheLimits)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    const struct { Value value; qint64 integer; } cases[] = {
+        {Value::real(-2.9), -2},
+        {Value::float32(7.99f), 7},
+        {Value::real(1e19), kMax},
+        {Value::real(-1e19), kMin},
+        {Value::real(std::numeric_limits<double>::quiet_NaN()), 0},
+        {Value::float32(std::numeric_limits<float>::infinity()), 0},
+        {Value::string(QStringLiteral("-12.7 EUR")), -12},
+        {Value::string(QStringLiteral("1e30")), kMax},
+        {Value::string(QStringLiteral("-1e30")), kMin},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.toInt64(), c.integer) << debugString(c.value).toStdString();
 }
 
 TEST(Dict, KeepsOrderAndNeverInsertsOnRead)
