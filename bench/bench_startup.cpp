@@ -3,21 +3,14 @@
 // selection restored (the entries of the selected tab in their table).
 #include "benchdata.h"
 #include "model/appdelegate.h"
-#include "model/archive.h"
-#include "platform/alerts.h"
-#include "platform/fileio.h"
 #include "platform/images.h"
-#include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
-#include "platform/testing/manualscheduler.h"
-#include "platform/testing/scriptedalerts.h"
 #include "shell/mainwindow.h"
+#include "support/modelfixture.h"
+#include "support/servicesfixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 using namespace selvano;
@@ -25,42 +18,25 @@ using namespace selvano;
 static void BM_StartupTenYearDatabase(benchmark::State& state)
 {
     QTemporaryDir home;
-    Paths::Roots roots;
-    roots.home = home.path();
-    roots.dataHome = home.path() + QStringLiteral("/share");
-    roots.documents = home.path() + QStringLiteral("/Documents");
-    roots.desktop = home.path() + QStringLiteral("/Desktop");
+    Paths::Roots roots = testsupport::TestServices::testRoots(home.path());
     roots.resources = QStringLiteral(SELVANO_SOURCE_RESOURCES);
-    Paths paths(roots);
-    QDir().mkpath(paths.supportFolder());
-    const QString db = paths.supportFolder() + QStringLiteral("brevalo.kxdb4");
-    writeFileAtomically(db, archiveRecordList(QStringLiteral("clients"), bench::makeDatabase()));
+    const Paths paths(roots);
+    if (!testsupport::writeDatabase(paths, bench::makeDatabase()))
+        state.SkipWithError("the database could not be written");
     ImageLibrary images(paths.resourcesFolder());
 
     for (auto _ : state) {
-        ManualScheduler scheduler;
-        SettingsStore settings{QString()};
-        for (const char* k : {"veryFirstAlertDone", "isWelcomeerShown", "5StartEver", "firstPrefsLoaded", "isClientSetupDone"})
-            settings.setBool(QString::fromLatin1(k), true);
-        settings.setInteger(QStringLiteral("yearControllerSelectionIndex"), 9);
-        settings.setInteger(QStringLiteral("listControllerSelectionIndex"), 11);
-        NotificationCenter notifications;
-        ScriptedAlerts alerts;
-        Log log;
-        Services s;
-        s.settings = &settings;
-        s.scheduler = &scheduler;
-        s.notifications = &notifications;
-        s.alerts = &alerts;
-        s.log = &log;
-        s.paths = &paths;
+        testsupport::TestServices doubles(roots);
+        doubles.markStartedBefore();
+        doubles.settings.setInteger(QStringLiteral("yearControllerSelectionIndex"), 9);
+        doubles.settings.setInteger(QStringLiteral("listControllerSelectionIndex"), 11);
         QObject owner;
         SharedControllers ctl = makeSharedControllers(&owner);
-        SelvanoAppDelegate delegate(s, ctl);
+        SelvanoAppDelegate delegate(doubles.services, ctl);
         MainWindow window(ctl, &images);
         delegate.setWindows(&window);
         delegate.awakeFromNib();
-        scheduler.advance(0.1);
+        doubles.scheduler.advance(0.1);
         QApplication::processEvents();
         if (ctl.itemsController->arrangedCount() != 300)
             state.SkipWithError("the selected tab is not shown");

@@ -24,7 +24,7 @@ function(selvano_tests name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h")
   add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE selvano_testsupport ${ARG_DEPENDS})
+  target_link_libraries(test_${name} PRIVATE selvano_testmain ${ARG_DEPENDS})
   if(TARGET selvano_charts)
     add_dependencies(test_${name} selvano_charts)
   endif()

@@ -260,8 +260,13 @@ private:
     bool m_reportingInvalidAmount = false;
     bool m_entryEditorAwake = false;
 
+    // Texts looked up with the localizer (as they stand without one); alerts
+    // are warnings, answered kAlertDefault without an alert service.
     QString loc(const QString& key) const;
+    QString loc(const char* key) const { return loc(QString::fromUtf8(key)); }
     int showAlert(const QString& title, const QString& message, const QStringList& buttons);
+    // The warning titled "Error!" (looked up) with the message and one button.
+    void showError(const QString& message, const QString& button);
     RecordPtr selectedEntry() const;
     RecordPtr currentTab() const;
     void scheduleCalculateItem();

@@ -58,6 +58,11 @@ int AddController::showAlert(const QString& title, const QString& message, const
     return m_s.alerts ? m_s.alerts->runModal(a) : kAlertDefault;
 }
 
+void AddController::showError(const QString& message, const QString& button)
+{
+    showAlert(loc("Error!"), message, {button});
+}
+
 RecordPtr AddController::selectedEntry() const
 {
     return m_ctl.itemsController ? m_ctl.itemsController->selectedObject() : nullptr;
@@ -237,7 +242,7 @@ bool AddController::commitSumField(bool reportInvalid)
         if (!number) {
             if (reportInvalid && !m_reportingInvalidAmount) {
                 m_reportingInvalidAmount = true;
-                showAlert(loc(key("Error!")), loc(key(kMessageInvalidAmount)), {loc(key("OK"))});
+                showError(loc(key(kMessageInvalidAmount)), loc(key("OK")));
                 m_reportingInvalidAmount = false;
             }
             return false;
@@ -532,7 +537,7 @@ void AddController::addItem()
         showNewEntryButtons();
         if (!currentTab()) {
             emit itemWindowChanged();
-            showAlert(loc(key("Error!")), loc(key("You need to create a tab first.")), {loc(key("OK"))});
+            showError(loc(key("You need to create a tab first.")), loc(key("OK")));
             return;
         }
         s.setInteger(key("prefsSelectedItemTabTag"), 0);
@@ -561,7 +566,7 @@ void AddController::addItem()
     w.accountField.text.clear();
     if (!makeNewEntry()) {
         emit itemWindowChanged();
-        showAlert(loc(key("Error!")), loc(key("You need to create a tab first.")), {loc(key("OK"))});
+        showError(loc(key("You need to create a tab first.")), loc(key("OK")));
         return;
     }
     showNewEntryButtons();
@@ -651,7 +656,7 @@ bool AddController::runEntryChecks()
     const QString failed = failedEntryCheck();
     if (failed.isEmpty())
         return true;
-    showAlert(loc(key("Error!")), loc(failed), {loc(key("OK"))});
+    showError(loc(failed), loc(key("OK")));
     return false;
 }
 

@@ -4,28 +4,11 @@
 #include "editing/addcontroller.h"
 
 #include "platform/alerts.h"
-#include "platform/localization.h"
 #include "platform/settings.h"
 
 namespace selvano {
 
 namespace {
-
-QString localized(const Services& s, const char* key)
-{
-    const QString k = QString::fromUtf8(key);
-    return s.localizer ? s.localizer->text(k) : k;
-}
-
-void showError(const Services& s, const QString& message, const QString& button)
-{
-    Alert a;
-    a.style = Alert::Style::Warning;
-    a.title = localized(s, "Error!");
-    a.message = message;
-    a.buttons = {button};
-    s.alerts->runModal(a);
-}
 
 // A popup title of fewer than two characters counts as no choice.
 bool isChoice(const QString& title)
@@ -86,7 +69,7 @@ void AddController::closeYear()
     // With no year selected (the last one was deleted while the window was open)
     // there is nothing to choose for, so the window must not be held open.
     if (m_ctl.yearController->hasSelection() && !isChoice(yearPopUpTitle())) {
-        showError(m_s, localized(m_s, "Please select a year."), QStringLiteral("OK"));
+        showError(loc("Please select a year."), QStringLiteral("OK"));
         return;
     }
     m_yearWindow.visible = false;
@@ -100,12 +83,9 @@ void AddController::deleteYear()
         m_s.alerts->beep();
         return;
     }
-    Alert a;
-    a.style = Alert::Style::Warning;
-    a.title = localized(m_s, "Delete Year");
-    a.message = localized(m_s, "Deleting years is permanent and cannot be undone. Do you really want to delete the selected year?");
-    a.buttons = {localized(m_s, "Delete"), localized(m_s, "Cancel")};
-    if (m_s.alerts->runModal(a) != kAlertDefault)
+    if (showAlert(loc("Delete Year"),
+                  loc("Deleting years is permanent and cannot be undone. Do you really want to delete the selected year?"),
+                  {loc("Delete"), loc("Cancel")}) != kAlertDefault)
         return;
     const qsizetype index = years->selectionIndex();
     if (index != kNotFound)
@@ -158,7 +138,7 @@ void AddController::addList()
     s.setInteger(QStringLiteral("jaImage"), 4);
 
     if (!m_ctl.yearController->hasSelection()) {
-        showError(m_s, localized(m_s, "You need to open a year first."), localized(m_s, "OK"));
+        showError(loc("You need to open a year first."), loc("OK"));
         return;
     }
 
@@ -199,7 +179,7 @@ void AddController::editList()
 void AddController::closeList()
 {
     if (m_ctl.listController->hasSelection() && !isChoice(listPopUpTitle())) {
-        showError(m_s, localized(m_s, "Please select a time period."), QStringLiteral("OK"));
+        showError(loc("Please select a time period."), QStringLiteral("OK"));
         return;
     }
     m_tabWindow.visible = false;
@@ -213,12 +193,9 @@ void AddController::deleteList()
         m_s.alerts->beep();
         return;
     }
-    Alert a;
-    a.style = Alert::Style::Warning;
-    a.title = localized(m_s, "Delete Tab");
-    a.message = localized(m_s, "Deleting tabs is permanent and cannot be undone. Do you really want to delete the selected tab?");
-    a.buttons = {localized(m_s, "Delete"), localized(m_s, "Cancel")};
-    if (m_s.alerts->runModal(a) != kAlertDefault)
+    if (showAlert(loc("Delete Tab"),
+                  loc("Deleting tabs is permanent and cannot be undone. Do you really want to delete the selected tab?"),
+                  {loc("Delete"), loc("Cancel")}) != kAlertDefault)
         return;
     const qsizetype index = tabs->selectionIndex();
     if (index != kNotFound)

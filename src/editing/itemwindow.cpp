@@ -3,6 +3,7 @@
 #include "model/appdelegate.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
+#include "platform/windowing.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -11,13 +12,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace selvano {
@@ -238,14 +237,7 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     connect(m_c, &AddController::itemWindowRaised, this, [this] {
         syncWindowState();
         syncEntry();
-        if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-        show();
-        raise();
-        activateWindow();
+        showCentredInFront(this, screen());
     });
     ArrayController* items = m_c->controllers().itemsController;
     connect(items, &ArrayController::selectionChanged, this, &ItemWindow::syncEntry);

@@ -2,16 +2,15 @@
 
 #include "platform/localization.h"
 #include "platform/settings.h"
+#include "platform/windowing.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -167,14 +166,7 @@ void PeriodWindow::syncWindow()
         m_broughtToFront = s.broughtToFront;
         syncPane();
         adjustSize();
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-        show();
-        raise();
-        activateWindow();
+        showCentredInFront(this);
     }
 }
 

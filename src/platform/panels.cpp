@@ -45,6 +45,33 @@ std::optional<QString> saveAnswer(const QFileDialog& dialog, const SavePanelOpti
     return withRequiredExtension(files.front(), options.requiredExtension);
 }
 
+// Runs the dialog application-modally, the scheduler held modal meanwhile;
+// returns the dialog's result code.
+int runModally(QFileDialog& dialog, Scheduler* scheduler)
+{
+    dialog.setWindowModality(Qt::ApplicationModal);
+    ModalGuard guard(scheduler);
+    return dialog.exec();
+}
+
+// Shows the dialog as a sheet of the window (free-standing without one). When
+// it finishes, done gets answerOf(dialog, result code) and the dialog goes.
+template <typename Answer, typename AnswerOf>
+void beginDialog(QFileDialog* dialog, QWidget* window, AnswerOf answerOf, std::function<void(Answer)> done)
+{
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, answerOf = std::move(answerOf), done = std::move(done)](int code) {
+                         auto answer = answerOf(*dialog, code);
+                         dialog->deleteLater();
+                         if (done)
+                             done(std::move(answer));
+                     });
+    if (window)
+        dialog->open();
+    else
+        dialog->show();
+}
+
 } // namespace
 
 QtPanelService::QtPanelService(Scheduler* scheduler) : m_scheduler(scheduler) {}
@@ -88,10 +115,7 @@ std::optional<QStringList> QtPanelService::runOpen(const OpenPanelOptions& optio
 {
     QFileDialog dialog(QApplication::activeWindow());
     configureOpen(dialog, options);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    ModalGuard guard(m_scheduler);
-    const int code = dialog.exec();
-    return openAnswer(dialog, code);
+    return openAnswer(dialog, runModally(dialog, m_scheduler));
 }
 
 void QtPanelService::beginOpen(const OpenPanelOptions& options, QWidget* window,
@@ -99,26 +123,14 @@ void QtPanelService::beginOpen(const OpenPanelOptions& options, QWidget* window,
 {
     auto* dialog = new QFileDialog(window);
     configureOpen(*dialog, options);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int code) {
-        auto answer = openAnswer(*dialog, code);
-        dialog->deleteLater();
-        if (done)
-            done(std::move(answer));
-    });
-    if (window)
-        dialog->open();
-    else
-        dialog->show();
+    beginDialog(dialog, window, &openAnswer, std::move(done));
 }
 
 std::optional<QString> QtPanelService::runSave(const SavePanelOptions& options)
 {
     QFileDialog dialog(QApplication::activeWindow());
     configureSave(dialog, options);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    ModalGuard guard(m_scheduler);
-    const int code = dialog.exec();
-    return saveAnswer(dialog, options, code);
+    return saveAnswer(dialog, options, runModally(dialog, m_scheduler));
 }
 
 void QtPanelService::beginSave(const SavePanelOptions& options, QWidget* window,
@@ -126,16 +138,9 @@ void QtPanelService::beginSave(const SavePanelOptions& options, QWidget* window,
 {
     auto* dialog = new QFileDialog(window);
     configureSave(*dialog, options);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, options, done = std::move(done)](int code) {
-        auto answer = saveAnswer(*dialog, options, code);
-        dialog->deleteLater();
-        if (done)
-            done(std::move(answer));
-    });
-    if (window)
-        dialog->open();
-    else
-        dialog->show();
+    beginDialog(
+        dialog, window, [options](const QFileDialog& d, int code) { return saveAnswer(d, options, code); },
+        std::move(done));
 }
 
 } // namespace selvano

@@ -18,6 +18,34 @@ const Value& nullValue()
     static const Value v;
     return v;
 }
+
+// The integer part of d, truncated towards zero like the platform's intValue;
+// 0 for NaN and infinities, the nearest limit beyond the range of qint64.
+qint64 truncatedInteger(double d)
+{
+    if (!std::isfinite(d))
+        return 0;
+    if (d >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+// The container of type T the storage holds, for writing: a new empty one when
+// it holds something else, a private copy when the container is shared.
+template <typename T, typename Storage>
+T& writableContainer(Storage& storage)
+{
+    auto* held = std::get_if<std::shared_ptr<T>>(&storage);
+    if (!held) {
+        storage = std::make_shared<T>();
+        held = std::get_if<std::shared_ptr<T>>(&storage);
+    } else if (held->use_count() > 1) {
+        *held = std::make_shared<T>(**held);
+    }
+    return **held;
+}
 } // namespace
 
 double systemClock()
@@ -192,14 +220,7 @@ double Value::leadingNumber(QStringView text)
 
 qint64 Value::leadingInteger(QStringView text)
 {
-    const double d = leadingNumber(text);
-    if (!std::isfinite(d))
-        return 0;
-    if (d >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (d <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return qint64(d); // truncates towards zero, like the platform's intValue
+    return truncatedInteger(leadingNumber(text));
 }
 
 QString Value::toString() const
@@ -237,16 +258,7 @@ qint64 Value::toInt64() const
     case Kind::Bool: return std::get<bool>(m_v) ? 1 : 0;
     case Kind::String: return leadingInteger(std::get<QString>(m_v));
     case Kind::Float:
-    case Kind::Double: {
-        const double d = toDouble();
-        if (!std::isfinite(d))
-            return 0;
-        if (d >= 9.2e18)
-            return std::numeric_limits<qint64>::max();
-        if (d <= -9.2e18)
-            return std::numeric_limits<qint64>::min();
-        return qint64(d);
-    }
+    case Kind::Double: return truncatedInteger(toDouble());
     default: return 0;
     }
 }
@@ -319,26 +331,12 @@ const Dict& Value::toDict() const
 
 Array& Value::mutableArray()
 {
-    auto* a = std::get_if<std::shared_ptr<Array>>(&m_v);
-    if (!a) {
-        m_v = std::make_shared<Array>();
-        a = std::get_if<std::shared_ptr<Array>>(&m_v);
-    } else if (a->use_count() > 1) {
-        *a = std::make_shared<Array>(**a);
-    }
-    return **a;
+    return writableContainer<Array>(m_v);
 }
 
 Dict& Value::mutableDict()
 {
-    auto* d = std::get_if<std::shared_ptr<Dict>>(&m_v);
-    if (!d) {
-        m_v = std::make_shared<Dict>();
-        d = std::get_if<std::shared_ptr<Dict>>(&m_v);
-    } else if (d->use_count() > 1) {
-        *d = std::make_shared<Dict>(**d);
-    }
-    return **d;
+    return writableContainer<Dict>(m_v);
 }
 
 QString Value::displayText() const

@@ -4,7 +4,6 @@
 
 #include "platform/alerts.h"
 #include "platform/fileio.h"
-#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/paths.h"
@@ -67,29 +66,6 @@ const QString kWinstonWriteFailed = QStringLiteral("The file for Winston could n
 
 // The figures and their settings keys that go into the hand-over file.
 const QString kTabPrefix = QStringLiteral("tab-");
-
-QString localized(const Services& s, const QString& key)
-{
-    return s.localizer ? s.localizer->text(key) : key;
-}
-
-int showAlert(const Services& s, const QString& title, const QString& message, const QStringList& buttons)
-{
-    if (!s.alerts)
-        return kAlertDefault;
-    Alert a;
-    a.style = Alert::Style::Warning;
-    a.title = title;
-    a.message = message;
-    a.buttons = buttons;
-    return s.alerts->runModal(a);
-}
-
-// The standard alert with every text looked up and one "OK" button.
-void showError(const Services& s, const QString& message)
-{
-    showAlert(s, localized(s, kErrorTitle), localized(s, message), {localized(s, QStringLiteral("OK"))});
-}
 
 // The payment fields show the selected tab's values, like a binding.
 void loadTabPaymentFields(VoranmeldungState& st, const RecordPtr& tab)
@@ -222,12 +198,12 @@ void AddController::openVoranmeldungsWindow()
 {
     SettingsStore* settings = m_s.settings;
     if (!settings || !settings->boolValue(QString::fromLatin1(kFirstStepsDoneKey))) {
-        showError(m_s, kNoFirstEntry);
+        showError(loc(kNoFirstEntry), loc("OK"));
         return;
     }
     const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
     if (!tab) {
-        showError(m_s, kNoTab);
+        showError(loc(kNoTab), loc("OK"));
         return;
     }
     if (tab->records(kItems).isEmpty()) {
@@ -308,7 +284,7 @@ void AddController::setTabPaymentField(const QString& key, float value)
 void AddController::printAbrechnung()
 {
     if (!m_ctl.listController || !m_ctl.listController->selectedObject()) {
-        showError(m_s, kNoTab);
+        showError(loc(kNoTab), loc("OK"));
         return;
     }
     if (m_s.settings)
@@ -333,7 +309,7 @@ void AddController::meldungBuchen()
 {
     const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
     if (!tab) {
-        showError(m_s, kNoTab);
+        showError(loc(kNoTab), loc("OK"));
         return;
     }
     VoranmeldungState& st = voranmeldung();
@@ -380,7 +356,7 @@ void AddController::doTheWinston()
     const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
     SettingsStore* settings = m_s.settings;
     if (!tab || !settings) {
-        showError(m_s, kNoTab);
+        showError(loc(kNoTab), loc("OK"));
         return;
     }
     // The figures of this tab, never those of a tab computed earlier.
@@ -408,10 +384,9 @@ void AddController::doTheWinston()
     const QString path = outbox + winstonFileName(code, yearText);
     const QString xml = winstonXml(elsterNumber, yearText, code, figuresFromSettings(*settings));
     if (outbox.isEmpty() || !QFileInfo(outbox).isDir()) {
-        showAlert(loc(kErrorTitle), loc(kWinstonNoOutbox).arg(outbox), {QStringLiteral("OK")});
+        showError(loc(kWinstonNoOutbox).arg(outbox), QStringLiteral("OK"));
     } else if (const Status written = writeFileAtomically(path, winstonFileBytes(xml)); !written) {
-        showAlert(loc(kErrorTitle), loc(kWinstonWriteFailed) + QStringLiteral("\n\n") + written.error,
-                  {QStringLiteral("OK")});
+        showError(loc(kWinstonWriteFailed) + QStringLiteral("\n\n") + written.error, QStringLiteral("OK"));
     }
 
     const QString hintKey = QString::fromLatin1(kWinstonHintShownKey);
@@ -421,7 +396,7 @@ void AddController::doTheWinston()
     }
 
     if (!m_s.workspace || !m_s.workspace->launchApplication(QString::fromLatin1(kWinstonApplicationId)))
-        showAlert(loc(kErrorTitle), loc(kWinstonLaunchFailed), {QStringLiteral("OK")});
+        showError(loc(kWinstonLaunchFailed), QStringLiteral("OK"));
 }
 
 void AddController::winstonWebseite()

@@ -4,17 +4,16 @@
 #include "platform/images.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
+#include "platform/windowing.h"
 #include "vat/numberformat.h"
 #include "vat/voranmeldung.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -273,14 +272,7 @@ void VoranmeldungWindow::bringToFront()
 {
     refresh();
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    show();
-    raise();
-    activateWindow();
+    showCentredInFront(this);
 }
 
 } // namespace selvano

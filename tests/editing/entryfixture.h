@@ -3,13 +3,7 @@
 // an AddController on scripted services, for the entry editor's tests.
 #include "editing/addcontroller.h"
 #include "model/appdelegate.h"
-#include "platform/alerts.h"
-#include "platform/log.h"
-#include "platform/mainloop.h"
-#include "platform/settings.h"
-#include "platform/testing/manualscheduler.h"
 #include "platform/testing/recordinglocalizer.h"
-#include "platform/testing/scriptedalerts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +11,7 @@
 #include <iomanip>
 #include <memory>
 
-#include "support/testsupport.h"
+#include "support/servicesfixture.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -34,17 +28,11 @@ inline ::testing::AssertionResult sameBits(float expected, float actual)
     return ::testing::AssertionFailure() << "expected " << std::setprecision(9) << expected << " got " << actual;
 }
 
-class EntryFixture : public ::testing::Test {
+class EntryFixture : public ::testing::Test, protected testsupport::TestServices {
 protected:
     EntryFixture() : localizer(true)
     {
-        scheduler.installAsClock();
         writeInterfaceFirstStartSettings(settings); // rates 20, 10 and 5
-        services.settings = &settings;
-        services.scheduler = &scheduler;
-        services.notifications = &notifications;
-        services.alerts = &alerts;
-        services.log = &log;
         services.localizer = &localizer;
 
         client = Record::create(RecordType::Client);
@@ -94,13 +82,7 @@ protected:
 
     void setEntry(const char* key, const Value& v) { controller->setEntryValue(k(key), v); }
 
-    ManualScheduler scheduler;
-    SettingsStore settings{QString()};
-    NotificationCenter notifications;
-    ScriptedAlerts alerts;
-    Log log;
     RecordingLocalizer localizer;
-    Services services;
     QObject owner;
     SharedControllers ctl;
     RecordPtr client, year, tab, otherTab;

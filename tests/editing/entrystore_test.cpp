@@ -1,57 +1,17 @@
 // The road of one entry: typed in the entry window, saved, and found with its
 // computed keys in the database file after the next autosave.
 #include "editing/vatarithmetic.h"
-#include "model/archive.h"
-#include "platform/paths.h"
-
-#include <QDir>
 
 #include "entryfixture.h"
+#include "support/modelfixture.h"
 
 using namespace selvano;
 using namespace selvano::testing;
 
-namespace {
-
-class NoWindows : public AppWindows {
-public:
-    void showMainWindow() override {}
-    void hideMainWindow() override {}
-    bool isMainWindowVisible() const override { return true; }
-    void setFirstStepsImage(const QString&) override {}
-    double mainSumValue() const override { return 0; }
-    void setMainSumColor(const QColor&) override {}
-    void showSubscribePanel() override {}
-    void focusNewClientField() override {}
-    QWidget* preferencesWindow() override { return nullptr; }
-};
-
-Paths::Roots roots()
-{
-    const QString home = testsupport::home();
-    Paths::Roots r;
-    r.home = home;
-    r.dataHome = home + QStringLiteral("/.local/share");
-    r.documents = home + QStringLiteral("/Documents");
-    r.desktop = home + QStringLiteral("/Desktop");
-    r.resources = QString::fromUtf8(qgetenv("SELVANO_RESOURCES"));
-    return r;
-}
-
-} // namespace
-
 TEST(EntryRoad, ATypedEntryReachesTheDatabaseFileWithItsComputedKeys)
 {
-    ManualScheduler scheduler;
-    scheduler.installAsClock();
-    SettingsStore settings{QString()};
-    NotificationCenter notifications;
-    ScriptedAlerts alerts;
-    Log log;
-    Paths paths(roots());
-    QDir().mkpath(paths.supportFolder());
-    const QString dbPath = QDir(paths.supportFolder()).filePath(QStringLiteral("brevalo.kxdb4"));
-    QFile::remove(dbPath);
+    testsupport::TestServices t;
+    t.clearDataFolders();
 
     // A database with one client, one year and one tab, from an earlier run.
     auto client = Record::create(RecordType::Client);
@@ -61,28 +21,20 @@ TEST(EntryRoad, ATypedEntryReachesTheDatabaseFileWithItsComputedKeys)
     tab->setValue(k("title"), Value::string(k("2. Quartal")));
     year->mutableRecords(k("thelists")).append(tab);
     client->mutableRecords(k("theYears")).append(year);
-    ASSERT_TRUE(testsupport::writeFile(dbPath, archiveRecordList(k("clients"), {client})));
-    for (const char* seen : {"veryFirstAlertDone", "isWelcomeerShown", "5StartEver", "firstPrefsLoaded", "isClientSetupDone"})
-        settings.setBool(k(seen), true);
-    writeInterfaceFirstStartSettings(settings);
+    ASSERT_TRUE(testsupport::writeDatabase(t.paths, {client}));
+    t.markStartedBefore();
+    writeInterfaceFirstStartSettings(t.settings);
 
-    Services s;
-    s.settings = &settings;
-    s.scheduler = &scheduler;
-    s.notifications = &notifications;
-    s.alerts = &alerts;
-    s.log = &log;
-    s.paths = &paths;
     QObject owner;
     const SharedControllers ctl = makeSharedControllers(&owner);
-    SelvanoAppDelegate delegate(s, ctl);
-    NoWindows windows;
+    SelvanoAppDelegate delegate(t.services, ctl);
+    testsupport::FakeAppWindows windows;
     delegate.setWindows(&windows);
-    AddController controller(s, ctl);
+    AddController controller(t.services, ctl);
     controller.setAmountLocale(k("de_DE"));
     controller.awakeEntryEditor();
     ASSERT_TRUE(delegate.awakeFromNib());
-    scheduler.advance(0.5);
+    t.scheduler.advance(0.5);
     ASSERT_TRUE(ctl.listController->selectedObject());
 
     // The user makes an income of 119,00 with VAT at the first rate, open, and saves it.
@@ -94,11 +46,11 @@ TEST(EntryRoad, ATypedEntryReachesTheDatabaseFileWithItsComputedKeys)
     controller.setEntryValue(k("unpaidBool"), Value::boolean(true));
     controller.setSumFieldText(k("119,00"));
     controller.closeItemSheet();
-    ASSERT_EQ(alerts.count(), 0);
+    ASSERT_EQ(t.alerts.count(), 0);
     ASSERT_FALSE(controller.itemWindow().visible());
 
-    scheduler.advance(30);
-    auto saved = unarchiveRecordList(testsupport::readFile(dbPath), k("clients"));
+    t.scheduler.advance(30);
+    auto saved = testsupport::readDatabase(t.paths);
     ASSERT_TRUE(saved.ok());
     ASSERT_EQ(saved->size(), 1);
     const RecordList& years = saved->first()->records(k("theYears"));

@@ -3,28 +3,20 @@
 // alerts, a marking localizer (looked-up texts show as «key»).
 #include "editing/addcontroller.h"
 #include "model/sharedcontrollers.h"
-#include "platform/alerts.h"
-#include "platform/mainloop.h"
-#include "platform/settings.h"
-#include "platform/testing/manualscheduler.h"
 #include "platform/testing/recordinglocalizer.h"
-#include "platform/testing/scriptedalerts.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "support/servicesfixture.h"
+
 namespace selvano::testing_yearstabs {
 
-class YearsTabsFixture : public ::testing::Test {
+class YearsTabsFixture : public ::testing::Test, protected testsupport::TestServices {
 protected:
     YearsTabsFixture()
     {
-        scheduler.installAsClock();
-        services.settings = &settings;
-        services.scheduler = &scheduler;
-        services.notifications = &notifications;
-        services.alerts = &alerts;
         services.localizer = &localizer;
         ctl = makeSharedControllers(&owner);
         client = Record::create(RecordType::Client);
@@ -57,12 +49,7 @@ protected:
 
     static QString m(const char* key) { return QStringLiteral("«") + QString::fromUtf8(key) + QStringLiteral("»"); }
 
-    ManualScheduler scheduler;
-    SettingsStore settings{QString()};
-    NotificationCenter notifications;
-    ScriptedAlerts alerts;
     RecordingLocalizer localizer{true};
-    Services services;
     QObject owner;
     SharedControllers ctl;
     RecordPtr client;

@@ -1,41 +1,17 @@
 #include "model/appdelegate.h"
 #include "model/archive.h"
-#include "platform/alerts.h"
-#include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
-#include "platform/testing/manualscheduler.h"
-#include "platform/testing/scriptedalerts.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
-#include "support/testsupport.h"
+#include "support/modelfixture.h"
+#include "support/servicesfixture.h"
 
 using namespace selvano;
 
 namespace {
-
-class FakeWindows : public AppWindows {
-public:
-    void showMainWindow() override { visible = true; ++shown; }
-    void hideMainWindow() override { visible = false; }
-    bool isMainWindowVisible() const override { return visible; }
-    void setFirstStepsImage(const QString& name) override { image = name; }
-    double mainSumValue() const override { return mainSum; }
-    void setMainSumColor(const QColor& c) override { sumColor = c; }
-    void showSubscribePanel() override { ++subscribePanels; }
-    void focusNewClientField() override { ++newClientFocus; }
-    QWidget* preferencesWindow() override { return nullptr; }
-
-    bool visible = false;
-    int shown = 0, subscribePanels = 0, newClientFocus = 0;
-    QString image = QStringLiteral("unset");
-    double mainSum = 0;
-    QColor sumColor;
-};
 
 class FakeLifecycle : public AppLifecycle {
 public:
@@ -44,65 +20,27 @@ public:
     int terminated = 0, relaunched = 0;
 };
 
-class Delegate : public ::testing::Test {
+class Delegate : public ::testing::Test, protected testsupport::TestServices {
 protected:
-    Delegate() : paths(roots())
-    {
-        scheduler.installAsClock();
-        // Every test starts without a data folder of an earlier test.
-        QDir(testsupport::home() + QStringLiteral("/.local/share")).removeRecursively();
-        QDir(testsupport::home() + QStringLiteral("/Documents")).removeRecursively();
-        QDir().mkpath(paths.supportFolder());
-    }
-
-    static Paths::Roots roots()
-    {
-        const QString home = testsupport::home();
-        Paths::Roots r;
-        r.home = home;
-        r.dataHome = home + QStringLiteral("/.local/share");
-        r.documents = home + QStringLiteral("/Documents");
-        r.desktop = home + QStringLiteral("/Desktop");
-        r.resources = QString::fromUtf8(qgetenv("SELVANO_RESOURCES"));
-        return r;
-    }
-
-    // Settings of a program that has run before: no disclaimer, no newsletter panel.
-    void seenBefore()
-    {
-        settings.setBool(QStringLiteral("veryFirstAlertDone"), true);
-        settings.setBool(QStringLiteral("isWelcomeerShown"), true);
-        settings.setBool(QStringLiteral("5StartEver"), true);
-        settings.setBool(QStringLiteral("firstPrefsLoaded"), true);
-        settings.setBool(QStringLiteral("isClientSetupDone"), true);
-    }
+    // Every test starts without a data folder of an earlier test.
+    Delegate() { clearDataFolders(); }
 
     SelvanoAppDelegate& make()
     {
-        Services s;
-        s.settings = &settings;
-        s.scheduler = &scheduler;
-        s.notifications = &notifications;
-        s.alerts = &alerts;
-        s.log = &log;
-        s.paths = &paths;
         ctl = makeSharedControllers(&owner);
-        delegate = std::make_unique<SelvanoAppDelegate>(s, ctl);
+        delegate = std::make_unique<SelvanoAppDelegate>(services, ctl);
         delegate->setWindows(&windows);
         delegate->setLifecycle(&lifecycle);
         return *delegate;
     }
 
-    QString dbPath() const { return QDir(paths.supportFolder()).filePath(QStringLiteral("brevalo.kxdb4")); }
+    QString dbPath() const { return testsupport::databasePath(paths); }
 
-    void writeDatabase(const RecordList& clients)
-    {
-        ASSERT_TRUE(testsupport::writeFile(dbPath(), archiveRecordList(QStringLiteral("clients"), clients)));
-    }
+    void writeDatabase(const RecordList& clients) { ASSERT_TRUE(testsupport::writeDatabase(paths, clients)); }
 
     RecordList readDatabase()
     {
-        auto r = unarchiveRecordList(testsupport::readFile(dbPath()), QStringLiteral("clients"));
+        auto r = testsupport::readDatabase(paths);
         return r.ok() ? *r : RecordList();
     }
 
@@ -121,13 +59,7 @@ protected:
         return false;
     }
 
-    ManualScheduler scheduler;
-    SettingsStore settings{QString()};
-    NotificationCenter notifications;
-    ScriptedAlerts alerts;
-    Log log;
-    Paths paths;
-    FakeWindows windows;
+    testsupport::FakeAppWindows windows;
     FakeLifecycle lifecycle;
     QObject owner;
     SharedControllers ctl;
@@ -200,7 +132,7 @@ TEST_F(Delegate, LostSettingsKeepTheDatabaseAndTheChart)
 
 TEST_F(Delegate, MissingCustomFolderSwitchesSavingOff)
 {
-    seenBefore();
+    markStartedBefore();
     settings.setBool(QStringLiteral("useCustomLocation"), true);
     settings.setString(QStringLiteral("customLocationPath"), QStringLiteral("~/Selvano-Data")); // never expanded
     QDir().mkpath(testsupport::home() + QStringLiteral("/Selvano-Data"));
@@ -219,7 +151,7 @@ TEST_F(Delegate, MissingCustomFolderSwitchesSavingOff)
 
 TEST_F(Delegate, SaveWhileSavingIsOffOnlyCounts)
 {
-    seenBefore();
+    markStartedBefore();
     auto& d = make();
     settings.setInteger(QStringLiteral("backupAlertInt"), 3);
     settings.setBool(QStringLiteral("isSaveAllowed"), false);
@@ -234,7 +166,7 @@ TEST_F(Delegate, BackupReminderOnlyAtFiveAndTwelve)
     for (int count : {4, 5, 6, 12}) {
         SCOPED_TRACE(count);
         alerts.clear();
-        seenBefore();
+        markStartedBefore();
         settings.setInteger(QStringLiteral("backupAlertInt"), count);
         auto& d = make();
         ASSERT_TRUE(d.awakeFromNib());
@@ -248,7 +180,7 @@ TEST_F(Delegate, BackupReminderOnlyAtFiveAndTwelve)
 
 TEST_F(Delegate, MirrorFollowsTheSelectedClient)
 {
-    seenBefore();
+    markStartedBefore();
     auto a = client(QStringLiteral("Alpha"));
     a->setValue(QStringLiteral("taxNumber"), Value::string(QStringLiteral("12/345")));
     auto b = client(QStringLiteral("Beta"));
@@ -277,7 +209,7 @@ TEST_F(Delegate, MirrorFollowsTheSelectedClient)
 
 TEST_F(Delegate, StoredSelectionsAreRestoredAndAnEmptyOneStaysEmpty)
 {
-    seenBefore();
+    markStartedBefore();
     auto a = client(QStringLiteral("Alpha"));
     for (const char* y : {"2014", "2015"}) {
         auto year = Record::create(RecordType::Year);
@@ -301,7 +233,7 @@ TEST_F(Delegate, StoredSelectionsAreRestoredAndAnEmptyOneStaysEmpty)
 
 TEST_F(Delegate, DeleteClientActsOnlyOnDeleteAndOnlyWithASelection)
 {
-    seenBefore();
+    markStartedBefore();
     writeDatabase({client(QStringLiteral("Alpha")), client(QStringLiteral("Beta"))});
     auto& d = make();
     ASSERT_TRUE(d.awakeFromNib());
@@ -326,7 +258,7 @@ TEST_F(Delegate, DeleteClientActsOnlyOnDeleteAndOnlyWithASelection)
 
 TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
 {
-    seenBefore();
+    markStartedBefore();
     const QByteArray garbage("bplist00 this is not what it seems");
     ASSERT_TRUE(testsupport::writeFile(dbPath(), garbage));
     auto& d = make();
@@ -356,7 +288,7 @@ TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
 
 TEST_F(Delegate, FirstChartOnlyIntoAClientWithoutAccounts)
 {
-    seenBefore();
+    markStartedBefore();
     settings.setBool(QStringLiteral("firstPrefsLoaded"), false);
     auto a = client(QStringLiteral("Alpha"));
     auto account = Record::create(RecordType::Account);
@@ -370,7 +302,7 @@ TEST_F(Delegate, FirstChartOnlyIntoAClientWithoutAccounts)
 
 TEST_F(Delegate, NewsletterPanelUntilTheUserSaysNo)
 {
-    seenBefore();
+    markStartedBefore();
     settings.setBool(QStringLiteral("isWelcomeerShown"), false);
     auto& d = make();
     ASSERT_TRUE(d.awakeFromNib());
@@ -402,7 +334,7 @@ TEST_F(Delegate, UpdatePassShowsTheGuideAndColoursTheSum)
 
 TEST_F(Delegate, SaveDataNotificationSaves)
 {
-    seenBefore();
+    markStartedBefore();
     auto& d = make();
     ASSERT_TRUE(d.awakeFromNib());
     scheduler.advance(0.1);
@@ -414,7 +346,7 @@ TEST_F(Delegate, SaveDataNotificationSaves)
 
 TEST_F(Delegate, AutosaveEveryThirtySeconds)
 {
-    seenBefore();
+    markStartedBefore();
     auto& d = make();
     ASSERT_TRUE(d.awakeFromNib());
     scheduler.advance(29.9);

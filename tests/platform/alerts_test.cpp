@@ -14,21 +14,11 @@
 
 #include <functional>
 
+#include "support/modalcounter.h"
+
 using namespace selvano;
 
 namespace {
-
-// Counts modal sessions; nothing else of the scheduler is used here.
-class FakeScheduler : public Scheduler {
-public:
-    double now() const override { return 0; }
-    void performAfterDelay(double, std::function<void()>) override {}
-    std::unique_ptr<RepeatingTimer> startRepeating(double, std::function<void()>) override { return nullptr; }
-    void beginModal() override { ++depth; }
-    void endModal() override { --depth; }
-    bool isModal() const override { return depth > 0; }
-    int depth = 0;
-};
 
 QMessageBox* visibleMessageBox()
 {
@@ -120,7 +110,7 @@ TEST(ScriptedAlerts, HeldSheetsWaitForTheTestsAnswerInOrder)
 
 TEST(QtAlertService, ShowsPlainTextAndHoldsTheSchedulerModalWhileRunning)
 {
-    FakeScheduler scheduler;
+    testsupport::ModalCounter scheduler;
     QtAlertService service(&scheduler);
     bool modalWhileShown = false;
     bool sawBox = false;
@@ -161,7 +151,7 @@ TEST(QtAlertService, EachButtonAndEscapeGiveTheirAnswer)
         {{}, "OK", kAlertDefault},
         {{}, {}, kAlertDefault},
     };
-    FakeScheduler scheduler;
+    testsupport::ModalCounter scheduler;
     QtAlertService service(&scheduler);
     for (const Case& c : cases) {
         whenBoxShows([&](QMessageBox* box) {
@@ -184,7 +174,7 @@ TEST(QtAlertService, EachButtonAndEscapeGiveTheirAnswer)
 
 TEST(QtAlertService, SheetIsWindowModalAndAnswersThroughItsHandler)
 {
-    FakeScheduler scheduler;
+    testsupport::ModalCounter scheduler;
     QtAlertService service(&scheduler);
     QWidget window;
     window.show();

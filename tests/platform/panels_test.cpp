@@ -5,26 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "support/modalcounter.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
 
 namespace {
-
-class FakeScheduler : public Scheduler {
-public:
-    double now() const override { return 0; }
-    void performAfterDelay(double, std::function<void()>) override {}
-    std::unique_ptr<RepeatingTimer> startRepeating(double, std::function<void()>) override { return nullptr; }
-    void beginModal() override { ++depth; }
-    void endModal() override { --depth; }
-    bool isModal() const override { return depth > 0; }
-    int depth = 0;
-};
 
 void whenDialogShows(std::function<void(QFileDialog*)> act, int triesLeft = 2000)
 {
@@ -40,6 +32,28 @@ void whenDialogShows(std::function<void(QFileDialog*)> act, int triesLeft = 2000
         else
             ADD_FAILURE() << "no file dialog showed";
     });
+}
+
+// Begins a panel, lets `act` answer its dialog and waits (at most ten seconds)
+// for the answer; the dialog must be gone afterwards.
+template <typename Answer>
+std::vector<Answer> answersOf(const std::function<void(std::function<void(Answer)>)>& begin,
+                              std::function<void(QFileDialog*)> act)
+{
+    QPointer<QFileDialog> shown;
+    whenDialogShows([&shown, act = std::move(act)](QFileDialog* d) {
+        shown = d;
+        act(d);
+    });
+    std::vector<Answer> answers;
+    begin([&answers](Answer a) { answers.push_back(std::move(a)); });
+    QElapsedTimer waited;
+    waited.start();
+    while (answers.empty() && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull()) << "the dialog stayed";
+    return answers;
 }
 
 } // namespace
@@ -136,7 +150,7 @@ TEST(QtPanelService, ModalPanelsHoldTheSchedulerAndOnlyOkGivesPaths)
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    FakeScheduler scheduler;
+    testsupport::ModalCounter scheduler;
     QtPanelService service(&scheduler);
 
     SavePanelOptions s;
@@ -171,5 +185,42 @@ TEST(QtPanelService, ModalPanelsHoldTheSchedulerAndOnlyOkGivesPaths)
         static_cast<QDialog*>(d)->accept();
     });
     EXPECT_EQ(service.runOpen(o), QStringList{dir.filePath("in.csv")});
+    EXPECT_FALSE(scheduler.isModal());
+}
+
+TEST(QtPanelService, SheetPanelsAnswerOnceAndGoAway)
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(testsupport::writeFile(dir.filePath("in.csv"), "1;2\n"));
+    testsupport::ModalCounter scheduler;
+    QtPanelService service(&scheduler);
+    QWidget window;
+    window.show();
+
+    SavePanelOptions s;
+    s.directory = dir.path();
+    s.proposedName = "report";
+    s.requiredExtension = "csv";
+    OpenPanelOptions o;
+    o.directory = dir.path();
+    o.extensions = {"csv"};
+    const auto accept = [](QFileDialog* d) { static_cast<QDialog*>(d)->accept(); };
+    const auto acceptInCsv = [](QFileDialog* d) {
+        d->selectFile("in.csv");
+        static_cast<QDialog*>(d)->accept();
+    };
+    const auto reject = [](QFileDialog* d) { d->reject(); };
+    using Saved = std::optional<QString>;
+    using Opened = std::optional<QStringList>;
+
+    for (QWidget* sheetOf : {&window, static_cast<QWidget*>(nullptr)}) {
+        const auto save = [&](std::function<void(Saved)> done) { service.beginSave(s, sheetOf, std::move(done)); };
+        const auto open = [&](std::function<void(Opened)> done) { service.beginOpen(o, sheetOf, std::move(done)); };
+        EXPECT_EQ(answersOf<Saved>(save, accept), std::vector<Saved>{dir.filePath("report.csv")});
+        EXPECT_EQ(answersOf<Opened>(open, acceptInCsv), std::vector<Opened>{QStringList{dir.filePath("in.csv")}});
+        EXPECT_EQ(answersOf<Opened>(open, reject), std::vector<Opened>{std::nullopt});
+    }
     EXPECT_FALSE(scheduler.isModal());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace selvano;
 
 TEST(Value, AbsentAndUnsuitableValuesReadAsEmpty)
@@ -57,6 +59,25 @@ TEST(Value, FloatsKeepTheirBitsAndKinds)
     EXPECT_EQ(Value::real(-2.9).toInt(), -2);
 }
 
+TEST(Value, WholeNumbersTruncateAndStopAtTheLimits)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    const struct { Value value; qint64 integer; } cases[] = {
+        {Value::real(-2.9), -2},
+        {Value::float32(7.99f), 7},
+        {Value::real(1e19), kMax},
+        {Value::real(-1e19), kMin},
+        {Value::real(std::numeric_limits<double>::quiet_NaN()), 0},
+        {Value::float32(std::numeric_limits<float>::infinity()), 0},
+        {Value::string(QStringLiteral("-12.7 EUR")), -12},
+        {Value::string(QStringLiteral("1e30")), kMax},
+        {Value::string(QStringLiteral("-1e30")), kMin},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value.toInt64(), c.integer) << debugString(c.value).toStdString();
+}
+
 TEST(Dict, KeepsOrderAndNeverInsertsOnRead)
 {
     Dict d{{QStringLiteral("b"), Value::int32(1)}, {QStringLiteral("a"), Value::int32(2)}};
@@ -78,6 +99,22 @@ TEST(Value, CopiesAreIndependent)
     b.mutableDict().set(QStringLiteral("k"), Value::int32(2));
     EXPECT_EQ(a.toDict().value(QStringLiteral("k")).toInt(), 1);
     EXPECT_EQ(b.toDict().value(QStringLiteral("k")).toInt(), 2);
+
+    Value list = Value::array(Array{Value::int32(1)});
+    Value copy = list;
+    copy.mutableArray().append(Value::int32(2));
+    EXPECT_EQ(list.toArray().size(), 1);
+    EXPECT_EQ(copy.toArray(), (Array{Value::int32(1), Value::int32(2)}));
+}
+
+TEST(Value, WritingAContainerIntoAnotherKindStartsAnEmptyOne)
+{
+    Value v = Value::string(QStringLiteral("text"));
+    v.mutableArray().append(Value::int32(1));
+    EXPECT_EQ(v, Value::array(Array{Value::int32(1)}));
+    v.mutableDict().set(QStringLiteral("k"), Value::int32(2));
+    EXPECT_EQ(v.kind(), Value::Kind::Dict);
+    EXPECT_EQ(v.toDict().keys(), QStringList{QStringLiteral("k")});
 }
 
 TEST(Date, KeepsSecondsSinceTwoThousandOne)

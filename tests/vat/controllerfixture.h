@@ -3,14 +3,8 @@
 // and its tabs, for the tests of the VAT pre-return and the Winston hand-over.
 #include "editing/addcontroller.h"
 #include "model/sharedcontrollers.h"
-#include "platform/alerts.h"
-#include "platform/log.h"
-#include "platform/paths.h"
-#include "platform/settings.h"
-#include "platform/testing/manualscheduler.h"
 #include "platform/testing/recordinglocalizer.h"
 #include "platform/testing/recordingworkspace.h"
-#include "platform/testing/scriptedalerts.h"
 #include "vat/printpipeline.h"
 #include "vat/voranmeldung.h"
 
@@ -22,7 +16,7 @@
 
 #include <memory>
 
-#include "support/testsupport.h"
+#include "support/servicesfixture.h"
 #include "vatfixtures.h"
 
 namespace vatfixtures {
@@ -76,23 +70,14 @@ struct PdfPrintPanel : PrintPanel {
     }
 };
 
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ::testing::Test, protected testsupport::TestServices {
 protected:
-    ControllerTest() : paths(roots())
+    ControllerTest()
     {
-        scheduler.installAsClock();
-        QDir(paths.applicationSupportFolder(QStringLiteral("Winston"))).removeRecursively();
-        QDir(paths.supportFolder()).removeRecursively();
-        QDir().mkpath(paths.supportFolder());
-
-        services.settings = &settings;
-        services.scheduler = &scheduler;
-        services.alerts = &alerts;
+        clearDataFolders();
         services.workspace = &workspace;
         services.clipboard = &clipboard;
-        services.log = &log;
         services.localizer = &localizer;
-        services.paths = &paths;
         ctl = makeSharedControllers(&owner);
 
         year = Record::create(RecordType::Year);
@@ -117,18 +102,6 @@ protected:
         QDir(paths.applicationSupportFolder(QStringLiteral("Winston"))).removeRecursively();
         QDir(paths.supportFolder()).removeRecursively();
         QFile::remove(printPanel.outputPath);
-    }
-
-    static Paths::Roots roots()
-    {
-        const QString home = testsupport::home();
-        Paths::Roots r;
-        r.home = home;
-        r.dataHome = home + QStringLiteral("/.local/share");
-        r.documents = home + QStringLiteral("/Documents");
-        r.desktop = home + QStringLiteral("/Desktop");
-        r.resources = QString::fromUtf8(qgetenv("SELVANO_RESOURCES"));
-        return r;
     }
 
     // Adds a tab to the year and selects it.
@@ -160,15 +133,9 @@ protected:
 
     QString outbox() const { return paths.applicationSupportFolder(QStringLiteral("Winston")) + QStringLiteral("Ausgang/"); }
 
-    ManualScheduler scheduler;
-    SettingsStore settings{QString()};
-    ScriptedAlerts alerts;
     RecordingWorkspace workspace;
     MemoryClipboard clipboard;
-    Log log;
     RecordingLocalizer localizer;
-    Paths paths;
-    Services services;
     QObject owner;
     SharedControllers ctl;
     RecordPtr client, year;

@@ -1,0 +1,12 @@
+#pragma once
+// Small window chores shared by the program's windows.
+class QScreen;
+class QWidget;
+
+namespace selvano {
+
+// Centres the window's frame on the available area of the screen (the primary
+// screen when none is given), then shows it, raises it and makes it active.
+void showCentredInFront(QWidget* window, const QScreen* screen = nullptr);
+
+} // namespace selvano
