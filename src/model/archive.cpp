@@ -86,8 +86,8 @@ Result<RecordPtr> decodeRecord(const KeyedUnarchiver& u, KeyedUnarchiver::Uid ui
         else if (img.isNull())
             record->properties().remove(kImage);
     }
-    for (const ListSpec& spec : cls->lists) {
-        const auto l = u.reference(uid, spec.name);
+    for (const ListSpec& listSpec : cls->lists) {
+        const auto l = u.reference(uid, listSpec.name);
         if (!l)
             return R::failure(l.error());
         if (!*l)
@@ -95,7 +95,7 @@ Result<RecordPtr> decodeRecord(const KeyedUnarchiver& u, KeyedUnarchiver::Uid ui
         auto list = decodeRecordArray(u, *l, depth);
         if (!list)
             return R::failure(list.error());
-        record->setList(spec.name, std::make_shared<RecordList>(std::move(*list)));
+        record->setList(listSpec.name, std::make_shared<RecordList>(std::move(*list)));
     }
     return record;
 }

@@ -5,16 +5,16 @@ namespace selvano {
 namespace {
 const QString kPropertiesPrefix = QStringLiteral("properties.");
 
-Value defaultValue(const KeySpec& spec, const Date& now)
+Value defaultValue(const KeySpec& keySpec, const Date& now)
 {
-    switch (spec.kind) {
-    case KeySpec::Kind::Text: return Value::string(spec.text);
+    switch (keySpec.kind) {
+    case KeySpec::Kind::Text: return Value::string(keySpec.text);
     case KeySpec::Kind::Float: return Value::float32(0.0f);
-    case KeySpec::Kind::Int: return Value::int32(qint32(spec.number));
-    case KeySpec::Kind::Int64: return Value::int64(spec.number);
+    case KeySpec::Kind::Int: return Value::int32(qint32(keySpec.number));
+    case KeySpec::Kind::Int64: return Value::int64(keySpec.number);
     case KeySpec::Kind::Flag: return Value::boolean(false);
     case KeySpec::Kind::Date: return Value::date(now);
-    case KeySpec::Kind::Image: return Value::image(spec.text);
+    case KeySpec::Kind::Image: return Value::image(keySpec.text);
     }
     return {};
 }
@@ -30,8 +30,8 @@ RecordPtr Record::create(RecordType type)
     RecordPtr r(new Record(cls));
     const Date now = Date::now(); // one moment for every date key of the record
     r->m_properties.reserve(qsizetype(cls.keys.size()));
-    for (const KeySpec& spec : cls.keys)
-        r->m_properties.append(spec.key, defaultValue(spec, now));
+    for (const KeySpec& keySpec : cls.keys)
+        r->m_properties.append(keySpec.key, defaultValue(keySpec, now));
     for (auto& l : r->m_lists)
         l = std::make_shared<RecordList>();
     return r;
