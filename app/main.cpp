@@ -27,6 +27,7 @@
 #include "vat/winston.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -91,6 +92,18 @@ public:
         connect(window->hiddenButton(QStringLiteral("listButton")), &QPushButton::clicked, addController, &AddController::addList);
         connect(window->yearsTable(), &QAbstractItemView::doubleClicked, addController, &AddController::editYear);
         connect(window->listsTable(), &QAbstractItemView::doubleClicked, addController, &AddController::editList);
+        // Edit and delete a year or tab from its row's context menu.
+        const auto rowAction = [this](QTableView* table, const char* name, const char* key, void (AddController::*command)()) {
+            auto* action = new QAction(localizer.text(QString::fromLatin1(key)), table);
+            action->setObjectName(QString::fromLatin1(name));
+            connect(action, &QAction::triggered, addController, command);
+            table->addAction(action);
+            table->setContextMenuPolicy(Qt::ActionsContextMenu);
+        };
+        rowAction(window->yearsTable(), "editYearAction", "Edit Year…", &AddController::editYear);
+        rowAction(window->yearsTable(), "deleteYearAction", "Delete Year…", &AddController::deleteYear);
+        rowAction(window->listsTable(), "editTabAction", "Edit Tab…", &AddController::editList);
+        rowAction(window->listsTable(), "deleteTabAction", "Delete Tab…", &AddController::deleteList);
 
         connect(window, &MainWindow::saveRequested, delegate, &SelvanoAppDelegate::save);
         connect(window, &MainWindow::quitRequested, this, [this] { terminate(); });

@@ -806,5 +806,21 @@ brevalo berechnet beim Sichern Umsatzsteuer, Netto- und Bruttobetrag. Mit „Sic
             <source>Start</source>
             <translation>Los geht’s</translation>
         </message>
+        <message>
+            <source>Edit Year…</source>
+            <translation>Jahr bearbeiten …</translation>
+        </message>
+        <message>
+            <source>Delete Year…</source>
+            <translation>Jahr löschen …</translation>
+        </message>
+        <message>
+            <source>Edit Tab…</source>
+            <translation>Abrechnung bearbeiten …</translation>
+        </message>
+        <message>
+            <source>Delete Tab…</source>
+            <translation>Abrechnung löschen …</translation>
+        </message>
     </context>
 </TS>
