@@ -143,18 +143,6 @@ bool Dict::operator==(const Dict& other) const
     return m_entries == other.m_entries;
 }
 
-bool Dict::sameContents(const Dict& other) const
-{
-    if (size() != other.size())
-        return false;
-    for (const auto& e : m_entries) {
-        const qsizetype i = other.indexOf(e.first);
-        if (i < 0 || !(other.m_entries[size_t(i)].second == e.second))
-            return false;
-    }
-    return true;
-}
-
 // ---- Value ------------------------------------------------------------------
 
 Value Value::array(Array a)

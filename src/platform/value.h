@@ -147,8 +147,6 @@ public:
     auto end() const { return m_entries.end(); }
 
     bool operator==(const Dict& other) const;
-    // Same keys with equal values, whatever their order.
-    bool sameContents(const Dict& other) const;
 
 private:
     qsizetype indexOf(const QString& key) const;

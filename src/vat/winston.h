@@ -28,7 +28,7 @@ inline constexpr const char* kWinstonSupportName = "Winston";
 inline constexpr const char* kWinstonOutboxName = "Ausgang/";
 
 // Web pages opened from the VAT pre-return window.
-inline constexpr const char* kWinstonWebPage = "https://duckduckgo.com/?q=Winston+ELSTER+Umsatzsteuer-Voranmeldung";
+inline constexpr const char* kWinstonWebPage = "https://selvano.example/winston";
 inline constexpr const char* kTaxNumberArticle = "https://de.wikipedia.org/wiki/Steuernummer";
 
 // The period code of a tab title, compared exactly: "Jahr" 19, "1. Kalendervierteljahr"
