@@ -1,5 +1,6 @@
 #include "platform/localization.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QTranslator>
 #include <QtDebug>
@@ -13,13 +14,21 @@ Localizer::Language Localizer::systemLanguage()
 
 Localizer::Localizer() : Localizer(systemLanguage()) {}
 
-Localizer::Localizer(Language language) : m_language(language), m_translator(std::make_unique<QTranslator>())
+Localizer::Localizer(Language language) : m_language(language)
 {
-    const QString file = language == Language::German ? QStringLiteral(":/i18n/selvano_de.qm")
-                                                      : QStringLiteral(":/i18n/selvano_en.qm");
-    m_loaded = m_translator->load(file);
+    // Every area's compiled file of the language: selvano_de.qm, export_de.qm, ...
+    const QString suffix = language == Language::German ? QStringLiteral("_de.qm") : QStringLiteral("_en.qm");
+    const QDir folder(QStringLiteral(":/i18n"));
+    for (const QString& name : folder.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name)) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(folder.filePath(name)))
+            m_translators.push_back(std::move(translator));
+        else
+            qWarning().noquote() << "Translations not readable:" << name;
+    }
+    m_loaded = !m_translators.empty();
     if (!m_loaded)
-        qWarning().noquote() << "Translations not found:" << file;
+        qWarning().noquote() << "Translations not found for" << suffix;
 }
 
 Localizer::~Localizer() = default;
@@ -28,8 +37,13 @@ QString Localizer::text(const QString& key) const
 {
     if (!m_loaded || key.isEmpty())
         return key;
-    const QString translated = m_translator->translate(kContext, key.toUtf8().constData());
-    return translated.isEmpty() ? key : translated;
+    const QByteArray utf8 = key.toUtf8();
+    for (const auto& translator : m_translators) {
+        const QString translated = translator->translate(kContext, utf8.constData());
+        if (!translated.isEmpty())
+            return translated;
+    }
+    return key;
 }
 
 } // namespace selvano

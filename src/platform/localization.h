@@ -11,17 +11,19 @@
 //
 // Adding a text:
 //  1. Use the key in code: localizer.text(QStringLiteral("Some text.")).
-//  2. Add a <message> to the context "Selvano" of
-//     resources/translations/selvano_de.ts with the key as <source> and the
-//     German text as <translation>.
+//  2. Add a <message> to the context "Selvano" of the German file of its area,
+//     resources/translations/AREA_de.ts (selvano_de.ts for the foundation,
+//     one file pair per feature area), with the key as <source> and the German
+//     text as <translation>. A key lives in one file only.
 //  3. When the English text differs from the key (a German key, a short-name
-//     key), add the same <message> with the English text to selvano_en.ts.
+//     key), add the same <message> with the English text to AREA_en.ts.
 //  4. Rebuild: lrelease turns the .ts files into .qm files, embedded in the
 //     program under ":/i18n/". Do not run lupdate on these files: there are no
 //     tr() calls for it to find, and it would mark every entry obsolete.
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QTranslator;
 
@@ -54,7 +56,7 @@ public:
 
 private:
     Language m_language;
-    std::unique_ptr<QTranslator> m_translator;
+    std::vector<std::unique_ptr<QTranslator>> m_translators; // one per area file
     bool m_loaded = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -74,17 +75,22 @@ TEST(Localizer, GermanTranslatesAndKeepsUnknownKeys)
 
 TEST(Localizer, EveryEntryOfTheTranslationFilesIsCompiledIn)
 {
-    const struct {
-        const char* file;
-        Localizer::Language language;
-    } files[] = {{"selvano_de.ts", Localizer::Language::German}, {"selvano_en.ts", Localizer::Language::English}};
-    for (const auto& f : files) {
-        const auto messages = messagesOf(QString::fromLatin1(f.file));
-        EXPECT_FALSE(messages.empty()) << f.file;
-        Localizer localizer(f.language);
+    // Every area's file pair; a key found in two files of a language must not
+    // differ, or the first file loaded would hide the other's text.
+    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
+    const QStringList names = folder.entryList({QStringLiteral("*.ts")}, QDir::Files, QDir::Name);
+    EXPECT_TRUE(names.contains(QStringLiteral("selvano_de.ts")));
+    EXPECT_TRUE(names.contains(QStringLiteral("selvano_en.ts")));
+    for (const QString& name : names) {
+        ASSERT_TRUE(name.endsWith(QLatin1String("_de.ts")) || name.endsWith(QLatin1String("_en.ts"))) << name.toStdString();
+        const auto language = name.endsWith(QLatin1String("_de.ts")) ? Localizer::Language::German : Localizer::Language::English;
+        const std::string file = name.toStdString();
+        const auto messages = messagesOf(name);
+        EXPECT_FALSE(messages.empty()) << file;
+        Localizer localizer(language);
         for (const auto& [source, translation] : messages) {
-            EXPECT_FALSE(translation.isEmpty()) << f.file << ": " << source.toStdString();
-            EXPECT_EQ(localizer.text(source), translation) << f.file << ": " << source.toStdString();
+            EXPECT_FALSE(translation.isEmpty()) << file << ": " << source.toStdString();
+            EXPECT_EQ(localizer.text(source), translation) << file << ": " << source.toStdString();
         }
     }
 }
