@@ -6,6 +6,8 @@
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
+#include "ledgers/cashbookwindow.h"
+#include "ledgers/kassenbuchcontroller.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -28,6 +30,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -131,6 +134,24 @@ public:
         connect(window->hiddenButton(QStringLiteral("addItemButton")), &QPushButton::clicked, addController,
                 &AddController::addItem);
         connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
+
+        // ---- Cash book: the toolbar's cash-book command, the cash-book window and its sheets, the entry window's button ----
+        kassenbuch = new KassenbuchController(services, controllers, this);
+        kassenbuch->setLetterhead([this] { return addController->tabLetterhead(); });
+        const auto entryField = [this](const char* name) {
+            return [this, name] {
+                const auto* field = itemWindow->findChild<QLineEdit*>(QString::fromLatin1(name));
+                return field ? field->text() : QString();
+            };
+        };
+        kassenbuch->setEntryWindowFields(
+            {entryField("titleField"), entryField("receiptField"), [this] { return addController->itemWindow().accountField.text; }});
+        cashBookWindow = new CashBookWindow(kassenbuch, itemWindow, window);
+        itemWindow->addLedgerButton(makeCashBookButton(kassenbuch, itemWindow));
+        connect(window->hiddenButton(QStringLiteral("kassenBuchButton")), &QPushButton::clicked, kassenbuch,
+                &KassenbuchController::openKassenbuch);
+        kassenbuch->awakeFromNib();
+        // ---- end cash book ----
     }
 
     ~Program() override { delete window; }
@@ -213,6 +234,8 @@ private:
     TabWindow* tabWindow = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
+    KassenbuchController* kassenbuch = nullptr; // cash book
+    CashBookWindow* cashBookWindow = nullptr;   // cash book
     bool m_terminating = false;
 };
 
