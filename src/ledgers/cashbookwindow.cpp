@@ -1,5 +1,6 @@
 #include "ledgers/cashbookwindow.h"
 
+#include "editing/addcontroller.h"
 #include "ledgers/cashbook.h"
 #include "model/tablemodel.h"
 #include "platform/localization.h"
@@ -226,7 +227,7 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
         return d ? shortDateString(d->toDateTime().toLocalTime().date(), locale) : QString();
     };
     TableColumn rate = textColumn("taxRate", loc("Rate"));
-    rate.format = [locale](const Value& v) { return cashbook::rateOrEmpty(v.toFloat(), locale); };
+    rate.format = [](const Value& v) { return v.toFloat() > 0.0f ? AddController::percentStringFromNumber(v) : QString(); };
     TableColumn balance = textColumn("kassenbestand", loc("Balance"));
     balance.format = [locale](const Value& v) { return formatAmount(v.toFloat(), AmountRule::Payments, locale); };
     QList<TableColumn> columns = {number,
@@ -257,6 +258,7 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
     m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lines->verticalHeader()->hide();
+    m_lines->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_lines->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     bindSelection(m_lines, ctl.cashBookItemsController);
 
@@ -297,9 +299,10 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
     split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(1, 3);
+    split->setSizes({240, 860});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
-    resize(1000, 480);
+    resize(1100, 480);
 
     m_copySheet = new CashBookSheet(m_c, Sheet::CopyItem, entryWindow ? entryWindow : this);
     m_depositSheet = new CashBookSheet(m_c, Sheet::Deposit, this);
