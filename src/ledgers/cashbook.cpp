@@ -28,7 +28,8 @@ const QString kRightTop = QStringLiteral("text-align: right;vertical-align: top;
 bool expenseAllowed(float balance, float amount)
 {
     const float after = balance - amount;
-    return !(after < -kShortfallTolerance);
+    // Written so that a balance or amount that is no number is refused too.
+    return after >= -kShortfallTolerance;
 }
 
 float balanceAfter(float balance, double change)

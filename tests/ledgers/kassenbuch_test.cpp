@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "cashbookfixture.h"
 
 using namespace selvano;
@@ -68,6 +71,10 @@ TEST(CashBookCopy, ExpensesMayNotTurnTheBalanceNegativeOthersAlwaysCopy)
         EXPECT_FLOAT_EQ(line->floatValue(k(c.kind == 1 ? "sumEinnahme" : "sumAusgabe")), 0.0f);
         EXPECT_EQ(line->value(k("image")).imageName(), c.kind == 1 ? "miniItemRed" : "miniItemGreen");
     }
+    // A balance or amount that is no number (a damaged file) never lets an expense through.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(cashbook::expenseAllowed(nan, 1.0f));
+    EXPECT_FALSE(cashbook::expenseAllowed(50.0f, nan));
 }
 
 TEST(CashBookCopy, TheLineTakesTheSheetsTextsTheAccountFieldAndTheEntrysVatAndDate)
