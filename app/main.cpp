@@ -139,7 +139,13 @@ public:
         connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
     }
 
-    ~Program() override { delete window; }
+    ~Program() override
+    {
+        delete window;
+        // The controllers are children of this object; they go before the services (members) they use.
+        while (!children().isEmpty())
+            delete children().constFirst();
+    }
 
     bool start()
     {

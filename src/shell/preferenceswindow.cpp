@@ -78,6 +78,16 @@ QLabel* paneIntro(const QString& text, QWidget* parent)
     return intro;
 }
 
+// The heading of a group of controls within a pane.
+QLabel* paneSection(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
 QPushButton* smallButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -362,10 +372,10 @@ QWidget* PreferencesWindow::buildGeneralPane()
         layout->addWidget(check);
     };
     layout->addSpacing(4);
-    layout->addWidget(paneIntro(text("Entry window"), pane));
+    layout->addWidget(paneSection(text("Entry window"), pane));
     box("alwaysShowProView", "Always show the side panel of the entry window in full");
     layout->addSpacing(8);
-    layout->addWidget(paneIntro(text("Reports and printouts"), pane));
+    layout->addWidget(paneSection(text("Reports and printouts"), pane));
     box("prefsPrintBorder", "Print tables with borders");
     box("prefsPrintCurrency", "Print the currency after amounts");
     box("prefsPrintUnshortened", "Print long texts in full");
@@ -408,15 +418,15 @@ QWidget* PreferencesWindow::buildDataPane()
         layout->addLayout(row);
     };
     layout->addSpacing(4);
-    layout->addWidget(paneIntro(text("Database"), pane));
+    layout->addWidget(paneSection(text("Database"), pane));
     layout->addWidget(check("useCustomLocation", "Keep the database in a folder of my choice"));
     folder("customLocationPath", "setLibraryPath");
     layout->addSpacing(8);
-    layout->addWidget(paneIntro(text("Backups"), pane));
+    layout->addWidget(paneSection(text("Backups"), pane));
     layout->addWidget(check("prefsMakeBackup", "Make a backup at every start"));
     folder("prefsBackupPath", "setBackupPath");
     layout->addSpacing(8);
-    layout->addWidget(paneIntro(text("Attachments"), pane));
+    layout->addWidget(paneSection(text("Attachments"), pane));
     folder("prefsDocPath", "setDocumentsPath");
     layout->addSpacing(8);
     layout->addWidget(check("prefsUseMultipleAccounts", "Set up for several users"));
