@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolBar>
@@ -180,11 +181,17 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
     m_drawer->setFrameShape(QFrame::StyledPanel);
     m_drawer->setFixedWidth(240);
     auto* drawerLayout = new QVBoxLayout(m_drawer);
-    m_helpText = new QLabel(m_drawer);
+    // The drawer is as tall as the pane; a longer help text scrolls.
+    auto* helpScroll = new QScrollArea(m_drawer);
+    helpScroll->setFrameShape(QFrame::NoFrame);
+    helpScroll->setWidgetResizable(true);
+    helpScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_helpText = new QLabel(helpScroll);
     m_helpText->setObjectName(QStringLiteral("helpText"));
     m_helpText->setWordWrap(true);
     m_helpText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    drawerLayout->addWidget(m_helpText, 1);
+    helpScroll->setWidget(m_helpText);
+    drawerLayout->addWidget(helpScroll, 1);
     auto* hide = new QPushButton(text("Hide Help"), m_drawer);
     drawerLayout->addWidget(hide, 0, Qt::AlignRight);
     m_drawer->hide();
