@@ -37,7 +37,7 @@ namespace {
 QString rateKey(int tag) { return QStringLiteral("prefs%1Rate").arg(tag); }
 QString titleKey(int tag) { return QStringLiteral("prefs%1RateTitle").arg(tag); }
 
-struct PaneSpec {
+struct PaneInfo {
     const char* identifier;
     const char* label;
     const char* image;
@@ -48,7 +48,7 @@ struct PaneSpec {
 };
 
 // By tag.
-const PaneSpec kPanes[PreferencesWindow::kPaneCount] = {
+const PaneInfo kPanes[PreferencesWindow::kPaneCount] = {
     {"GeneralItemIdentifier", "General", "prefsGeneralTemplate", "generalView", "GeneralHelpText", 560, 0},
     {"DataItemIdentifier", "Data", "prefsDataTemplate", "dataView", "DataHelpText", 600, 0},
     {"CategoriesItemIdentifier", "Categories", "prefsGroupsTemplate", "categoriesView", "CategoriesHelpText", 560, 400},
@@ -120,13 +120,13 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
     m_paneGroup = new QActionGroup(this);
     m_paneGroup->setExclusive(true);
     for (const int tag : kToolbarOrder) {
-        const PaneSpec& spec = kPanes[tag];
-        auto* action = new QAction(text(spec.label), m_toolbar);
-        action->setObjectName(QString::fromLatin1(spec.identifier));
+        const PaneInfo& info = kPanes[tag];
+        auto* action = new QAction(text(info.label), m_toolbar);
+        action->setObjectName(QString::fromLatin1(info.identifier));
         action->setData(tag);
         action->setCheckable(true);
         if (m_ctx.images)
-            action->setIcon(m_ctx.images->icon(QString::fromLatin1(spec.image)));
+            action->setIcon(m_ctx.images->icon(QString::fromLatin1(info.image)));
         m_paneGroup->addAction(action);
         m_toolbar->addAction(action);
         m_paneActions[tag] = action;
@@ -295,8 +295,8 @@ QSize PreferencesWindow::paneSize(int tag) const
     QWidget* p = pane(tag);
     if (!p)
         return {};
-    const PaneSpec& spec = kPanes[tag];
-    return p->sizeHint().expandedTo(QSize(spec.minimumWidth, spec.minimumHeight)).expandedTo(p->minimumSizeHint());
+    const PaneInfo& info = kPanes[tag];
+    return p->sizeHint().expandedTo(QSize(info.minimumWidth, info.minimumHeight)).expandedTo(p->minimumSizeHint());
 }
 
 void PreferencesWindow::changePanes(int tag)
