@@ -85,7 +85,13 @@ public:
         commands = new MainWindowCommands(services, this);
         toolbar = new ToolbarController(&settings, &localizer, &images, this);
         gui = new GUIController(services, this);
-        gui->setWindows(new QtInterfaceWindows(window, gui, &settings, &localizer, this));
+        // ---- preferences ----
+        // The preferences window with its seven panes; the client delete sheet runs on it.
+        interfaceWindows = new QtInterfaceWindows(
+            window, gui, PreferencesWindow::Context{&settings, &localizer, &images, &alerts, controllers, delegate}, this);
+        window->setPreferencesWindow(interfaceWindows->preferences());
+        // ---- end preferences ----
+        gui->setWindows(interfaceWindows);
         installMainWindowCommands(*window, *commands, *gui, *toolbar, &localizer);
 
         // Years and tabs: the toolbar's new-year and new-tab commands, double clicks on their rows.
@@ -154,7 +160,13 @@ public:
         // ---- end cash book ----
     }
 
-    ~Program() override { delete window; }
+    ~Program() override
+    {
+        delete window;
+        // The controllers are children of this object; they go before the services (members) they use.
+        while (!children().isEmpty())
+            delete children().constFirst();
+    }
 
     bool start()
     {
@@ -230,6 +242,7 @@ private:
     MainWindowCommands* commands = nullptr;
     ToolbarController* toolbar = nullptr;
     GUIController* gui = nullptr;
+    QtInterfaceWindows* interfaceWindows = nullptr; // preferences
     YearWindow* yearWindow = nullptr;
     TabWindow* tabWindow = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
