@@ -6,6 +6,7 @@
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
+#include "export/exportwriters.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -122,6 +123,11 @@ public:
                 [this] { addController->openVoranmeldungsWindow(); });
         // ---- end VAT pre-return ----
 
+        // ---- Export writers: entry-list CSV, Mac CSV, XML and the DATEV batch file ----
+        // The tab and year export dispatchers call these writers; they show nothing themselves.
+        exportWriters = new ExportWriters(services, controllers, this);
+        // ---- end Export writers ----
+
         installSignalHandlers();
 
         // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
@@ -213,6 +219,7 @@ private:
     TabWindow* tabWindow = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
+    ExportWriters* exportWriters = nullptr; // export writers
     bool m_terminating = false;
 };
 

@@ -1,0 +1,9 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="en">
+    <!-- English texts of the export writers, only for keys that are not already the English text
+     (German keys and short-name keys). See src/platform/localization.h. -->
+    <context>
+        <name>Selvano</name>
+    </context>
+</TS>
