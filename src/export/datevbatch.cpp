@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvano {
@@ -157,6 +158,18 @@ const QString& columnRow()
     return row;
 }
 
+// Fields 15 to 93 of a booking record, all empty, and the line end.
+const QString& emptyTail()
+{
+    static const QString tail = [] {
+        QString t;
+        for (size_t n = 15; n <= 93; ++n)
+            t += kQuoted[n] ? QStringLiteral(";\"\"") : QStringLiteral(";");
+        return t + kCrLf;
+    }();
+    return tail;
+}
+
 // The nine filled fields of one booking record; the rest stay empty.
 QString bookingRecord(const Record& e, const DatevSettings& settings)
 {
@@ -171,7 +184,7 @@ QString bookingRecord(const Record& e, const DatevSettings& settings)
     if (unpaid)
         description = unpaidDescription(description);
 
-    std::array<QString, 94> fields;
+    std::array<QString, 15> fields;
     fields[1] = datevCommaStringFromNumber(double(amount));
     fields[2] = amount < 0.0f ? QStringLiteral("S") : QStringLiteral("H");
     fields[7] = kontoStringFromString(datevLatin1Text(e.text(QStringLiteral("accountNumber"))));
@@ -184,12 +197,12 @@ QString bookingRecord(const Record& e, const DatevSettings& settings)
 
     QString line;
     line.reserve(400);
-    for (size_t n = 1; n <= 93; ++n) {
+    for (size_t n = 1; n <= 14; ++n) {
         if (n > 1)
             line += QLatin1Char(';');
         line += kQuoted[n] ? datevQuoted(fields[n]) : datevUnquoted(fields[n]);
     }
-    line += kCrLf;
+    line += emptyTail();
     return line;
 }
 
@@ -267,6 +280,9 @@ QString datevTaxKey(bool taxBool, int taxTag)
 
 QString datevLatin1Text(const QString& text)
 {
+    // Text in ISO-8859-1 already is as composed as it gets: no combining marks there.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; }))
+        return text;
     const QString composed = text.normalized(QString::NormalizationForm_C);
     QString out;
     out.reserve(composed.size());

@@ -7,6 +7,7 @@
 
 
 #include <algorithm>
+#include <array>
 
 namespace selvano {
 
@@ -66,7 +67,8 @@ public:
         f.rate = csvRateText(e.flag(QStringLiteral("taxBool"))
                                  ? formatRate(double(finiteAmount(e, QStringLiteral("taxPerecent"))), m_locale)
                                  : QString());
-        f.amount = m_locale.toCurrencyString(double(finiteAmount(e, QStringLiteral("finalAmount"))), QString(), 2);
+        f.amount = m_locale.toCurrencyString(roundedToCents(double(finiteAmount(e, QStringLiteral("finalAmount")))),
+                                            QString(), 2);
         return f;
     }
 
@@ -129,6 +131,8 @@ QString csvNumberText(const QString& text)
 
 QString asciiFolded(const QString& text)
 {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text;
     // Composed first, so that a letter typed as base letter plus mark folds like the precomposed one.
     const QString composed = text.normalized(QString::NormalizationForm_C);
     QString out;
@@ -236,12 +240,24 @@ QString entryListCsvMac(const RecordList& entries, UnpaidPrefix prefix, const QL
 QString entryListXml(const RecordList& entries, UnpaidPrefix prefix, const QLocale& locale)
 {
     QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<document>\n");
-    out.reserve(entries.size() * 300 + out.size());
+    out.reserve(entries.size() * 450 + out.size());
     qint32 number = 0;
+    static const std::array<QString, 10> opening = [] {
+        std::array<QString, 10> a;
+        for (int i = 0; i < 10; ++i)
+            a[size_t(i)] = QStringLiteral("\t\t<col%1>").arg(i);
+        return a;
+    }();
+    static const std::array<QString, 10> closing = [] {
+        std::array<QString, 10> a;
+        for (int i = 0; i < 10; ++i)
+            a[size_t(i)] = QStringLiteral("</col%1>\n").arg(i);
+        return a;
+    }();
     auto column = [&out](int index, const QString& text) {
-        out += QStringLiteral("\t\t<col%1>").arg(index);
+        out += opening[size_t(index)];
         out += xmlEscaped(text);
-        out += QStringLiteral("</col%1>\n").arg(index);
+        out += closing[size_t(index)];
     };
     for (const RecordPtr& e : entries) {
         if (!e)

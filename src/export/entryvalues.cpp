@@ -1,5 +1,7 @@
 #include "export/entryvalues.h"
 
+#include "vat/numberformat.h"
+
 #include <cmath>
 
 namespace selvano {
@@ -23,6 +25,15 @@ float finiteAmount(const Record& entry, const QString& key)
 {
     const float value = entry.floatValue(key);
     return std::isfinite(value) ? value : 0.0f;
+}
+
+double roundedToCents(double amount)
+{
+    static const NumberPattern cents(QStringLiteral("0.00"));
+    if (!std::isfinite(amount))
+        return 0.0;
+    const double rounded = cents.format(amount, QLocale::c()).toDouble();
+    return std::signbit(amount) && rounded == 0.0 ? 0.0 : rounded;
 }
 
 } // namespace selvano

@@ -17,6 +17,11 @@ QDate entryDate(const Record& entry);
 // A single-precision amount of the entry; 0 when absent or not finite.
 float finiteAmount(const Record& entry, const QString& key);
 
+// The amount rounded to whole cents the way every report and list rounds
+// (half to even on its shortest decimal form), as the nearest double, so a
+// formatter that rounds otherwise prints the same cents.
+double roundedToCents(double amount);
+
 } // namespace selvano
 
 namespace selvano {

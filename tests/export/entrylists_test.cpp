@@ -263,3 +263,26 @@ TEST(YearEntries, TabsInStoredOrderEachByDate)
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"3\";\"02.01.15\";\"B-001\";\"j2a\"")));
     EXPECT_EQ(lines[5], QString());
 }
+
+// The locale's currency formatter rounds ties away from zero, the reports half
+// to even: the CSV must show the cents the XML list and the reports show.
+TEST(EntryListCsv, CentsAgreeWithTheXmlList)
+{
+    struct Case {
+        float amount;
+        const char* csv;
+        const char* xml;
+    };
+    const std::vector<Case> cases = {
+        {0.125f, "0,12\u00A0€", "0,12"},    {0.375f, "0,38\u00A0€", "0,38"},  {-2.625f, "-2,62\u00A0€", "-2,62"},
+        {2.675f, "2,67\u00A0€", "2,67"},    {-0.001f, "0,00\u00A0€", "0,00"}, {1234.5f, "1.234,50\u00A0€", "1.234,50"},
+    };
+    for (const Case& c : cases) {
+        const RecordPtr e = entry(coffee());
+        e->setValue(QStringLiteral("finalAmount"), Value::float32(c.amount));
+        EXPECT_EQ(csvFields(entryListCsv({e}, UnpaidPrefix::Yes, german()))[8], QString::fromUtf8(c.csv)) << c.amount;
+        EXPECT_TRUE(entryListXml({e}, UnpaidPrefix::Yes, german())
+                        .contains(QStringLiteral("<col9>%1</col9>").arg(QString::fromUtf8(c.xml))))
+            << c.amount;
+    }
+}
