@@ -48,8 +48,8 @@ public:
     // in the Preferences." / "OK", and false.
     bool checkDatevNumbers() const;
     // Writes the batch file of the entries for the path chosen in the save
-    // panel, as "EXTF_" + the chosen name beside it (datevTargetPath), in one
-    // piece. Fails without writing when a DATEV number is missing, and when
+    // panel, as "EXTF_" + the chosen name beside it (datevTargetPath),
+    // atomically. Fails without writing when a DATEV number is missing, and when
     // the file cannot be written (the message names the file and the reason).
     Status writeDatevBatchForItems(const RecordList& items, const RecordPtr& year, const QString& path) const;
 

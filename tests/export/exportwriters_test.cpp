@@ -205,24 +205,29 @@ TEST_F(ExportWritersTest, PythonReadersAcceptTheFiles)
                                     encodeText(writers->yearCsvString(), TextEncoding::WindowsCp1252)).ok);
     ASSERT_TRUE(writeFileAtomically(folder + QStringLiteral("/year-mac.csv"),
                                     encodeText(writers->yearCsvStringMac(), TextEncoding::WindowsCp1252)).ok);
-    QStringList names;
-    for (const char* n : kDatevBookingColumns)
-        names << QString::fromUtf8(n);
-    ASSERT_TRUE(writeFileAtomically(folder + QStringLiteral("/names.txt"), names.join(QLatin1Char('\n')).toUtf8()).ok);
-
     const QByteArray script = R"PY(
 import csv, re, sys
 import xml.etree.ElementTree as ET
 folder = sys.argv[1]
-expected = open(folder + "/names.txt", encoding="utf-8").read().split("\n")
-# The names as DATEV's format description prints them, kept here on their own.
+# The column names as DATEV's format description prints them (header version 300,
+# format version 2), kept here apart from the program's own list.
+expected = [
+    "Umsatz (ohne Soll/Haben-Kz)", "Soll/Haben-Kennzeichen", "WKZ Umsatz", "Kurs", "Basis-Umsatz",
+    "WKZ Basis-Umsatz", "Konto", "Gegenkonto (ohne BU-Schlüssel)", "BU-Schlüssel", "Belegdatum",
+    "Belegfeld 1", "Belegfeld 2", "Skonto", "Buchungstext", "Postensperre", "Diverse Adressnummer",
+    "Geschäftspartnerbank", "Sachverhalt", "Zinssperre", "Beleglink",
+]
+for i in range(1, 9):
+    expected += ["Beleginfo - Art %d" % i, "Beleginfo - Inhalt %d" % i]
+expected += [
+    "KOST1 - Kostenstelle", "KOST2 - Kostenstelle", "Kost-Menge", "EU-Land u. UStID", "EU-Steuersatz",
+    "Abw. Versteuerungsart", "Sachverhalt L+L", "Funktionsergänzung L+L", "BU 49 Hauptfunktionstyp",
+    "BU 49 Hauptfunktionsnummer", "BU 49 Funktionsergänzung",
+]
+for i in range(1, 21):
+    expected += ["Zusatzinformation - Art %d" % i, "Zusatzinformation- Inhalt %d" % i]
+expected += ["Stück", "Gewicht", "Zahlweise", "Forderungsart", "Veranlagungsjahr", "Zugeordnete Fälligkeit"]
 assert len(expected) == 93
-assert expected[0] == "Umsatz (ohne Soll/Haben-Kz)"
-assert expected[7] == "Gegenkonto (ohne BU-Schlüssel)"
-assert expected[39] == "EU-Land u. UStID"
-assert expected[47] == "Zusatzinformation - Art 1"
-assert expected[48] == "Zusatzinformation- Inhalt 1"
-assert expected[92] == "Zugeordnete Fälligkeit"
 
 with open(folder + "/EXTF_Year.csv", encoding="latin-1", newline="") as f:
     rows = list(csv.reader(f, delimiter=";"))
