@@ -8,6 +8,7 @@
 #include "editing/itemwindow.h"
 #include "ledgers/cashbookwindow.h"
 #include "ledgers/kassenbuchcontroller.h"
+#include "export/exportwriters.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -131,6 +132,11 @@ public:
                 [this] { addController->openVoranmeldungsWindow(); });
         // ---- end VAT pre-return ----
 
+        // ---- Export writers: entry-list CSV, Mac CSV, XML and the DATEV batch file ----
+        // The tab and year export dispatchers call these writers; they show nothing themselves.
+        exportWriters = new ExportWriters(services, controllers, this);
+        // ---- end Export writers ----
+
         installSignalHandlers();
 
         // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
@@ -249,6 +255,7 @@ private:
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
     KassenbuchController* kassenbuch = nullptr; // cash book
     CashBookWindow* cashBookWindow = nullptr;   // cash book
+    ExportWriters* exportWriters = nullptr; // export writers
     bool m_terminating = false;
 };
 
