@@ -17,18 +17,22 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
+#include "reports/journalcontroller.h"
+#include "reports/journalwindow.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
 #include "shell/interfacewindows.h"
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "vat/previewwindow.h"
 #include "vat/voranmeldungwindow.h"
 #include "vat/winston.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -122,6 +126,17 @@ public:
                 [this] { addController->openVoranmeldungsWindow(); });
         // ---- end VAT pre-return ----
 
+        // ---- Annual reports: the report window, its preview window and the "Berichte" command ----
+        journalController = new JournalController(services, controllers, this);
+        journalPreview = new PreviewWindow(window);
+        journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
+        journalController->setPreview(journalPreview, [preview = journalPreview] { preview->document()->close(); });
+        journalController->setLetterhead([this] { return addController->tabLetterhead(); });
+        journalWindow = new JournalWindow(journalController, &localizer, &settings, window);
+        connect(window->hiddenButton(QStringLiteral("journalButton")), &QPushButton::clicked, journalController,
+                &JournalController::openJournalWindow);
+        // ---- end Annual reports ----
+
         installSignalHandlers();
 
         // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
@@ -146,6 +161,7 @@ public:
         }
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
+        journalController->awakeFromNib(); // annual reports
         return delegate->awakeFromNib();
     }
 
@@ -213,6 +229,9 @@ private:
     TabWindow* tabWindow = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
+    JournalController* journalController = nullptr; // annual reports
+    PreviewWindow* journalPreview = nullptr;        // annual reports
+    JournalWindow* journalWindow = nullptr;         // annual reports
     bool m_terminating = false;
 };
 
