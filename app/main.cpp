@@ -16,6 +16,7 @@
 #include "platform/panels.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "platform/settingsalerts.h"
 #include "platform/workspace.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
@@ -68,6 +69,11 @@ public:
         services.log = &log;
         services.localizer = &localizer;
         services.paths = &paths;
+
+        // ---- settings write failures ----
+        // A settings file that cannot be written is told once, not at every retry.
+        settingsWriteReporter = new SettingsWriteReporter(&settings, &alerts, &localizer, this);
+        // ---- end settings write failures ----
 
         controllers = makeSharedControllers(this);
         delegate = new SelvanoAppDelegate(services, controllers, this);
@@ -137,13 +143,8 @@ public:
 
     bool start()
     {
-        if (!settingsLoad) {
-            Alert a;
-            a.style = Alert::Style::Warning;
-            a.title = localizer.text(QStringLiteral("Error!"));
-            a.message = settingsLoad.error;
-            alerts.runModal(a);
-        }
+        if (!settingsLoad)
+            alerts.runModal(settingsReadFailedAlert(&localizer, settingsLoad.error)); // settings read failures
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
         return delegate->awakeFromNib();
@@ -213,6 +214,7 @@ private:
     TabWindow* tabWindow = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
+    SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
     bool m_terminating = false;
 };
 

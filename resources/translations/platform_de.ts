@@ -12,5 +12,13 @@
             <source>"%1" is not a date. Please type a date such as %2.</source>
             <translation>„%1“ ist kein Datum. Bitte gib ein Datum wie %2 ein.</translation>
         </message>
+        <message>
+            <source>The settings could not be read. Selvano starts with its default settings.</source>
+            <translation>Die Einstellungen konnten nicht gelesen werden. Selvano startet mit den voreingestellten Einstellungen.</translation>
+        </message>
+        <message>
+            <source>The settings could not be saved. Changes of the settings made now may be lost when Selvano ends.</source>
+            <translation>Die Einstellungen konnten nicht gesichert werden. Jetzt geänderte Einstellungen gehen beim Beenden von Selvano möglicherweise verloren.</translation>
+        </message>
     </context>
 </TS>

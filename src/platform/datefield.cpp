@@ -163,6 +163,15 @@ DateOrder dateOrderOf(const QLocale& locale)
 QString dateFieldFormat(const QLocale& locale)
 {
     QString format = locale.dateFormat(QLocale::ShortFormat);
+    // Names of months or days ("d MMM yyyy" of the C locale) could not be typed
+    // back: such a locale gets the digits in its order.
+    if (format.contains(QLatin1String("MMM")) || format.contains(QLatin1String("ddd"))) {
+        switch (dateOrderOf(locale)) {
+        case DateOrder::MonthDayYear: return QStringLiteral("MM/dd/yyyy");
+        case DateOrder::YearMonthDay: return QStringLiteral("yyyy-MM-dd");
+        case DateOrder::DayMonthYear: return QStringLiteral("dd.MM.yyyy");
+        }
+    }
     // A year of exactly two letters becomes four; quoted text stays.
     QString result;
     bool quoted = false;

@@ -40,7 +40,8 @@ std::optional<QDate> parseTypedDate(const QString& text, const QLocale& locale, 
 // The year a two-digit year stands for: the one within [thisYear - 50, thisYear + 49].
 int expandTwoDigitYear(int twoDigits, int thisYear);
 
-// The locale's short date format with a four-digit year ("dd.MM.yyyy", "M/d/yyyy").
+// The locale's short date format with a four-digit year ("dd.MM.yyyy", "M/d/yyyy");
+// digits only, in the locale's order, where that format names the month or day.
 QString dateFieldFormat(const QLocale& locale);
 
 class DateField : public QLineEdit {

@@ -110,6 +110,10 @@ TEST(ParseTypedDate, LocaleOrderFormatAndCentury)
     EXPECT_EQ(dateOrderOf(QLocale(QLocale::Swedish, QLocale::Sweden)), DateOrder::YearMonthDay);
     EXPECT_EQ(dateFieldFormat(kGerman), QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(dateFieldFormat(kAmerican), QStringLiteral("M/d/yyyy"));
+    EXPECT_EQ(dateFieldFormat(QLocale::c()), QStringLiteral("dd.MM.yyyy")); // not "d MMM yyyy"
+    EXPECT_EQ(parseTypedDate(QLocale::c().toString(QDate(2026, 1, 15), dateFieldFormat(QLocale::c())), QLocale::c(),
+                             QDate(2026, 3, 10)),
+              QDate(2026, 1, 15));
     // Swedish order without a year of its own: month and day, this year.
     EXPECT_EQ(parseTypedDate(QStringLiteral("1-15"), QLocale(QLocale::Swedish, QLocale::Sweden), QDate(2026, 3, 10)),
               QDate(2026, 1, 15));
