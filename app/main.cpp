@@ -23,6 +23,7 @@
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "vat/vatcontroller.h"
 #include "vat/voranmeldungwindow.h"
 #include "vat/winston.h"
 
@@ -74,7 +75,7 @@ public:
         window = new MainWindow(controllers, &images);
         delegate->setWindows(window);
         delegate->setLifecycle(this);
-        // The controller of entries, years, tabs and the VAT pre-return.
+        // The controller of entries, years and tabs.
         addController = new AddController(services, controllers, this);
 
         // Main-window commands: forwarders, toolbar, menus and the interface controller.
@@ -117,9 +118,11 @@ public:
 
         // ---- VAT pre-return window and Winston hand-over ----
         configureWinstonLaunch(workspace, settings);
-        voranmeldungWindow = std::make_unique<VoranmeldungWindow>(addController, &localizer, &images, &settings);
-        connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, addController,
-                [this] { addController->openVoranmeldungsWindow(); });
+        vatController = new VatController(services, controllers, this);
+        vatController->setAmountLocale(QLocale());
+        voranmeldungWindow = std::make_unique<VoranmeldungWindow>(vatController, &localizer, &images, &settings);
+        connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, vatController,
+                &VatController::openVoranmeldungsWindow);
         // ---- end VAT pre-return ----
 
         installSignalHandlers();
@@ -128,6 +131,8 @@ public:
         itemWindow = new ItemWindow(addController, window);
         welcomeSheet = new WelcomeSheet(addController, window);
         addController->setQuitHandler([this] { terminate(); });
+        // Amounts are typed and shown in the user's locale.
+        addController->setAmountLocale(QLocale().name());
         connect(window->hiddenButton(QStringLiteral("addItemButton")), &QPushButton::clicked, addController,
                 &AddController::addItem);
         connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
@@ -205,6 +210,7 @@ private:
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
     AddController* addController = nullptr;
+    VatController* vatController = nullptr;
     std::unique_ptr<VoranmeldungWindow> voranmeldungWindow;
     MainWindowCommands* commands = nullptr;
     ToolbarController* toolbar = nullptr;

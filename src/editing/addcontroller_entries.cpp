@@ -203,7 +203,7 @@ void AddController::calculateItem()
 void AddController::loadSumField(const RecordPtr& e)
 {
     AmountFieldState& f = m_itemWindow.sumField;
-    const QLocale locale(m_amountLocale);
+    const QLocale locale = amountLocale();
     f.edited = false;
     m_sumFieldEntry = e;
     const Value v = e ? e->value(key("amount")) : Value();
@@ -234,7 +234,7 @@ bool AddController::commitSumField(bool reportInvalid)
     AmountFieldState& f = m_itemWindow.sumField;
     if (!f.edited)
         return true;
-    const QLocale locale(m_amountLocale);
+    const QLocale locale = amountLocale();
     std::optional<float> number;
     Value stored = Value::string(QString());
     if (!f.text.trimmed().isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -22,14 +23,18 @@ namespace {
 QSet<QString> germanKeys()
 {
     QSet<QString> keys;
-    QFile file(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations/selvano_de.ts"));
-    if (!file.open(QIODevice::ReadOnly))
-        return keys;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"source")
-            keys.insert(xml.readElementText());
+    // Every area's German file.
+    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
+    for (const QString& name : folder.entryList({QStringLiteral("*_de.ts")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"source")
+                keys.insert(xml.readElementText());
+        }
     }
     return keys;
 }
@@ -80,6 +85,32 @@ TEST_F(WindowTest, ShowsTheFiguresAndWritesTypedPaymentsIntoTheTab)
     child<QPushButton>("meldungBuchenButton")->click();
     EXPECT_EQ(child<QLineEdit>("zahlungFieldBuchung")->text(), QStringLiteral("26.00"));
     EXPECT_EQ(child<QLineEdit>("tabPaymentField")->text(), QStringLiteral("26.00"));
+}
+
+TEST_F(WindowTest, PaymentFieldsReadTheUsersLocaleAndRefuseWhatIsNoAmount)
+{
+    LocaleGuard german{QLocale(QStringLiteral("de_DE"))};
+    window = std::make_unique<VoranmeldungWindow>(controller.get(), &localizer, &images, &settings);
+    auto t = addTab(QStringLiteral("Januar"), {entryWith({2, 1, 19.0f, 100.0f})});
+    controller->openVoranmeldungsWindow();
+    auto* payment = child<QLineEdit>("tabPaymentField");
+    payment->setText(QStringLiteral("1.234,56"));
+    emit payment->editingFinished();
+    EXPECT_EQ(t->floatValue(QStringLiteral("payment")), 1234.56f);
+    EXPECT_EQ(payment->text(), QStringLiteral("1234,56"));
+    EXPECT_EQ(alerts.count(), 0);
+
+    for (const char* typed : {"nan", "inf", "-inf", "1e40", "1.000.000.000", "-5", "12,5x"}) {
+        SCOPED_TRACE(typed);
+        alerts.clear();
+        payment->setText(QString::fromLatin1(typed));
+        emit payment->editingFinished();
+        EXPECT_EQ(t->floatValue(QStringLiteral("payment")), 1234.56f);
+        EXPECT_EQ(payment->text(), QStringLiteral("1234,56"));
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.last().message,
+                  localizer.text(QStringLiteral("The amount is not a number. Please enter a positive amount.")));
+    }
 }
 
 TEST_F(WindowTest, EveryTextLookedUpHasAGermanTranslation)
