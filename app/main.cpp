@@ -29,6 +29,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -41,6 +44,11 @@
 #include <unistd.h>
 
 using namespace selvano;
+
+#ifdef SELVANO_TEST_DRIVER
+// A test build drives the running program through its windows (tests/support/programdriver.cpp).
+void driveProgram();
+#endif
 
 namespace {
 
@@ -126,6 +134,8 @@ public:
         // ---- end VAT pre-return ----
 
         installSignalHandlers();
+        m_dismissTimer.setInterval(50);
+        connect(&m_dismissTimer, &QTimer::timeout, this, [this] { dismissModalWindow(); });
 
         // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
         itemWindow = new ItemWindow(addController, window);
@@ -138,7 +148,24 @@ public:
         connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
     }
 
-    ~Program() override { delete window; }
+    // ---- Quitting and teardown ----
+    // Everything made here goes before the services it was given: the windows
+    // first, then the objects made here in the reverse order of their making.
+    // (~QObject would delete the children only after the members, the services,
+    // were gone.)
+    ~Program() override
+    {
+        m_dismissTimer.stop();
+        voranmeldungWindow.reset();
+        delete window;
+        window = nullptr;
+        const QObjectList made = children();
+        QList<QPointer<QObject>> toDelete;
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            toDelete.append(*it);
+        for (const QPointer<QObject>& object : std::as_const(toDelete))
+            delete object.data();
+    }
 
     bool start()
     {
@@ -151,21 +178,43 @@ public:
         }
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
-        return delegate->awakeFromNib();
+        if (!delegate->awakeFromNib())
+            return false;
+        log.line(QStringLiteral("started"));
+        return true;
     }
 
-    void terminate() override
+    // The event loop runs; a quit asked for during the start-up ends the program now.
+    void started()
     {
-        if (m_terminating)
-            return;
-        m_terminating = true;
-        delegate->applicationWillTerminate();
-        window->setClosingAllowed(true);
-        // exit(), not quit(): quit() first asks every window to close, and the main
-        // window turns its close into this very call, so quit() would never end the loop.
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        m_started = true;
+        if (m_quitRequested)
+            QTimer::singleShot(0, this, &Program::finishQuitWhenFree);
     }
 
+    // Quit chosen by the user: the menu, closing the main window, the welcome sheet, a refused disclaimer.
+    void terminate() override { requestQuit(true); }
+
+    // A quit is never lost. Whatever is open is closed (its answer is the one that
+    // changes nothing), then the program saves and ends. A quit by a signal never
+    // waits for a user: any box that opens on the way out, a failed save's
+    // included, is closed at once (the failure is in the log, the last good file
+    // stays). A Quit chosen by the user may show that failure, and still ends.
+    void requestQuit(bool byUser)
+    {
+        if (m_finished && byUser)
+            return;
+        if (!byUser)
+            m_quitBySignal = true;
+        m_dismissing = true;
+        dismissModalWindow();
+        if (!m_dismissTimer.isActive())
+            m_dismissTimer.start();
+        if (m_quitRequested)
+            return;
+        m_quitRequested = true;
+        QTimer::singleShot(0, this, &Program::finishQuitWhenFree);
+    }
     bool relaunch() override
     {
         // The program's path travels as an argument, never inside the shell text.
@@ -174,6 +223,40 @@ public:
     }
 
 private:
+    // Closes the modal window on top (an alert, a panel, a sheet) as Escape or its close box would.
+    void dismissModalWindow()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !m_dismissing)
+            return;
+        modal->close();
+        if (modal->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->hide();
+        }
+    }
+
+    // Saves and ends the loop once no modal window runs and the start-up is over.
+    void finishQuitWhenFree()
+    {
+        if (m_finished)
+            return;
+        if (!m_started || scheduler.isModal() || QApplication::activeModalWidget()) {
+            QTimer::singleShot(20, this, &Program::finishQuitWhenFree);
+            return;
+        }
+        m_finished = true;
+        // A user's Quit may show a failed save; a signal's closes it at once.
+        m_dismissing = m_quitBySignal;
+        delegate->applicationWillTerminate();
+        window->setClosingAllowed(true);
+        // exit(), not quit(): quit() first asks every window to close, and the main
+        // window turns its close into a quit request.
+        QCoreApplication::exit(0);
+    }
+
     void installSignalHandlers()
     {
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) != 0)
@@ -182,7 +265,7 @@ private:
         connect(notifier, &QSocketNotifier::activated, this, [this] {
             char c;
             [[maybe_unused]] const auto n = ::read(g_signalFds[1], &c, 1);
-            terminate();
+            requestQuit(false);
         });
         struct sigaction sa = {};
         sa.sa_handler = onSignal;
@@ -219,7 +302,14 @@ private:
     TabWindow* tabWindow = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
-    bool m_terminating = false;
+    // Quitting.
+    QTimer m_dismissTimer;
+    bool m_started = false;
+    bool m_quitRequested = false;
+    bool m_quitBySignal = false;
+    bool m_dismissing = false;
+    bool m_finished = false;
+    // ---- end quitting and teardown ----
 };
 
 } // namespace
@@ -233,5 +323,9 @@ int main(int argc, char** argv)
     Program program;
     if (!program.start())
         return 0;
+    program.started();
+#ifdef SELVANO_TEST_DRIVER
+    QTimer::singleShot(0, &driveProgram);
+#endif
     return app.exec();
 }

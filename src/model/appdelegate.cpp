@@ -155,6 +155,8 @@ bool SelvanoAppDelegate::awakeFromNib()
             if (m_backupRunner)
                 m_backupRunner();
         } else {
+            if (m_s.log)
+                m_s.log->line(QStringLiteral("backup folder missing: ") + backupPath);
             alert(int(Alert::Style::Warning), loc(QStringLiteral("ERROR!")),
                   loc(QStringLiteral("THE BACKUP PATH IS NOT ACCESSIBLE/WRITABLE! PLEASE EXPORT THE DATABASE BY HAND TO BE SAFE AND CHECK YOUR SETTINGS!")),
                   {QStringLiteral("OK")});
@@ -331,6 +333,8 @@ QString SelvanoAppDelegate::pathForDataFile(bool* folderMissing)
     const bool missing = folder.isEmpty() || !QFileInfo(folder).isDir();
     if (missing) {
         s.setBool(key("isSaveAllowed"), false);
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("data folder missing: ") + folder);
         alert(int(Alert::Style::Critical), loc(QStringLiteral("CRITICAL ERROR!")),
               loc(QStringLiteral("THE DATABASE PATH IS NOT ACCESSIBLE/WRITABLE! PLEASE EXPORT THE DATABASE BY HAND TO BE SAFE AND CHECK YOUR SETTINGS!")),
               {QStringLiteral("OK")});
