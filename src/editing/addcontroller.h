@@ -72,6 +72,9 @@ public:
         bool helpDrawerOpen = false;
         bool dateDrawerOpen = false;
         double trackingViewAlpha = 0.3; // the side view: 1.0 with `alwaysShowProView`, else 0.3
+        // The selected entry is a balancing entry of a depreciation: its fields
+        // show it but take no typing (Next and Previous can land on one).
+        bool readOnly = false;
         bool visible() const { return mode != ItemWindowMode::Closed; }
     };
 

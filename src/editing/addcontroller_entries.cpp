@@ -184,7 +184,8 @@ void AddController::calculateItem()
     if (!w.sumField.text.isEmpty())
         m_s.settings->setBool(key("allowCashBook"), true);
     const RecordPtr e = selectedEntry();
-    if (!e || isBalancingEntry(*e)) {
+    w.readOnly = e && isBalancingEntry(*e);
+    if (!e || w.readOnly) {
         emit itemWindowChanged();
         return;
     }
@@ -266,6 +267,10 @@ void AddController::setSumFieldText(const QString& text)
     AmountFieldState& f = m_itemWindow.sumField;
     if (f.text == text)
         return;
+    if (m_itemWindow.readOnly) { // a balancing entry keeps its amount
+        emit itemWindowChanged();
+        return;
+    }
     f.text = text;
     f.edited = true;
     emit itemWindowChanged();
@@ -297,8 +302,11 @@ void AddController::accountFieldEditingEnded()
 void AddController::setEntryValue(const QString& k, const Value& value)
 {
     const RecordPtr e = selectedEntry();
-    if (!e)
+    // A balancing entry of a depreciation is never changed here: its amounts are computed elsewhere.
+    if (!e || isBalancingEntry(*e)) {
+        emit itemWindowChanged();
         return;
+    }
     e->setValue(k, value);
     m_ctl.itemsController->objectDidChange(e);
 }
@@ -339,6 +347,7 @@ void AddController::itemsSelectionDidChange()
         }
     }
     loadSumField(e);
+    m_itemWindow.readOnly = e && isBalancingEntry(*e);
     if (e) {
         m_itemWindow.accountNumberIndicatorShown = false;
         m_itemWindow.accountField.text = e->text(key("accountNumber"));
