@@ -80,7 +80,7 @@ public:
 
         controllers = makeSharedControllers(this);
         delegate = new SelvanoAppDelegate(services, controllers, this);
-        window = new MainWindow(controllers, &images);
+        window = new MainWindow(controllers, &images, &localizer);
         delegate->setWindows(window);
         delegate->setLifecycle(this);
         // The controller of entries, years and tabs.

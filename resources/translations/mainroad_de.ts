@@ -17,5 +17,21 @@
             <source>SavingOffTitle</source>
             <translation>%1 – Speichern ist aus: %2</translation>
         </message>
+        <message>
+            <source>the data folder cannot be used</source>
+            <translation>der Datenordner ist nicht nutzbar</translation>
+        </message>
+        <message>
+            <source>the database file cannot be read</source>
+            <translation>die Datenbankdatei ist nicht lesbar</translation>
+        </message>
+        <message>
+            <source>Not saved!</source>
+            <translation>Nicht gespeichert!</translation>
+        </message>
+        <message>
+            <source>Quitting without saving!</source>
+            <translation>Beenden ohne zu speichern!</translation>
+        </message>
     </context>
 </TS>
