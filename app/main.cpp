@@ -320,6 +320,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Selvano"));
     QApplication::setOrganizationName(QStringLiteral("brevalo"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs and buttons in the user's language.
+    installQtTranslations(QLocale());
     Program program;
     if (!program.start())
         return 0;

@@ -238,7 +238,9 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     connect(m_c, &AddController::itemWindowRaised, this, [this] {
         syncWindowState();
         syncEntry();
-        showCentredInFront(this, screen());
+        adjustSize();
+        // Centred on the main window, where the user works.
+        showCentredOver(this, parentWidget() ? parentWidget()->window() : nullptr);
     });
     ArrayController* items = m_c->controllers().itemsController;
     connect(items, &ArrayController::selectionChanged, this, &ItemWindow::syncEntry);
@@ -267,8 +269,14 @@ void ItemWindow::syncWindowState()
     applyControl(m_previousButton, w.itemPreviousButton);
     for (int i = 0; i < 3 && i < w.taxSegmentLabels.size(); ++i)
         m_taxTags->button(kTaxTags[i])->setText(w.taxSegmentLabels.at(i));
+    // A drawer opened or closed: the window takes the size its content needs,
+    // so the help shows its whole text.
+    const bool drawersChanged = m_helpDrawer->isVisibleTo(this) != w.helpDrawerOpen ||
+                                m_dateDrawer->isVisibleTo(this) != w.dateDrawerOpen;
     m_helpDrawer->setVisible(w.helpDrawerOpen);
     m_dateDrawer->setVisible(w.dateDrawerOpen);
+    if (drawersChanged && isVisible())
+        adjustSize();
     applyEditability();
     if (!w.visible() && isVisible())
         hide();

@@ -22,9 +22,11 @@ class SettingsStore;
 class QtInterfaceWindows : public QObject, public InterfaceWindows {
     Q_OBJECT
 public:
-    // The windows are children of mainWindow and go with it.
+    // The windows are children of mainWindow and go with it; the preferences
+    // window is a window of its own and goes with this object.
     QtInterfaceWindows(QWidget* mainWindow, GUIController* controller, SettingsStore* settings,
                        const Localizer* localizer, QObject* parent = nullptr);
+    ~QtInterfaceWindows() override;
 
     QWidget* window(InterfaceWindow window) const;
     QDialog* sheet(InterfaceSheet sheet) const;

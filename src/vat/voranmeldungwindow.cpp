@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -123,6 +124,9 @@ VoranmeldungWindow::VoranmeldungWindow(VatController* controller, const Localize
 
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("voranmeldungTabView"));
+    // Every tab shows its whole title: the window is as wide as its (German) titles need.
+    m_pages->setUsesScrollButtons(false);
+    m_pages->tabBar()->setElideMode(Qt::ElideNone);
     m_pages->addTab(figuresPage, text("VAT Pre-Return"));
     m_pages->addTab(bookingPage, text("Booking"));
     m_pages->addTab(winstonPage, QStringLiteral("Winston"));

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -140,4 +141,24 @@ TEST_F(ItemWindowTest, ABalancingEntryReachedWithNextIsShownReadOnly)
     EXPECT_TRUE(child<QLineEdit>(w, "sumField")->isEnabled());
     EXPECT_FALSE(child<QLineEdit>(w, "titleField")->isReadOnly());
     EXPECT_TRUE(child<QPushButton>(w, "expenseButton")->isEnabled());
+}
+
+TEST_F(ItemWindowTest, OpensCentredOnTheMainWindowAndItsHelpShowsTheWholeText)
+{
+    QWidget main;
+    main.setGeometry(40, 60, 500, 400);
+    main.show();
+    ItemWindow w(&c(), &main);
+    c().addItem();
+    ASSERT_TRUE(w.isVisible());
+    QApplication::processEvents();
+    EXPECT_LE((w.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 10);
+
+    child<QPushButton>(w, "itemHelpButton")->click();
+    QApplication::processEvents();
+    auto* help = child<QLabel>(w, "itemHelpDrawer");
+    ASSERT_TRUE(help->isVisible());
+    // Tall enough for every line of the text at its width, and inside the window.
+    EXPECT_GE(help->height(), help->heightForWidth(help->width()));
+    EXPECT_TRUE(w.rect().contains(help->geometry())) << help->geometry().height();
 }

@@ -1,6 +1,7 @@
 #include "vat/voranmeldungwindow.h"
 
 #include "platform/images.h"
+#include "platform/localization.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QApplication>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QXmlStreamReader>
 
@@ -139,4 +142,21 @@ TEST_F(WindowTest, EveryTextLookedUpHasAGermanTranslation)
     EXPECT_GE(looked.size(), 40);
     for (const QString& key : looked)
         EXPECT_TRUE(translated.contains(key)) << key.toStdString();
+}
+
+TEST_F(WindowTest, InGermanEveryPageTitleShowsWhole)
+{
+    Localizer german(Localizer::Language::German);
+    window = std::make_unique<VoranmeldungWindow>(controller.get(), &german, &images, &settings);
+    addTab(QStringLiteral("Januar"), {entryWith({2, 1, 19.0f, 100.0f})});
+    controller->openVoranmeldungsWindow();
+    ASSERT_TRUE(window->isVisible());
+    QApplication::processEvents();
+    const QTabBar* bar = child<QTabWidget>("voranmeldungTabView")->tabBar();
+    ASSERT_EQ(bar->count(), 3);
+    EXPECT_EQ(bar->tabText(2), QStringLiteral("Winston"));
+    for (int i = 0; i < bar->count(); ++i) {
+        EXPECT_LE(bar->tabRect(i).right(), bar->width()) << i;
+        EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << i;
+    }
 }
