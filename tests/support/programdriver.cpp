@@ -2,11 +2,14 @@
 // runs, types one entry through the real entry window as a user would (key
 // clicks on its widgets) and quits with the File menu's Quit. The amount typed
 // is the environment's SELVANO_DRIVE_AMOUNT. Each step is logged to stderr.
+// With SELVANO_DRIVE_SHOTS set to a folder, the main window, the entry window
+// and the VAT pre-return window are also saved there as pictures, for a look.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -34,6 +37,16 @@ void say(const char* text)
 {
     std::fprintf(stderr, "driver: %s\n", text);
     std::fflush(stderr);
+}
+
+void shoot(QWidget* w, const char* name)
+{
+    const QString folder = qEnvironmentVariable("SELVANO_DRIVE_SHOTS");
+    if (folder.isEmpty() || !w)
+        return;
+    QTest::qWait(100);
+    w->grab().save(folder + QLatin1Char('/') + QLocale::system().name() + QLatin1Char('-') + QLatin1String(name) +
+                   QStringLiteral(".png"));
 }
 
 void click(QWidget* w)
@@ -67,8 +80,21 @@ void driveProgram()
     sum->setFocus();
     QTest::keyClicks(sum, qEnvironmentVariable("SELVANO_DRIVE_AMOUNT"));
     QTest::keyClick(sum, Qt::Key_Tab);
+    shoot(entry, "entry");
     click(childOf<QPushButton>(entry, "okButton"));
     say(entry->isVisible() ? "entry window still open" : "entry saved");
+    shoot(main, "main");
+    if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
+        childOf<QPushButton>(main, "voranmeldungButton")->click();
+        QWidget* vat = topLevel("voranmeldungWindow");
+        shoot(vat, "voranmeldung");
+        if (auto* pages = childOf<QWidget>(vat, "voranmeldungTabView")) {
+            for (int i = 1; i < 3; ++i) {
+                QMetaObject::invokeMethod(pages, "setCurrentIndex", Q_ARG(int, i));
+                shoot(vat, i == 1 ? "voranmeldung-booking" : "voranmeldung-winston");
+            }
+        }
+    }
     if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
         quit->trigger();
 }
