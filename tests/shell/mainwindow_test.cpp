@@ -4,12 +4,16 @@
 #include "platform/images.h"
 #include "platform/localization.h"
 #include "platform/paths.h"
+#include "platform/settings.h"
 #include "shell/mainwindow.h"
+#include "shell/preferenceswindow.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -17,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 using namespace selvano;
@@ -122,4 +127,29 @@ TEST_F(MainWindowTexts, SaveAndQuitWorkFromEveryWindow)
     QTest::keyClick(&other, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 1);
     EXPECT_EQ(quits.count(), 1);
+}
+
+TEST(PreferencesRates, AreTypedAndShownInTheUsersLocale)
+{
+    // A German user types "7,5"; the rate field neither takes "nan" nor goes beyond 100.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    SettingsStore settings;
+    settings.setInteger(QStringLiteral("prefs1Rate"), 19);
+    PreferencesWindow prefs(&settings, nullptr);
+    QDoubleSpinBox* rate = prefs.rateField(1);
+    EXPECT_EQ(rate->text(), QStringLiteral("19,00 %"));
+    const auto type = [rate](const QString& text) {
+        rate->selectAll();
+        QTest::keyClicks(rate, text);
+        QTest::keyClick(rate, Qt::Key_Return);
+    };
+    type(QStringLiteral("7,5"));
+    EXPECT_EQ(settings.doubleValue(QStringLiteral("prefs1Rate")), 7.5);
+    for (const char* typed : {"nan", "inf", "1e40", "250"}) {
+        type(QString::fromLatin1(typed));
+        const double stored = settings.doubleValue(QStringLiteral("prefs1Rate"));
+        EXPECT_TRUE(std::isfinite(stored) && stored >= 0 && stored <= 100) << typed << " " << stored;
+    }
+    QLocale::setDefault(before);
 }
