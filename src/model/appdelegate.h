@@ -89,6 +89,8 @@ public:
     void setSelection();
     // True when the database file could not be read in this run (saving then stays off).
     bool databaseUnreadable() const { return m_databaseUnreadable; }
+    // True when the load of this run found the data folder missing (zip backups: no database archive then).
+    bool dataFolderMissingAtLoad() const { return m_folderMissingAtLoad; }
 
     // Start-up pieces.
     void firstStart();
