@@ -7,6 +7,8 @@
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
 #include "model/appdelegate.h"
+#include "model/datafolders.h" // data folders and zip backups
+#include "model/zipbackup.h"   // data folders and zip backups
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
 #include "platform/images.h"
@@ -122,6 +124,15 @@ public:
                 [this] { addController->openVoranmeldungsWindow(); });
         // ---- end VAT pre-return ----
 
+        // ---- data folders and zip backups ----
+        // The start-up's backup runs on a worker thread; the folder choices are the
+        // preferences' Data pane commands (its choose buttons: setLibraryPath,
+        // setBackupPath, setDocumentsPath).
+        dataFolders = std::make_unique<DataFolders>(services);
+        zipBackup = std::make_unique<ZipBackup>(services);
+        delegate->setBackupRunner([this] { zipBackup->performBackup(*delegate); });
+        // ---- end data folders and zip backups ----
+
         installSignalHandlers();
 
         // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
@@ -214,6 +225,10 @@ private:
     ItemWindow* itemWindow = nullptr;     // entry editor
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
     bool m_terminating = false;
+    // Data folders and zip backups. Declared last, so destroyed first: a backup
+    // still running is given up and its worker waited for while the services live.
+    std::unique_ptr<DataFolders> dataFolders;
+    std::unique_ptr<ZipBackup> zipBackup;
 };
 
 } // namespace
