@@ -19,6 +19,8 @@ namespace selvano {
 namespace {
 
 const QString kPartMarker = QStringLiteral(".part-");
+// The deflate level of "zip" without options.
+constexpr zip_uint32_t kDeflateLevel = 6;
 
 QString zipErrorText(int code)
 {
@@ -161,6 +163,8 @@ Status ZipWriter::addFile(const QString& entryName, const QString& filePath)
         zip_source_free(source);
         return failure(QStringLiteral("%1: %2").arg(entryName, zipErrorText(zip_get_error(m_zip))));
     }
+    // libzip's own default is the slowest level, several times slower for little gain.
+    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel);
     const QFileInfo info(filePath);
     setTimeAndMode(index, info.lastModified(), fileMode(filePath));
     ++m_entries;
@@ -189,6 +193,7 @@ Status ZipWriter::addData(const QString& entryName, const QByteArray& bytes, con
         zip_source_free(source);
         return failure(QStringLiteral("%1: %2").arg(entryName, zipErrorText(zip_get_error(m_zip))));
     }
+    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel);
     setTimeAndMode(index, modified.isValid() ? modified : QDateTime::currentDateTime(), quint32(S_IFREG | 0644));
     ++m_entries;
     return Status::success();
