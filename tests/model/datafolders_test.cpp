@@ -1,5 +1,6 @@
 #include "model/datafolders.h"
 
+#include "platform/localization.h"
 #include "platform/testing/scriptedpanels.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +195,18 @@ TEST_F(Folders, AnotherFolderHoldingADatabaseIsUsedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(alerts.count(), 1);
     EXPECT_EQ(setting("customLocationPath"), paths.supportFolder());
     EXPECT_EQ(testsupport::readFile(folder("Other") + QStringLiteral("/brevalo.kxdb4")), QByteArray("someone's books"));
+}
+
+TEST(BackupReminder, NamesSelvanosOwnZipBackupsInBothLanguages)
+{
+    // The lookup key still speaks of the desktop platform's backup program.
+    const QString key = QStringLiteral("Please don't forget to make periodic backups and to enable the Time Machine.");
+    const QString english = Localizer(Localizer::Language::English).text(key);
+    const QString german = Localizer(Localizer::Language::German).text(key);
+    EXPECT_TRUE(english.contains(QStringLiteral("Selvano's zip backups"))) << english.toStdString();
+    EXPECT_TRUE(german.contains(QStringLiteral("Zip-Sicherungen von Selvano"))) << german.toStdString();
+    for (const QString& text : {english, german})
+        EXPECT_FALSE(text.contains(QStringLiteral("Time Machine")));
+    EXPECT_EQ(Localizer(Localizer::Language::German).text(QStringLiteral("The backup could not be made:")),
+              QStringLiteral("Die Sicherung konnte nicht angelegt werden:"));
 }
