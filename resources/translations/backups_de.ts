@@ -38,7 +38,7 @@
         </message>
         <message>
             <source>When Selvano saves next, that database will be replaced by the one you are working with now. Use this folder anyway?</source>
-            <translation>Beim nächsten Sichern wird diese Datenbank durch die ersetzt, mit der Sie gerade arbeiten. Den Ordner trotzdem verwenden?</translation>
+            <translation>Beim nächsten Speichern wird diese Datenbank durch die ersetzt, mit der Sie gerade arbeiten. Den Ordner trotzdem verwenden?</translation>
         </message>
         <message>
             <source>Use Folder</source>
