@@ -338,3 +338,17 @@ TEST_F(Backup, QuittingDuringTheBackupLeavesNoHalfArchive)
     EXPECT_EQ(count(), QFile::exists(slotPath(1)) ? 1 : 0);
     EXPECT_EQ(alerts.count(), 0);
 }
+
+TEST_F(Backup, UnreachableDatabaseFolderIsReportedOnceAndNotZipped)
+{
+    // A custom database folder that is not mounted: the load's critical alert, and no second one from the backup.
+    settings.setBool(QStringLiteral("useCustomLocation"), true);
+    settings.setString(QStringLiteral("customLocationPath"), paths.roots().home + QStringLiteral("/Unmounted"));
+    settings.setInteger(QStringLiteral("backupCount"), 7);
+    startProgram();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.last().title, QStringLiteral("CRITICAL ERROR!"));
+    EXPECT_FALSE(QFile::exists(slotPath(8)));
+    EXPECT_EQ(count(), 7);
+    EXPECT_EQ(entry(attachmentsZip(), QStringLiteral("Documents/receipt.pdf")), QByteArray("receipt"));
+}
