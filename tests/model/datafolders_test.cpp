@@ -20,6 +20,7 @@ protected:
     {
         clearDataFolders();
         root = paths.roots().home + QStringLiteral("/Folders");
+        QDir(root).removeRecursively();
         for (const char* f : {"Backup", "Docs", "Library", "Other"})
             QDir().mkpath(root + QLatin1Char('/') + QString::fromLatin1(f));
     }
