@@ -10,6 +10,8 @@
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
 #include "model/appdelegate.h"
+#include "model/datafolders.h" // data folders and zip backups
+#include "model/zipbackup.h"   // data folders and zip backups
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
 #include "platform/images.h"
@@ -167,6 +169,19 @@ public:
         connect(window->hiddenButton(QStringLiteral("journalButton")), &QPushButton::clicked, journalController,
                 &JournalController::openJournalWindow);
         // ---- end Annual reports ----
+        // ---- data folders and zip backups ----
+        // The start-up's backup runs on a worker thread; the folder choices are the
+        // preferences' Data pane commands (its choose buttons: setLibraryPath,
+        // setBackupPath, setDocumentsPath).
+        dataFolders = std::make_unique<DataFolders>(services);
+        zipBackup = std::make_unique<ZipBackup>(services);
+        delegate->setBackupRunner([this] { zipBackup->performBackup(*delegate); });
+        if (PreferencesWindow* prefs = interfaceWindows->preferences()) {
+            connect(prefs->command(QStringLiteral("setLibraryPath")), &QAction::triggered, this, [this] { dataFolders->setLibraryPath(); });
+            connect(prefs->command(QStringLiteral("setBackupPath")), &QAction::triggered, this, [this] { dataFolders->setBackupPath(); });
+            connect(prefs->command(QStringLiteral("setDocumentsPath")), &QAction::triggered, this, [this] { dataFolders->setDocumentsPath(); });
+        }
+        // ---- end data folders and zip backups ----
 
         installSignalHandlers();
         m_dismissTimer.setInterval(50);
@@ -367,6 +382,10 @@ private:
     bool m_dismissing = false;
     bool m_finished = false;
     // ---- end quitting and teardown ----
+    // Data folders and zip backups. Declared last, so destroyed first: a backup
+    // still running is given up and its worker waited for while the services live.
+    std::unique_ptr<DataFolders> dataFolders;
+    std::unique_ptr<ZipBackup> zipBackup;
 };
 
 } // namespace

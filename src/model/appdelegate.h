@@ -94,6 +94,8 @@ public:
     bool databaseUnreadable() const { return m_databaseUnreadable; }
     // Why saving is off in this run (the message the user was shown), empty while it is on.
     const QString& savingOffReason() const { return m_savingOffMessage; }
+    // True when the load of this run found the data folder missing (zip backups: no database archive then).
+    bool dataFolderMissingAtLoad() const { return m_folderMissingAtLoad; }
 
     // Start-up pieces.
     void firstStart();
