@@ -6,6 +6,7 @@
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
+#include "editing/popoverviews.h"
 #include "ledgers/cashbookwindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
@@ -18,14 +19,17 @@
 #include "platform/mainloop.h"
 #include "platform/panels.h"
 #include "platform/paths.h"
+#include "platform/popover.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
+#include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
 #include "shell/interfacewindows.h"
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "vat/voranmeldungpopovers.h"
 #include "vat/voranmeldungwindow.h"
 #include "vat/winston.h"
 
@@ -37,6 +41,7 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTableView>
+#include <QToolButton>
 
 #include <csignal>
 #include <memory>
@@ -164,6 +169,35 @@ public:
                 &KassenbuchController::openKassenbuch);
         kassenbuch->awakeFromNib();
         // ---- end cash book ----
+
+        // ---- Shared popover and amount calculator ----
+        // One popover for the small buttons of the entry, year, tab and VAT pre-return windows;
+        // each window's views are registered by their tags. The search popover at the title bar's search button.
+        multiPopover = new QtPopover(window);
+        searchPopover = new QtPopover(window);
+        gui->setMultiPopover(multiPopover);
+        gui->setSearchPopover(searchPopover);
+        const auto registerPopoverViews = [this](const QHash<int, QWidget*>& views) {
+            for (auto it = views.cbegin(); it != views.cend(); ++it)
+                gui->setPopoverView(it.key(), it.value());
+        };
+        registerPopoverViews(makeEntryPopoverViews(addController, itemWindow));
+        registerPopoverViews(makePeriodPopoverViews(addController, yearWindow, tabWindow));
+        registerPopoverViews(makeVoranmeldungPopoverViews(addController, voranmeldungWindow.get()));
+        connect(itemWindow, &ItemWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(yearWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(tabWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(voranmeldungWindow.get(), &VoranmeldungWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(addController, &AddController::splitWindowEnded, gui, &GUIController::closeMultiPopover);
+        entrySearch = new EntrySearchView(window->itemsTable(), controllers.itemsController, &localizer, window);
+        entrySearch->hide();
+        gui->setSearchControls(entrySearch, window->searchViewButton(), entrySearch->searchField());
+        connect(entrySearch->searchField(), &QLineEdit::textChanged, gui,
+                [this](const QString& text) { gui->controlTextDidChange(entrySearch->searchField(), text); });
+        const auto showSearchImage = [this](const QString& name) { window->searchViewButton()->setIcon(images.icon(name)); };
+        connect(gui, &GUIController::searchButtonImageChanged, window, showSearchImage);
+        showSearchImage(gui->searchButtonImage());
+        // ---- end shared popover ----
     }
 
     ~Program() override
@@ -256,6 +290,9 @@ private:
     KassenbuchController* kassenbuch = nullptr; // cash book
     CashBookWindow* cashBookWindow = nullptr;   // cash book
     ExportWriters* exportWriters = nullptr; // export writers
+    QtPopover* multiPopover = nullptr;     // shared popover
+    QtPopover* searchPopover = nullptr;    // shared popover
+    EntrySearchView* entrySearch = nullptr; // shared popover
     bool m_terminating = false;
 };
 

@@ -8,11 +8,13 @@
 // The class is large; its operations are implemented by feature in
 //   editing/addcontroller_entries.cpp   entry arithmetic and the entry editor
 //   editing/addcontroller_yearstabs.cpp years and tabs
+//   editing/addcontroller_calculator.cpp the amount calculator
 //   vat/addcontroller_vat.cpp           period figures, tab report, VAT pre-return, Winston
 // and each feature keeps its members in its own section below.
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
 
+#include <QLocale>
 #include <QObject>
 
 namespace selvano {
@@ -140,6 +142,26 @@ signals:
     void welcomeSheetChanged();
     void accountNumberEntered();   // the account-number field's editing ended
     void calculatorViewChanged();
+
+public:
+
+    // ---- Amount calculator (the calculator view of the shared popover) ----------------
+    // Reads the settings `calculatorHelpIndex` (0 part of the amount, else net
+    // to gross), `selectedSplitIndex` (0 25 %, 1 50 %, 2 the custom value, else
+    // 25 %) and `customSplitValue`; the view (editing/calculatorview.h) binds
+    // its controls to them and shows calculatorView().
+
+    // Calculates the selected entry's new amount, shows it in the amount field,
+    // computes the entry after 0 s and closes the popover (CLOSEMULTIPOPOVERNF).
+    // Refused with a beep (and an alert where it says why), changing nothing.
+    void splitAction();
+    // The calculator's cancel button: the calculator ends without a change.
+    void cancelSplitWindow();
+    // The user types the net amount into the calculator.
+    void setCalculatorInputText(const QString& text);
+
+signals:
+    void splitWindowEnded();
 
 public:
 
@@ -286,6 +308,9 @@ private:
     void raiseItemWindow(ItemWindowMode mode);
     void orderOutItemWindow();
     void updateTrackingViewAlpha();
+
+    // ---- Amount calculator ------------------------------------------------------------------
+    QLocale calculatorLocale() const;
 
     // ---- Years and tabs state -----------------------------------------------------------
     PeriodWindowState m_yearWindow;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -19,17 +20,21 @@ using namespace vatfixtures;
 
 namespace {
 
+// The keys of every German translation file (one per area of the program).
 QSet<QString> germanKeys()
 {
     QSet<QString> keys;
-    QFile file(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations/selvano_de.ts"));
-    if (!file.open(QIODevice::ReadOnly))
-        return keys;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"source")
-            keys.insert(xml.readElementText());
+    const QDir dir(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
+    for (const QString& name : dir.entryList({QStringLiteral("*_de.ts")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"source")
+                keys.insert(xml.readElementText());
+        }
     }
     return keys;
 }
