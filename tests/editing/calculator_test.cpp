@@ -203,8 +203,9 @@ TEST_F(Calculator, RefusalsKeepTheAmountAndThePopoverOpen)
             ASSERT_EQ(alerts.count(), 1);
             EXPECT_EQ(alerts.last().title, L("Error!"));
             EXPECT_EQ(alerts.last().message, cs.message);
-            if (cs.message != notAnAmount) // the button of the calculator's own alerts is not looked up
+            if (cs.message != notAnAmount) { // the button of the calculator's own alerts is not looked up
                 EXPECT_EQ(alerts.last().buttons, QStringList{k("OK")});
+            }
         }
         EXPECT_EQ(closes, 0);
         EXPECT_EQ(e->value(k("amount")), Value::float32(119.0f));
