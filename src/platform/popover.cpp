@@ -10,7 +10,7 @@ namespace selvano {
 
 QRect popoverGeometry(const QRect& anchor, const QSize& size, const QRect& available)
 {
-    QRect r(QPoint(anchor.center().x() - size.width() / 2, anchor.top() - size.height()), size);
+    QRect r(QPoint(anchor.x() + (anchor.width() - size.width()) / 2, anchor.top() - size.height()), size);
     if (available.isEmpty())
         return r;
     if (r.top() < available.top())
