@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvano {
@@ -192,10 +193,18 @@ void CalculatorView::syncSettings()
         w->setEnabled(!netMode);
     for (QWidget* w : m_netControls)
         w->setEnabled(netMode);
+    // The hint of the mode; room for the longer of the two, so the view keeps its size when the mode changes.
     const Localizer* l = m_c->services().localizer;
-    const QString hint = netMode ? key("The net amount plus the VAT at the entry's rate becomes the entry's amount.")
-                                 : key("The entry's amount becomes this part of itself.");
-    m_hint->setText(l ? l->text(hint) : hint);
+    const auto loc = [l](const char* k) { return l ? l->text(key(k)) : key(k); };
+    const QString hints[] = {loc("The entry's amount becomes this part of itself."),
+                             loc("The net amount plus the VAT at the entry's rate becomes the entry's amount.")};
+    int height = 0;
+    for (const QString& hint : hints) {
+        m_hint->setText(hint);
+        height = std::max(height, m_hint->heightForWidth(m_hint->width()));
+    }
+    m_hint->setText(hints[netMode ? 1 : 0]);
+    m_hint->setFixedHeight(height);
 }
 
 void CalculatorView::syncState()
