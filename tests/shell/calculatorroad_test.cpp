@@ -144,6 +144,13 @@ TEST(CalculatorRoad, ANetAmountTypedInThePopoverReachesTheDatabaseAsItsGrossAmou
     EXPECT_FALSE(popover.isShown());
     EXPECT_EQ(child<QLineEdit>(&itemWindow, "sumField")->text(), amountFieldText(99.995697f, locale));
     t.scheduler.advance(0);
+    if (!screenshots.isEmpty()) { // the settings of new entries, the entry window's other view
+        child<QPushButton>(&itemWindow, "itemSettingsButton")->click();
+        QApplication::processEvents();
+        saveScreenshot(&itemWindow, &popover,
+                       QDir(screenshots).filePath(QStringLiteral("entrysettings-%1.png").arg(QLocale().name())));
+        popover.close();
+    }
     child<QPushButton>(&itemWindow, "okButton")->click();
     ASSERT_EQ(t.alerts.count(), 0) << t.alerts.last().message.toStdString();
     ASSERT_FALSE(controller.itemWindow().visible());
