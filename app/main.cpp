@@ -6,6 +6,7 @@
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
+#include "editing/popoverviews.h"
 #include "ledgers/cashbookwindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
@@ -20,11 +21,13 @@
 #include "platform/mainloop.h"
 #include "platform/panels.h"
 #include "platform/paths.h"
+#include "platform/popover.h"
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
+#include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
 #include "shell/interfacewindows.h"
@@ -33,6 +36,7 @@
 #include "shell/mainwindow.h"
 #include "vat/previewwindow.h"
 #include "vat/vatcontroller.h"
+#include "vat/voranmeldungpopovers.h"
 #include "vat/voranmeldungwindow.h"
 #include "vat/winston.h"
 
@@ -48,6 +52,7 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTableView>
+#include <QToolButton>
 
 #include <csignal>
 #include <memory>
@@ -214,6 +219,35 @@ public:
                 &KassenbuchController::openKassenbuch);
         kassenbuch->awakeFromNib();
         // ---- end cash book ----
+
+        // ---- Shared popover and amount calculator ----
+        // One popover for the small buttons of the entry, year, tab and VAT pre-return windows;
+        // each window's views are registered by their tags. The search popover at the title bar's search button.
+        multiPopover = new QtPopover(window);
+        searchPopover = new QtPopover(window);
+        gui->setMultiPopover(multiPopover);
+        gui->setSearchPopover(searchPopover);
+        const auto registerPopoverViews = [this](const QHash<int, QWidget*>& views) {
+            for (auto it = views.cbegin(); it != views.cend(); ++it)
+                gui->setPopoverView(it.key(), it.value());
+        };
+        registerPopoverViews(makeEntryPopoverViews(addController, itemWindow));
+        registerPopoverViews(makePeriodPopoverViews(addController, yearWindow, tabWindow));
+        registerPopoverViews(makeVoranmeldungPopoverViews(addController, voranmeldungWindow.get()));
+        connect(itemWindow, &ItemWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(yearWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(tabWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(voranmeldungWindow.get(), &VoranmeldungWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(addController, &AddController::splitWindowEnded, gui, &GUIController::closeMultiPopover);
+        entrySearch = new EntrySearchView(window->itemsTable(), controllers.itemsController, &localizer, window);
+        entrySearch->hide();
+        gui->setSearchControls(entrySearch, window->searchViewButton(), entrySearch->searchField());
+        connect(entrySearch->searchField(), &QLineEdit::textChanged, gui,
+                [this](const QString& text) { gui->controlTextDidChange(entrySearch->searchField(), text); });
+        const auto showSearchImage = [this](const QString& name) { window->searchViewButton()->setIcon(images.icon(name)); };
+        connect(gui, &GUIController::searchButtonImageChanged, window, showSearchImage);
+        showSearchImage(gui->searchButtonImage());
+        // ---- end shared popover ----
     }
 
     // ---- Quitting and teardown ----
@@ -386,6 +420,9 @@ private:
     // still running is given up and its worker waited for while the services live.
     std::unique_ptr<DataFolders> dataFolders;
     std::unique_ptr<ZipBackup> zipBackup;
+    QtPopover* multiPopover = nullptr;     // shared popover
+    QtPopover* searchPopover = nullptr;    // shared popover
+    EntrySearchView* entrySearch = nullptr; // shared popover
 };
 
 } // namespace

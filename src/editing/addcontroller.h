@@ -7,6 +7,7 @@
 // The class is large; its operations are implemented by feature in
 //   editing/addcontroller_entries.cpp   entry arithmetic and the entry editor
 //   editing/addcontroller_yearstabs.cpp years and tabs
+//   editing/addcontroller_calculator.cpp the amount calculator
 // and each feature keeps its members in its own section below. The period
 // figures, the VAT pre-return and Winston belong to the vat library's
 // VatController (vat/vatcontroller.h), which callers reach directly.
@@ -148,6 +149,26 @@ signals:
 
 public:
 
+    // ---- Amount calculator (the calculator view of the shared popover) ----------------
+    // Reads the settings `calculatorHelpIndex` (0 part of the amount, else net
+    // to gross), `selectedSplitIndex` (0 25 %, 1 50 %, 2 the custom value, else
+    // 25 %) and `customSplitValue`; the view (editing/calculatorview.h) binds
+    // its controls to them and shows calculatorView().
+
+    // Calculates the selected entry's new amount, shows it in the amount field,
+    // computes the entry after 0 s and closes the popover (CLOSEMULTIPOPOVERNF).
+    // Refused with a beep (and an alert where it says why), changing nothing.
+    void splitAction();
+    // The calculator's cancel button: the calculator ends without a change.
+    void cancelSplitWindow();
+    // The user types the net amount into the calculator.
+    void setCalculatorInputText(const QString& text);
+
+signals:
+    void splitWindowEnded();
+
+public:
+
     // ---- Years and tabs ---------------------------------------------------------------
     // The year window and the tab window as this controller keeps them. The Qt
     // windows (editing/yearwindow.h, editing/tabwindow.h) draw this state and
@@ -253,6 +274,9 @@ private:
     void raiseItemWindow(ItemWindowMode mode);
     void orderOutItemWindow();
     void updateTrackingViewAlpha();
+
+    // ---- Amount calculator ------------------------------------------------------------------
+    QLocale calculatorLocale() const;
 
     // ---- Years and tabs state -----------------------------------------------------------
     PeriodWindowState m_yearWindow;

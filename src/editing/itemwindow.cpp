@@ -212,10 +212,14 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     connect(m_nextButton, &QPushButton::clicked, m_c, &AddController::selectNext);
     connect(m_templateButton, &QPushButton::clicked, this, [this] { emit popoverRequested(5, m_templateButton); });
     connect(help, &QPushButton::clicked, this, [this] { m_c->setItemHelpDrawerOpen(!m_c->itemWindow().helpDrawerOpen); });
+    // ---- shared popover: the settings of new entries ----
+    auto* settingsButton = button("itemSettingsButton", "Settings");
+    connect(settingsButton, &QPushButton::clicked, this, [this, settingsButton] { emit popoverRequested(6, settingsButton); });
+    // ---- end shared popover ----
     connect(edit, &QPushButton::clicked, m_c, &AddController::editItem);
     connect(calculate, &QPushButton::clicked, m_c, &AddController::calculateItem);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {help, m_templateButton, m_previousButton, m_nextButton})
+    for (QPushButton* b : {help, settingsButton, m_templateButton, m_previousButton, m_nextButton})
         buttons->addWidget(b);
     m_ledgerButtons = new QHBoxLayout;
     buttons->addLayout(m_ledgerButtons);

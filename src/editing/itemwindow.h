@@ -39,7 +39,7 @@ public:
 
 signals:
     // A popover button was clicked: the tag of the view the shared popover is
-    // to show (1 date, 2 calculator, 5 templates) and the button it opens at.
+    // to show (1 date, 2 calculator, 5 templates, 6 settings) and the button it opens at.
     void popoverRequested(int tag, QWidget* anchor);
 
 protected:

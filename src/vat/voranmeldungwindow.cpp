@@ -155,6 +155,15 @@ VoranmeldungWindow::VoranmeldungWindow(VatController* controller, const Localize
     auto* left = new QVBoxLayout;
     left->addWidget(m_stack);
     auto* helpRow = new QHBoxLayout;
+    // ---- shared popover: settings, comment and open items of the tab ----
+    auto* settingsButton = button(QStringLiteral("taxSettingsButton"), text("Settings"));
+    auto* commentButton = button(QStringLiteral("taxCommentButton"), text("Comment"));
+    connect(settingsButton, &QPushButton::clicked, this, [this, settingsButton] { emit popoverRequested(8, settingsButton); });
+    connect(commentButton, &QPushButton::clicked, this, [this, commentButton] { emit popoverRequested(10, commentButton); });
+    connect(m_openButton, &QToolButton::clicked, this, [this] { emit popoverRequested(99, m_openButton); });
+    helpRow->addWidget(settingsButton);
+    helpRow->addWidget(commentButton);
+    // ---- end shared popover ----
     helpRow->addStretch();
     helpRow->addWidget(m_helpButton);
     left->addLayout(helpRow);

@@ -35,6 +35,11 @@ public:
     // Shows the state again.
     void refresh();
 
+signals:
+    // A small button asks the shared popover for its view: 8 settings, 10 the
+    // tab's pre-return comment, 99 the tab's open items.
+    void popoverRequested(int tag, QWidget* anchor);
+
 private:
     QString text(const char* key) const;
     QLineEdit* amountField(const QString& name, bool editable);

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/testing/recordinglocalizer.h"
+#include "platform/testing/recordingpopover.h"
 #include "platform/testing/recordingworkspace.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
@@ -159,10 +160,17 @@ TEST_F(MainWindowWired, EachToolbarItemRunsItsCommandOnce)
     std::unique_ptr<QAction> exporter(toolbar->itemForItemIdentifier(ExportItemIdentifier, false, nullptr));
     EXPECT_EQ(effectOf(print.get()), QStringLiteral("printButtonx1"));
     EXPECT_EQ(effectOf(exporter.get()), QStringLiteral("exportButtonx1"));
-    // The title-bar search view searches too.
+    // The title-bar search view's button opens the search popover at itself, and runs no command.
+    RecordingPopover searchPopover;
+    QWidget searchContent;
+    gui->setSearchPopover(&searchPopover);
+    gui->setSearchControls(&searchContent, window->searchViewButton(), &searchContent);
     clicks.clear();
     window->searchViewButton()->click();
-    EXPECT_EQ(clicks.value(QStringLiteral("searchButton")), 1);
+    EXPECT_TRUE(clicks.isEmpty());
+    ASSERT_EQ(searchPopover.showings().size(), 1u);
+    EXPECT_EQ(searchPopover.showings()[0].view, &searchContent);
+    EXPECT_EQ(searchPopover.showings()[0].anchor, window->searchViewButton());
 }
 
 TEST_F(MainWindowWired, TheInterfaceCommandsOfTheMenuReachTheirWindows)

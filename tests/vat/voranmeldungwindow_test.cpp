@@ -23,6 +23,7 @@ using namespace vatfixtures;
 
 namespace {
 
+// The keys of every German translation file (one per area of the program).
 QSet<QString> germanKeys()
 {
     QSet<QString> keys;
