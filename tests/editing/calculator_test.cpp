@@ -182,7 +182,8 @@ TEST_F(Calculator, RefusalsKeepTheAmountAndThePopoverOpen)
         {"text", true, 1, "abc", {}},
         {"a negative net", true, 1, "-100", {}},
         {"beyond a float", true, 1, "400000000000000000000000000000000000000", {}},
-        {"a gross beyond a float", true, 1, "300000000000000000000000000000000000000", notAnAmount},
+        {"beyond the largest typed amount", true, 1, "300000000000000000000000000000000000000", {}},
+        {"at the largest typed amount", true, 1, "1000000000", {}},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
