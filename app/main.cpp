@@ -7,6 +7,8 @@
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
 #include "ledgers/cashbookwindow.h"
+#include "ledgers/depreciationcontroller.h"
+#include "ledgers/depreciationwindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
 #include "model/appdelegate.h"
@@ -164,6 +166,16 @@ public:
                 &KassenbuchController::openKassenbuch);
         kassenbuch->awakeFromNib();
         // ---- end cash book ----
+
+        // ---- Depreciation: the menu's depreciation command, the depreciation window and its add sheet, the entry window's button ----
+        allowanceController = new AllowanceController(services, controllers, this);
+        allowanceController->setEntryEditor(addController);
+        allowanceController->setLetterhead([this] { return addController->tabLetterhead(); });
+        depreciationWindow = new DepreciationWindow(allowanceController, itemWindow, window);
+        itemWindow->addLedgerButton(makeDepreciationButton(allowanceController, itemWindow));
+        connect(window->hiddenButton(QStringLiteral("allowanceButton")), &QPushButton::clicked, allowanceController,
+                &AllowanceController::openAllowanceWindow);
+        // ---- end depreciation ----
     }
 
     ~Program() override
@@ -255,6 +267,8 @@ private:
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
     KassenbuchController* kassenbuch = nullptr; // cash book
     CashBookWindow* cashBookWindow = nullptr;   // cash book
+    AllowanceController* allowanceController = nullptr; // depreciation
+    DepreciationWindow* depreciationWindow = nullptr;   // depreciation
     ExportWriters* exportWriters = nullptr; // export writers
     bool m_terminating = false;
 };
