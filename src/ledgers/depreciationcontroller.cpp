@@ -230,6 +230,7 @@ void AllowanceController::openAddSheet()
     }
     m_sheetEntry = entry;
     m_sheetTab = currentTab();
+    m_sheetClient = m_ctl.clientController ? m_ctl.clientController->selectedObject() : nullptr;
     m_rate = m_tax = m_netto = m_compensationAmount = 0.0f;
     m_endDate = m_compensationDate = Date::now();
     m_title.clear();
@@ -247,6 +248,7 @@ void AllowanceController::closeSheet()
     m_sheetOpen = false;
     m_sheetEntry.reset();
     m_sheetTab.reset();
+    m_sheetClient.reset();
     emit addSheetChanged();
 }
 
@@ -300,8 +302,9 @@ bool AllowanceController::addAllowanceItem()
     }
     const RecordPtr entry = m_sheetEntry.lock();
     const std::weak_ptr<Record> tab = m_sheetTab;
+    const RecordPtr client = m_sheetClient.lock();
     ArrayController* assets = m_ctl.allowancesController;
-    if (!entry || !assets) {
+    if (!entry || !assets || !client) {
         closeSheet();
         beep();
         return false;
@@ -322,10 +325,11 @@ bool AllowanceController::addAllowanceItem()
     asset->setValue(QStringLiteral("taxAmount"), Value::float32(m_tax));
     asset->setValue(QStringLiteral("creationYear"), Value::string(yearText(acquired)));
     asset->setValue(QStringLiteral("dueYear"), Value::string(yearText(Value::date(m_endDate))));
-    if (!assets->addObject(asset)) {
-        beep(); // no client
-        return false;
-    }
+    // Into the assets of the entry's client, also when another client was chosen meanwhile.
+    if (assets->contentOwner() == client)
+        assets->addObject(asset);
+    else
+        client->mutableRecords(QStringLiteral("allowances")).append(asset);
 
     entry->setValue(key(kUsedMarkKey), Value::string(key(kUsedMark)));
     if (m_ctl.itemsController)

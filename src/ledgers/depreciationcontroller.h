@@ -132,10 +132,11 @@ private:
     PrintPanel* m_printPanel = nullptr;
     QLocale m_locale;
 
-    // The add sheet: open or not, the entry and tab it works on, its working values.
+    // The add sheet: open or not, the entry, tab and client it works on, its working values.
     bool m_sheetOpen = false;
     std::weak_ptr<Record> m_sheetEntry;
     std::weak_ptr<Record> m_sheetTab;
+    std::weak_ptr<Record> m_sheetClient;
     bool m_titleTyped = false;
     float m_rate = 0.0f;
     float m_compensationAmount = 0.0f;

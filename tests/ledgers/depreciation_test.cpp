@@ -375,6 +375,25 @@ TEST(Depreciation, TheSheetWorksOnItsOwnEntryAndTheBalancingEntryGoesIntoThatEnt
     EXPECT_EQ(balancing->value(k("date")), laptop->value(k("date")));
 }
 
+TEST(Depreciation, TheAssetGoesToTheEntrysClientWhenAnotherClientIsChosenMeanwhile)
+{
+    DepreciationWorld w;
+    const RecordPtr laptop = w.addEntry();
+    w.openSheet();
+    w.controller->setLife(3);
+    w.controller->setSplit(7);
+    const RecordPtr second = DepreciationWorld::makeClient(QStringLiteral("Zweite"));
+    w.clients->append(second);
+    w.ctl.clientController->contentDidChange();
+    w.ctl.clientController->setSelectedObjects({second});
+    ASSERT_TRUE(w.controller->addAllowanceItem());
+    w.scheduler.advance(0.1);
+    EXPECT_EQ(w.assets().size(), 1);
+    EXPECT_TRUE(second->records(k("allowances")).isEmpty());
+    EXPECT_EQ(w.balancingEntries(w.tab).size(), 1);
+    EXPECT_EQ(laptop->text(k("misc8")), QStringLiteral("isAllowance"));
+}
+
 TEST(Depreciation, TheSelectionIsRestoredByEntryWhenTheBalancingEntrySortsBeforeIt)
 {
     DepreciationWorld w;
