@@ -22,12 +22,15 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
+#include "reports/journalcontroller.h"
+#include "reports/journalwindow.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
 #include "shell/interfacewindows.h"
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "vat/previewwindow.h"
 #include "vat/voranmeldungwindow.h"
 #include "vat/winston.h"
 
@@ -35,6 +38,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QApplication>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -138,6 +142,16 @@ public:
         // The tab and year export dispatchers call these writers; they show nothing themselves.
         exportWriters = new ExportWriters(services, controllers, this);
         // ---- end Export writers ----
+        // ---- Annual reports: the report window, its preview window and the "Berichte" command ----
+        journalController = new JournalController(services, controllers, this);
+        journalPreview = new PreviewWindow(window);
+        journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
+        journalController->setPreview(journalPreview, [preview = journalPreview] { preview->document()->close(); });
+        journalController->setLetterhead([this] { return addController->tabLetterhead(); });
+        journalWindow = new JournalWindow(journalController, &localizer, &settings, window);
+        connect(window->hiddenButton(QStringLiteral("journalButton")), &QPushButton::clicked, journalController,
+                &JournalController::openJournalWindow);
+        // ---- end Annual reports ----
 
         installSignalHandlers();
 
@@ -197,6 +211,7 @@ public:
         }
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
+        journalController->awakeFromNib(); // annual reports
         return delegate->awakeFromNib();
     }
 
@@ -270,6 +285,9 @@ private:
     AllowanceController* allowanceController = nullptr; // depreciation
     DepreciationWindow* depreciationWindow = nullptr;   // depreciation
     ExportWriters* exportWriters = nullptr; // export writers
+    JournalController* journalController = nullptr; // annual reports
+    PreviewWindow* journalPreview = nullptr;        // annual reports
+    JournalWindow* journalWindow = nullptr;         // annual reports
     bool m_terminating = false;
 };
 

@@ -6,14 +6,19 @@
 #include <QPrinter>
 #include <QString>
 
+#include <functional>
+
 namespace testsupport {
 
 struct PdfPrintPanel : selvano::PrintPanel {
     QString outputPath;
     int runs = 0;
+    std::function<void()> onRun; // looks at the state while the panel runs
     bool run(QPrinter& printer) override
     {
         ++runs;
+        if (onRun)
+            onRun();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(outputPath);
         return true;
