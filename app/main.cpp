@@ -8,6 +8,8 @@
 #include "editing/itemwindow.h"
 #include "editing/popoverviews.h"
 #include "ledgers/cashbookwindow.h"
+#include "ledgers/depreciationcontroller.h"
+#include "ledgers/depreciationwindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
 #include "model/appdelegate.h"
@@ -248,6 +250,15 @@ public:
         connect(gui, &GUIController::searchButtonImageChanged, window, showSearchImage);
         showSearchImage(gui->searchButtonImage());
         // ---- end shared popover ----
+        // ---- Depreciation: the menu's depreciation command, the depreciation window and its add sheet, the entry window's button ----
+        allowanceController = new AllowanceController(services, controllers, this);
+        allowanceController->setEntryEditor(addController);
+        allowanceController->setLetterhead([this] { return vatController->tabLetterhead(); });
+        depreciationWindow = new DepreciationWindow(allowanceController, itemWindow, window);
+        itemWindow->addLedgerButton(makeDepreciationButton(allowanceController, itemWindow));
+        connect(window->hiddenButton(QStringLiteral("allowanceButton")), &QPushButton::clicked, allowanceController,
+                &AllowanceController::openAllowanceWindow);
+        // ---- end depreciation ----
     }
 
     // ---- Quitting and teardown ----
@@ -403,6 +414,8 @@ private:
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
     KassenbuchController* kassenbuch = nullptr; // cash book
     CashBookWindow* cashBookWindow = nullptr;   // cash book
+    AllowanceController* allowanceController = nullptr; // depreciation
+    DepreciationWindow* depreciationWindow = nullptr;   // depreciation
     ExportWriters* exportWriters = nullptr; // export writers
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports

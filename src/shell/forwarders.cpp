@@ -32,6 +32,7 @@ const Forwarder kForwarders[] = {
     {"searchButtonAction", "searchButton", &MainWindowCommands::searchButtonAction},
     {"voranmeldungButtonAction", "voranmeldungButton", &MainWindowCommands::voranmeldungButtonAction},
     {"kassenbuchButtonAction", "kassenBuchButton", &MainWindowCommands::kassenbuchButtonAction},
+    {"allowanceButtonAction", "allowanceButton", &MainWindowCommands::allowanceButtonAction},
     {"ubersichtButtonAction", "uebersichtBuchButton", &MainWindowCommands::ubersichtButtonAction},
     {"calculatorButtonAction", "", &MainWindowCommands::calculatorButtonAction},
     {"toggleFullScreen", "", &MainWindowCommands::toggleFullScreen},
@@ -136,6 +137,7 @@ void MainWindowCommands::journalButtonAction() { click(QStringLiteral("journalBu
 void MainWindowCommands::searchButtonAction() { click(QStringLiteral("searchButton")); }
 void MainWindowCommands::voranmeldungButtonAction() { click(QStringLiteral("voranmeldungButton")); }
 void MainWindowCommands::kassenbuchButtonAction() { click(QStringLiteral("kassenBuchButton")); }
+void MainWindowCommands::allowanceButtonAction() { click(QStringLiteral("allowanceButton")); }
 void MainWindowCommands::ubersichtButtonAction() { click(QStringLiteral("uebersichtBuchButton")); }
 
 void MainWindowCommands::calculatorButtonAction()

@@ -65,6 +65,7 @@ public:
     void searchButtonAction();
     void voranmeldungButtonAction();
     void kassenbuchButtonAction();
+    void allowanceButtonAction(); // the depreciation window
     void ubersichtButtonAction();
 
     // Launches the calculator; a failed launch is only logged.

@@ -45,6 +45,7 @@ const QList<MenuCommand>& mainMenuCommands()
         {QStringLiteral("searchAction"), QStringLiteral("searchButtonAction")},
         {QStringLiteral("voranmeldungAction"), QStringLiteral("voranmeldungButtonAction")},
         {QStringLiteral("cashBookAction"), QStringLiteral("kassenbuchButtonAction")},
+        {QStringLiteral("depreciationsAction"), QStringLiteral("allowanceButtonAction")},
         {QStringLiteral("overviewAction"), QStringLiteral("ubersichtButtonAction")},
         {QStringLiteral("customizeToolbarAction"), {}},
         {QStringLiteral("fullScreenAction"), QStringLiteral("toggleFullScreen")},
@@ -165,6 +166,7 @@ void installMainWindowCommands(MainWindow& window, MainWindowCommands& commands,
                    sep(),
                    {"voranmeldungAction", "VAT Pre-Return…", "voranmeldungButtonAction", {}},
                    {"cashBookAction", "Cash Book…", "kassenbuchButtonAction", {}},
+                   {"depreciationsAction", "Depreciations…", "allowanceButtonAction", {}},
                    {"overviewAction", "Year Overview…", "ubersichtButtonAction", {}}});
 
     QMenu* view = bar->addMenu(text("View"));

@@ -122,7 +122,7 @@ QStringList MainWindow::hiddenButtonNames()
             QStringLiteral("deleteItemButton"), QStringLiteral("exportButton"),      QStringLiteral("printButton"),
             QStringLiteral("journalButton"),   QStringLiteral("searchButton"),       QStringLiteral("voranmeldungButton"),
             QStringLiteral("kassenBuchButton"), QStringLiteral("uebersichtBuchButton"), QStringLiteral("gtImportButton"),
-            QStringLiteral("billDicsButton")};
+            QStringLiteral("billDicsButton"),  QStringLiteral("allowanceButton")};
 }
 
 MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary* images, const Localizer* localizer,

@@ -20,7 +20,7 @@ namespace {
 
 const QStringList kButtons = {"yearButton",   "listButton",    "addItemButton",      "deleteItemButton",
                               "exportButton", "printButton",   "journalButton",      "searchButton",
-                              "voranmeldungButton", "kassenBuchButton", "uebersichtBuchButton"};
+                              "voranmeldungButton", "kassenBuchButton", "uebersichtBuchButton", "allowanceButton"};
 
 class Forwarders : public ::testing::Test {
 protected:
@@ -75,6 +75,7 @@ TEST_F(Forwarders, EachForwarderClicksItsOwnButtonOnce)
         {&MainWindowCommands::searchButtonAction, "searchButton"},
         {&MainWindowCommands::voranmeldungButtonAction, "voranmeldungButton"},
         {&MainWindowCommands::kassenbuchButtonAction, "kassenBuchButton"},
+        {&MainWindowCommands::allowanceButtonAction, "allowanceButton"},
         {&MainWindowCommands::ubersichtButtonAction, "uebersichtBuchButton"},
     };
     for (const auto& c : cases) {

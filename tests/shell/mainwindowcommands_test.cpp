@@ -113,6 +113,7 @@ TEST_F(MainWindowWired, EachMenuCommandRunsItsCommandOnce)
         {"searchAction", "searchButtonx1"},
         {"voranmeldungAction", "voranmeldungButtonx1"},
         {"cashBookAction", "kassenBuchButtonx1"},
+        {"depreciationsAction", "allowanceButtonx1"},
         {"overviewAction", "uebersichtBuchButtonx1"},
     };
     for (const auto& c : cases) {
