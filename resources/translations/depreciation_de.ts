@@ -37,10 +37,6 @@
             <translation>Bitte wähle den Monat der Anschaffung.</translation>
         </message>
         <message>
-            <source>Warning!</source>
-            <translation>Warnung!</translation>
-        </message>
-        <message>
             <source>Deleting depreciation entries is permanent and cannot be undone. Do you really want to delete the selected entry?</source>
             <translation>Das Löschen von Abschreibungen ist endgültig und kann nicht rückgängig gemacht werden. Möchtest du die ausgewählte Abschreibung wirklich löschen?</translation>
         </message>
