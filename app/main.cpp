@@ -3,6 +3,9 @@
 // each object's start-up and then the event loop. Quit, closing the main window
 // and SIGTERM/SIGINT all take the same orderly way out, which saves.
 #include "editing/addcontroller.h"
+#include "editing/entrylist.h"      // reorderable lists
+#include "editing/listremoval.h"    // reorderable lists
+#include "editing/reorderablelist.h" // reorderable lists
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
@@ -131,6 +134,21 @@ public:
         connect(window->hiddenButton(QStringLiteral("addItemButton")), &QPushButton::clicked, addController,
                 &AddController::addItem);
         connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
+
+        // ---- Reorderable lists, deleting entries, copying entries between tabs ----
+        // Years, tabs and entries are reordered by dragging; an entry dropped on a
+        // tab row is copied there; the toolbar's delete-entry command asks first.
+        ReorderableList::install(window->yearsTable(), QStringLiteral("_YEAR"));
+        entryLists = new EntryListController(services, controllers, this);
+        entryLists->attachTabTable(window->listsTable());
+        entryLists->attachEntriesTable(window->itemsTable());
+        connect(window->hiddenButton(QStringLiteral("deleteItemButton")), &QPushButton::clicked, entryLists,
+                &EntryListController::remove);
+        // The remove buttons of the preferences' accounts, categories and templates
+        // panes go to listRemoval; their tables and the clients table get
+        // ReorderableList::install with "_ACCOUNT", "_GROUPS", "_TEMPLATES", "_CLIENT".
+        listRemoval = new ListRemoval(services, controllers, this);
+        // ---- end reorderable lists ----
     }
 
     ~Program() override { delete window; }
@@ -146,6 +164,7 @@ public:
         }
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
+        entryLists->awakeFromNib();        // reorderable lists
         return delegate->awakeFromNib();
     }
 
@@ -213,6 +232,8 @@ private:
     TabWindow* tabWindow = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
+    EntryListController* entryLists = nullptr; // reorderable lists
+    ListRemoval* listRemoval = nullptr;        // reorderable lists
     bool m_terminating = false;
 };
 
