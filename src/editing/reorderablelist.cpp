@@ -296,7 +296,10 @@ bool ReorderableList::handle(const QMimeData* data, Qt::DropAction action, int r
         const qsizetype to = insertionRow(row, parent, ctl->arrangedCount());
         return !moveObjectsInArrangedObjects(*ctl, *rows, to).empty();
     }
-    if (action != Qt::CopyAction && action != Qt::MoveAction)
+    // Rows of another table may come as a move (their table never gives anything
+    // up); what comes from outside the program is only ever taken as a copy, so
+    // the other program never removes its file because we took it.
+    if (action != Qt::CopyAction && !(rowData && action == Qt::MoveAction))
         return false;
     return foreignDrop && foreignDrop(data, action, row, parent, perform);
 }

@@ -19,7 +19,9 @@
 // - A copy drag from this same table (the copy modifier held) is refused: the
 //   drag carries no records to copy.
 // - Anything else goes to the table's foreign-drop handler, and is refused
-//   without one (files and web addresses, rows of other tables).
+//   without one (files and web addresses, rows of other tables). A drop from
+//   outside the program is offered to it only as a copy: taken as a move, the
+//   other program would remove what it handed over.
 //
 // The table never removes rows when a drag ends, whatever the target answered:
 // a drag that leaves the program carries no records (only an empty address

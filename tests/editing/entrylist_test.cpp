@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QUrl>
 
 #include <memory>
@@ -67,6 +70,22 @@ RecordPtr expense(const char* title, float gross, const char* uuid, int day)
     e->setValue(k("misc9"), Value::string(k("isKassenbuch")));
     e->setValue(k("date"), Value::date(Date::fromUnixSeconds(1433116800.0 + 86400.0 * (day - 1))));
     return e;
+}
+
+// Hovers over the view at `at` and drops there, as the window system delivers
+// a drag; true when the view took the drop. Shift proposes a move, else a copy.
+bool dropThroughView(QTableView& view, QPoint at, const QMimeData* data, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, offered, data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(view.viewport(), &enter);
+    QDragMoveEvent move(at, offered, data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(view.viewport(), &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(at), offered, data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(view.viewport(), &drop);
+    return drop.isAccepted();
 }
 
 class EntryListTest : public ::testing::Test, protected testsupport::TestServices {
@@ -170,6 +189,50 @@ TEST_F(EntryListTest, DroppingAnEntryOnAnotherTabAddsAnIdenticalCopyThere)
     EXPECT_EQ(ctl.itemsController->arrangedObjects().first()->text(k("title")), k("Papier"));
     EXPECT_EQ(ctl.itemsController->selectedObject()->text(k("title")), k("Papier"));
     EXPECT_EQ(alerts.count(), 1);
+}
+
+TEST_F(EntryListTest, TheRealTablesTakeTheirDropsWhereThePointerIs)
+{
+    settings.setBool(k("firstDropBOOL"), true);
+    QTableView tabView, entryView;
+    tabView.setModel(tabs.get());
+    entryView.setModel(entries.get());
+    ReorderableList::configureView(&tabView);
+    ReorderableList::configureView(&entryView);
+    for (QTableView* v : {&tabView, &entryView}) {
+        v->resize(400, 300);
+        v->show();
+    }
+
+    // On the middle of the "Juli" row, and on the top edge of it.
+    auto drag = dragEntry(toner);
+    const QRect juliRow = tabView.visualRect(tabs->index(1, 0));
+    EXPECT_TRUE(dropThroughView(tabView, juliRow.center(), drag.get(), Qt::NoModifier));
+    scheduler.runPending();
+    ASSERT_TRUE(ctl.listController->setSelectedObjects({juni}));
+    auto again = dragEntry(paper);
+    EXPECT_TRUE(dropThroughView(tabView, QPoint(juliRow.center().x(), juliRow.top() + 1), again.get(), Qt::ShiftModifier));
+    scheduler.runPending();
+    EXPECT_EQ(juli->records(k("items")).size(), 2);
+    EXPECT_EQ(juni->records(k("items")).size(), 2);
+    // Below the last tab row: nothing.
+    ASSERT_TRUE(ctl.listController->setSelectedObjects({juni}));
+    auto below = dragEntry(paper);
+    EXPECT_FALSE(dropThroughView(tabView, QPoint(juliRow.center().x(), juliRow.bottom() + 40), below.get(), Qt::NoModifier));
+    scheduler.runPending();
+    EXPECT_EQ(juli->records(k("items")).size(), 2);
+
+    // The first entry dropped on the third row of the entries table lands above it.
+    auto third = Record::create(RecordType::Item);
+    third->setValue(k("title"), Value::string(k("Porto")));
+    ASSERT_TRUE(ctl.itemsController->addObject(third));
+    auto first = dragEntry(paper);
+    const QPoint onThird = entryView.visualRect(entries->index(2, 0)).center();
+    EXPECT_FALSE(dropThroughView(entryView, onThird, first.get(), Qt::ControlModifier)); // a copy within the table
+    EXPECT_TRUE(dropThroughView(entryView, onThird, first.get(), Qt::ShiftModifier));
+    EXPECT_EQ(ctl.itemsController->arrangedObjects(), (RecordList{toner, paper, third}));
+    EXPECT_EQ(ctl.itemsController->selectedObject(), paper);
+    EXPECT_EQ(alerts.count(), 0);
 }
 
 TEST_F(EntryListTest, DroppingAnEntryOnItsOwnTabGivesTwoIdenticalEntries)
@@ -312,6 +375,9 @@ TEST_F(EntryListTest, RowsOfOtherTablesAndFilesGoOnlyWhereTheyHaveAUse)
     EXPECT_FALSE(tabs->dropMimeData(&file, Qt::CopyAction, -1, 0, tabs->index(1, 0)));
     scheduler.runPending();
     EXPECT_EQ(alerts.count(), 0);
+    // Taken as a move, the file manager would remove the file.
+    EXPECT_FALSE(entries->canDropMimeData(&file, Qt::MoveAction, 0, 0, {}));
+    EXPECT_FALSE(entries->dropMimeData(&file, Qt::MoveAction, 0, 0, {}));
     EXPECT_TRUE(entries->canDropMimeData(&file, Qt::CopyAction, 0, 0, {}));
     EXPECT_TRUE(entries->dropMimeData(&file, Qt::CopyAction, 0, 0, {}));
     scheduler.runPending();
