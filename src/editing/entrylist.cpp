@@ -41,13 +41,15 @@ QString EntryListController::loc(const char* key) const
     return m_s.localizer ? m_s.localizer->text(k) : k;
 }
 
-int EntryListController::ask(const QString& title, const QString& message, const QStringList& buttons)
+int EntryListController::ask(const QString& title, const QString& message, const QStringList& buttons,
+                             int escapeButton)
 {
     Alert a;
     a.style = Alert::Style::Warning;
     a.title = title;
     a.message = message;
     a.buttons = buttons;
+    a.escapeButton = escapeButton;
     return m_s.alerts ? m_s.alerts->runModal(a) : kAlertDefault;
 }
 
@@ -260,7 +262,7 @@ void EntryListController::remove()
         if (ask(loc("Watch Out!"),
                 loc("The corresponding tab is already marked as used for a VAT declaration. Do you really want to "
                     "delete the selected entry?"),
-                {loc("Cancel"), loc("Delete")})
+                {loc("Cancel"), loc("Delete")}, 0) // Escape answers "Cancel" too
             != kAlertAlternate)
             return;
     } else if (ask(loc("Delete Entry"),

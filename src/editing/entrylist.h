@@ -78,7 +78,7 @@ public:
 
 private:
     QString loc(const char* key) const;
-    int ask(const QString& title, const QString& message, const QStringList& buttons);
+    int ask(const QString& title, const QString& message, const QStringList& buttons, int escapeButton = -1);
     bool entryDropOnTab(const QMimeData* data, int row, const QModelIndex& parent, bool perform);
     bool urlDropOnEntries(const QMimeData* data, bool perform);
 

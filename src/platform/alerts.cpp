@@ -41,6 +41,14 @@ QMessageBox::Icon iconFor(Alert::Style style)
     return QMessageBox::Warning;
 }
 
+// The index of the button that Escape and closing the box answer.
+int escapeIndex(const Alert& alert, int buttonCount)
+{
+    if (alert.escapeButton >= 0 && alert.escapeButton < buttonCount)
+        return alert.escapeButton;
+    return buttonCount > 1 ? 1 : 0;
+}
+
 // Fills the box and returns its buttons in the order of Alert::buttons.
 std::vector<QAbstractButton*> setUp(QMessageBox& box, const Alert& alert)
 {
@@ -66,11 +74,11 @@ std::vector<QAbstractButton*> setUp(QMessageBox& box, const Alert& alert)
     for (int i = 0; i < texts.size(); ++i)
         result.push_back(box.addButton(texts[i], roles[i]));
     box.setDefaultButton(static_cast<QPushButton*>(result.front()));
-    box.setEscapeButton(result.size() > 1 ? result[1] : result[0]);
+    box.setEscapeButton(result[size_t(escapeIndex(alert, int(result.size())))]);
     return result;
 }
 
-int answerOf(const QMessageBox& box, const std::vector<QAbstractButton*>& buttons)
+int answerOf(const QMessageBox& box, const Alert& alert, const std::vector<QAbstractButton*>& buttons)
 {
     const QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -78,7 +86,7 @@ int answerOf(const QMessageBox& box, const std::vector<QAbstractButton*>& button
             return alertResultForButtonIndex(int(i));
     }
     // Closed without a button: the escape answer.
-    return buttons.size() > 1 ? kAlertAlternate : kAlertDefault;
+    return alertResultForButtonIndex(escapeIndex(alert, int(buttons.size())));
 }
 
 } // namespace
@@ -92,15 +100,15 @@ int QtAlertService::runModal(const Alert& alert)
     box.setWindowModality(Qt::ApplicationModal);
     ModalGuard guard(m_scheduler);
     box.exec();
-    return answerOf(box, buttons);
+    return answerOf(box, alert, buttons);
 }
 
 void QtAlertService::beginSheet(const Alert& alert, QWidget* window, std::function<void(int)> done)
 {
     auto* box = new QMessageBox(window);
     const auto buttons = setUp(*box, alert);
-    QObject::connect(box, &QDialog::finished, box, [box, buttons, done = std::move(done)](int) {
-        const int answer = answerOf(*box, buttons);
+    QObject::connect(box, &QDialog::finished, box, [box, alert, buttons, done = std::move(done)](int) {
+        const int answer = answerOf(*box, alert, buttons);
         box->deleteLater();
         if (done)
             done(answer);

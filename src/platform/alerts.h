@@ -33,6 +33,9 @@ struct Alert {
     QString title;       // the alert's headline
     QString message;     // the explanation below it; may be empty
     QStringList buttons; // default, alternate, other; empty: one "OK"
+    // The button (index into buttons) that Escape and closing the box answer, for
+    // an alert whose alternate button is the one that changes data; -1: the rule above.
+    int escapeButton = -1;
 
     // The buttons as shown: at most three, "OK" when none were given.
     QStringList effectiveButtons() const;

@@ -420,6 +420,7 @@ TEST_F(EntryListTest, DeletingAnEntryAsksFirst)
         if (c.taxBool) {
             EXPECT_EQ(a.title, L("Watch Out!"));
             EXPECT_EQ(a.buttons, (QStringList{L("Cancel"), L("Delete")}));
+            EXPECT_EQ(a.escapeButton, 0); // Escape keeps the entry as Return does
             EXPECT_TRUE(a.message.startsWith(Lstart("The corresponding tab is already marked")));
         } else {
             EXPECT_EQ(a.title, L("Delete Entry"));

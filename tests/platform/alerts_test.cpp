@@ -142,12 +142,15 @@ TEST(QtAlertService, EachButtonAndEscapeGiveTheirAnswer)
         QStringList buttons;
         QString press; // empty: Escape
         int expected;
+        int escapeButton = -1;
     };
     const Case cases[] = {
         {{"Yes", "No", "Later"}, "Yes", kAlertDefault},
         {{"Yes", "No", "Later"}, "No", kAlertAlternate},
         {{"Yes", "No", "Later"}, "Later", kAlertOther},
         {{"Delete", "Cancel"}, {}, kAlertAlternate},
+        {{"Cancel", "Delete"}, {}, kAlertDefault, 0}, // Escape keeps what "Delete" would remove
+        {{"Cancel", "Delete"}, "Delete", kAlertAlternate, 0},
         {{}, "OK", kAlertDefault},
         {{}, {}, kAlertDefault},
     };
@@ -167,7 +170,7 @@ TEST(QtAlertService, EachButtonAndEscapeGiveTheirAnswer)
                 b->click();
             }
         });
-        EXPECT_EQ(service.runModal(Alert{Alert::Style::Warning, "t", "m", c.buttons}), c.expected)
+        EXPECT_EQ(service.runModal(Alert{Alert::Style::Warning, "t", "m", c.buttons, c.escapeButton}), c.expected)
             << c.buttons.join(',').toStdString() << " / " << c.press.toStdString();
     }
 }
