@@ -9,6 +9,9 @@
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
+#include "ledgers/cashbookwindow.h"
+#include "ledgers/kassenbuchcontroller.h"
+#include "export/exportwriters.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -20,18 +23,24 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
+#include "reports/journalcontroller.h"
+#include "reports/journalwindow.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
 #include "shell/interfacewindows.h"
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "shell/preferenceswindow.h" // reorderable lists
+#include "vat/previewwindow.h"
 #include "vat/voranmeldungwindow.h"
 #include "vat/winston.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
+#include <QPdfDocument>
 #include <QProcess>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -85,7 +94,13 @@ public:
         commands = new MainWindowCommands(services, this);
         toolbar = new ToolbarController(&settings, &localizer, &images, this);
         gui = new GUIController(services, this);
-        gui->setWindows(new QtInterfaceWindows(window, gui, &settings, &localizer, this));
+        // ---- preferences ----
+        // The preferences window with its seven panes; the client delete sheet runs on it.
+        interfaceWindows = new QtInterfaceWindows(
+            window, gui, PreferencesWindow::Context{&settings, &localizer, &images, &alerts, controllers, delegate}, this);
+        window->setPreferencesWindow(interfaceWindows->preferences());
+        // ---- end preferences ----
+        gui->setWindows(interfaceWindows);
         installMainWindowCommands(*window, *commands, *gui, *toolbar, &localizer);
 
         // Years and tabs: the toolbar's new-year and new-tab commands, double clicks on their rows.
@@ -125,6 +140,21 @@ public:
                 [this] { addController->openVoranmeldungsWindow(); });
         // ---- end VAT pre-return ----
 
+        // ---- Export writers: entry-list CSV, Mac CSV, XML and the DATEV batch file ----
+        // The tab and year export dispatchers call these writers; they show nothing themselves.
+        exportWriters = new ExportWriters(services, controllers, this);
+        // ---- end Export writers ----
+        // ---- Annual reports: the report window, its preview window and the "Berichte" command ----
+        journalController = new JournalController(services, controllers, this);
+        journalPreview = new PreviewWindow(window);
+        journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
+        journalController->setPreview(journalPreview, [preview = journalPreview] { preview->document()->close(); });
+        journalController->setLetterhead([this] { return addController->tabLetterhead(); });
+        journalWindow = new JournalWindow(journalController, &localizer, &settings, window);
+        connect(window->hiddenButton(QStringLiteral("journalButton")), &QPushButton::clicked, journalController,
+                &JournalController::openJournalWindow);
+        // ---- end Annual reports ----
+
         installSignalHandlers();
 
         // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
@@ -135,6 +165,24 @@ public:
                 &AddController::addItem);
         connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
 
+        // ---- Cash book: the toolbar's cash-book command, the cash-book window and its sheets, the entry window's button ----
+        kassenbuch = new KassenbuchController(services, controllers, this);
+        kassenbuch->setLetterhead([this] { return addController->tabLetterhead(); });
+        const auto entryField = [this](const char* name) {
+            return [this, name] {
+                const auto* field = itemWindow->findChild<QLineEdit*>(QString::fromLatin1(name));
+                return field ? field->text() : QString();
+            };
+        };
+        kassenbuch->setEntryWindowFields(
+            {entryField("titleField"), entryField("receiptField"), [this] { return addController->itemWindow().accountField.text; }});
+        cashBookWindow = new CashBookWindow(kassenbuch, itemWindow, window);
+        itemWindow->addLedgerButton(makeCashBookButton(kassenbuch, itemWindow));
+        connect(window->hiddenButton(QStringLiteral("kassenBuchButton")), &QPushButton::clicked, kassenbuch,
+                &KassenbuchController::openKassenbuch);
+        kassenbuch->awakeFromNib();
+        // ---- end cash book ----
+
         // ---- Reorderable lists, deleting entries, copying entries between tabs ----
         // Years, tabs and entries are reordered by dragging; an entry dropped on a
         // tab row is copied there; the toolbar's delete-entry command asks first.
@@ -144,14 +192,29 @@ public:
         entryLists->attachEntriesTable(window->itemsTable());
         connect(window->hiddenButton(QStringLiteral("deleteItemButton")), &QPushButton::clicked, entryLists,
                 &EntryListController::remove);
-        // The remove buttons of the preferences' accounts, categories and templates
-        // panes go to listRemoval; their tables and the clients table get
-        // ReorderableList::install with "_ACCOUNT", "_GROUPS", "_TEMPLATES", "_CLIENT".
+        // The preferences' clients, categories, accounts and templates tables; their
+        // remove buttons ask before a category, account or template goes.
+        PreferencesWindow* prefs = interfaceWindows->preferences();
+        ReorderableList::install(prefs->clientsTable(), QStringLiteral("_CLIENT"));
+        ReorderableList::install(prefs->groupsTable(), QStringLiteral("_GROUPS"));
+        ReorderableList::install(prefs->accountsTable(), QStringLiteral("_ACCOUNT"));
+        ReorderableList::install(prefs->templateTable(), QStringLiteral("_TEMPLATES"));
         listRemoval = new ListRemoval(services, controllers, this);
+        connect(prefs->command(QStringLiteral("removeGroup")), &QAction::triggered, listRemoval, &ListRemoval::removeGroup);
+        connect(prefs->command(QStringLiteral("removeAccount")), &QAction::triggered, listRemoval,
+                &ListRemoval::removeAccount);
+        connect(prefs->command(QStringLiteral("removeTemplate")), &QAction::triggered, listRemoval,
+                &ListRemoval::removeTemplate);
         // ---- end reorderable lists ----
     }
 
-    ~Program() override { delete window; }
+    ~Program() override
+    {
+        delete window;
+        // The controllers are children of this object; they go before the services (members) they use.
+        while (!children().isEmpty())
+            delete children().constFirst();
+    }
 
     bool start()
     {
@@ -164,6 +227,7 @@ public:
         }
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
+        journalController->awakeFromNib(); // annual reports
         entryLists->awakeFromNib();        // reorderable lists
         return delegate->awakeFromNib();
     }
@@ -228,10 +292,17 @@ private:
     MainWindowCommands* commands = nullptr;
     ToolbarController* toolbar = nullptr;
     GUIController* gui = nullptr;
+    QtInterfaceWindows* interfaceWindows = nullptr; // preferences
     YearWindow* yearWindow = nullptr;
     TabWindow* tabWindow = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
+    KassenbuchController* kassenbuch = nullptr; // cash book
+    CashBookWindow* cashBookWindow = nullptr;   // cash book
+    ExportWriters* exportWriters = nullptr; // export writers
+    JournalController* journalController = nullptr; // annual reports
+    PreviewWindow* journalPreview = nullptr;        // annual reports
+    JournalWindow* journalWindow = nullptr;         // annual reports
     EntryListController* entryLists = nullptr; // reorderable lists
     ListRemoval* listRemoval = nullptr;        // reorderable lists
     bool m_terminating = false;

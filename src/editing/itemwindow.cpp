@@ -59,6 +59,12 @@ QColor ItemWindow::colorOf(AddController::Tint tint)
     return {};
 }
 
+void ItemWindow::addLedgerButton(QPushButton* button)
+{
+    button->setParent(this);
+    m_ledgerButtons->addWidget(button);
+}
+
 QString ItemWindow::loc(const char* k) const
 {
     const Localizer* l = m_c->services().localizer;
@@ -210,6 +216,8 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {help, m_templateButton, m_previousButton, m_nextButton})
         buttons->addWidget(b);
+    m_ledgerButtons = new QHBoxLayout;
+    buttons->addLayout(m_ledgerButtons);
     buttons->addStretch(1);
     for (QPushButton* b : {m_cancelButton, m_newButton, ok, edit, calculate})
         buttons->addWidget(b);

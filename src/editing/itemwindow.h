@@ -16,6 +16,7 @@ class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -30,6 +31,10 @@ public:
 
     // The colour a field's tint is drawn in.
     static QColor colorOf(AddController::Tint tint);
+
+    // Puts a side ledger's button (cash book, depreciation, inventory) into the
+    // window's button row; the window takes it over.
+    void addLedgerButton(QPushButton* button);
 
 signals:
     // A popover button was clicked: the tag of the view the shared popover is
@@ -69,6 +74,7 @@ private:
     QLabel* m_helpDrawer = nullptr;
     QCalendarWidget* m_dateDrawer = nullptr;
     QList<std::pair<QLineEdit*, QString>> m_textFields; // field and entry key
+    QHBoxLayout* m_ledgerButtons = nullptr;
 };
 
 // The sheet shown on the main window at start-up: a greeting, "do not show

@@ -21,6 +21,7 @@ SharedControllers makeSharedControllers(QObject* parent)
     c.cashBookItemsController = make(RecordType::CashBookItem, "cashBookItemsController");
     c.allowancesController = make(RecordType::Allowance, "allowancesController");
     c.inventoryController = make(RecordType::InventoryItem, "inventoryController");
+    c.tempItemsController = make(RecordType::Item, "tempItemsController"); // starts with a list of its own
 
     c.yearController->bindContent(c.clientController, QStringLiteral("theYears"));
     c.listController->bindContent(c.yearController, QStringLiteral("thelists"));

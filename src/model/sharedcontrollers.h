@@ -22,6 +22,10 @@ struct SharedControllers {
     ArrayController* cashBookItemsController = nullptr;
     ArrayController* allowancesController = nullptr;
     ArrayController* inventoryController = nullptr;
+    // A scratch list of entries (references, not copies) with a list of its
+    // own, owned by no record: the search results and the gathering of the
+    // taxable-income report. Never saved.
+    ArrayController* tempItemsController = nullptr;
 };
 
 // Makes the controllers (children of `parent`) and binds each to its place in the chain.

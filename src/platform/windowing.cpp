@@ -1,10 +1,25 @@
 #include "platform/windowing.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QWidget>
 
 namespace selvano {
+
+namespace {
+
+const char kResizeAnimationName[] = "topEdgeResizeAnimation";
+
+QPropertyAnimation* runningResize(const QWidget* window)
+{
+    auto* animation = window->findChild<QPropertyAnimation*>(QLatin1String(kResizeAnimationName),
+                                                             Qt::FindDirectChildrenOnly);
+    return animation && animation->state() == QAbstractAnimation::Running ? animation : nullptr;
+}
+
+} // namespace
 
 void showCentredInFront(QWidget* window, const QScreen* screen)
 {
@@ -18,6 +33,59 @@ void showCentredInFront(QWidget* window, const QScreen* screen)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+QRect geometryKeepingTopEdge(const QRect& geometry, const QMargins& frame, const QSize& size, const QRect& available)
+{
+    QRect result(geometry.topLeft(), size);
+    if (available.isEmpty())
+        return result;
+    const int frameBottom = result.bottom() + frame.bottom();
+    if (frameBottom > available.bottom()) {
+        const int highestTop = available.top() + frame.top();
+        result.moveTop(qMax(highestTop, result.top() - (frameBottom - available.bottom())));
+    }
+    return result;
+}
+
+QRect targetGeometry(const QWidget* window)
+{
+    if (QPropertyAnimation* animation = runningResize(window))
+        return animation->endValue().toRect();
+    return window->geometry();
+}
+
+void resizeKeepingTopEdge(QWidget* window, const QSize& size, int milliseconds)
+{
+    if (!window)
+        return;
+    const QRect from = targetGeometry(window);
+    if (QPropertyAnimation* animation = runningResize(window))
+        animation->stop();
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QRect to = geometryKeepingTopEdge(from, frame, size, available);
+    if (to == window->geometry())
+        return;
+    if (milliseconds <= 0 || !window->isVisible()) {
+        window->setGeometry(to);
+        return;
+    }
+    auto* animation = window->findChild<QPropertyAnimation*>(QLatin1String(kResizeAnimationName),
+                                                             Qt::FindDirectChildrenOnly);
+    if (!animation) {
+        animation = new QPropertyAnimation(window, "geometry", window);
+        animation->setObjectName(QLatin1String(kResizeAnimationName));
+        animation->setEasingCurve(QEasingCurve::InOutQuad);
+    }
+    animation->setDuration(milliseconds);
+    animation->setStartValue(window->geometry());
+    animation->setEndValue(to);
+    animation->start();
 }
 
 } // namespace selvano

@@ -49,7 +49,14 @@ void centreOnScreen(QWidget* w)
 
 QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* controller, SettingsStore* settings,
                                        const Localizer* localizer, QObject* parent)
-    : QObject(parent), m_main(mainWindow), m_controller(controller), m_localizer(localizer)
+    : QtInterfaceWindows(mainWindow, controller, PreferencesWindow::Context{settings, localizer, nullptr, nullptr, {}, nullptr},
+                         parent)
+{
+}
+
+QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* controller,
+                                       const PreferencesWindow::Context& prefs, QObject* parent)
+    : QObject(parent), m_main(mainWindow), m_controller(controller), m_localizer(prefs.localizer)
 {
     m_help = makeTextWindow(QStringLiteral("helpWindow"), QStringLiteral("Selvano Help"),
                             QStringLiteral("HelpWindowText"));
@@ -68,7 +75,7 @@ QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* contr
     m_panels.insert(int(InterfaceSheet::Entry),
                     makePanel(QStringLiteral("entryPanel"), QStringLiteral("Entries and VAT"),
                               QStringLiteral("EntryPanelText"), &GUIController::openSheet));
-    m_prefs = new PreferencesWindow(settings, localizer, mainWindow);
+    m_prefs = new PreferencesWindow(prefs, mainWindow);
 }
 
 QString QtInterfaceWindows::text(const QString& key) const

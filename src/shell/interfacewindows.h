@@ -22,7 +22,11 @@ class SettingsStore;
 class QtInterfaceWindows : public QObject, public InterfaceWindows {
     Q_OBJECT
 public:
-    // The windows are children of mainWindow and go with it.
+    // The windows are children of mainWindow and go with it. The preferences
+    // window works with what `prefs` gives; the short form gives it the
+    // settings and texts only (its lists and client commands then stay empty).
+    QtInterfaceWindows(QWidget* mainWindow, GUIController* controller, const PreferencesWindow::Context& prefs,
+                       QObject* parent = nullptr);
     QtInterfaceWindows(QWidget* mainWindow, GUIController* controller, SettingsStore* settings,
                        const Localizer* localizer, QObject* parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "model/tablemodel.h"
 #include "platform/images.h"
+#include "shell/preferenceswindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -230,6 +231,24 @@ void MainWindow::setMainSumColor(const QColor& color)
         return;
     p.setColor(QPalette::Text, color);
     m_mainSumField->setPalette(p);
+}
+
+void MainWindow::setPreferencesWindow(PreferencesWindow* prefs)
+{
+    m_prefs = prefs;
+}
+
+void MainWindow::focusNewClientField()
+{
+    if (m_prefs)
+        m_prefs->focusNewClientField();
+}
+
+QWidget* MainWindow::preferencesWindow()
+{
+    if (m_prefs)
+        return m_prefs;
+    return this;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

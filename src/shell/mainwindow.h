@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -19,6 +20,7 @@ class QToolButton;
 namespace selvano {
 
 class ImageLibrary;
+class PreferencesWindow;
 
 class MainWindow : public QMainWindow, public AppWindows {
     Q_OBJECT
@@ -37,8 +39,10 @@ public:
     double mainSumValue() const override { return m_mainSum; }
     void setMainSumColor(const QColor& color) override;
     void showSubscribePanel() override {}
-    void focusNewClientField() override {}
-    QWidget* preferencesWindow() override { return this; }
+    void focusNewClientField() override;
+    // The preferences window when one is set, else this window.
+    QWidget* preferencesWindow() override;
+    void setPreferencesWindow(PreferencesWindow* prefs);
 
     // Once the program is ending, closing the window just closes it.
     void setClosingAllowed(bool allowed) { m_closingAllowed = allowed; }
@@ -79,6 +83,7 @@ private:
     QWidget* m_newsletterView = nullptr;
     QWidget* m_searchView = nullptr;
     QToolButton* m_searchViewButton = nullptr;
+    QPointer<PreferencesWindow> m_prefs;
 };
 
 } // namespace selvano

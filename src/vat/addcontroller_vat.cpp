@@ -132,22 +132,7 @@ VoranmeldungState& AddController::voranmeldung() const
 
 PrintEnvironment AddController::printEnvironment() const
 {
-    PrintEnvironment env;
-    env.supportFolder = m_s.paths ? m_s.paths->supportFolder() : QString();
-    SettingsStore* settings = m_s.settings;
-    env.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
-    env.setSetting = [settings](const QString& key, const Value& v) {
-        if (settings)
-            settings->setValue(key, v);
-    };
-    AlertService* alerts = m_s.alerts;
-    env.beep = [alerts] {
-        if (alerts)
-            alerts->beep();
-    };
-    Workspace* workspace = m_s.workspace;
-    env.openInSystemViewer = [workspace](const QString& path) { return workspace && workspace->openFile(path); };
-    return env;
+    return printEnvironmentFor(m_s);
 }
 
 // ---- Period figures and the tab report -----------------------------------------------

@@ -1,6 +1,11 @@
 #include "vat/printpipeline.h"
 
+#include "platform/alerts.h"
 #include "platform/fileio.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "platform/workspace.h"
 #include "vat/htmlimport.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -65,6 +70,26 @@ QString PrintEnvironment::filePath(const QString& fileName) const
 QString PrintEnvironment::footerText() const
 {
     return setting ? setting(QString::fromLatin1(kPrintFooterKey)).toString() : QString();
+}
+
+PrintEnvironment printEnvironmentFor(const Services& services)
+{
+    PrintEnvironment env;
+    env.supportFolder = services.paths ? services.paths->supportFolder() : QString();
+    SettingsStore* settings = services.settings;
+    env.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
+    env.setSetting = [settings](const QString& key, const Value& v) {
+        if (settings)
+            settings->setValue(key, v);
+    };
+    AlertService* alerts = services.alerts;
+    env.beep = [alerts] {
+        if (alerts)
+            alerts->beep();
+    };
+    Workspace* workspace = services.workspace;
+    env.openInSystemViewer = [workspace](const QString& path) { return workspace && workspace->openFile(path); };
+    return env;
 }
 
 PrintParameters tabPagePdfParameters()

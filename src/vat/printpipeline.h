@@ -6,6 +6,7 @@
 // a column as wide as the paper less 100 points, paginates it within the
 // margins and either renders a PDF without asking anything or prints through
 // the print panel. Every page gets the footer text followed by its page number.
+#include "platform/services.h"
 #include "platform/value.h"
 
 #include <QMarginsF>
@@ -51,6 +52,10 @@ struct PrintEnvironment {
     QString filePath(const QString& fileName) const;
     QString footerText() const; // the current "printFooter"
 };
+
+// The environment of the running program (or of a test's doubles): the support
+// folder, the settings store, the beep of the alert service and the workspace's viewer.
+PrintEnvironment printEnvironmentFor(const Services& services);
 
 // One use of the recipe.
 struct PrintParameters {

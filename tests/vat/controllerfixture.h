@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "support/pdfprintpanel.h"
 #include "support/servicesfixture.h"
 #include "vatfixtures.h"
 
@@ -57,18 +58,7 @@ inline RecordPtr entryWith(const Amounts& a)
     return e;
 }
 
-// A print panel that sends the job to a PDF file.
-struct PdfPrintPanel : PrintPanel {
-    QString outputPath;
-    int runs = 0;
-    bool run(QPrinter& printer) override
-    {
-        ++runs;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputPath);
-        return true;
-    }
-};
+using testsupport::PdfPrintPanel;
 
 class ControllerTest : public ::testing::Test, protected testsupport::TestServices {
 protected:

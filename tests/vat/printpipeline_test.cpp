@@ -13,7 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "pdftext.h"
+#include "support/pdftext.h"
 #include "support/testsupport.h"
 #include "vatfixtures.h"
 

@@ -1,0 +1,97 @@
+// The annual reports of a year of 12 tabs x 300 entries (3,600 entries): each
+// report's page, and the page with its PDF as the output chain renders it.
+#include "benchdata.h"
+#include "reports/reportframe.h"
+#include "reports/turnoverreport.h"
+#include "vat/printpipeline.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+using namespace selvano;
+
+namespace {
+
+const RecordPtr& benchYear()
+{
+    static const RecordPtr year = bench::makeDatabase(1, 12, 300).first()->records(QStringLiteral("theYears")).first();
+    return year;
+}
+
+Value setting(const QString& key)
+{
+    static const QHash<QString, Value> values = {
+        {QStringLiteral("prefsCompany"), Value::string(QStringLiteral("Muster GmbH"))},
+        {QStringLiteral("prefsTaxID"), Value::string(QStringLiteral("123/456/78901"))},
+        {QStringLiteral("prefsCurrency"), Value::string(QStringLiteral("EUR"))},
+        {QStringLiteral("prefsPrintCurrency"), Value::boolean(true)},
+        {QStringLiteral("showUnpaidOption"), Value::boolean(true)},
+        {QStringLiteral("locTurnovers"), Value::string(QStringLiteral("Turnover"))},
+        {QStringLiteral("locPage"), Value::string(QStringLiteral("Page"))},
+    };
+    return values.value(key);
+}
+
+AnnualReportInput input()
+{
+    const RecordPtr& year = benchYear();
+    return {year->records(QStringLiteral("thelists")), year->text(QStringLiteral("dateValue")),
+            QStringLiteral("<font face=\"Helvetica\">"), QDate(2016, 3, 1), setting, QLocale()};
+}
+
+// The page written, read back and rendered, as the render step does.
+void pageAndPdf(benchmark::State& state, const std::function<ReportPage(const AnnualReportInput&)>& build)
+{
+    QTemporaryDir folder;
+    PrintEnvironment env;
+    env.supportFolder = folder.path();
+    env.setting = setting;
+    const QString html = env.filePath(QString::fromLatin1(kJournalPageHtmlFile));
+    const QString pdf = env.filePath(QString::fromLatin1(kJournalPagePdfFile));
+    benchYear();
+    for (auto _ : state) {
+        const ReportPage page = build(input());
+        QFile f(html);
+        f.open(QIODevice::WriteOnly);
+        f.write(page.html.toUtf8());
+        f.close();
+        const auto text = readBackHtml(html);
+        if (!text || !renderToPdf(*text, pdf, annualReportPdfParameters(), env))
+            state.SkipWithError("the report could not be rendered");
+    }
+}
+
+} // namespace
+
+static void BM_TurnoverPage(benchmark::State& state)
+{
+    benchYear();
+    for (auto _ : state) {
+        ReportPage page = buildTurnoverReport(input());
+        benchmark::DoNotOptimize(page.html.data());
+    }
+}
+BENCHMARK(BM_TurnoverPage)->Unit(benchmark::kMillisecond);
+
+// Goal: under 0.3 s.
+static void BM_TurnoverPageAndPdf(benchmark::State& state)
+{
+    pageAndPdf(state, buildTurnoverReport);
+}
+BENCHMARK(BM_TurnoverPageAndPdf)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,198 @@
+#include "ledgers/cashbook.h"
+
+#include "vat/numberformat.h"
+#include "vat/tabreport.h"
+
+#include <cmath>
+
+namespace selvano {
+
+namespace cashbook {
+
+namespace {
+
+QString key(const char* k) { return QString::fromLatin1(k); }
+
+QDate localDate(const Value& v)
+{
+    const auto d = v.toDate();
+    return d ? d->toDateTime().toLocalTime().date() : QDate();
+}
+
+// Cell styles of the printed table.
+const QString kLeftTop = QStringLiteral("text-align: left;vertical-align: top;");
+const QString kRightTop = QStringLiteral("text-align: right;vertical-align: top;");
+
+} // namespace
+
+bool expenseAllowed(float balance, float amount)
+{
+    const float after = balance - amount;
+    // Written so that a balance or amount that is no number is refused too.
+    return after >= -kShortfallTolerance;
+}
+
+float balanceAfter(float balance, double change)
+{
+    const double exact = double(balance) + change;
+    // + 0.0 turns a rounded −0 into 0.
+    return float(std::round(exact * 100.0) / 100.0 + 0.0);
+}
+
+bool isCopied(const Record& entry)
+{
+    return entry.text(key(kCopiedMarkKey)).size() >= 4;
+}
+
+LineTint lineTint(const Value& properties)
+{
+    return properties.isDict() ? lineTint(properties.toDict()) : LineTint::Black;
+}
+
+LineTint lineTint(const Dict& d)
+{
+    LineTint tint = LineTint::Black;
+    if (d.value(key(kPayment)).toFloat() > 0.0f)
+        tint = LineTint::Red;
+    if (d.value(key(kReceipt)).toFloat() > 0.0f)
+        tint = LineTint::Green;
+    return tint;
+}
+
+QColor lineColor(LineTint tint)
+{
+    switch (tint) {
+    case LineTint::Red: return QColor::fromRgbF(0.52844f, 0.083141f, 0.088046f, 1.0f);
+    case LineTint::Green: return QColor::fromRgbF(0.172f, 0.506f, 0.094f, 1.0f);
+    case LineTint::Black: break;
+    }
+    return QColor(Qt::black);
+}
+
+QColor lineColor(const Value& properties)
+{
+    return lineColor(lineTint(properties));
+}
+
+qint32 nextNumber(const RecordList& lines)
+{
+    double highest = 0.0;
+    for (const RecordPtr& line : lines)
+        if (line)
+            highest = std::max(highest, std::floor(line->value(key(kNumber)).toDouble()));
+    if (!(highest < 2147483647.0)) // keeps a broken number from overflowing
+        highest = 2147483646.0;
+    return qint32(highest) + 1;
+}
+
+QString amountOrEmpty(float value, const QLocale& locale)
+{
+    return value > 0.0f ? formatAmount(value, AmountRule::Payments, locale) : QString();
+}
+
+QString rateOrEmpty(float rate, const QLocale& locale)
+{
+    return rate > 0.0f ? formatRate(rate, locale) + QLatin1Char(' ') : QString();
+}
+
+QString lineDate(const Record& line, const QLocale& locale)
+{
+    return shortDateString(localDate(line.value(QStringLiteral("date"))), locale);
+}
+
+QString theCSVReplacedStringFromString(const QString& text)
+{
+    QString out = text;
+    const QString bar = QStringLiteral(" | ");
+    const QString blank = QStringLiteral(" ");
+    const std::pair<QString, QString> steps[] = {
+        {QStringLiteral(","), bar},      {QString(QChar(0x201A)), bar},   {QString(QChar(0x2028)), blank},
+        {QStringLiteral("\""), blank},   {QStringLiteral("\n"), blank},   {QStringLiteral("\r"), blank},
+    };
+    for (const auto& [from, to] : steps)
+        if (!out.isEmpty())
+            out.replace(from, to);
+    return out;
+}
+
+QString csvText(const RecordList& lines, const QLocale& locale)
+{
+    QString text;
+    for (const RecordPtr& line : lines) {
+        if (!line)
+            continue;
+        text += ledgerCsvRecord({
+            QString::number(line->value(key(kNumber)).toInt64()),
+            lineDate(*line, locale),
+            theCSVReplacedStringFromString(line->text(key(kVoucher))),
+            theCSVReplacedStringFromString(line->text(key(kTransaction))),
+            theCSVReplacedStringFromString(line->text(key(kAccount))),
+            amountOrEmpty(line->floatValue(key(kReceipt)), locale),
+            amountOrEmpty(line->floatValue(key(kPayment)), locale),
+            amountOrEmpty(line->floatValue(key(kTaxAmount)), locale),
+            rateOrEmpty(line->floatValue(key(kTaxRate)), locale),
+        });
+    }
+    return text;
+}
+
+LedgerPrintJob printJob(const PrintInput& in)
+{
+    const auto setting = [&in](const char* k) { return in.setting ? in.setting(key(k)) : Value(); };
+    const auto label = [&setting](const char* k) { return setting(k).displayText(); };
+    const auto html = [&label](const char* k) { return htmlEscaped(label(k)); };
+    // On paper the amounts keep the pattern's own separators.
+    const QLocale paper = QLocale::c();
+
+    const QString title = in.cashBook ? in.cashBook->text(QStringLiteral("title")) : QString();
+    const float balance = in.cashBook ? in.cashBook->floatValue(key(kBalance)) : 0.0f;
+    const QString currency = setting("prefsPrintCurrency").toBool() ? label("prefsCurrency") : QString();
+    const bool unshortened = setting("prefsPrintUnshortened").toBool();
+
+    LedgerTable table(QStringLiteral("text-align: left; width: 475px; height: 65px; font-size: 7px;"),
+                      setting("prefsPrintBorder").toBool());
+    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 26px; font-weight: bold;"), html("locNo"));
+    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 36px; font-weight: bold;"), html("locDate"));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 54px; font-weight: bold;"), html("locReceipt"));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 194px; font-weight: bold;"), html("locTransaction"));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 54px; font-weight: bold;"), html("locAccount"));
+    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html("locIncrease"));
+    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html("locDecrease"));
+    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html("locTaxes"),
+                        html("locRate"));
+
+    for (const RecordPtr& line : in.lines) {
+        if (!line)
+            continue;
+        table.beginRow();
+        table.addCell(QStringLiteral("height: 16px; text-align: left;vertical-align: top;"),
+                      QString::number(line->value(key(kNumber)).toInt64()));
+        table.addCell(kLeftTop, htmlEscaped(lineDate(*line, in.locale)));
+        table.addCell(kLeftTop, htmlEscaped(line->text(key(kVoucher))));
+        table.addCell(kLeftTop, htmlEscaped(ledgerShortened(line->text(key(kTransaction)), 21, unshortened)));
+        table.addCell(kRightTop, htmlEscaped(line->text(key(kAccount))));
+        table.addCell(kRightTop, amountOrEmpty(line->floatValue(key(kReceipt)), paper));
+        table.addCell(kRightTop, amountOrEmpty(line->floatValue(key(kPayment)), paper));
+        table.addCell(kRightTop, amountOrEmpty(line->floatValue(key(kTaxAmount)), paper) + QStringLiteral("<br><small>") +
+                                     htmlEscaped(rateOrEmpty(line->floatValue(key(kTaxRate)), paper)) +
+                                     QStringLiteral("</small>"));
+    }
+
+    const QString headings = QStringLiteral("<h3><b>") + html("locLedger") + QStringLiteral(", ") + htmlEscaped(title) +
+                             QStringLiteral("</b></h3><h4><b>") + html("locCashBalance") + QStringLiteral(": ") +
+                             formatAmount(balance, AmountRule::Payments, paper) + QLatin1Char(' ') +
+                             htmlEscaped(currency) + QStringLiteral("</b></h4>");
+    const QDate today = in.today.isValid() ? in.today : Date::now().toDateTime().toLocalTime().date();
+
+    LedgerPrintJob job;
+    job.fileName = key(kPageFile);
+    job.html = ledgerPage(ledgerPageHead(in.setting, in.letterhead, today, in.locale), headings, table.html());
+    job.footer = ledgerFooter({label("prefsCompany"), label("locLedger") + QStringLiteral(", ") + title, label("locPage")});
+    job.failureMessage = QStringLiteral(
+        "Something went wrong while generating the ledger. If this happens again, please contact the Dravik Support.");
+    return job;
+}
+
+} // namespace cashbook
+
+} // namespace selvano

@@ -1,0 +1,474 @@
+#include "ledgers/kassenbuchcontroller.h"
+
+#include "editing/amounttext.h"
+#include "ledgers/cashbook.h"
+#include "ledgers/ledgeroutput.h"
+#include "platform/alerts.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "vat/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace selvano {
+
+namespace {
+
+QString key(const char* k) { return QString::fromLatin1(k); }
+
+const QString kItems = QStringLiteral("items");
+const char* const kErrorTitle = "Error!";
+const char* const kWatchOut = "Watch Out!";
+const char* const kNoCashBookForCopy = "In order to copy an entry into the ledger, you first have to open a year.";
+const char* const kNoCashBookForDeposit = "In order to deposit cash, you first have to create a year.";
+const char* const kAlreadyCopied = "Entry was already copied into the ledger. Do you really want to do that again?";
+const char* const kNegativeBalance = "This transaction is not possible. A ledger cannot have a negative balance.";
+const char* const kDeleteCashBookQuestion =
+    "Deleting complete years is not recommended. Please keep in mind that you probably will have to manually copy "
+    "all your entries again. Maybe just creating a single rectification entry is the appropriate action. Do you "
+    "really want to delete the entire year?";
+const char* const kDeleteLineQuestion =
+    "Deleting ledger entries is not recommended. Please keep in mind that you may will have to manually copy the "
+    "corresponding tab entry again. Do you really want to delete the ledger entry?";
+const char* const kDepositRefused = "Please enter the deposit as an amount greater than zero.";
+const char* const kCarryOverRefused = "Please enter the carry-over as an amount of zero or more.";
+
+const QString kReceiptImage = QStringLiteral("miniItemGreen");
+const QString kPaymentImage = QStringLiteral("miniItemRed");
+
+// The lines of a cash book in the order of the lines list: by number.
+RecordList linesInOrder(const RecordPtr& cashBook)
+{
+    RecordList lines = cashBook ? cashBook->records(kItems) : RecordList();
+    std::stable_sort(lines.begin(), lines.end(), [](const RecordPtr& a, const RecordPtr& b) {
+        return a->value(key(cashbook::kNumber)).toDouble() < b->value(key(cashbook::kNumber)).toDouble();
+    });
+    return lines;
+}
+
+} // namespace
+
+KassenbuchController::KassenbuchController(const Services& services, const SharedControllers& controllers,
+                                           QObject* parent)
+    : QObject(parent), m_s(services), m_ctl(controllers), m_locale(QLocale())
+{
+}
+
+KassenbuchController::~KassenbuchController() = default;
+
+QString KassenbuchController::loc(const char* k) const
+{
+    return ledgerText(m_s, QString::fromUtf8(k));
+}
+
+void KassenbuchController::showError(const char* message)
+{
+    // The one button of the refusals is shown as it stands.
+    ledgerAlert(m_s, key(kErrorTitle), QString::fromUtf8(message), {QStringLiteral("OK")});
+}
+
+void KassenbuchController::awakeFromNib()
+{
+    if (m_ctl.cashBookItemsController)
+        m_ctl.cashBookItemsController->setSortDescriptors({{QStringLiteral("properties.nummer"), true}});
+}
+
+RecordPtr KassenbuchController::selectedCashBook() const
+{
+    return m_ctl.cashBookController ? m_ctl.cashBookController->selectedObject() : nullptr;
+}
+
+RecordPtr KassenbuchController::selectedEntry() const
+{
+    return m_ctl.itemsController ? m_ctl.itemsController->selectedObject() : nullptr;
+}
+
+bool KassenbuchController::cashBookIsPresent(const RecordPtr& cashBook) const
+{
+    const RecordListPtr books = m_ctl.cashBookController ? m_ctl.cashBookController->content() : nullptr;
+    return cashBook && books && books->contains(cashBook);
+}
+
+void KassenbuchController::addLine(const RecordPtr& cashBook, const RecordPtr& line)
+{
+    ArrayController* lines = m_ctl.cashBookItemsController;
+    if (lines && cashBook == selectedCashBook() && lines->addObject(line)) {
+        lines->rearrangeObjects();
+        return;
+    }
+    cashBook->mutableRecords(kItems).append(line);
+}
+
+void KassenbuchController::setBalance(const RecordPtr& cashBook, float balance)
+{
+    cashBook->setValue(key(cashbook::kBalance), Value::float32(balance));
+    if (m_ctl.cashBookController)
+        m_ctl.cashBookController->objectDidChange(cashBook);
+}
+
+void KassenbuchController::setSheet(Sheet sheet)
+{
+    m_sheet = sheet;
+    emit sheetChanged();
+}
+
+Value KassenbuchController::sheetValue(const char* k) const
+{
+    return m_s.settings ? m_s.settings->value(key(k)) : Value();
+}
+
+void KassenbuchController::setSheetValue(const char* k, const Value& value)
+{
+    if (m_s.settings)
+        m_s.settings->setValue(key(k), value);
+}
+
+std::optional<float> KassenbuchController::typedAmount(const char* k) const
+{
+    const Value v = sheetValue(k);
+    if (v.isString())
+        return parseAmountText(v.toString(), m_locale);
+    if (v.isNumber() && std::isfinite(v.toDouble()))
+        return v.toFloat();
+    return std::nullopt;
+}
+
+QColor KassenbuchController::lineColor(const Record& line)
+{
+    return cashbook::lineColor(cashbook::lineTint(line.properties()));
+}
+
+// ---- The window ------------------------------------------------------------------------
+
+void KassenbuchController::openKassenbuch()
+{
+    emit kassenbuchWindowRaised();
+}
+
+QStringList KassenbuchController::yearTitles() const
+{
+    QStringList titles;
+    if (m_ctl.yearController)
+        for (const RecordPtr& year : m_ctl.yearController->arrangedObjects())
+            titles << year->text(QStringLiteral("dateValue"));
+    return titles;
+}
+
+void KassenbuchController::chooseYear(const QString& title)
+{
+    m_chosenYear = title;
+    emit sheetChanged();
+}
+
+QString KassenbuchController::balanceText() const
+{
+    const RecordPtr book = selectedCashBook();
+    return book ? formatAmount(book->floatValue(key(cashbook::kBalance)), AmountRule::Payments, m_locale) : QString();
+}
+
+// ---- Copying an entry ------------------------------------------------------------------
+
+void KassenbuchController::openAddCashBookItem()
+{
+    if (m_sheet != Sheet::None)
+        return;
+    if (!m_ctl.cashBookController || m_ctl.cashBookController->arrangedCount() == 0) {
+        showError(kNoCashBookForCopy);
+        return;
+    }
+    const RecordPtr entry = selectedEntry();
+    if (!entry || !selectedCashBook()) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
+    if (cashbook::isCopied(*entry) &&
+        !ledgerConfirm(m_s, key(kWatchOut), QString::fromUtf8(kAlreadyCopied), QStringLiteral("Copy\u2026")))
+        return;
+    checkPossibillity();
+}
+
+bool KassenbuchController::checkPossibillity()
+{
+    const RecordPtr entry = selectedEntry();
+    const RecordPtr book = selectedCashBook();
+    if (!entry || !book) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return false;
+    }
+    if (entry->intValue(QStringLiteral("kind")) == 1 &&
+        !cashbook::expenseAllowed(book->floatValue(key(cashbook::kBalance)), entry->floatValue(QStringLiteral("amount")))) {
+        showError(kNegativeBalance);
+        return false;
+    }
+    m_copyEntry = entry;
+    m_copyCashBook = book;
+    const auto text = [](const std::function<QString()>& field, const RecordPtr& e, const char* fallback) {
+        return field ? field() : e->text(key(fallback));
+    };
+    setSheetValue(kCopyTitleKey, Value::string(text(m_entryFields.title, entry, "title")));
+    setSheetValue(kCopyVoucherKey, Value::string(text(m_entryFields.voucher, entry, "misc1")));
+    setSheet(Sheet::CopyItem);
+    return true;
+}
+
+bool KassenbuchController::addCashBookItem()
+{
+    if (m_sheet != Sheet::CopyItem)
+        return false;
+    const RecordPtr entry = m_copyEntry.lock();
+    const RecordPtr book = m_copyCashBook.lock();
+    m_copyEntry.reset();
+    m_copyCashBook.reset();
+    setSheet(Sheet::None);
+    if (!entry || !cashBookIsPresent(book)) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return false;
+    }
+    // A deposit or a deleted line may have changed the balance since the sheet opened.
+    const bool expense = entry->intValue(QStringLiteral("kind")) == 1;
+    const float amount = entry->floatValue(QStringLiteral("amount"));
+    const float balance = book->floatValue(key(cashbook::kBalance));
+    if (expense && !cashbook::expenseAllowed(balance, amount)) {
+        showError(kNegativeBalance);
+        return false;
+    }
+
+    entry->setValue(key(cashbook::kCopiedMarkKey), Value::string(key(cashbook::kCopiedMark)));
+    if (m_ctl.itemsController)
+        m_ctl.itemsController->objectDidChange(entry);
+
+    const RecordPtr line = Record::create(RecordType::CashBookItem);
+    line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(kCopyTitleKey).displayText()));
+    line->setValue(key(cashbook::kVoucher), Value::string(sheetValue(kCopyVoucherKey).displayText()));
+    line->setValue(key(cashbook::kTaxRate), entry->value(QStringLiteral("taxPerecent")));
+    line->setValue(key(cashbook::kAccount), Value::string(m_entryFields.account ? m_entryFields.account()
+                                                                                : entry->text(QStringLiteral("accountNumber"))));
+    line->setValue(key(cashbook::kTaxAmount), entry->value(QStringLiteral("taxFee")));
+    line->setValue(QStringLiteral("date"), entry->value(QStringLiteral("date")));
+    line->setValue(key(cashbook::kNumber), Value::int32(cashbook::nextNumber(book->records(kItems))));
+    line->setValue(key(expense ? cashbook::kPayment : cashbook::kReceipt), Value::float32(amount));
+    line->setValue(QStringLiteral("image"), Value::image(expense ? kPaymentImage : kReceiptImage));
+    const float after = cashbook::balanceAfter(balance, expense ? -double(amount) : double(amount));
+    line->setValue(key(cashbook::kBalance), Value::float32(after));
+    addLine(book, line);
+    setBalance(book, after);
+    return true;
+}
+
+void KassenbuchController::cancelItemSheet()
+{
+    m_copyEntry.reset();
+    m_copyCashBook.reset();
+    if (m_sheet == Sheet::CopyItem)
+        setSheet(Sheet::None);
+}
+
+// ---- Deposits ----------------------------------------------------------------------------
+
+void KassenbuchController::openBareinzahlung()
+{
+    if (m_sheet != Sheet::None)
+        return;
+    if (!m_ctl.cashBookController || m_ctl.cashBookController->arrangedCount() == 0) {
+        showError(kNoCashBookForDeposit);
+        return;
+    }
+    if (!selectedCashBook()) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
+    setSheetValue(kDepositAmountKey, Value::string(QString()));
+    setSheet(Sheet::Deposit);
+}
+
+bool KassenbuchController::addBareinzahlung()
+{
+    if (m_sheet != Sheet::Deposit)
+        return false;
+    const RecordPtr book = selectedCashBook();
+    if (!book) {
+        setSheet(Sheet::None);
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return false;
+    }
+    const std::optional<float> amount = typedAmount(kDepositAmountKey);
+    if (!amount || !(*amount > 0.0f)) {
+        showError(kDepositRefused);
+        return false;
+    }
+    const RecordPtr line = Record::create(RecordType::CashBookItem);
+    line->setValue(key(cashbook::kNumber), Value::int32(cashbook::nextNumber(book->records(kItems))));
+    line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(kDepositTextKey).displayText()));
+    line->setValue(key(cashbook::kReceipt), Value::float32(*amount));
+    line->setValue(QStringLiteral("image"), Value::image(kReceiptImage));
+    const float after = cashbook::balanceAfter(book->floatValue(key(cashbook::kBalance)), double(*amount));
+    line->setValue(key(cashbook::kBalance), Value::float32(after));
+    addLine(book, line);
+    setBalance(book, after);
+    setSheet(Sheet::None);
+    return true;
+}
+
+void KassenbuchController::cancelBareinzahlung()
+{
+    if (m_sheet == Sheet::Deposit)
+        setSheet(Sheet::None);
+}
+
+// ---- New cash book -----------------------------------------------------------------------
+
+void KassenbuchController::addCashBook()
+{
+    if (m_sheet != Sheet::None)
+        return;
+    if (!m_ctl.clientController || !m_ctl.clientController->selectedObject() || !m_ctl.cashBookController) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
+    setSheetValue(kCarryOverKey, Value::boolean(false));
+    setSheetValue(kCarryOverAmountKey, Value::string(QString()));
+    setSheetValue(kCarryOverTextKey, Value::string(QString()));
+    // The pop-up starts at the year selected in the main window.
+    const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
+    const QStringList years = yearTitles();
+    m_chosenYear = year ? year->text(QStringLiteral("dateValue")) : years.value(0);
+    setSheet(Sheet::NewCashBook);
+}
+
+bool KassenbuchController::closeAddCashBook()
+{
+    if (m_sheet != Sheet::NewCashBook)
+        return false;
+    if (m_chosenYear.isEmpty() || !yearTitles().contains(m_chosenYear)) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return false;
+    }
+    const bool carryOver = sheetValue(kCarryOverKey).toBool();
+    float carried = 0.0f;
+    if (carryOver) {
+        const std::optional<float> amount = typedAmount(kCarryOverAmountKey);
+        if (!amount || *amount < 0.0f) {
+            showError(kCarryOverRefused);
+            return false;
+        }
+        carried = cashbook::balanceAfter(0.0f, double(*amount));
+    }
+    ArrayController* books = m_ctl.cashBookController;
+    const RecordPtr book = books->newObject();
+    book->setValue(QStringLiteral("title"), Value::string(m_chosenYear));
+    if (!books->addObject(book)) {
+        setSheet(Sheet::None);
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return false;
+    }
+    setSheet(Sheet::None);
+    if (carryOver) {
+        const RecordPtr line = Record::create(RecordType::CashBookItem);
+        line->setValue(key(cashbook::kReceipt), Value::float32(carried));
+        line->setValue(key(cashbook::kBalance), Value::float32(carried));
+        line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(kCarryOverTextKey).displayText()));
+        line->setValue(key(cashbook::kNumber), Value::int32(1));
+        line->setValue(QStringLiteral("image"), Value::image(kReceiptImage));
+        addLine(book, line);
+        setBalance(book, carried);
+    }
+    books->rearrangeObjects();
+    return true;
+}
+
+void KassenbuchController::cancelAddCashBook()
+{
+    if (m_sheet == Sheet::NewCashBook)
+        setSheet(Sheet::None);
+}
+
+// ---- Deletes -----------------------------------------------------------------------------
+
+void KassenbuchController::deleteCashBook()
+{
+    const RecordPtr book = selectedCashBook();
+    if (!book) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
+    if (!ledgerConfirm(m_s, key(kWatchOut), QString::fromUtf8(kDeleteCashBookQuestion), QStringLiteral("Delete")))
+        return;
+    m_ctl.cashBookController->removeObject(book);
+}
+
+void KassenbuchController::deleteCashBookItem()
+{
+    const RecordPtr book = selectedCashBook();
+    ArrayController* lines = m_ctl.cashBookItemsController;
+    const RecordPtr line = lines ? lines->selectedObject() : nullptr;
+    if (!book || !line) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
+    const float paid = line->floatValue(key(cashbook::kPayment));
+    const float received = line->floatValue(key(cashbook::kReceipt));
+    const double change = (paid > 0.0f ? double(paid) : 0.0) - (received > 0.0f ? double(received) : 0.0);
+    const float balance = book->floatValue(key(cashbook::kBalance));
+    // Taking a receipt back may not leave the till short.
+    if (received > 0.0f && double(balance) + change < -double(cashbook::kShortfallTolerance)) {
+        showError(kNegativeBalance);
+        return;
+    }
+    if (!ledgerConfirm(m_s, key(kWatchOut), QString::fromUtf8(kDeleteLineQuestion), QStringLiteral("Delete")))
+        return;
+    if (m_s.log) {
+        if (paid > 0.0f)
+            m_s.log->line(QString::asprintf("Expense: %lf", double(paid)));
+        if (received > 0.0f)
+            m_s.log->line(QString::asprintf("Income: %lf", double(received)));
+    }
+    setBalance(book, cashbook::balanceAfter(balance, change));
+    lines->removeObject(line);
+}
+
+// ---- Printout and CSV --------------------------------------------------------------------
+
+void KassenbuchController::printKassenbuch()
+{
+    const RecordPtr book = selectedCashBook();
+    if (!book) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
+    SettingsStore* settings = m_s.settings;
+    cashbook::PrintInput input;
+    input.cashBook = book;
+    input.lines = linesInOrder(book);
+    input.letterhead = m_letterhead ? m_letterhead() : QString();
+    input.today = Date::now().toDateTime().toLocalTime().date();
+    input.setting = [settings](const QString& k) { return settings ? settings->value(k) : Value(); };
+    input.locale = m_locale;
+    printLedgerPage(cashbook::printJob(input), m_s, m_printPanel);
+}
+
+void KassenbuchController::exportKassenbuch()
+{
+    const RecordPtr book = selectedCashBook();
+    if (!book) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
+    exportLedgerCsv(m_s, cashbook::csvText(linesInOrder(book), m_locale),
+                    QStringLiteral("Ledger ") + book->text(QStringLiteral("title")));
+}
+
+} // namespace selvano

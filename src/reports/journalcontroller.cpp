@@ -1,0 +1,412 @@
+#include "reports/journalcontroller.h"
+
+#include "platform/alerts.h"
+#include "platform/fileio.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/mainloop.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "platform/workspace.h"
+#include "reports/annualreports.h"
+#include "vat/printpipeline.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTextDocument>
+
+namespace selvano {
+
+namespace {
+
+// The alert texts.
+const char* const kErrorTitle = "Error!";
+const char* const kNoFirstEntry = "You need to create a tab and at least one entry first.";
+const char* const kNoTab = "You need to create a tab first.";
+const char* const kPatienceTitle = "Patience!";
+const char* const kPatienceMessage =
+    "Creating reports is a lot of work for your Mac. Especially when there is lots of data to compute. Even though it "
+    "may look like nothing is happening or worse - everything is fine. By the way: You can disable this hint in the "
+    "Preferences.";
+const char* const kFailureTitle = "Ooops!";
+const char* const kFailureMessage =
+    "Something went wrong while generating the reports. If this happens again, please contact the Dravik Support.";
+const char* const kDatevTitle = "IMPORTANT!";
+const char* const kDatevMessage = "IF YOU MAKE USE OF DATEV YOU NEED TO KNOW WHAT YOU ARE DOING!";
+const char* const kDatevGoOn = "OK, I know what I'm doing";
+const char* const kDatevDontShow = "OK, please don't show again";
+
+constexpr const char* kFirstStepsDoneKey = "firstStepsDone";
+constexpr int kDatevExportKind = 99;
+constexpr double kStepDelay = 1.0; // between the steps of the output chain
+
+} // namespace
+
+JournalController::JournalController(const Services& services, const SharedControllers& controllers, QObject* parent)
+    : QObject(parent), m_s(services), m_ctl(controllers)
+{
+}
+
+JournalController::~JournalController() = default;
+
+void JournalController::setPreview(PdfPresenter* preview, std::function<void()> clear)
+{
+    m_preview = preview;
+    m_clearPreview = std::move(clear);
+}
+
+void JournalController::awakeFromNib()
+{
+    // The search and the taxable-income report rely on this order.
+    if (m_ctl.tempItemsController)
+        m_ctl.tempItemsController->setSortDescriptors({{QStringLiteral("properties.date"), true}});
+}
+
+// ---- Helpers -------------------------------------------------------------------------
+
+QString JournalController::loc(const QString& key) const
+{
+    return m_s.localizer ? m_s.localizer->text(key) : key;
+}
+
+int JournalController::showAlert(const QString& title, const QString& message, const QStringList& buttons)
+{
+    if (!m_s.alerts)
+        return kAlertDefault;
+    Alert a;
+    a.style = Alert::Style::Warning;
+    a.title = title;
+    a.message = message;
+    a.buttons = buttons;
+    return m_s.alerts->runModal(a);
+}
+
+void JournalController::showError(const char* message)
+{
+    showAlert(loc(kErrorTitle), loc(message), {loc("OK")});
+}
+
+void JournalController::showRenderFailure()
+{
+    showAlert(loc(kFailureTitle), loc(kFailureMessage), {loc("OK")});
+    // The window works again: nothing more is coming.
+    endGenerating();
+}
+
+bool JournalController::setting(const char* key) const
+{
+    return m_s.settings && m_s.settings->boolValue(QString::fromLatin1(key));
+}
+
+void JournalController::setFlag(const char* key, bool value)
+{
+    if (m_s.settings)
+        m_s.settings->setBool(QString::fromLatin1(key), value);
+}
+
+void JournalController::setModeFlags(bool show, bool print, bool exportYear, bool notTaxAdviser)
+{
+    setFlag(kShowPreviewFlagKey, show);
+    setFlag(kPrintFlagKey, print);
+    setFlag(kExportFlagKey, exportYear);
+    setFlag(kNotTaxAdviserFlagKey, notTaxAdviser);
+}
+
+QString JournalController::supportFilePath(const char* fileName) const
+{
+    return m_s.paths ? QDir(m_s.paths->supportFolder()).filePath(QString::fromLatin1(fileName)) : QString();
+}
+
+PrintEnvironment JournalController::printEnvironment() const
+{
+    PrintEnvironment env;
+    env.supportFolder = m_s.paths ? m_s.paths->supportFolder() : QString();
+    SettingsStore* settings = m_s.settings;
+    env.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
+    env.setSetting = [settings](const QString& key, const Value& v) {
+        if (settings)
+            settings->setValue(key, v);
+    };
+    AlertService* alerts = m_s.alerts;
+    env.beep = [alerts] {
+        if (alerts)
+            alerts->beep();
+    };
+    Workspace* workspace = m_s.workspace;
+    env.openInSystemViewer = [workspace](const QString& path) { return workspace && workspace->openFile(path); };
+    return env;
+}
+
+AnnualReportInput JournalController::reportInput() const
+{
+    AnnualReportInput in;
+    if (m_ctl.listController)
+        in.tabs = m_ctl.listController->arrangedObjects();
+    const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
+    in.yearText = year ? year->text(QStringLiteral("dateValue")) : QString();
+    in.letterhead = m_letterhead ? m_letterhead() : QString();
+    in.today = Date::now().toDateTime().toLocalTime().date();
+    SettingsStore* settings = m_s.settings;
+    in.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
+    in.locale = QLocale();
+    return in;
+}
+
+// ---- Opening and choosing -------------------------------------------------------------
+
+void JournalController::openJournalWindow()
+{
+    setFlag(kJournalButtonsHiddenKey, true);
+    if (!setting(kFirstStepsDoneKey)) {
+        showError(kNoFirstEntry);
+        return;
+    }
+    if (!m_ctl.listController || m_ctl.listController->arrangedCount() == 0) {
+        showError(kNoTab);
+        return;
+    }
+    if (!setting(kPatienceKey))
+        showAlert(loc(kPatienceTitle), loc(kPatienceMessage), {loc("OK")});
+
+    m_window.outputButtonsEnabled = false;
+    m_window.visible = true;
+    ++m_window.broughtToFront;
+    m_window.indicatorHidden = true;
+    m_window.reportButtonOn.fill(false);
+    if (m_s.settings) {
+        m_s.settings->setInteger(QString::fromLatin1(kSelectedJournalTagKey), 0);
+        m_s.settings->setInteger(QString::fromLatin1(kSelectedJournalTabTagKey), 0);
+    }
+    changed();
+    emit windowRaised();
+}
+
+void JournalController::journalButtonTagAction(int tag)
+{
+    setFlag(kJournalButtonsHiddenKey, false);
+    if (tag >= 1 && tag <= 4) {
+        for (int t = 1; t <= 4; ++t)
+            m_window.reportButtonOn[size_t(t - 1)] = t == tag;
+        if (m_s.settings)
+            m_s.settings->setInteger(QString::fromLatin1(kSelectedJournalTagKey), tag);
+    }
+    m_window.outputButtonsEnabled = true;
+    changed();
+}
+
+void JournalController::journalTagKindAction()
+{
+    SettingsStore* settings = m_s.settings;
+    if (!settings || settings->integerValue(QString::fromLatin1(kSelectedExportJournalKey)) != kDatevExportKind
+        || settings->boolValue(QString::fromLatin1(kDontShowDatevJournalHintKey)))
+        return;
+    const int answer = showAlert(loc(kDatevTitle), loc(kDatevMessage), {loc(kDatevGoOn), loc(kDatevDontShow)});
+    if (answer == kAlertAlternate)
+        settings->setBool(QString::fromLatin1(kDontShowDatevJournalHintKey), true);
+}
+
+// ---- Output actions -------------------------------------------------------------------
+
+void JournalController::enterBusyDisplay()
+{
+    m_window.contentHidden = true;
+    m_window.indicatorHidden = false;
+    changed();
+}
+
+void JournalController::previewJournal()
+{
+    m_window.indicatorRunning = true;
+    if (m_clearPreview)
+        m_clearPreview();
+    enterBusyDisplay();
+    setModeFlags(true, false, false, true);
+    const int tag = m_s.settings ? int(m_s.settings->integerValue(QString::fromLatin1(kSelectedJournalTagKey))) : 0;
+    const AnnualReport* report = annualReport(tag);
+    if (!report) {
+        endGenerating();
+        return;
+    }
+    deleteFiles();
+    // The title is set whether the program's window or the system's viewer shows the PDF.
+    if (m_preview)
+        m_preview->setPreviewTitle(QString::fromLatin1(report->previewTitle));
+    generateReport(tag);
+}
+
+void JournalController::printJournal()
+{
+    m_window.indicatorRunning = true;
+    enterBusyDisplay();
+    setModeFlags(false, true, false, true);
+    const int tag = m_s.settings ? int(m_s.settings->integerValue(QString::fromLatin1(kSelectedJournalTagKey))) : 0;
+    if (!annualReport(tag)) {
+        endGenerating();
+        return;
+    }
+    deleteFiles();
+    generateReport(tag);
+}
+
+void JournalController::exportJournal()
+{
+    m_window.indicatorRunning = true;
+    enterBusyDisplay();
+    const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
+    QString title = year ? year->text(QStringLiteral("dateValue")) : QString();
+    setModeFlags(false, false, true, true);
+    const int tag = m_s.settings ? int(m_s.settings->integerValue(QString::fromLatin1(kSelectedJournalTagKey))) : 0;
+    const AnnualReport* report = annualReport(tag);
+    if (report) {
+        deleteFiles();
+        generateReport(tag);
+        title += QString::fromLatin1(report->exportSuffix);
+    }
+    if (m_s.settings)
+        m_s.settings->setString(QString::fromLatin1(kJournalExportTitleKey), title);
+    if (!report)
+        endGenerating();
+}
+
+// ---- The report frame -----------------------------------------------------------------
+
+void JournalController::generateSelvano()
+{
+    generateReport(1);
+}
+
+void JournalController::generateReport(int tag)
+{
+    const AnnualReport* report = annualReport(tag);
+    if (!report || !report->build) {
+        endGenerating();
+        return;
+    }
+    finishReport(report->build(reportInput()));
+}
+
+void JournalController::finishReport(const ReportPage& page)
+{
+    if (m_s.settings)
+        m_s.settings->setString(QString::fromLatin1(kPrintFooterKey), page.footer);
+    const QString path = supportFilePath(kJournalPageHtmlFile);
+    const Status written = path.isEmpty() ? Status::failure(QStringLiteral("no support folder"))
+                                          : writeFileAtomically(path, page.html.toUtf8());
+    if (!written) {
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("Annual report: ") + written.error);
+        showRenderFailure();
+        return;
+    }
+    if (setting(kNotTaxAdviserFlagKey))
+        generateRTF();
+    if (setting(kPrintFlagKey))
+        print();
+}
+
+void JournalController::deleteFiles()
+{
+    for (const char* name : {kJournalPageHtmlFile, kJournalPagePdfFile}) {
+        const QString path = supportFilePath(name);
+        if (!path.isEmpty() && QFile::exists(path))
+            QFile::remove(path);
+    }
+}
+
+void JournalController::generateRTF()
+{
+    if (!m_s.scheduler)
+        return;
+    QPointer<JournalController> self(this);
+    m_s.scheduler->performAfterDelay(kStepDelay, [self] {
+        if (self)
+            self->generateRTFDelayAction();
+    });
+}
+
+bool JournalController::generateRTFExport()
+{
+    const auto text = readBackHtml(supportFilePath(kJournalPageHtmlFile));
+    if (!text)
+        return false;
+    const PrintEnvironment env = printEnvironment();
+    return renderToPdf(*text, supportFilePath(kJournalPagePdfFile), annualReportPdfParameters(), env);
+}
+
+void JournalController::generateRTFDelayAction()
+{
+    if (!generateRTFExport()) {
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("Annual report: the page could not be rendered to PDF."));
+        showRenderFailure();
+        return;
+    }
+    if (!m_s.scheduler)
+        return;
+    QPointer<JournalController> self(this);
+    m_s.scheduler->performAfterDelay(kStepDelay, [self] {
+        if (self)
+            self->loadAndExportDelayAction();
+    });
+}
+
+void JournalController::loadAndExportDelayAction()
+{
+    if (setting(kShowPreviewFlagKey))
+        loadPDF();
+    if (setting(kExportFlagKey))
+        exportYear();
+}
+
+void JournalController::loadPDF()
+{
+    const QString path = supportFilePath(kJournalPagePdfFile);
+    if (!setting(kLoadInPreviewKey)) {
+        if (m_preview)
+            m_preview->showPdf(path);
+    } else if (m_s.workspace) {
+        m_s.workspace->openFile(path);
+    }
+    endGenerating();
+    setFlag(kShowPreviewFlagKey, false);
+    setFlag(kPrintFlagKey, false);
+    setFlag(kExportFlagKey, false);
+}
+
+void JournalController::print()
+{
+    endGenerating();
+    const auto text = readBackHtml(supportFilePath(kJournalPageHtmlFile));
+    if (!text) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
+    const PrintEnvironment env = printEnvironment();
+    DialogPrintPanel dialog;
+    PrintPanel& panel = m_printPanel ? *m_printPanel : static_cast<PrintPanel&>(dialog);
+    ModalGuard modal(m_s.scheduler);
+    printWithPanel(*text, annualReportPrintParameters(), env, panel);
+}
+
+void JournalController::endGenerating()
+{
+    m_window.contentHidden = false;
+    m_window.indicatorHidden = true;
+    m_window.indicatorRunning = false;
+    // The whole scratch list, also what a filter hides, and the filter with it.
+    if (ArrayController* scratch = m_ctl.tempItemsController) {
+        scratch->setFilterPredicate({});
+        if (const RecordListPtr content = scratch->content(); content && !content->isEmpty())
+            scratch->removeObjects(RecordList(*content));
+    }
+    changed();
+}
+
+void JournalController::exportYear()
+{
+    endGenerating();
+}
+
+} // namespace selvano

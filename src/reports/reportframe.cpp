@@ -1,0 +1,89 @@
+#include "reports/reportframe.h"
+
+#include "vat/tabreport.h"
+
+namespace selvano {
+
+namespace {
+
+// Letterhead, company, tax-number label, tax number, date label, today's date,
+// report title, year.
+const char16_t* const kPageHead =
+    uR"HTML(%@<h2>%@</h2><h3><small>%@: %@</small></h3><small>%@: %@</small><br><br><br><br><h3><b>%@, %@</b></h3><br><br><br></font><font face="Lucida Grande" size="4" class="f2">)HTML";
+
+const QChar kMiddleDot(0x00B7);
+
+} // namespace
+
+ReportFrame::ReportFrame(const AnnualReportInput& input, const char* titleLabelKey)
+    : m_in(input), m_titleLabelKey(titleLabelKey), m_locale(input.locale)
+{
+    m_border = QString::number(flag("prefsPrintBorder") ? 1 : 0);
+    m_currency = flag("prefsPrintCurrency") ? htmlEscaped(rawLabel("prefsCurrency")) : QString();
+    m_company = htmlEscaped(rawLabel("prefsCompany"));
+    m_yearText = htmlEscaped(input.yearText);
+    m_today = input.today.isValid() ? input.today : Date::now().toDateTime().toLocalTime().date();
+}
+
+Value ReportFrame::setting(const char* key) const
+{
+    return m_in.setting ? m_in.setting(QString::fromLatin1(key)) : Value();
+}
+
+QString ReportFrame::label(const char* key) const
+{
+    return htmlEscaped(rawLabel(key));
+}
+
+QString ReportFrame::footer() const
+{
+    return annualReportFooter(rawLabel("prefsCompany"), rawLabel(m_titleLabelKey), m_in.yearText, rawLabel("locPage"));
+}
+
+QString ReportFrame::pageHead() const
+{
+    return fillTemplate(kPageHead, {m_in.letterhead, m_company, label("locTaxNumber"), htmlEscaped(rawLabel("prefsTaxID")),
+                                    label("locDate"), mediumDateString(m_today, m_locale), label(m_titleLabelKey),
+                                    m_yearText});
+}
+
+QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args)
+{
+    const QString t = QString::fromUtf16(templ);
+    QString out;
+    qsizetype size = t.size();
+    for (const QString& a : args)
+        size += a.size();
+    out.reserve(size);
+    auto arg = args.begin();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'%' && i + 1 < t.size() && (t[i + 1] == u'@' || t[i + 1] == u'i')) {
+            if (arg != args.end())
+                out += *arg++;
+            ++i;
+            continue;
+        }
+        out += t[i];
+    }
+    Q_ASSERT(arg == args.end());
+    return out;
+}
+
+QString annualReportFooter(const QString& company, const QString& titleLabel, const QString& yearText,
+                           const QString& pageLabel)
+{
+    return company + u' ' + kMiddleDot + u' ' + titleLabel + QStringLiteral(", ") + yearText + u' ' + kMiddleDot
+           + u' ' + pageLabel + u' ';
+}
+
+PrintParameters annualReportPdfParameters()
+{
+    return PrintParameters{QMarginsF(20, 40, 20, 60), QPageLayout::Portrait, 100.0};
+}
+
+PrintParameters annualReportPrintParameters()
+{
+    return PrintParameters{QMarginsF(20, 40, 20, 60), std::nullopt, 100.0};
+}
+
+} // namespace selvano

@@ -1,0 +1,98 @@
+#pragma once
+// What the annual reports share: their input, the settings and labels every
+// report reads, the page head, the footer text, the render files and the print
+// settings. A report is a pure function from an AnnualReportInput to a
+// ReportPage (HTML and footer text); JournalController writes, renders, shows,
+// prints and exports the page.
+//
+// Every value that goes into a page (company, tax number, labels, currency,
+// tab titles, the year) is HTML-escaped; only the letterhead goes in as
+// written, as the HTML source it is.
+#include "model/record.h"
+#include "platform/value.h"
+#include "vat/numberformat.h"
+#include "vat/printpipeline.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+#include <initializer_list>
+
+namespace selvano {
+
+// Render files of the annual reports, in the support folder.
+inline constexpr const char* kJournalPageHtmlFile = "PDFJournal.html";
+inline constexpr const char* kJournalPagePdfFile = "PDFJournal.pdf";
+
+// What every annual report is made from.
+struct AnnualReportInput {
+    RecordList tabs;       // the selected year's tabs, as the tab list arranges them
+    QString yearText;      // the selected year's `dateValue`
+    QString letterhead;    // HTML source; opens a font element that the page head closes
+    QDate today;           // invalid: today by the program's clock
+    SettingReader setting; // report labels ("loc...") and print settings
+    QLocale locale;        // amounts and dates
+};
+
+struct ReportPage {
+    QString html;
+    QString footer; // what goes into "printFooter"
+};
+
+// The settings, labels and page head of one report, read once at its start.
+class ReportFrame {
+public:
+    ReportFrame(const AnnualReportInput& input, const char* titleLabelKey);
+
+    // The border attribute of every table: "1" with "prefsPrintBorder", else "0".
+    const QString& border() const { return m_border; }
+    // "prefsCurrency" when "prefsPrintCurrency" is set, else empty; escaped.
+    const QString& currency() const { return m_currency; }
+    const QString& company() const { return m_company; }   // escaped
+    const QString& yearText() const { return m_yearText; } // escaped
+    const QLocale& locale() const { return m_locale; }
+
+    Value setting(const char* key) const;
+    bool flag(const char* key) const { return setting(key).toBool(); }
+    // A report label ("locPage") as the settings hold it, and escaped for the page.
+    QString rawLabel(const char* key) const { return setting(key).toString(); }
+    QString label(const char* key) const;
+
+    QString amount(double value, AmountRule rule) const { return formatAmount(value, rule, m_locale); }
+    QString comma(double value) const { return commaStringFromNumber(value, m_locale); }
+
+    // "company · title, year · page " (not escaped: the footer is drawn as text).
+    QString footer() const;
+    // The head every report page opens with: letterhead, company, tax number,
+    // today's date, then the report's title and the year; it closes the
+    // letterhead's font element and opens the body font.
+    QString pageHead() const;
+
+private:
+    const AnnualReportInput& m_in;
+    const char* m_titleLabelKey;
+    QLocale m_locale;
+    QString m_border;
+    QString m_currency;
+    QString m_company;
+    QString m_yearText;
+    QDate m_today;
+};
+
+// Fills the "%@" (text) and "%i" (integer, given as text) placeholders of a
+// page template in order, in one pass, so that a value holding "%@" is never
+// taken for a placeholder.
+QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args);
+
+// The footer format "%@ · %@, %@ · %@ " filled.
+QString annualReportFooter(const QString& company, const QString& titleLabel, const QString& yearText,
+                           const QString& pageLabel);
+
+// Rendering an annual report to PDF: margins 40 top, 20 left and right, 60
+// bottom, portrait, the column 100 points narrower than the paper.
+PrintParameters annualReportPdfParameters();
+// Printing it with the panel: the same margins, the page setup's orientation.
+PrintParameters annualReportPrintParameters();
+
+} // namespace selvano

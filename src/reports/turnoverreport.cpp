@@ -1,0 +1,95 @@
+#include "reports/turnoverreport.h"
+
+#include "model/listcontroller.h"
+#include "vat/tabreport.h"
+
+namespace selvano {
+
+namespace {
+
+// Border, then the four column heads (expenses with and without VAT, proceeds
+// with and without VAT), each a label over a sub-label. The page closes the table.
+const char16_t* const kTableHead =
+    uR"HTML(<table style="text-align: left; width: 475px;font-size: 10px;" border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="height: 46px; width: 136px; text-align: right;"></td><td style="width: 102px; text-align: right;"><b>%@</b><br><small>%@</small></td><td style="width: 102px; text-align: right;"><b>%@</b><br><small>%@</small></td><td style="width: 102px; text-align: right;"><b>%@</b><br><small>%@</small></td><td style="width: 102px; text-align: right;"><b>%@</b><br><small>%@</small></td></tr>)HTML";
+
+// Tab title, then expense gross, expense net, income gross and income net, each with the currency.
+const char16_t* const kTabRow =
+    uR"HTML(<tr><td style="text-align: right;">%@</td><td style="height: 24px; text-align: right;">%@ %@</td><td style="text-align: right;">%@ %@</td><td style="text-align: right;">%@ %@</td><td style="text-align: right;">%@ %@</td></tr>)HTML";
+
+// Border, the two balance heads, the gross and the net balance with the currency.
+const char16_t* const kBalanceTable =
+    uR"HTML(<table style="text-align: left; width: 475px;font-size: 12px;" border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="height: 46px; width: 136px; text-align: right;"></td><td style="width: 102px; text-align: right;"></td><td style="width: 102px; text-align: right;"></td><td style="width: 122px; text-align: right;">%@<br><small><small>%@</small></small></td><td style="width: 122px; text-align: right;"><b>%@<br><small><small>%@</small></small></b></td></tr><tr><td style="text-align: right;"></td><td style="height: 46px; text-align: right;"></td><td style="text-align: right;"></td><td style="text-align: right;">%@ %@</td><td style="text-align: right;"><b>%@ %@</b></td></tr>)HTML";
+
+// Border, open-items label, gross label, gross sum, currency, net label, net sum, currency.
+const char16_t* const kOpenItemsTable =
+    uR"HTML(<br><br><table style="text-align: left; width: 475px; font-size:9px; " border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="text-align: right; height: 32px; width: 324px;"><br></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td> <td style="width: 112px; text-align: right;">&nbsp;</td> <td style="width: 112px; text-align: right;"><b>%@</b></td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;"></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td><td style="width: 112px; text-align: right;">%@:</td><td style="width: 112px; text-align: right;">%@ %@</td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;"></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td><td style="width: 112px; text-align: right;"><b>%@:</b></td><td style="width: 112px; text-align: right;"><b>%@ %@</b></td></tr></tbody></table>)HTML";
+
+// After the page head: the turnover table, the balance table and the open-items part.
+const char16_t* const kPageTail =
+    uR"HTML(<br><br>%@</tbody></table><br><br><br><br><br><br>%@</tr></tbody></table>%@)HTML";
+
+// The sum of one amount key over a tab's entries, in single precision as the year adds it.
+float tabSum(const RecordList& entries, const char* key)
+{
+    return float(sumOfKeyPath(entries, QStringLiteral("properties.") + QLatin1String(key)));
+}
+
+} // namespace
+
+ReportPage buildTurnoverReport(const AnnualReportInput& input)
+{
+    const ReportFrame frame(input, "locTurnovers");
+    const QString& cur = frame.currency();
+
+    // The year's running totals, single precision.
+    float openGross = 0.0f, openNet = 0.0f;
+    float incomeGross = 0.0f, incomeNet = 0.0f;
+    float expenseGross = 0.0f, expenseNet = 0.0f;
+
+    QString table = fillTemplate(kTableHead, {frame.border(), frame.label("locExpenses"), frame.label("locWithTaxes"),
+                                              frame.label("locExpenses"), frame.label("locWithoutTaxes"),
+                                              frame.label("locProceeds"), frame.label("locWithTaxes"),
+                                              frame.label("locProceeds"), frame.label("locWithoutTaxes")});
+    for (const RecordPtr& tab : input.tabs) {
+        if (!tab)
+            continue;
+        const RecordList& entries = tab->records(QStringLiteral("items"));
+        openGross += tabSum(entries, "openWith");
+        openNet += tabSum(entries, "openWithout");
+        // Incomes are grouped from 1000 on and never when negative; expenses by their magnitude.
+        const float inGross = tabSum(entries, "incomeWith");
+        const float inNet = tabSum(entries, "incomeWithout");
+        const float exGross = tabSum(entries, "expenseWith");
+        const float exNet = tabSum(entries, "expenseWithout");
+        incomeGross += inGross;
+        incomeNet += inNet;
+        expenseGross += exGross;
+        expenseNet += exNet;
+        table += fillTemplate(kTabRow, {htmlEscaped(tab->text(QStringLiteral("title"))),
+                                        frame.amount(exGross, AmountRule::Head), cur,
+                                        frame.amount(exNet, AmountRule::Head), cur,
+                                        frame.amount(inGross, AmountRule::Payments), cur,
+                                        frame.amount(inNet, AmountRule::Payments), cur});
+    }
+
+    const float grossBalance = incomeGross + expenseGross;
+    const float netBalance = incomeNet + expenseNet;
+    const QString balance = fillTemplate(kBalanceTable, {frame.border(), frame.label("locBalance"),
+                                                         frame.label("locWithTaxes"), frame.label("locBalance"),
+                                                         frame.label("locWithoutTaxes"),
+                                                         frame.amount(grossBalance, AmountRule::Head), cur,
+                                                         frame.amount(netBalance, AmountRule::Head), cur});
+
+    QString openItems;
+    if (frame.flag("showUnpaidOption"))
+        openItems = fillTemplate(kOpenItemsTable, {frame.border(), frame.label("locOpenItems"),
+                                                   frame.label("locWithTaxes"), frame.comma(openGross), cur,
+                                                   frame.label("locWithoutTaxes"), frame.comma(openNet), cur});
+
+    ReportPage page;
+    page.footer = frame.footer();
+    page.html = frame.pageHead() + fillTemplate(kPageTail, {table, balance, openItems});
+    return page;
+}
+
+} // namespace selvano

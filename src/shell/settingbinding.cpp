@@ -1,0 +1,52 @@
+#include "shell/settingbinding.h"
+
+#include "platform/settings.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace selvano {
+
+void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key)
+{
+    if (!box || !settings)
+        return;
+    box->setProperty("settingsKey", key);
+    const auto show = [box, settings, key] {
+        const QSignalBlocker block(box);
+        box->setChecked(settings->boolValue(key));
+    };
+    show();
+    QObject::connect(settings, &SettingsStore::changed, box, [show, key](const QString& changed) {
+        if (changed == key)
+            show();
+    });
+    QObject::connect(box, &QCheckBox::toggled, settings, [settings, key](bool on) { settings->setBool(key, on); });
+}
+
+void bindSetting(QLineEdit* field, SettingsStore* settings, const QString& key)
+{
+    if (!field || !settings)
+        return;
+    field->setProperty("settingsKey", key);
+    const auto show = [field, settings, key] {
+        const QString text = settings->stringValue(key);
+        if (field->text() != text) {
+            const QSignalBlocker block(field);
+            field->setText(text);
+            field->setCursorPosition(0);
+        }
+    };
+    show();
+    QObject::connect(settings, &SettingsStore::changed, field, [show, key](const QString& changed) {
+        if (changed == key)
+            show();
+    });
+    QObject::connect(field, &QLineEdit::editingFinished, settings, [field, settings, key] {
+        if (!field->isReadOnly() && settings->stringValue(key) != field->text())
+            settings->setString(key, field->text());
+    });
+}
+
+} // namespace selvano

@@ -1,0 +1,23 @@
+#pragma once
+// Ties a control to one settings key both ways: the control shows the key's
+// value when bound and whenever the key changes (SettingsStore::changed, also
+// from elsewhere in the program), and the user's change of the control writes
+// the key. A display-only text field follows the key without writing it.
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace selvano {
+
+class SettingsStore;
+
+// A check box for a boolean key: checked writes YES, unchecked NO.
+void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key);
+
+// A text field for a text key. An editable field writes the key when the user
+// has finished editing (and only when its text differs); a read-only field
+// shows the stored text and never writes.
+void bindSetting(QLineEdit* field, SettingsStore* settings, const QString& key);
+
+} // namespace selvano

@@ -1,0 +1,139 @@
+#include "reports/journalwindow.h"
+
+#include "platform/localization.h"
+#include "reports/journalcontroller.h"
+#include "vat/previewwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "reportsfixture.h"
+
+using namespace selvano;
+using namespace reportsfixtures;
+
+namespace {
+
+class JournalWindowTest : public JournalTest {
+protected:
+    JournalWindowTest() { addTabs(exampleTabs()); }
+
+    template <typename T>
+    T* child(JournalWindow& w, const char* name)
+    {
+        return w.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // With SELVANO_SCREENSHOTS set to a folder, the window's picture goes there.
+    static void screenshot(QWidget& w, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        // The PDF view renders its pages in the background.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 700) {
+            QApplication::processEvents();
+            QThread::msleep(20);
+        }
+        w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+};
+
+} // namespace
+
+TEST_F(JournalWindowTest, ShowsTheControllersStateAndSendsItsCommands)
+{
+    Localizer german(Localizer::Language::German);
+    JournalWindow window(controller.get(), &german, &settings);
+    controller->openJournalWindow();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Jahresberichte"));
+
+    auto* turnover = child<QPushButton>(window, "selvanoButton");
+    auto* previewButton = child<QPushButton>(window, "previewButton");
+    ASSERT_TRUE(turnover && previewButton);
+    EXPECT_EQ(turnover->text(), QStringLiteral("Umsätze"));
+    EXPECT_TRUE(turnover->isEnabled());
+    EXPECT_FALSE(turnover->isChecked());
+    EXPECT_FALSE(previewButton->isEnabled());
+    EXPECT_TRUE(previewButton->isHidden() || !previewButton->isVisibleTo(&window));
+
+
+    turnover->click();
+    EXPECT_TRUE(turnover->isChecked());
+    EXPECT_TRUE(previewButton->isEnabled());
+    EXPECT_TRUE(previewButton->isVisibleTo(&window));
+    EXPECT_EQ(integer(kSelectedJournalTagKey), 1);
+
+
+    // The busy display while the report is made, the content again once it is shown.
+    previewButton->click();
+    auto* stack = window.findChild<QStackedWidget*>();
+    auto* indicator = child<QProgressBar>(window, "indicatorJournal");
+    EXPECT_EQ(stack->currentIndex(), 1);
+    EXPECT_FALSE(indicator->isHidden());
+
+    scheduler.advance(2.0);
+    EXPECT_EQ(stack->currentIndex(), 0);
+    EXPECT_EQ(preview.shown.size(), 1);
+
+    // The kind chooser writes its code and gives the DATEV hint.
+    auto* kind = child<QComboBox>(window, "journalExportKindPopup");
+    ASSERT_TRUE(kind);
+    const int datev = kind->findData(99);
+    ASSERT_GE(datev, 0);
+    kind->setCurrentIndex(datev);
+    emit kind->activated(datev);
+    EXPECT_EQ(integer(kSelectedExportJournalKey), 99);
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.last().title, QStringLiteral("IMPORTANT!"));
+
+    // An unknown code shows as the CSV it writes.
+    settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 7);
+    EXPECT_EQ(kind->currentData().toInt(), 2);
+}
+
+TEST_F(JournalWindowTest, ReportsNotAvailableYetCannotBeChosen)
+{
+    JournalWindow window(controller.get(), &localizer, &settings);
+    EXPECT_TRUE(child<QPushButton>(window, "selvanoButton")->isEnabled());
+    for (const char* name : {"monatsButton", "steuerButton", "gewinnButton"})
+        EXPECT_FALSE(child<QPushButton>(window, name)->isEnabled()) << name;
+}
+
+// Pictures of the window in both languages, for looking at (SELVANO_SCREENSHOTS).
+TEST_F(JournalWindowTest, Screenshots)
+{
+    if (qEnvironmentVariable("SELVANO_SCREENSHOTS").isEmpty())
+        GTEST_SKIP() << "SELVANO_SCREENSHOTS not set";
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        const QString suffix = language == Localizer::Language::German ? QStringLiteral("_de") : QStringLiteral("_en");
+        LocaleGuard locale{language == Localizer::Language::German ? german() : english()};
+        Localizer texts(language);
+        JournalWindow window(controller.get(), &texts, &settings);
+        PreviewWindow previewWindow;
+        controller->setPreview(&previewWindow);
+        controller->openJournalWindow();
+        screenshot(window, QStringLiteral("journal_opened") + suffix);
+        controller->journalButtonTagAction(1);
+        screenshot(window, QStringLiteral("journal_chosen") + suffix);
+        controller->previewJournal();
+        screenshot(window, QStringLiteral("journal_busy") + suffix);
+        scheduler.advance(2.0);
+        screenshot(previewWindow, QStringLiteral("journal_preview") + suffix);
+        QFile::copy(pdfPath(), qEnvironmentVariable("SELVANO_SCREENSHOTS") + QStringLiteral("/journal") + suffix + QStringLiteral(".pdf"));
+        previewWindow.close();
+        window.close();
+    }
+}
