@@ -22,6 +22,7 @@
 #include "platform/panels.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "platform/settingsalerts.h"
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
@@ -80,6 +81,11 @@ public:
         services.log = &log;
         services.localizer = &localizer;
         services.paths = &paths;
+
+        // ---- settings write failures ----
+        // A settings file that cannot be written is told once, not at every retry.
+        settingsWriteReporter = new SettingsWriteReporter(&settings, &alerts, &localizer, this);
+        // ---- end settings write failures ----
 
         controllers = makeSharedControllers(this);
         delegate = new SelvanoAppDelegate(services, controllers, this);
@@ -218,13 +224,8 @@ public:
 
     bool start()
     {
-        if (!settingsLoad) {
-            Alert a;
-            a.style = Alert::Style::Warning;
-            a.title = localizer.text(QStringLiteral("Error!"));
-            a.message = settingsLoad.error;
-            alerts.runModal(a);
-        }
+        if (!settingsLoad)
+            alerts.runModal(settingsReadFailedAlert(&localizer, settingsLoad.error)); // settings read failures
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
         journalController->awakeFromNib(); // annual reports
@@ -303,6 +304,7 @@ private:
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
+    SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
     EntryListController* entryLists = nullptr; // reorderable lists
     ListRemoval* listRemoval = nullptr;        // reorderable lists
     bool m_terminating = false;

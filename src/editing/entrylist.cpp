@@ -42,14 +42,14 @@ QString EntryListController::loc(const char* key) const
 }
 
 int EntryListController::ask(const QString& title, const QString& message, const QStringList& buttons,
-                             int escapeButton)
+                             int cancelButton)
 {
     Alert a;
     a.style = Alert::Style::Warning;
     a.title = title;
     a.message = message;
     a.buttons = buttons;
-    a.escapeButton = escapeButton;
+    a.cancelButton = cancelButton;
     return m_s.alerts ? m_s.alerts->runModal(a) : kAlertDefault;
 }
 
@@ -262,13 +262,13 @@ void EntryListController::remove()
         if (ask(loc("Watch Out!"),
                 loc("The corresponding tab is already marked as used for a VAT declaration. Do you really want to "
                     "delete the selected entry?"),
-                {loc("Cancel"), loc("Delete")}, 0) // Escape answers "Cancel" too
+                {loc("Cancel"), loc("Delete")}, 0)
             != kAlertAlternate)
             return;
     } else if (ask(loc("Delete Entry"),
                    loc("Deleting entries is permanent and cannot be undone. Do you really want to delete the selected "
                        "entry?"),
-                   {loc("Delete"), loc("Cancel")})
+                   {loc("Delete"), loc("Cancel")}, 1)
                != kAlertDefault) {
         return;
     }

@@ -18,6 +18,7 @@
 // alert opens while the drag is still being finished.
 #include "editing/reorderablelist.h"
 #include "model/sharedcontrollers.h"
+#include "platform/alerts.h"
 #include "platform/services.h"
 
 #include <QByteArray>
@@ -78,7 +79,8 @@ public:
 
 private:
     QString loc(const char* key) const;
-    int ask(const QString& title, const QString& message, const QStringList& buttons, int escapeButton = -1);
+    int ask(const QString& title, const QString& message, const QStringList& buttons,
+            int cancelButton = kNoCancelButton);
     bool entryDropOnTab(const QMimeData* data, int row, const QModelIndex& parent, bool perform);
     bool urlDropOnEntries(const QMimeData* data, bool perform);
 

@@ -49,6 +49,7 @@ void ListRemoval::removeSelected(ArrayController* list, const char* title, const
     a.title = loc(title);
     a.message = loc(message);
     a.buttons = {loc("Delete"), loc("Cancel")};
+    a.cancelButton = 1;
     if ((m_s.alerts ? m_s.alerts->runModal(a) : kAlertDefault) != kAlertDefault)
         return;
     // The record asked about, even if the selection moved while the question was open.

@@ -402,8 +402,10 @@ TEST_F(EntryListTest, DeletingAnEntryAsksFirst)
     const Case cases[] = {
         {true, kAlertDefault, false},  // Return answers "Cancel"
         {true, kAlertAlternate, true}, // "Delete"
+        {true, ScriptedAlerts::kEscape, false},
         {false, kAlertDefault, true},  // Return answers "Delete"
         {false, kAlertAlternate, false},
+        {false, ScriptedAlerts::kEscape, false},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.taxBool ? "filed" : "open") + " answer " + std::to_string(c.answer);
@@ -420,11 +422,12 @@ TEST_F(EntryListTest, DeletingAnEntryAsksFirst)
         if (c.taxBool) {
             EXPECT_EQ(a.title, L("Watch Out!"));
             EXPECT_EQ(a.buttons, (QStringList{L("Cancel"), L("Delete")}));
-            EXPECT_EQ(a.escapeButton, 0); // Escape keeps the entry as Return does
+            EXPECT_EQ(a.cancelButton, 0);
             EXPECT_TRUE(a.message.startsWith(Lstart("The corresponding tab is already marked")));
         } else {
             EXPECT_EQ(a.title, L("Delete Entry"));
             EXPECT_EQ(a.buttons, (QStringList{L("Delete"), L("Cancel")}));
+            EXPECT_EQ(a.cancelButton, 1);
         }
         EXPECT_EQ(juni->records(k("items")).contains(toner), !c.deleted) << what;
         EXPECT_TRUE(juni->records(k("items")).contains(paper)) << what;
@@ -477,9 +480,10 @@ TEST_F(EntryListTest, DeletingAccountsCategoriesAndTemplatesAsksFirst)
         EXPECT_EQ(alerts.count(), 0) << c.title;
 
         ASSERT_TRUE(c.list->setSelectedObjects({c.record}));
-        alerts.queueAnswer(kAlertAlternate); // "Cancel"
+        alerts.queueAnswers({kAlertAlternate, ScriptedAlerts::kEscape}); // "Cancel", then Escape
         (removal.*c.remove)();
-        ASSERT_EQ(alerts.count(), 1);
+        (removal.*c.remove)();
+        ASSERT_EQ(alerts.count(), 2);
         EXPECT_EQ(alerts.last().title, L(c.title));
         EXPECT_EQ(alerts.last().buttons, (QStringList{L("Delete"), L("Cancel")}));
         EXPECT_TRUE(alerts.last().message.startsWith(Lstart(c.message))) << c.title;
