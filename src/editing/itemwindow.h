@@ -49,6 +49,7 @@ protected:
 private:
     void syncWindowState();
     void syncEntry();
+    void applyEditability(); // read-only for a balancing entry; rate buttons only with VAT
     QString loc(const char* key) const;
     QLineEdit* bindText(const char* name, const char* entryKey);
     QPushButton* button(const char* name, const char* label);

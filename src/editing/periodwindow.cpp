@@ -157,7 +157,10 @@ void PeriodWindow::syncPane()
 void PeriodWindow::syncWindow()
 {
     const AddController::PeriodWindowState& s = state();
+    const bool drawerChanged = m_drawer->isVisibleTo(this) != s.drawerOpen;
     m_drawer->setVisible(s.drawerOpen);
+    if (drawerChanged && isVisible())
+        adjustSize(); // the help shows its whole text
     if (!s.visible) {
         hide();
         return;

@@ -19,7 +19,7 @@ class QToolButton;
 
 namespace selvano {
 
-class AddController;
+class VatController;
 class ImageLibrary;
 class Localizer;
 class SettingsStore;
@@ -28,7 +28,7 @@ class VoranmeldungState;
 class VoranmeldungWindow : public QWidget {
     Q_OBJECT
 public:
-    VoranmeldungWindow(AddController* controller, const Localizer* localizer, const ImageLibrary* images,
+    VoranmeldungWindow(VatController* controller, const Localizer* localizer, const ImageLibrary* images,
                        SettingsStore* settings, QWidget* parent = nullptr);
     ~VoranmeldungWindow() override;
 
@@ -41,7 +41,7 @@ private:
     void commitTabField(QLineEdit* field, const QString& key);
     void bringToFront();
 
-    AddController* m_controller;
+    VatController* m_controller;
     VoranmeldungState* m_state;
     const Localizer* m_localizer;
     const ImageLibrary* m_images;

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -292,4 +293,26 @@ TEST_F(MainWindowWired, FullScreenStepsTheTitleBarViewsAside)
     menuAction(QStringLiteral("fullScreenAction"))->trigger();
     EXPECT_FALSE(window->isFullScreen());
     EXPECT_FALSE(window->newsletterView()->isHidden());
+}
+
+TEST_F(MainWindowWired, PreferencesOpenedFromTheAssistantComeToTheFront)
+{
+    // The assistant runs as a sheet on the main window; the preferences must not hide behind it.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    gui->showWelcome();
+    gui->selectAssi();
+    auto* open = windows->assiView()->findChild<QPushButton*>(QStringLiteral("assistantPrefsButton"));
+    ASSERT_TRUE(open);
+    open->click();
+    PreferencesWindow* prefs = windows->preferences();
+    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(prefs, 2000));
+    EXPECT_EQ(QApplication::activeWindow(), prefs);
+    // Typing reaches it while the sheet is still open.
+    auto* title = prefs->rateTitleField(1);
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("x"));
+    EXPECT_TRUE(title->text().endsWith(QLatin1Char('x')));
+    windows->endSheet(InterfaceSheet::Welcome);
 }
