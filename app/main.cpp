@@ -29,6 +29,8 @@
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
+#include "reports/reportswindow.h"           // custom reports
+#include "reports/reportswindowcontroller.h" // custom reports
 #include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
@@ -36,6 +38,7 @@
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "shell/weblinks.h" // custom reports
 #include "vat/previewwindow.h"
 #include "vat/vatcontroller.h"
 #include "vat/voranmeldungpopovers.h"
@@ -176,6 +179,14 @@ public:
         connect(window->hiddenButton(QStringLiteral("journalButton")), &QPushButton::clicked, journalController,
                 &JournalController::openJournalWindow);
         // ---- end Annual reports ----
+        // ---- Custom reports: the annual-report window's custom-report button, the gathering sheet, a window per opening ----
+        customReportsButton = addCustomReportsButton(journalWindow, journalController, &localizer);
+        installReportsProgressSheet(journalController, &localizer, window);
+        journalController->setReportsWindowMaker([this](ReportsWindowController& reports) {
+            reports.setWindow(new ReportsWindow(&reports, &localizer, &settings, window));
+            reports.setManualUrl(web::page(web::kMakerSite, QStringLiteral("/ibook/")));
+        });
+        // ---- end Custom reports ----
         // ---- data folders and zip backups ----
         // The start-up's backup runs on a worker thread; the folder choices are the
         // preferences' Data pane commands (its choose buttons: setLibraryPath,
@@ -420,6 +431,7 @@ private:
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
+    QPushButton* customReportsButton = nullptr;     // custom reports
     SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
     // Quitting.
     QTimer m_dismissTimer;
