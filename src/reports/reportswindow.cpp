@@ -248,6 +248,10 @@ ReportsWindow::ReportsWindow(ReportsWindowController* controller, const Localize
             return;
         m_controller->setFilter();
     });
+    // Return in a filter text runs the filter, as the default button would in a dialog.
+    connect(m_comment, &QLineEdit::returnPressed, m_filterButton, &QPushButton::click);
+    for (QComboBox* choice : {m_account, m_category})
+        connect(choice->lineEdit(), &QLineEdit::returnPressed, m_filterButton, &QPushButton::click);
     for (QPushButton* b : {m_helpButton, m_settingsButton})
         connect(b, &QPushButton::clicked, this, [this, b] { m_controller->showPopover(b->property("tag").toInt(), b); });
     connect(m_manualButton, &QPushButton::clicked, this, [this] { m_controller->showIBookWindow(); });

@@ -146,12 +146,19 @@ TEST_F(ReportsWindowTest, EnglishWindowAndTheAnnualReportWindowsButton)
     QObject::connect(controller.get(), &JournalController::reportsProgressChanged, sheet,
             [&](bool shown) { sheetShownWhileGathering |= shown && sheet->isVisible(); });
 
+    if (!qEnvironmentVariableIsEmpty("SELVANO_SCREENSHOTS")) {
+        controller->openJournalWindow();
+        QApplication::processEvents();
+        journal.grab().save(QDir(qEnvironmentVariable("SELVANO_SCREENSHOTS")).filePath(QStringLiteral("journal_en.png")));
+    }
     open->click();
     ASSERT_TRUE(window);
     EXPECT_TRUE(sheetShownWhileGathering);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Custom Reports"));
-    child<QPushButton>("filterButton")->click();
+    // Return in the comment field runs the filter.
+    QTest::keyClick(child<QLineEdit>("searchStringField"), Qt::Key_Return);
+    EXPECT_TRUE(controller->reportsController()->windowState().areButtonsEnabled);
     scheduler.advance(0.3);
     const QString page = window->chartView()->toPlainText();
     EXPECT_TRUE(page.contains(QStringLiteral("Entries: 2"))) << page.toStdString();
