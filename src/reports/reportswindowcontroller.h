@@ -119,7 +119,7 @@ public:
     void setWindow(QWidget* window);
     QWidget* window() const { return m_ownedWindow; }
 
-    // The entry busy display of the outputs (the chart page leaves it too).
+    // The busy display, for the outputs (the chart page leaves it by itself).
     void enterBusyDisplay();
     void leaveBusyDisplay();
 
