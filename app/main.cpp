@@ -32,6 +32,8 @@
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
+#include "reports/reportswindow.h"           // custom reports
+#include "reports/reportswindowcontroller.h" // custom reports
 #include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
@@ -40,6 +42,7 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
+#include "shell/weblinks.h" // custom reports
 #include "vat/previewwindow.h"
 #include "vat/vatcontroller.h"
 #include "vat/voranmeldungpopovers.h"
@@ -180,6 +183,14 @@ public:
         connect(window->hiddenButton(QStringLiteral("journalButton")), &QPushButton::clicked, journalController,
                 &JournalController::openJournalWindow);
         // ---- end Annual reports ----
+        // ---- Custom reports: the annual-report window's custom-report button, the gathering sheet, a window per opening ----
+        customReportsButton = addCustomReportsButton(journalWindow, journalController, &localizer);
+        installReportsProgressSheet(journalController, &localizer, window);
+        journalController->setReportsWindowMaker([this](ReportsWindowController& reports) {
+            reports.setWindow(new ReportsWindow(&reports, &localizer, &settings, window));
+            reports.setManualUrl(web::page(web::kMakerSite, QStringLiteral("/ibook/")));
+        });
+        // ---- end Custom reports ----
         // ---- data folders and zip backups ----
         // The start-up's backup runs on a worker thread; the folder choices are the
         // preferences' Data pane commands (its choose buttons: setLibraryPath,
@@ -448,6 +459,7 @@ private:
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
+    QPushButton* customReportsButton = nullptr;     // custom reports
     SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
     EntryListController* entryLists = nullptr; // reorderable lists
     ListRemoval* listRemoval = nullptr;        // reorderable lists

@@ -25,6 +25,7 @@ namespace selvano {
 
 class PdfPresenter;
 class PrintPanel;
+class ReportsWindowController;
 struct PrintEnvironment;
 
 // Settings of the annual-report window and its output chain.
@@ -109,6 +110,22 @@ public:
     // The year export of the chosen kind. For now it only ends the busy display.
     void exportYear();
 
+    // ---- Custom reports (journalcontroller_reports.cpp) ----
+    // The custom-report button: gathers every entry of every year of the client
+    // (years as the year list arranges them, tabs in stored order, each by
+    // date) under the progress sheet, and opens a new custom-report window over
+    // them; the window of an earlier opening goes.
+    void openReports();
+    // The custom-report controller of the latest opening; null before the first.
+    ReportsWindowController* reportsController() const { return m_reportsController; }
+    // Makes the window of a new custom-report controller (given to the controller).
+    void setReportsWindowMaker(std::function<void(ReportsWindowController&)> maker)
+    {
+        m_reportsWindowMaker = std::move(maker);
+    }
+    // The progress sheet is up while the entries are gathered.
+    bool reportsProgressShown() const { return m_reportsProgressShown; }
+
     // The input of a report of the selected year.
     AnnualReportInput reportInput() const;
     QString supportFilePath(const char* fileName) const;
@@ -116,6 +133,7 @@ public:
 signals:
     void windowStateChanged();
     void windowRaised(); // centre the window, make it key and bring it to the front
+    void reportsProgressChanged(bool shown); // the progress sheet of the custom reports
 
 private:
     QString loc(const QString& key) const;
@@ -139,6 +157,9 @@ private:
     std::function<void()> m_clearPreview;
     PrintPanel* m_printPanel = nullptr;
     std::function<QString()> m_letterhead;
+    ReportsWindowController* m_reportsController = nullptr; // a child; replaced at every opening
+    std::function<void(ReportsWindowController&)> m_reportsWindowMaker;
+    bool m_reportsProgressShown = false;
 };
 
 } // namespace selvano

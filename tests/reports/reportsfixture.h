@@ -188,6 +188,13 @@ protected:
             ctl.listController->addObject(t);
     }
 
+    // The client's years, accounts or categories were replaced behind the list controllers.
+    void refreshLists()
+    {
+        for (ArrayController* c : {ctl.yearController, ctl.listController, ctl.accountController, ctl.groupController})
+            c->contentDidChange();
+    }
+
     QString htmlPath() const { return controller->supportFilePath(kJournalPageHtmlFile); }
     QString pdfPath() const { return controller->supportFilePath(kJournalPagePdfFile); }
     bool flag(const char* key) const { return settings.boolValue(QString::fromLatin1(key)); }

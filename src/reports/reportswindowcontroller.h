@@ -1,0 +1,156 @@
+#pragma once
+// The custom-report window's controller. One per opening
+// (JournalController::openReports): it holds every gathered entry of the
+// client, the chart of accounts and the categories as they were at opening,
+// the user's filter (period, account, category, comment), and the list
+// controller that presents the entries passing it. The window
+// (reports/reportswindow.h) is a thin view over ReportsWindowState and the
+// filter.
+//
+// A filter run (setFilter) blanks the page, enters the busy display, sets the
+// filter of the list and 0.3 s later builds the chart page
+// (reports/customreportchart.h), which ends the busy display. From the first
+// run on the output buttons are enabled. result() is what the outputs read.
+//
+// At its making the controller copies the chart script "charts.js" from the
+// resources into the support folder when no copy is there (a copy the user
+// changed stays in use) and reads it once.
+#include "model/listcontroller.h"
+#include "platform/services.h"
+#include "reports/customreport.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+
+
+
+namespace selvano {
+
+class Popover;
+
+// The settings this window reads.
+inline constexpr const char* kAlwaysShowReportsHelpKey = "prefsAlwaysShowReportsHelp";
+inline constexpr const char* kPrintCustomReportsWithItemsKey = "prefsPrintCustomReportsWithItems";
+
+// What the custom-report window shows.
+struct ReportsWindowState {
+    bool contentHidden = false;    // the window's content, hidden while a page or an output is made
+    bool indicatorRunning = false; // the progress indicator spins
+    bool areButtonsEnabled = false; // the output buttons
+    QString page = QStringLiteral(" "); // the chart page's HTML; one space while there is none
+    int broughtToFront = 0;        // times centred, shown and made key
+    bool busy() const { return contentHidden && indicatorRunning; }
+};
+
+class ReportsWindowController : public QObject {
+    Q_OBJECT
+public:
+    // The popover tags of the window's buttons.
+    static constexpr int kHelpTag = 1;
+    static constexpr int kSettingsTag = 2;
+    // Between a filter run and its chart page, and between filling and the help.
+    static constexpr double kDelay = 0.3;
+
+    explicit ReportsWindowController(const Services& services, QObject* parent = nullptr);
+    ~ReportsWindowController() override;
+
+    const ReportsWindowState& windowState() const { return m_window; }
+    const Services& services() const { return m_s; }
+
+    // ---- Made at opening ----
+    QString scriptPath() const { return m_scriptPath; }
+    const std::optional<QString>& script() const { return m_script; }
+    Date reportDate() const { return m_reportDate; }
+    QString reportTitle() const { return m_reportTitle; }
+    void setReportTitle(const QString& title) { m_reportTitle = title; }
+
+    // ---- Filled by the opening ----
+    void setBeginDate(std::optional<Date> begin, std::optional<Date> end);
+    // The entries, the accounts and the categories; the help 0.3 s later with
+    // "prefsAlwaysShowReportsHelp".
+    void setArray(const RecordList& entries, const RecordList& accounts, const RecordList& categories);
+    const RecordList& array() const { return m_array; }
+    const RecordList& accounts() const { return m_accounts; }
+    const RecordList& categories() const { return m_categories; }
+    // The titles the account and category choices offer, in list order, without repeats.
+    QStringList accountTitles() const;
+    QStringList categoryTitles() const;
+
+    // ---- The filter the window edits ----
+    const CustomReportFilter& filter() const { return m_filter; }
+    void setBeginDate(std::optional<Date> date);
+    void setEndDate(std::optional<Date> date);
+    void setFilterAccount(bool on);
+    void setFilterCategory(bool on);
+    void setFilterCustom(bool on);
+    void setSelectedAccount(const QString& title);
+    void setSelectedCategory(const QString& title);
+    void setSearchString(const QString& text);
+
+    // ---- Commands ----
+    // The filter button: the filter runs, the output buttons are enabled.
+    void setFilter();
+    // Blank page, busy display, the list's filter, the chart page 0.3 s later.
+    void doTheFilter();
+    // The chart page of the entries that pass; ends the busy display.
+    void generateChart();
+    // The help popover at the help button.
+    void showHelp();
+    // The popover at the button: tag 1 the help, tag 2 the settings; other tags nothing.
+    void showPopover(int tag, QWidget* sender);
+    // The manual: its web page (no e-book is shipped).
+    void showIBookWindow();
+    // Centres the window, shows it and makes it key.
+    void showWindow();
+
+    // The list of the report: every gathered entry, filtered by the last run.
+    ArrayController* arrayController() { return &m_arrayController; }
+    // The entries of the report with their count and totals (as of the last run).
+    CustomReportResult result() const;
+
+    // ---- Set by whoever makes the window ----
+    void setPopover(Popover* popover, QWidget* helpView, QWidget* settingsView, QWidget* helpButton);
+    void setManualUrl(const QUrl& url) { m_manualUrl = url; }
+    // The window, deleted with the controller.
+    void setWindow(QWidget* window);
+    QWidget* window() const { return m_ownedWindow; }
+
+    // The busy display, for the outputs (the chart page leaves it by itself).
+    void enterBusyDisplay();
+    void leaveBusyDisplay();
+
+signals:
+    void windowStateChanged();
+    // The filter changed by the controller (the opening), for the window's fields.
+    void filterChanged();
+    void windowRaised();
+
+private:
+    void setPage(const QString& html);
+    QString loc(const char* key) const;
+    void changed() { emit windowStateChanged(); }
+
+    Services m_s;
+    ReportsWindowState m_window;
+    RecordList m_array;
+    RecordList m_accounts;
+    RecordList m_categories;
+    CustomReportFilter m_filter;
+    ArrayController m_arrayController;
+    QString m_scriptPath;
+    std::optional<QString> m_script;
+    Date m_reportDate;
+    QString m_reportTitle;
+    Popover* m_popover = nullptr;
+    QPointer<QWidget> m_helpView;
+    QPointer<QWidget> m_settingsView;
+    QPointer<QWidget> m_helpButton;
+    QUrl m_manualUrl;
+    QPointer<QWidget> m_ownedWindow;
+};
+
+} // namespace selvano
