@@ -115,17 +115,32 @@ void setStyle(Tag& tag, const QString& declarations)
 
 } // namespace
 
-QString resolveFontSizes(const QString& html, double medium)
+QString resolveFontSizes(const QString& html, double medium, QList<html::Token>* tokensOut)
 {
     QString out;
     out.reserve(html.size() + html.size() / 4);
+    if (tokensOut)
+        tokensOut->clear();
+    // Appends a token of the result, and remembers it when asked to.
+    auto put = [&](Token::Kind kind, QStringView text, const Tag* tag) {
+        if (tokensOut) {
+            Token t;
+            t.kind = kind;
+            t.begin = out.size();
+            t.end = out.size() + text.size();
+            if (tag)
+                t.tag = *tag;
+            tokensOut->append(std::move(t));
+        }
+        out += text;
+    };
     QList<OpenElement> open;
     auto current = [&] { return open.isEmpty() ? medium : open.last().size; };
 
     for (const Token& token : html::tokenize(html)) {
         const QStringView raw = QStringView(html).mid(token.begin, token.end - token.begin);
         if (token.kind != Token::Kind::Tag) {
-            out += raw;
+            put(token.kind, raw, nullptr);
             continue;
         }
         const Tag* parsed = &token.tag;
@@ -138,16 +153,16 @@ QString resolveFontSizes(const QString& html, double medium)
             while (at >= 0 && open[at].name != tag.name)
                 --at;
             if (at < 0) {
-                out += raw;
+                put(Token::Kind::Tag, raw, &token.tag);
                 continue;
             }
             open.resize(at);
             if (renamedToSpan || level > 0) {
                 tag.name = level > 0 ? QStringLiteral("p") : QStringLiteral("span");
                 tag.attributes.clear();
-                out += html::writeTag(tag);
+                put(Token::Kind::Tag, html::writeTag(tag), &tag);
             } else {
-                out += raw;
+                put(Token::Kind::Tag, raw, &token.tag);
             }
             continue;
         }
@@ -163,7 +178,7 @@ QString resolveFontSizes(const QString& html, double medium)
             size = own.value_or(tag.name == QStringLiteral("small") ? parent / 1.2 : parent * 1.2);
             tag.name = QStringLiteral("span");
             setStyle(tag, QStringLiteral("font-size: ") + px(size));
-            out += html::writeTag(tag);
+            put(Token::Kind::Tag, html::writeTag(tag), &tag);
             written = true;
         } else if (level > 0) {
             size = own.value_or(parent * kHeadingFactors[level - 1]);
@@ -171,7 +186,7 @@ QString resolveFontSizes(const QString& html, double medium)
             tag.name = QStringLiteral("p");
             setStyle(tag, QStringLiteral("font-weight: bold; margin-top: %1; margin-bottom: %1; font-size: %2")
                               .arg(margin, px(size)));
-            out += html::writeTag(tag);
+            put(Token::Kind::Tag, html::writeTag(tag), &tag);
             written = true;
         } else if (tag.name == QStringLiteral("font")) {
             if (const Attribute* a = html::findAttribute(tag, QStringLiteral("size")); a && !own)
@@ -185,15 +200,20 @@ QString resolveFontSizes(const QString& html, double medium)
         if (!written) {
             if (own || tag.name == QStringLiteral("font") || tag.name == QStringLiteral("table")) {
                 setStyle(tag, QStringLiteral("font-size: ") + px(size));
-                out += html::writeTag(tag);
+                put(Token::Kind::Tag, html::writeTag(tag), &tag);
             } else {
-                out += raw;
+                put(Token::Kind::Tag, raw, &token.tag);
             }
         }
         if (!parsed->selfClosing && !html::isVoidElement(parsed->name))
             open.append({parsed->name, size});
     }
     return out;
+}
+
+QString resolveFontSizes(const QString& html, double medium)
+{
+    return resolveFontSizes(html, medium, nullptr);
 }
 
 // ---- Table sizes ------------------------------------------------------------------
@@ -428,6 +448,9 @@ QString replaceUnprintableText(const QString& text, const std::function<bool(cha
 
 QString replaceUnprintable(const QString& source, const std::function<bool(char32_t)>& canDraw)
 {
+    // Most pages have nothing to replace: look before taking the page apart.
+    if (replaceUnprintableText(source, canDraw).constData() == source.constData())
+        return source;
     QString out;
     bool any = false;
     const QList<Token> tokens = html::tokenize(source);

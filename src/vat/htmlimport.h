@@ -32,6 +32,9 @@ namespace selvano {
 inline constexpr double kPointsPerCssPixel = 0.75;
 
 QString resolveFontSizes(const QString& html, double mediumPixels);
+namespace html { struct Token; }
+// The same, with the tokens of the result (see htmltokens.h).
+QString resolveFontSizes(const QString& html, double mediumPixels, QList<html::Token>* tokens);
 
 // The widths of a table, in points.
 struct TableGeometry {

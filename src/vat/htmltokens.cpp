@@ -213,15 +213,22 @@ QString writeTag(const Tag& tag)
 
 QList<std::pair<QString, QString>> styleDeclarations(const Tag& tag)
 {
-    QList<std::pair<QString, QString>> out;
     const Attribute* style = findAttribute(tag, QStringLiteral("style"));
     if (!style)
-        return out;
+        return {};
+    // Pages repeat the same few styles in every row.
+    thread_local QHash<QString, QList<std::pair<QString, QString>>> parsed;
+    if (const auto it = parsed.constFind(style->value); it != parsed.cend())
+        return *it;
+    QList<std::pair<QString, QString>> out;
     for (const QString& decl : style->value.split(u';')) {
         const qsizetype colon = decl.indexOf(u':');
         if (colon > 0)
             out.append({decl.left(colon).trimmed().toLower(), decl.mid(colon + 1).trimmed()});
     }
+    if (parsed.size() > 4096)
+        parsed.clear();
+    parsed.insert(style->value, out);
     return out;
 }
 

@@ -580,8 +580,12 @@ ReportText::~ReportText() = default;
 std::unique_ptr<ReportText> ReportText::fromHtml(const QString& page)
 {
     auto text = std::make_unique<ReportText>();
-    const QString source = replaceUnprintable(resolveFontSizes(page, kMediumFontSize), reportFontsCanDraw);
-    const QList<Token> tokens = html::tokenize(source);
+    QList<Token> tokens;
+    QString source = resolveFontSizes(page, kMediumFontSize, &tokens);
+    if (const QString printable = replaceUnprintable(source, reportFontsCanDraw); printable.constData() != source.constData()) {
+        source = printable;
+        tokens = html::tokenize(source);
+    }
 
     // Style sheets apply to the whole page: such a page goes to Qt's importer in one piece.
     const bool styled = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
@@ -681,7 +685,7 @@ int ReportText::layoutTableCount() const
 namespace {
 
 struct PlacedCell {
-    std::shared_ptr<QTextLayout> layout;
+    QList<std::pair<std::shared_ptr<QTextLayout>, double>> lines; // layout and its top
     double x = 0;       // of the cell box, in the table
     double width = 0;   // of the cell box
     double textTop = 0; // of the text, from the row's top
@@ -756,15 +760,25 @@ void addTextBreaks(QAbstractTextDocumentLayout* layout, QTextFrame* frame, doubl
 
 } // namespace
 
+// A cell's text laid out: one layout per line of the page (the cell's text
+// between its line breaks), so that a line in one style needs no formats.
+struct CellText {
+    QList<std::pair<std::shared_ptr<QTextLayout>, double>> lines; // layout and its top
+    double height = 0;
+    double minimumWidth = 0; // the widest piece the layouts would not break
+    double maximumWidth = 0; // the widest line unbroken
+    double brokenWord = 0;   // the widest word a layout had to break
+};
+
 // The width of the widest word the layout had to break (a browser breaks
 // lines only between words, so its column grows instead); 0 when none.
-double widestWordBroken(const Table& table, const Cell& cell, const QTextLayout& layout, QPaintDevice* device)
+double widestWordBroken(const QTextLayout& layout, const QList<QFont>& fonts, const QList<Run>& runs)
 {
     double widest = 0;
-    const QString& text = cell.text;
+    const QString text = layout.text();
     for (int l = 1; l < layout.lineCount(); ++l) {
         const int at = layout.lineAt(l).textStart();
-        if (at <= 0 || at >= text.size() || text[at - 1].isSpace() || text[at - 1] == QChar::LineSeparator)
+        if (at <= 0 || at >= text.size() || text[at - 1].isSpace())
             continue;
         int from = at;
         while (from > 0 && !text[from - 1].isSpace())
@@ -772,12 +786,11 @@ double widestWordBroken(const Table& table, const Cell& cell, const QTextLayout&
         int to = at;
         while (to < text.size() && !text[to].isSpace())
             ++to;
-        const QString word = text.mid(from, to - from);
-        int style = 0;
-        for (const Run& r : cell.runs)
+        int style = runs.isEmpty() ? 0 : runs.first().style;
+        for (const Run& r : runs)
             if (r.start <= from)
                 style = r.style;
-        widest = std::max(widest, QFontMetricsF(fontOf(table.styles[style]), device).horizontalAdvance(word) + 1.0);
+        widest = std::max(widest, QFontMetricsF(fonts[style]).horizontalAdvance(text.mid(from, to - from)) + 1.0);
     }
     return widest;
 }
@@ -789,41 +802,53 @@ struct ReportLayout::Impl {
     std::vector<LaidOutPart> parts;
     QList<double> breaks; // where a page may end, sorted
     QHash<QString, std::shared_ptr<QTextLayout>> layouts;
+    QList<QFont> fonts; // of the styles of the table laid out last, made for the device
+    const void* fontsOf = nullptr;
 
-    std::shared_ptr<QTextLayout> cellLayout(const Table& table, const Cell& cell, double width);
+    std::shared_ptr<QTextLayout> lineLayout(const Table& table, const QString& text, const QList<Run>& runs,
+                                            double width, Qt::Alignment align);
+    CellText cellText(const Table& table, const Cell& cell, double width);
     std::unique_ptr<LaidOutTable> layOut(const Table& table);
 };
 
-std::shared_ptr<QTextLayout> ReportLayout::Impl::cellLayout(const Table& table, const Cell& cell, double lineWidth)
+std::shared_ptr<QTextLayout> ReportLayout::Impl::lineLayout(const Table& table, const QString& text,
+                                                            const QList<Run>& runs, double lineWidth,
+                                                            Qt::Alignment align)
 {
-    // Cells of the same text, look and width share one layout.
+    // Lines of the same text, look and width share one layout.
     QString key;
-    key.reserve(cell.text.size() + 16 + cell.runs.size() * 8);
-    key += cell.text;
+    key.reserve(text.size() + 12 + runs.size() * 3);
+    key += text;
     key += QChar(0);
-    for (const Run& r : cell.runs) {
-        key += QString::number(r.start) + u',' + QString::number(r.length) + u',' + QString::number(r.style) + u';';
+    for (const Run& r : runs) {
+        key += QChar(char16_t(r.start));
+        key += QChar(char16_t(r.length));
+        key += QChar(char16_t(r.style));
     }
-    key += QString::number(lineWidth, 'f', 3) + u'|' + QString::number(int(cell.align));
+    key += QString::number(lineWidth, 'f', 2);
+    key += QChar(char16_t(align));
     if (const auto it = layouts.constFind(key); it != layouts.cend())
         return *it;
 
-    const Style base = cell.runs.isEmpty() ? Style() : table.styles[cell.runs.first().style];
-    auto layout = std::make_shared<QTextLayout>(cell.text, fontOf(base), device);
-    QList<QTextLayout::FormatRange> formats;
-    formats.reserve(cell.runs.size());
-    for (const Run& r : cell.runs) {
-        const Style& s = table.styles[r.style];
-        QTextLayout::FormatRange range;
-        range.start = r.start;
-        range.length = r.length;
-        range.format.setFont(fontOf(s), QTextCharFormat::FontPropertiesAll);
-        if (s.color.isValid())
-            range.format.setForeground(s.color);
-        formats.append(range);
+    // The fonts are made for the device, so that the layouts share their engines.
+    const int base = runs.isEmpty() ? 0 : runs.first().style;
+    auto layout = std::make_shared<QTextLayout>(text, fonts[base]);
+    // A line in one style in plain black needs no formats: the layout's font is the run's.
+    if (runs.size() > 1 || table.styles[base].color.isValid()) {
+        QList<QTextLayout::FormatRange> formats;
+        formats.reserve(runs.size());
+        for (const Run& r : runs) {
+            QTextLayout::FormatRange range;
+            range.start = r.start;
+            range.length = r.length;
+            range.format.setFont(fonts[r.style], QTextCharFormat::FontPropertiesAll);
+            if (table.styles[r.style].color.isValid())
+                range.format.setForeground(table.styles[r.style].color);
+            formats.append(range);
+        }
+        layout->setFormats(formats);
     }
-    layout->setFormats(formats);
-    QTextOption option(cell.align);
+    QTextOption option(align);
     option.setWrapMode(QTextOption::WordWrap);
     option.setUseDesignMetrics(true);
     layout->setTextOption(option);
@@ -838,6 +863,60 @@ std::shared_ptr<QTextLayout> ReportLayout::Impl::cellLayout(const Table& table, 
     layout->endLayout();
     layouts.insert(key, layout);
     return layout;
+}
+
+CellText ReportLayout::Impl::cellText(const Table& table, const Cell& cell, double lineWidth)
+{
+    if (fontsOf != &table || fonts.size() < table.styles.size()) {
+        fonts.clear();
+        for (const Style& s : table.styles)
+            fonts.append(QFont(fontOf(s), device));
+        if (fonts.isEmpty())
+            fonts.append(QFont(fontOf(Style()), device));
+        fontsOf = &table;
+    }
+    CellText out;
+    const QString& text = cell.text;
+    qsizetype from = 0;
+    qsizetype run = 0;
+    int lastStyle = cell.runs.isEmpty() ? 0 : cell.runs.first().style;
+    while (true) {
+        qsizetype to = text.indexOf(QChar(QChar::LineSeparator), from);
+        if (to < 0)
+            to = text.size();
+        // The runs of this line, counted from its start.
+        QList<Run> runs;
+        while (run < cell.runs.size() && cell.runs[run].start + cell.runs[run].length <= from)
+            ++run;
+        for (qsizetype k = run; k < cell.runs.size() && cell.runs[k].start < to; ++k) {
+            const int start = std::max(cell.runs[k].start, int(from));
+            const int end = std::min(cell.runs[k].start + cell.runs[k].length, int(to));
+            if (end > start)
+                runs.append({start - int(from), end - start, cell.runs[k].style});
+        }
+        if (runs.isEmpty())
+            runs.append({0, 0, lastStyle}); // an empty line has the height of the text before it
+        lastStyle = runs.last().style;
+        const QString line = text.mid(from, to - from);
+        auto layout = lineLayout(table, line, runs, lineWidth, cell.align);
+        out.lines.append({layout, out.height});
+        if (layout->lineCount() > 0) {
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            out.height += last.y() + last.height();
+            if (layout->lineCount() > 1)
+                out.brokenWord = std::max(out.brokenWord, widestWordBroken(*layout, fonts, runs));
+        }
+        out.minimumWidth = std::max(out.minimumWidth, layout->minimumWidth());
+        out.maximumWidth = std::max(out.maximumWidth, layout->maximumWidth());
+        if (to >= text.size())
+            break;
+        from = to + 1;
+        // The separator's own style carries on into an empty line.
+        for (const Run& r : cell.runs)
+            if (r.start <= to && to < r.start + r.length)
+                lastStyle = r.style;
+    }
+    return out;
 }
 
 std::unique_ptr<LaidOutTable> ReportLayout::Impl::layOut(const Table& table)
@@ -857,9 +936,9 @@ std::unique_ptr<LaidOutTable> ReportLayout::Impl::layOut(const Table& table)
             for (const Cell& cell : row.cells) {
                 if (cell.column < r.cssColumns.size() && r.cssColumns[cell.column] > 0)
                     continue;
-                const auto l = cellLayout(table, cell, 1e6);
-                natural[cell.column] = std::max(natural[cell.column], l->maximumWidth() + cellExtra);
-                minimum[cell.column] = std::max(minimum[cell.column], l->minimumWidth() + cellExtra);
+                const CellText t = cellText(table, cell, 1e6);
+                natural[cell.column] = std::max(natural[cell.column], t.maximumWidth + cellExtra);
+                minimum[cell.column] = std::max(minimum[cell.column], t.minimumWidth + cellExtra);
             }
     }
     TableRequest withNatural = r;
@@ -869,16 +948,16 @@ std::unique_ptr<LaidOutTable> ReportLayout::Impl::layOut(const Table& table)
     TableGeometry g = tableGeometry(withNatural, width);
 
     auto layOutCells = [&](const TableGeometry& geometry, QList<double>* widest) {
-        QList<QList<std::shared_ptr<QTextLayout>>> cells;
+        QList<QList<CellText>> cells;
         cells.reserve(table.rows.size());
         for (const Row& row : table.rows) {
-            QList<std::shared_ptr<QTextLayout>> laid;
+            QList<CellText> laid;
             laid.reserve(row.cells.size());
             for (const Cell& cell : row.cells) {
-                auto l = cellLayout(table, cell, geometry.columns[cell.column] - cellExtra);
-                const double word = std::max(l->minimumWidth(), widestWordBroken(table, cell, *l, device));
+                CellText t = cellText(table, cell, geometry.columns[cell.column] - cellExtra);
+                const double word = std::max(t.minimumWidth, t.brokenWord);
                 (*widest)[cell.column] = std::max((*widest)[cell.column], word + cellExtra);
-                laid.append(std::move(l));
+                laid.append(std::move(t));
             }
             cells.append(std::move(laid));
         }
@@ -923,12 +1002,7 @@ std::unique_ptr<LaidOutTable> ReportLayout::Impl::layOut(const Table& table)
         QList<double> textHeights;
         for (qsizetype ci = 0; ci < row.cells.size(); ++ci) {
             const Cell& cell = row.cells[ci];
-            const auto& layout = cells[ri][ci];
-            double textHeight = 0;
-            if (layout->lineCount() > 0) {
-                const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-                textHeight = last.y() + last.height();
-            }
+            const double textHeight = cells[ri][ci].height;
             textHeights << textHeight;
             height = std::max({height, textHeight + cellExtra, cell.cssHeight * kPointsPerCssPixel});
         }
@@ -936,7 +1010,7 @@ std::unique_ptr<LaidOutTable> ReportLayout::Impl::layOut(const Table& table)
         for (qsizetype ci = 0; ci < row.cells.size(); ++ci) {
             const Cell& cell = row.cells[ci];
             PlacedCell pc;
-            pc.layout = cells[ri][ci];
+            pc.lines = cells[ri][ci].lines;
             pc.x = columnX[cell.column];
             pc.width = g.columns[cell.column];
             pc.background = cell.background;
@@ -1084,7 +1158,8 @@ void ReportLayout::draw(QPainter& painter, const PageRange& range) const
                         painter.drawRect(box.adjusted(half, half, -half, -half));
                     }
                     painter.setPen(Qt::black);
-                    cell.layout->draw(&painter, QPointF(box.left() + r.padding + r.cellBorder, row.top + cell.textTop));
+                    for (const auto& [layout, top] : cell.lines)
+                        layout->draw(&painter, QPointF(box.left() + r.padding + r.cellBorder, row.top + cell.textTop + top));
                 }
             }
         }
