@@ -119,8 +119,11 @@ QString resolveFontSizes(const QString& html, double medium, QList<html::Token>*
 {
     QString out;
     out.reserve(html.size() + html.size() / 4);
-    if (tokensOut)
+    const QList<Token> tokens = html::tokenize(html);
+    if (tokensOut) {
         tokensOut->clear();
+        tokensOut->reserve(tokens.size());
+    }
     // Appends a token of the result, and remembers it when asked to.
     auto put = [&](Token::Kind kind, QStringView text, const Tag* tag) {
         if (tokensOut) {
@@ -137,7 +140,7 @@ QString resolveFontSizes(const QString& html, double medium, QList<html::Token>*
     QList<OpenElement> open;
     auto current = [&] { return open.isEmpty() ? medium : open.last().size; };
 
-    for (const Token& token : html::tokenize(html)) {
+    for (const Token& token : tokens) {
         const QStringView raw = QStringView(html).mid(token.begin, token.end - token.begin);
         if (token.kind != Token::Kind::Tag) {
             put(token.kind, raw, nullptr);

@@ -9,6 +9,26 @@ namespace selvano::html {
 
 namespace {
 
+// A name in lower case; the names pages use most share one string each.
+QString interned(QStringView name)
+{
+    static const QStringList common = {
+        QStringLiteral("td"),    QStringLiteral("tr"),     QStringLiteral("br"),      QStringLiteral("small"),
+        QStringLiteral("span"),  QStringLiteral("b"),      QStringLiteral("strong"),  QStringLiteral("table"),
+        QStringLiteral("tbody"), QStringLiteral("font"),   QStringLiteral("style"),   QStringLiteral("border"),
+        QStringLiteral("th"),    QStringLiteral("p"),      QStringLiteral("div"),     QStringLiteral("i"),
+        QStringLiteral("class"), QStringLiteral("face"),   QStringLiteral("size"),    QStringLiteral("width"),
+        QStringLiteral("align"), QStringLiteral("cellpadding"), QStringLiteral("cellspacing"), QStringLiteral("h4")};
+    for (const QString& c : common)
+        if (c.size() == name.size() && QStringView(c) == name)
+            return c;
+    const QString lower = name.toString().toLower();
+    for (const QString& c : common)
+        if (c == lower)
+            return c;
+    return lower;
+}
+
 // Reads the tag in text (without the angle brackets).
 std::optional<Tag> parseTag(QStringView text)
 {
@@ -24,7 +44,7 @@ std::optional<Tag> parseTag(QStringView text)
         ++i;
     if (i == nameStart)
         return std::nullopt;
-    tag.name = text.mid(nameStart, i - nameStart).toString().toLower();
+    tag.name = interned(text.mid(nameStart, i - nameStart));
     while (i < n) {
         while (i < n && text[i].isSpace())
             ++i;
@@ -39,7 +59,7 @@ std::optional<Tag> parseTag(QStringView text)
         const qsizetype attrStart = i;
         while (i < n && !text[i].isSpace() && text[i] != u'=' && text[i] != u'/')
             ++i;
-        a.name = text.mid(attrStart, i - attrStart).toString().toLower();
+        a.name = interned(text.mid(attrStart, i - attrStart));
         if (a.name.isEmpty()) {
             ++i;
             continue;
