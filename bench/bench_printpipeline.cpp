@@ -1,6 +1,7 @@
 // The tab report with its entry list on its way to PDF: writing the page,
 // reading it back and rendering it (produceTabReport), for a tab of 300 and
-// one of 5,000 entries; beside it the read-back alone.
+// one of 5,000 entries (goals: under 0.1 s and under 1 s); beside it its
+// parts, and the read-back through Qt's importer alone.
 #include "vat/periodfigures.h"
 #include "vat/printpipeline.h"
 #include "vat/tabreport.h"
@@ -90,7 +91,35 @@ void BM_TabReportToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_TabReportToPdf)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_TabReportReadBack(benchmark::State& state)
+// The parts of it: reading the page back as formatted text ...
+void BM_ReadBack(benchmark::State& state)
+{
+    Fixture f(int(state.range(0)));
+    if (!produceTabReport(f.page, f.env).ok)
+        state.SkipWithError("the report could not be rendered");
+    const QString html = f.env.filePath(QString::fromLatin1(kTabPageHtmlFile));
+    for (auto _ : state) {
+        auto text = readBackReport(html);
+        benchmark::DoNotOptimize(text.get());
+    }
+}
+BENCHMARK(BM_ReadBack)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// ... and laying it out, paginating and writing the PDF.
+void BM_RenderPdf(benchmark::State& state)
+{
+    Fixture f(int(state.range(0)));
+    if (!produceTabReport(f.page, f.env).ok)
+        state.SkipWithError("the report could not be rendered");
+    const auto text = readBackReport(f.env.filePath(QString::fromLatin1(kTabPageHtmlFile)));
+    const QString pdf = f.env.filePath(QStringLiteral("render.pdf"));
+    for (auto _ : state)
+        renderToPdf(*text, pdf, tabPagePdfParameters(), f.env);
+}
+BENCHMARK(BM_RenderPdf)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// For comparison: the whole page through Qt's HTML importer (readBackHtml).
+void BM_ReadBackThroughQtImporter(benchmark::State& state)
 {
     Fixture f(int(state.range(0)));
     if (!produceTabReport(f.page, f.env).ok)
@@ -101,7 +130,7 @@ void BM_TabReportReadBack(benchmark::State& state)
         benchmark::DoNotOptimize(doc.get());
     }
 }
-BENCHMARK(BM_TabReportReadBack)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadBackThroughQtImporter)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

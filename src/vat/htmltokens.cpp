@@ -198,12 +198,14 @@ const Attribute* findAttribute(const Tag& tag, const QString& name)
 
 void removeAttribute(Tag& tag, const QString& name)
 {
+    tag.declarations.reset();
     tag.attributes.removeIf([&](const Attribute& a) { return a.name == name; });
 }
 
 void setAttribute(Tag& tag, const QString& name, const QString& value)
 {
     removeAttribute(tag, name);
+    tag.declarations.reset();
     tag.attributes.append({name, value, value.contains(u'"') ? QChar(u'\'') : QChar(u'"'), true});
 }
 
@@ -231,25 +233,33 @@ QString writeTag(const Tag& tag)
     return out;
 }
 
-QList<std::pair<QString, QString>> styleDeclarations(const Tag& tag)
+const Declarations& styleDeclarations(const Tag& tag)
 {
+    if (tag.declarations)
+        return *tag.declarations;
+    static const auto none = std::make_shared<const Declarations>();
     const Attribute* style = findAttribute(tag, QStringLiteral("style"));
-    if (!style)
-        return {};
+    if (!style) {
+        tag.declarations = none;
+        return *none;
+    }
     // Pages repeat the same few styles in every row.
-    thread_local QHash<QString, QList<std::pair<QString, QString>>> parsed;
-    if (const auto it = parsed.constFind(style->value); it != parsed.cend())
-        return *it;
-    QList<std::pair<QString, QString>> out;
+    thread_local QHash<QString, std::shared_ptr<const Declarations>> parsed;
+    if (const auto it = parsed.constFind(style->value); it != parsed.cend()) {
+        tag.declarations = *it;
+        return **it;
+    }
+    auto out = std::make_shared<Declarations>();
     for (const QString& decl : style->value.split(u';')) {
         const qsizetype colon = decl.indexOf(u':');
         if (colon > 0)
-            out.append({decl.left(colon).trimmed().toLower(), decl.mid(colon + 1).trimmed()});
+            out->append({decl.left(colon).trimmed().toLower(), decl.mid(colon + 1).trimmed()});
     }
     if (parsed.size() > 4096)
         parsed.clear();
     parsed.insert(style->value, out);
-    return out;
+    tag.declarations = out;
+    return *out;
 }
 
 std::optional<QString> styleProperty(const Tag& tag, const QString& property)

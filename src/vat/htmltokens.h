@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 namespace selvano::html {
@@ -17,11 +18,16 @@ struct Attribute {
     bool hasValue = false;
 };
 
+using Declarations = QList<std::pair<QString, QString>>;
+
 struct Tag {
     QString name; // lower case
     bool closing = false;
     bool selfClosing = false;
     QList<Attribute> attributes;
+    // The style attribute's declarations once read (see styleDeclarations);
+    // the helpers below that change attributes drop it.
+    mutable std::shared_ptr<const Declarations> declarations;
 };
 
 struct Token {
@@ -44,7 +50,7 @@ QString writeTag(const Tag& tag);
 // The value of one property of the tag's style attribute (the last one counts).
 std::optional<QString> styleProperty(const Tag& tag, const QString& property);
 // Every declaration of the style attribute, property names in lower case.
-QList<std::pair<QString, QString>> styleDeclarations(const Tag& tag);
+const Declarations& styleDeclarations(const Tag& tag);
 // Replaces the given properties of the style attribute with the declarations
 // (appended); an empty declarations text only removes them.
 void replaceStyle(Tag& tag, const QStringList& properties, const QString& declarations);

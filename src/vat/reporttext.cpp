@@ -815,20 +815,25 @@ std::shared_ptr<QTextLayout> ReportLayout::Impl::lineLayout(const Table& table, 
                                                             const QList<Run>& runs, double lineWidth,
                                                             Qt::Alignment align)
 {
-    // Lines of the same text, look and width share one layout.
+    // Short lines of the same text, look and width share one layout (dates,
+    // rates, accounts, amounts repeat; long texts seldom do).
+    constexpr qsizetype kShared = 24;
+    const bool shared = text.size() <= kShared;
     QString key;
-    key.reserve(text.size() + 12 + runs.size() * 3);
-    key += text;
-    key += QChar(0);
-    for (const Run& r : runs) {
-        key += QChar(char16_t(r.start));
-        key += QChar(char16_t(r.length));
-        key += QChar(char16_t(r.style));
+    if (shared) {
+        key.reserve(text.size() + 12 + runs.size() * 3);
+        key += text;
+        key += QChar(0);
+        for (const Run& r : runs) {
+            key += QChar(char16_t(r.start));
+            key += QChar(char16_t(r.length));
+            key += QChar(char16_t(r.style));
+        }
+        key += QString::number(lineWidth, 'f', 2);
+        key += QChar(char16_t(align));
+        if (const auto it = layouts.constFind(key); it != layouts.cend())
+            return *it;
     }
-    key += QString::number(lineWidth, 'f', 2);
-    key += QChar(char16_t(align));
-    if (const auto it = layouts.constFind(key); it != layouts.cend())
-        return *it;
 
     // The fonts are made for the device, so that the layouts share their engines.
     const int base = runs.isEmpty() ? 0 : runs.first().style;
@@ -861,7 +866,8 @@ std::shared_ptr<QTextLayout> ReportLayout::Impl::lineLayout(const Table& table, 
         y += line.height();
     }
     layout->endLayout();
-    layouts.insert(key, layout);
+    if (shared)
+        layouts.insert(key, layout);
     return layout;
 }
 
