@@ -606,7 +606,6 @@ std::unique_ptr<ReportText> ReportText::fromHtml(const QString& page)
     QList<Open> open;
     QString segment;           // the text since the last table part, with the reopened elements in front
     qsizetype segmentFrom = 0; // its first token
-    bool segmentHasPrefix = false;
 
     auto flush = [&](qsizetype to) {
         if (!isBlank(source, tokens, segmentFrom, to))
@@ -633,7 +632,6 @@ std::unique_ptr<ReportText> ReportText::fromHtml(const QString& page)
                     if (o.name != QStringLiteral("html") && o.name != QStringLiteral("body"))
                         segment += QStringView(source).mid(tokens[o.token].begin, tokens[o.token].end - tokens[o.token].begin);
                 segmentFrom = end + 1;
-                segmentHasPrefix = true;
                 i = end;
                 continue;
             }
@@ -652,7 +650,6 @@ std::unique_ptr<ReportText> ReportText::fromHtml(const QString& page)
             open.append({tag.name, i});
         }
     }
-    Q_UNUSED(segmentHasPrefix);
     flush(tokens.size());
     if (text->m_parts.empty())
         text->m_parts.push_back(textPart(QString()));
@@ -1139,6 +1136,8 @@ void ReportLayout::draw(QPainter& painter, const PageRange& range) const
         } else {
             const LaidOutTable& t = *part.table;
             const TableRequest& r = t.table->request;
+            // A row taller than a page is cut where the page ends.
+            painter.setClipRect(QRectF(t.x - 1, a, t.width + 2, b - a), Qt::IntersectClip);
             const double top = a;
             const double bottom = b;
             if (t.table->background.isValid())
