@@ -141,7 +141,7 @@ bool printLedgerPage(const LedgerPrintJob& job, const Services& services, PrintP
     const QString path = environment.filePath(job.fileName);
     QDir().mkpath(environment.supportFolder);
     const Status written = writeFileAtomically(path, job.html.toUtf8());
-    const auto text = written ? readBackHtml(path) : nullptr;
+    const auto text = written ? readBackReport(path) : nullptr;
     if (!text) {
         if (services.log)
             services.log->line(QStringLiteral("Ledger page: ") +

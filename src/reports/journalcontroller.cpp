@@ -327,7 +327,7 @@ void JournalController::generateRTF()
 
 bool JournalController::generateRTFExport()
 {
-    const auto text = readBackHtml(supportFilePath(kJournalPageHtmlFile));
+    const auto text = readBackReport(supportFilePath(kJournalPageHtmlFile));
     if (!text)
         return false;
     const PrintEnvironment env = printEnvironment();
@@ -377,7 +377,7 @@ void JournalController::loadPDF()
 void JournalController::print()
 {
     endGenerating();
-    const auto text = readBackHtml(supportFilePath(kJournalPageHtmlFile));
+    const auto text = readBackReport(supportFilePath(kJournalPageHtmlFile));
     if (!text) {
         if (m_s.alerts)
             m_s.alerts->beep();

@@ -1,7 +1,13 @@
 #include "vat/htmlimport.h"
 
+#include "vat/htmltokens.h"
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <optional>
@@ -10,19 +16,9 @@ namespace selvano {
 
 namespace {
 
-struct Attribute {
-    QString name;  // lower case
-    QString value; // as written, entities untouched
-    QChar quote;   // '"', '\'' or none
-    bool hasValue = false;
-};
-
-struct Tag {
-    QString name; // lower case
-    bool closing = false;
-    bool selfClosing = false;
-    QList<Attribute> attributes;
-};
+using html::Attribute;
+using html::Tag;
+using html::Token;
 
 struct OpenElement {
     QString name;
@@ -36,15 +32,6 @@ constexpr double kFontSizeFactors[] = {0.625, 0.8125, 1.0, 1.125, 1.5, 2.0, 3.0}
 // Headings h1..h6: size factor of the parent, and top and bottom margin in ems of their own size.
 constexpr double kHeadingFactors[] = {2.0, 1.5, 1.17, 1.0, 0.83, 0.67};
 constexpr double kHeadingMargins[] = {0.67, 0.83, 1.0, 1.33, 1.67, 2.33};
-
-bool isVoidElement(const QString& name)
-{
-    static const QStringList names = {QStringLiteral("br"),    QStringLiteral("hr"),   QStringLiteral("img"),
-                                      QStringLiteral("meta"),  QStringLiteral("link"), QStringLiteral("input"),
-                                      QStringLiteral("col"),   QStringLiteral("area"), QStringLiteral("base"),
-                                      QStringLiteral("wbr"),   QStringLiteral("param"), QStringLiteral("source")};
-    return names.contains(name);
-}
 
 int headingLevel(const QString& name)
 {
@@ -116,205 +103,50 @@ std::optional<double> fontTagSize(const QString& value, double medium)
     return medium * kFontSizeFactors[n - 1];
 }
 
-const Attribute* findAttribute(const Tag& tag, const QString& name)
-{
-    for (const Attribute& a : tag.attributes)
-        if (a.name == name)
-            return &a;
-    return nullptr;
-}
-
-void removeAttribute(Tag& tag, const QString& name)
-{
-    tag.attributes.removeIf([&](const Attribute& a) { return a.name == name; });
-}
-
-// The font-size declaration of a style attribute, if any (the last one counts).
 std::optional<QString> styleFontSize(const Tag& tag)
 {
-    const Attribute* style = findAttribute(tag, QStringLiteral("style"));
-    if (!style)
-        return std::nullopt;
-    std::optional<QString> found;
-    for (const QString& decl : style->value.split(u';')) {
-        const qsizetype colon = decl.indexOf(u':');
-        if (colon > 0 && decl.left(colon).trimmed().toLower() == QStringLiteral("font-size"))
-            found = decl.mid(colon + 1);
-    }
-    return found;
+    return html::styleProperty(tag, QStringLiteral("font-size"));
 }
 
-// Replaces the style's font-size (and any given extra declarations) with the given ones.
 void setStyle(Tag& tag, const QString& declarations)
 {
-    QStringList kept;
-    for (Attribute& a : tag.attributes) {
-        if (a.name != QStringLiteral("style"))
-            continue;
-        for (const QString& decl : a.value.split(u';')) {
-            const qsizetype colon = decl.indexOf(u':');
-            if (decl.trimmed().isEmpty())
-                continue;
-            if (colon > 0 && decl.left(colon).trimmed().toLower() == QStringLiteral("font-size"))
-                continue;
-            kept << decl.trimmed();
-        }
-    }
-    removeAttribute(tag, QStringLiteral("style"));
-    kept << declarations;
-    Attribute style{QStringLiteral("style"), kept.join(QStringLiteral("; ")), u'"', true};
-    if (style.value.contains(u'"'))
-        style.quote = u'\'';
-    tag.attributes.append(style);
-}
-
-QString writeTag(const Tag& tag)
-{
-    QString out = QStringLiteral("<");
-    if (tag.closing)
-        out += u'/';
-    out += tag.name;
-    for (const Attribute& a : tag.attributes) {
-        out += u' ';
-        out += a.name;
-        if (a.hasValue) {
-            out += u'=';
-            if (!a.quote.isNull())
-                out += a.quote;
-            out += a.value;
-            if (!a.quote.isNull())
-                out += a.quote;
-        }
-    }
-    if (tag.selfClosing)
-        out += QStringLiteral(" /");
-    out += u'>';
-    return out;
-}
-
-// Reads the tag in text[begin, end) (without the angle brackets).
-std::optional<Tag> parseTag(QStringView text)
-{
-    Tag tag;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    if (i < n && text[i] == u'/') {
-        tag.closing = true;
-        ++i;
-    }
-    const qsizetype nameStart = i;
-    while (i < n && (text[i].isLetterOrNumber() || text[i] == u'-' || text[i] == u':'))
-        ++i;
-    if (i == nameStart)
-        return std::nullopt;
-    tag.name = text.mid(nameStart, i - nameStart).toString().toLower();
-    while (i < n) {
-        while (i < n && text[i].isSpace())
-            ++i;
-        if (i >= n)
-            break;
-        if (text[i] == u'/') {
-            tag.selfClosing = true;
-            ++i;
-            continue;
-        }
-        Attribute a;
-        const qsizetype attrStart = i;
-        while (i < n && !text[i].isSpace() && text[i] != u'=' && text[i] != u'/')
-            ++i;
-        a.name = text.mid(attrStart, i - attrStart).toString().toLower();
-        if (a.name.isEmpty()) {
-            ++i;
-            continue;
-        }
-        tag.selfClosing = false;
-        qsizetype j = i;
-        while (j < n && text[j].isSpace())
-            ++j;
-        if (j < n && text[j] == u'=') {
-            ++j;
-            while (j < n && text[j].isSpace())
-                ++j;
-            a.hasValue = true;
-            if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
-                a.quote = text[j];
-                const qsizetype close = text.indexOf(a.quote, j + 1);
-                const qsizetype end = close < 0 ? n : close;
-                a.value = text.mid(j + 1, end - j - 1).toString();
-                i = close < 0 ? n : close + 1;
-            } else {
-                const qsizetype valueStart = j;
-                while (j < n && !text[j].isSpace())
-                    ++j;
-                a.value = text.mid(valueStart, j - valueStart).toString();
-                i = j;
-            }
-        }
-        tag.attributes.append(a);
-    }
-    return tag;
-}
-
-// The end of the tag that starts at `start` ('<'), quoted text skipped; -1 when unterminated.
-qsizetype tagEnd(const QString& html, qsizetype start)
-{
-    QChar quote;
-    for (qsizetype i = start + 1; i < html.size(); ++i) {
-        const QChar c = html[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            // Quotes only open inside an attribute value, right after "=".
-            qsizetype k = i - 1;
-            while (k > start && html[k].isSpace())
-                --k;
-            if (html[k] == u'=')
-                quote = c;
-        } else if (c == u'>') {
-            return i;
-        }
-    }
-    return -1;
+    html::replaceStyle(tag, {QStringLiteral("font-size")}, declarations);
 }
 
 } // namespace
 
-QString resolveFontSizes(const QString& html, double medium)
+QString resolveFontSizes(const QString& html, double medium, QList<html::Token>* tokensOut)
 {
     QString out;
     out.reserve(html.size() + html.size() / 4);
+    const QList<Token> tokens = html::tokenize(html);
+    if (tokensOut) {
+        tokensOut->clear();
+        tokensOut->reserve(tokens.size());
+    }
+    // Appends a token of the result, and remembers it when asked to.
+    auto put = [&](Token::Kind kind, QStringView text, const Tag* tag) {
+        if (tokensOut) {
+            Token t;
+            t.kind = kind;
+            t.begin = out.size();
+            t.end = out.size() + text.size();
+            if (tag)
+                t.tag = *tag;
+            tokensOut->append(std::move(t));
+        }
+        out += text;
+    };
     QList<OpenElement> open;
     auto current = [&] { return open.isEmpty() ? medium : open.last().size; };
 
-    qsizetype i = 0;
-    const qsizetype n = html.size();
-    while (i < n) {
-        const qsizetype lt = html.indexOf(u'<', i);
-        if (lt < 0) {
-            out += QStringView(html).mid(i);
-            break;
-        }
-        out += QStringView(html).mid(i, lt - i);
-        if (QStringView(html).mid(lt).startsWith(u"<!--")) {
-            const qsizetype end = html.indexOf(QStringLiteral("-->"), lt + 4);
-            const qsizetype stop = end < 0 ? n : end + 3;
-            out += QStringView(html).mid(lt, stop - lt);
-            i = stop;
+    for (const Token& token : tokens) {
+        const QStringView raw = QStringView(html).mid(token.begin, token.end - token.begin);
+        if (token.kind != Token::Kind::Tag) {
+            put(token.kind, raw, nullptr);
             continue;
         }
-        const qsizetype gt = tagEnd(html, lt);
-        if (gt < 0) {
-            out += QStringView(html).mid(lt);
-            break;
-        }
-        const QStringView raw = QStringView(html).mid(lt, gt - lt + 1);
-        i = gt + 1;
-        std::optional<Tag> parsed = parseTag(raw.mid(1, raw.size() - 2));
-        if (!parsed) {
-            out += raw;
-            continue;
-        }
+        const Tag* parsed = &token.tag;
         Tag tag = *parsed;
         const int level = headingLevel(tag.name);
         const bool renamedToSpan = tag.name == QStringLiteral("small") || tag.name == QStringLiteral("big");
@@ -324,16 +156,16 @@ QString resolveFontSizes(const QString& html, double medium)
             while (at >= 0 && open[at].name != tag.name)
                 --at;
             if (at < 0) {
-                out += raw;
+                put(Token::Kind::Tag, raw, &token.tag);
                 continue;
             }
             open.resize(at);
             if (renamedToSpan || level > 0) {
                 tag.name = level > 0 ? QStringLiteral("p") : QStringLiteral("span");
                 tag.attributes.clear();
-                out += writeTag(tag);
+                put(Token::Kind::Tag, html::writeTag(tag), &tag);
             } else {
-                out += raw;
+                put(Token::Kind::Tag, raw, &token.tag);
             }
             continue;
         }
@@ -349,7 +181,7 @@ QString resolveFontSizes(const QString& html, double medium)
             size = own.value_or(tag.name == QStringLiteral("small") ? parent / 1.2 : parent * 1.2);
             tag.name = QStringLiteral("span");
             setStyle(tag, QStringLiteral("font-size: ") + px(size));
-            out += writeTag(tag);
+            put(Token::Kind::Tag, html::writeTag(tag), &tag);
             written = true;
         } else if (level > 0) {
             size = own.value_or(parent * kHeadingFactors[level - 1]);
@@ -357,12 +189,12 @@ QString resolveFontSizes(const QString& html, double medium)
             tag.name = QStringLiteral("p");
             setStyle(tag, QStringLiteral("font-weight: bold; margin-top: %1; margin-bottom: %1; font-size: %2")
                               .arg(margin, px(size)));
-            out += writeTag(tag);
+            put(Token::Kind::Tag, html::writeTag(tag), &tag);
             written = true;
         } else if (tag.name == QStringLiteral("font")) {
-            if (const Attribute* a = findAttribute(tag, QStringLiteral("size")); a && !own)
+            if (const Attribute* a = html::findAttribute(tag, QStringLiteral("size")); a && !own)
                 own = fontTagSize(a->value, medium);
-            removeAttribute(tag, QStringLiteral("size"));
+            html::removeAttribute(tag, QStringLiteral("size"));
             size = own.value_or(parent);
         } else if (tag.name == QStringLiteral("table")) {
             // Tables start again from the medium size.
@@ -371,15 +203,302 @@ QString resolveFontSizes(const QString& html, double medium)
         if (!written) {
             if (own || tag.name == QStringLiteral("font") || tag.name == QStringLiteral("table")) {
                 setStyle(tag, QStringLiteral("font-size: ") + px(size));
-                out += writeTag(tag);
+                put(Token::Kind::Tag, html::writeTag(tag), &tag);
             } else {
-                out += raw;
+                put(Token::Kind::Tag, raw, &token.tag);
             }
         }
-        if (!parsed->selfClosing && !isVoidElement(parsed->name))
+        if (!parsed->selfClosing && !html::isVoidElement(parsed->name))
             open.append({parsed->name, size});
     }
     return out;
+}
+
+QString resolveFontSizes(const QString& html, double medium)
+{
+    return resolveFontSizes(html, medium, nullptr);
+}
+
+// ---- Table sizes ------------------------------------------------------------------
+
+TableGeometry tableGeometry(const TableRequest& r, double available)
+{
+    const qsizetype n = std::max({r.cssColumns.size(), r.naturalColumns.size(), r.minimumColumns.size(), qsizetype(1)});
+    auto at = [](const QList<double>& list, qsizetype i) { return i < list.size() ? list[i] : 0.0; };
+    const double overhead = 2 * r.border + double(n + 1) * r.spacing;
+
+    QList<double> wanted(n);
+    double wantedSum = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double css = at(r.cssColumns, i);
+        wanted[i] = css > 0 ? css * kPointsPerCssPixel : std::max(at(r.naturalColumns, i), at(r.minimumColumns, i));
+        wantedSum += wanted[i];
+    }
+
+    double inner;
+    if (r.cssWidth > 0) {
+        const double width = r.percentWidth ? available * r.cssWidth / 100.0 : r.cssWidth * kPointsPerCssPixel;
+        inner = std::min(width, available) - overhead;
+    } else {
+        inner = std::min(available - overhead, wantedSum);
+    }
+    inner = std::max(inner, 0.0);
+
+    TableGeometry g;
+    g.columns.resize(n);
+    for (qsizetype i = 0; i < n; ++i)
+        g.columns[i] = wantedSum > 0 ? wanted[i] * inner / wantedSum : inner / double(n);
+
+    // No column narrower than its widest word; the others give way as far as they can.
+    double deficit = 0;
+    double slack = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const double minimum = at(r.minimumColumns, i);
+        if (g.columns[i] < minimum) {
+            deficit += minimum - g.columns[i];
+            g.columns[i] = minimum;
+        } else {
+            slack += g.columns[i] - minimum;
+        }
+    }
+    if (deficit > 0 && slack > 0) {
+        const double share = std::min(1.0, deficit / slack);
+        for (qsizetype i = 0; i < n; ++i) {
+            const double minimum = at(r.minimumColumns, i);
+            if (g.columns[i] > minimum)
+                g.columns[i] -= (g.columns[i] - minimum) * share;
+        }
+    }
+    g.width = overhead;
+    for (double c : g.columns)
+        g.width += c;
+    return g;
+}
+
+namespace {
+
+QString points(double value)
+{
+    QString n = QString::number(value, 'f', 2);
+    while (n.endsWith(u'0'))
+        n.chop(1);
+    if (n.endsWith(u'.'))
+        n.chop(1);
+    return n;
+}
+
+// A table attribute in CSS pixels, in points.
+double tableAttribute(const Tag& tag, const char* name, double fallbackPixels)
+{
+    bool percent = false;
+    if (const Attribute* a = html::findAttribute(tag, QString::fromLatin1(name)))
+        if (const auto v = html::lengthAttribute(a->value, &percent); v && !percent)
+            return *v * kPointsPerCssPixel;
+    return fallbackPixels * kPointsPerCssPixel;
+}
+
+struct OpenTable {
+    qsizetype token = 0;
+    int row = -1;
+    int column = 0;
+    QList<double> cssColumns;
+    QList<std::pair<qsizetype, int>> cells; // token, column
+    bool spanned = false;
+};
+
+} // namespace
+
+QString resolveTableSizes(const QString& source, double available)
+{
+    QList<Token> tokens = html::tokenize(source);
+    QList<OpenTable> open;
+    QList<qsizetype> changed;
+
+    auto finish = [&](const OpenTable& t) {
+        Tag& table = tokens[t.token].tag;
+        TableRequest r;
+        bool percent = false;
+        if (const auto css = html::styleProperty(table, QStringLiteral("width")); css && css->trimmed().endsWith(u'%')) {
+            r.cssWidth = html::lengthAttribute(*css, &percent).value_or(0);
+            r.percentWidth = true;
+        } else if (const auto px = css ? html::cssPixels(*css) : std::nullopt) {
+            r.cssWidth = *px;
+        } else if (const Attribute* a = html::findAttribute(table, QStringLiteral("width"))) {
+            r.cssWidth = html::lengthAttribute(a->value, &percent).value_or(0);
+            r.percentWidth = percent;
+        }
+        r.border = tableAttribute(table, "border", 0);
+        r.cellBorder = r.border > 0 ? kPointsPerCssPixel : 0;
+        r.spacing = tableAttribute(table, "cellspacing", 2);
+        r.padding = tableAttribute(table, "cellpadding", 1);
+        r.cssColumns = t.cssColumns;
+        const TableGeometry g = tableGeometry(r, available);
+        const bool allColumns = !t.spanned && !t.cssColumns.isEmpty() &&
+                                std::all_of(t.cssColumns.begin(), t.cssColumns.end(), [](double w) { return w > 0; });
+        // Percentages are the importer's own.
+        if (r.percentWidth)
+            return;
+        // The importer takes widths in CSS pixels, and border, spacing and padding in points.
+        if (r.cssWidth > 0 || allColumns)
+            html::setAttribute(table, QStringLiteral("width"), points(g.width / kPointsPerCssPixel));
+        html::setAttribute(table, QStringLiteral("border"), points(r.border));
+        html::setAttribute(table, QStringLiteral("cellspacing"), points(r.spacing));
+        html::setAttribute(table, QStringLiteral("cellpadding"), points(r.padding));
+        changed << t.token;
+        if (!allColumns)
+            return;
+        for (const auto& [token, column] : t.cells) {
+            html::setAttribute(tokens[token].tag, QStringLiteral("width"),
+                               points((g.columns[column] - 2 * r.cellBorder) / kPointsPerCssPixel));
+            changed << token;
+        }
+    };
+
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != Token::Kind::Tag)
+            continue;
+        const Tag& tag = tokens[i].tag;
+        if (tag.name == QStringLiteral("table")) {
+            if (!tag.closing) {
+                if (!tag.selfClosing)
+                {
+                    OpenTable t;
+                    t.token = i;
+                    open.append(t);
+                }
+            } else if (!open.isEmpty()) {
+                finish(open.takeLast());
+            }
+            continue;
+        }
+        if (open.isEmpty() || tag.closing)
+            continue;
+        OpenTable& t = open.last();
+        if (tag.name == QStringLiteral("tr")) {
+            ++t.row;
+            t.column = 0;
+        } else if (tag.name == QStringLiteral("td") || tag.name == QStringLiteral("th")) {
+            if (t.row < 0)
+                t.row = 0;
+            int span = 1;
+            if (const Attribute* a = html::findAttribute(tag, QStringLiteral("colspan")))
+                span = std::max(1, a->value.trimmed().toInt());
+            if (span > 1 || html::findAttribute(tag, QStringLiteral("rowspan")))
+                t.spanned = true;
+            double css = 0;
+            if (const auto w = html::styleProperty(tag, QStringLiteral("width")))
+                css = html::cssPixels(*w).value_or(0);
+            bool percent = false;
+            if (css == 0)
+                if (const Attribute* a = html::findAttribute(tag, QStringLiteral("width")))
+                    if (const auto v = html::lengthAttribute(a->value, &percent); v && !percent)
+                        css = *v;
+            if (t.cssColumns.size() <= t.column)
+                t.cssColumns.resize(t.column + 1);
+            if (span == 1)
+                t.cssColumns[t.column] = std::max(t.cssColumns[t.column], css);
+            t.cells.append({i, t.column});
+            t.column += span;
+        }
+    }
+    // A page may end inside its last table.
+    while (!open.isEmpty())
+        finish(open.takeLast());
+
+    if (changed.isEmpty())
+        return source;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    QString out;
+    out.reserve(source.size() + source.size() / 8);
+    qsizetype from = 0;
+    for (qsizetype index : changed) {
+        out += QStringView(source).mid(from, tokens[index].begin - from);
+        out += html::writeTag(tokens[index].tag);
+        from = tokens[index].end;
+    }
+    out += QStringView(source).mid(from);
+    return out;
+}
+
+// ---- Characters no font can draw ---------------------------------------------------
+
+QString replaceUnprintableText(const QString& text, const std::function<bool(char32_t)>& canDraw)
+{
+    QString out;
+    bool any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        qsizetype units = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            units = 2;
+        }
+        if (c >= 0x250 && !canDraw(c)) {
+            if (!any) {
+                out.reserve(text.size());
+                out += QStringView(text).left(i);
+                any = true;
+            }
+            out += QChar(QChar::ReplacementCharacter);
+        } else if (any) {
+            out += QStringView(text).mid(i, units);
+        }
+        i += units - 1;
+    }
+    return any ? out : text;
+}
+
+QString replaceUnprintable(const QString& source, const std::function<bool(char32_t)>& canDraw)
+{
+    // Most pages have nothing to replace: look before taking the page apart.
+    if (replaceUnprintableText(source, canDraw).constData() == source.constData())
+        return source;
+    QString out;
+    bool any = false;
+    const QList<Token> tokens = html::tokenize(source);
+    for (const Token& token : tokens) {
+        const QString raw = source.mid(token.begin, token.end - token.begin);
+        const QString replaced = token.kind == Token::Kind::Text ? replaceUnprintableText(raw, canDraw) : raw;
+        if (!any && replaced.constData() != raw.constData() && replaced != raw) {
+            out.reserve(source.size());
+            out += QStringView(source).left(token.begin);
+            any = true;
+        }
+        if (any)
+            out += replaced;
+    }
+    return any ? out : source;
+}
+
+bool reportFontsCanDraw(char32_t ucs4)
+{
+    // Invisible format characters (joiners, variation selectors) need no glyph.
+    if (QChar::category(ucs4) == QChar::Other_Format || QChar::category(ucs4) == QChar::Mark_NonSpacing)
+        return true;
+    static QHash<char32_t, bool> known;
+    if (const auto it = known.constFind(ucs4); it != known.cend())
+        return *it;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12);
+    QTextLayout layout(QString::fromUcs4(&ucs4, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool drawn = false;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        drawn = !glyphs.isEmpty() && std::all_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g != 0; });
+        if (!drawn)
+            break;
+    }
+    known.insert(ucs4, drawn);
+    return drawn;
+}
+
+QString prepareReportHtml(const QString& html, double mediumPixels, double available)
+{
+    return replaceUnprintable(resolveTableSizes(resolveFontSizes(html, mediumPixels), available), reportFontsCanDraw);
 }
 
 } // namespace selvano

@@ -29,6 +29,8 @@ namespace {
 constexpr int kPointsPerInch = 72;
 // The size of text that names no size of its own, in points (= pixels at 72 dpi).
 constexpr double kMediumFontSize = 12.0;
+// The text column of A4 portrait, for tables sized before the paper is known.
+constexpr double kA4Column = 495.0;
 
 // Formatted text starts from a plain sans-serif face; pages name their own
 // fonts where they want others.
@@ -107,8 +109,20 @@ std::unique_ptr<QTextDocument> documentFromHtml(const QString& html)
     auto doc = std::make_unique<QTextDocument>();
     doc->setDefaultFont(defaultReportFont());
     doc->setDocumentMargin(0);
-    doc->setHtml(resolveFontSizes(html, kMediumFontSize));
+    doc->setUseDesignMetrics(true);
+    doc->setHtml(prepareReportHtml(html, kMediumFontSize, kA4Column));
     return doc;
+}
+
+std::unique_ptr<ReportText> readBackReport(const QString& path)
+{
+    const Result<QByteArray> bytes = readWholeFile(path);
+    if (!bytes.ok() || bytes->isEmpty())
+        return nullptr;
+    auto text = ReportText::fromHtml(QString::fromUtf8(*bytes));
+    if (text->isEmpty())
+        return nullptr;
+    return text;
 }
 
 std::unique_ptr<QTextDocument> readBackHtml(const QString& path)
@@ -124,8 +138,13 @@ std::unique_ptr<QTextDocument> readBackHtml(const QString& path)
 
 // ---- QePrintableTextView ------------------------------------------------------
 
+QePrintableTextView::QePrintableTextView(const ReportText& text, double width, std::function<QString()> footer)
+    : m_text(&text), m_width(width), m_footer(std::move(footer))
+{
+}
+
 QePrintableTextView::QePrintableTextView(const QTextDocument& text, double width, std::function<QString()> footer)
-    : m_document(text.clone()), m_width(width), m_footer(std::move(footer))
+    : m_ownText(ReportText::fromDocument(text)), m_text(m_ownText.get()), m_width(width), m_footer(std::move(footer))
 {
 }
 
@@ -140,37 +159,33 @@ int QePrintableTextView::print(QPagedPaintDevice& device, const QMarginsF& margi
 
     // The text is laid out on the device itself, which works at 72 dpi: one
     // pixel of the page is one point, so "11px" in the page is 11 points.
-    QAbstractTextDocumentLayout* layout = m_document->documentLayout();
-    layout->setPaintDevice(&device);
-    m_document->setPageSize(QSizeF(m_width, bodyHeight));
+    const ReportLayout layout(*m_text, m_width, &device);
+    const QList<PageRange> pages = layout.paginate(bodyHeight);
 
     QPainter painter;
-    if (!painter.begin(&device)) {
-        layout->setPaintDevice(nullptr);
+    if (!painter.begin(&device))
         return 0;
-    }
     // The column is centred between the side margins.
     const double free = page.width() - margins.left() - margins.right() - m_width;
     const double x = margins.left() + std::max(0.0, free / 2.0);
-    const int pages = std::max(1, m_document->pageCount());
-    for (int p = 0; p < pages; ++p) {
+    for (qsizetype p = 0; p < pages.size(); ++p) {
         if (p > 0)
             device.newPage();
         painter.save();
-        painter.translate(x, margins.top() - p * bodyHeight);
-        m_document->drawContents(&painter, QRectF(0, p * bodyHeight, m_width, bodyHeight));
+        painter.translate(x, margins.top());
+        layout.draw(painter, pages[p]);
         painter.restore();
-        drawPageBorder(painter, page, p + 1, margins.bottom());
+        drawPageBorder(painter, page, int(p + 1), margins.bottom());
     }
     painter.end();
-    layout->setPaintDevice(nullptr);
-    return pages;
+    return int(pages.size());
 }
 
 void QePrintableTextView::drawPageBorder(QPainter& painter, const QSizeF& pageSize, int pageNumber,
                                          double bottomMargin) const
 {
-    const QString text = (m_footer ? m_footer() : QString()) + QString::number(pageNumber);
+    const QString text =
+        replaceUnprintableText(m_footer ? m_footer() : QString(), reportFontsCanDraw) + QString::number(pageNumber);
     const QFont font = footerFont();
     const QFontMetricsF metrics(font, painter.device());
     const double textWidth = metrics.horizontalAdvance(text);
@@ -189,6 +204,12 @@ void QePrintableTextView::drawPageBorder(QPainter& painter, const QSizeF& pageSi
 // ---- Render to PDF and print with panel ----------------------------------------
 
 bool renderToPdf(const QTextDocument& text, const QString& pdfPath, const PrintParameters& parameters,
+                 const PrintEnvironment& environment)
+{
+    return renderToPdf(*ReportText::fromDocument(text), pdfPath, parameters, environment);
+}
+
+bool renderToPdf(const ReportText& text, const QString& pdfPath, const PrintParameters& parameters,
                  const PrintEnvironment& environment)
 {
     QBuffer buffer;
@@ -219,6 +240,12 @@ bool DialogPrintPanel::run(QPrinter& printer)
 bool printWithPanel(const QTextDocument& text, const PrintParameters& parameters,
                     const PrintEnvironment& environment, PrintPanel& panel)
 {
+    return printWithPanel(*ReportText::fromDocument(text), parameters, environment, panel);
+}
+
+bool printWithPanel(const ReportText& text, const PrintParameters& parameters,
+                    const PrintEnvironment& environment, PrintPanel& panel)
+{
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(environment.paperSize);
     printer.setPageOrientation(parameters.orientation.value_or(environment.orientation));
@@ -236,7 +263,7 @@ bool printWithPanel(const QTextDocument& text, const PrintParameters& parameters
 
 bool printJournal(const PrintEnvironment& environment, PrintPanel& panel)
 {
-    const auto text = readBackHtml(environment.filePath(QString::fromLatin1(kTabPageHtmlFile)));
+    const auto text = readBackReport(environment.filePath(QString::fromLatin1(kTabPageHtmlFile)));
     if (!text) {
         if (environment.beep)
             environment.beep();

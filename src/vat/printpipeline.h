@@ -2,12 +2,15 @@
 // The road of every report to paper or PDF: the report writer stores its page
 // as HTML (UTF-8) in a render file of the support folder and its footer text in
 // the setting "printFooter"; the pipeline reads the page back as formatted text
-// (QTextDocument, laid out at 72 dpi so that a CSS pixel is a point), sets it in
-// a column as wide as the paper less 100 points, paginates it within the
-// margins and either renders a PDF without asking anything or prints through
-// the print panel. Every page gets the footer text followed by its page number.
+// (ReportText: the page's plain tables laid out by the pipeline itself, the
+// rest through QTextDocument; see reporttext.h), sets it in a column as wide as
+// the paper less 100 points at 72 dpi (a font pixel is a point, a CSS length
+// pixel 0.75 points), paginates it by lines and table rows within the margins
+// and either renders a PDF without asking anything or prints through the print
+// panel. Every page gets the footer text followed by its page number.
 #include "platform/services.h"
 #include "platform/value.h"
+#include "vat/reporttext.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
@@ -69,25 +72,31 @@ PrintParameters tabPagePdfParameters();
 // Printing the tab page with the panel: margins 40 top, 20 left, right and bottom; page setup orientation.
 PrintParameters tabPagePrintParameters();
 
-// Formatted text from an HTML page.
+// Formatted text from an HTML page, all of it through Qt's importer (for
+// readers that want a QTextDocument, such as an RTF writer).
 std::unique_ptr<QTextDocument> documentFromHtml(const QString& html);
 // The read-back step: the page in the render file as formatted text; null when
 // the file is missing or unreadable or its page holds no text.
+std::unique_ptr<ReportText> readBackReport(const QString& path);
+// The same as a QTextDocument, all of it through Qt's importer.
 std::unique_ptr<QTextDocument> readBackHtml(const QString& path);
 
-// The column a report is set in. It keeps its own copy of the formatted text,
-// lays it out on the device it prints on (at 72 dpi) and draws the footer on
-// every page: the footer text with the page number right behind it, in the
-// 8-point system font, centred across the page and in the bottom margin.
+// The column a report is set in. It lays the formatted text out on the device
+// it prints on (at 72 dpi), gives each page the lines and rows that fit on it,
+// and draws the footer on every page: the footer text with the page number
+// right behind it, in the 8-point system font, centred across the page and in
+// the bottom margin.
 class QePrintableTextView {
 public:
+    // The text must outlive the view.
+    QePrintableTextView(const ReportText& text, double width, std::function<QString()> footer);
+    // Keeps its own copy of the document.
     QePrintableTextView(const QTextDocument& text, double width, std::function<QString()> footer);
     ~QePrintableTextView();
     QePrintableTextView(const QePrintableTextView&) = delete;
     QePrintableTextView& operator=(const QePrintableTextView&) = delete;
 
     double width() const { return m_width; }
-    QTextDocument& document() { return *m_document; }
 
     // Prints every page on a device whose resolution is 72 dpi and whose page
     // layout paints the full page; the column is centred between the side
@@ -98,13 +107,16 @@ public:
     void drawPageBorder(QPainter& painter, const QSizeF& pageSize, int pageNumber, double bottomMargin) const;
 
 private:
-    std::unique_ptr<QTextDocument> m_document;
+    std::unique_ptr<ReportText> m_ownText;
+    const ReportText* m_text;
     double m_width;
     std::function<QString()> m_footer;
 };
 
 // Render to PDF: the text paginated on the user's paper into pdfPath, written
 // atomically. No panel. False when nothing could be written.
+bool renderToPdf(const ReportText& text, const QString& pdfPath, const PrintParameters& parameters,
+                 const PrintEnvironment& environment);
 bool renderToPdf(const QTextDocument& text, const QString& pdfPath, const PrintParameters& parameters,
                  const PrintEnvironment& environment);
 
@@ -127,6 +139,8 @@ private:
 };
 
 // Print with panel: true when the job was handed on, false when cancelled.
+bool printWithPanel(const ReportText& text, const PrintParameters& parameters,
+                    const PrintEnvironment& environment, PrintPanel& panel);
 bool printWithPanel(const QTextDocument& text, const PrintParameters& parameters,
                     const PrintEnvironment& environment, PrintPanel& panel);
 

@@ -305,7 +305,7 @@ Status produceTabReport(const TabReportPage& page, const PrintEnvironment& envir
     const Status written = writeFileAtomically(htmlPath, page.html.toUtf8());
     if (!written)
         return written;
-    const auto text = readBackHtml(htmlPath);
+    const auto text = readBackReport(htmlPath);
     if (!text)
         return Status::failure(QStringLiteral("The page \"%1\" could not be read back.").arg(htmlPath));
     if (!renderToPdf(*text, pdfPath, tabPagePdfParameters(), environment))

@@ -2,6 +2,10 @@
 // The text of a PDF read back with poppler's pdftotext, page by page, with the
 // boxes of its words.
 #include <QByteArray>
+
+#include <algorithm>
+#include <cmath>
+
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -81,6 +85,33 @@ inline bool box(const QList<Word>& ws, int page, const QStringList& texts, Word*
         }
     }
     return any;
+}
+
+// The words of a table row, left to right: the first word on the page that
+// reads `first` and every word to its right whose middle lies within `band`
+// points of its middle (wrapped lines of the row's cells included).
+inline QString rowFrom(const QList<Word>& ws, int page, const QString& first, double band = 10.0)
+{
+    const Word* start = nullptr;
+    for (const Word& w : ws)
+        if (w.page == page && w.text == first) {
+            start = &w;
+            break;
+        }
+    if (!start)
+        return {};
+    const double middle = (start->yMin + start->yMax) / 2.0;
+    QList<Word> row;
+    for (const Word& w : ws)
+        if (w.page == page && w.xMin >= start->xMin && std::abs((w.yMin + w.yMax) / 2.0 - middle) <= band)
+            row.append(w);
+    std::stable_sort(row.begin(), row.end(), [](const Word& a, const Word& b) {
+        return a.xMin < b.xMin - 0.5 || (std::abs(a.xMin - b.xMin) <= 0.5 && a.yMin < b.yMin);
+    });
+    QStringList texts;
+    for (const Word& w : row)
+        texts << w.text;
+    return texts.join(u' ');
 }
 
 } // namespace pdftext

@@ -108,12 +108,18 @@ TEST(PrintPipeline, TabReportPdfCarriesTheFiguresAndAFooterOnEveryPage)
     for (int p = 0; p < pages.size(); ++p)
         EXPECT_EQ(pdftext::lastLine(pages[p]), kFooter + QString::number(p + 1));
 
-    // 40 incomes and 20 expenses of 119.00 gross at 19 %.
+    // 40 incomes and 20 expenses of 119.00 gross at 19 %. Amounts and their
+    // currency share narrow cells, so rows are read by position.
+    const QString pdf = e.env.filePath(QStringLiteral("PDFPreviewTab.pdf"));
+    const auto words = pdftext::words(pdf);
+    EXPECT_EQ(pdftext::rowFrom(words, 1, QStringLiteral("with")),
+              QStringLiteral("with VAT: -2,380.00 EUR 4,760.00 EUR 2,380.00 EUR"));
+    EXPECT_EQ(pdftext::rowFrom(words, 1, QStringLiteral("without")),
+              QStringLiteral("without VAT: -2,000.00 EUR 4,000.00 EUR 2,000.00 EUR"));
+    EXPECT_EQ(pdftext::rowFrom(words, 1, QStringLiteral("Taxable")),
+              QStringLiteral("Taxable turnover (19,00 %): 4,000.00 EUR"));
     const QString all = pages.join(QString());
     auto squeezed = [](QString s) { return s.simplified(); };
-    EXPECT_TRUE(squeezed(all).contains(QStringLiteral("with VAT: -2,380.00 EUR 4,760.00 EUR 2,380.00 EUR")));
-    EXPECT_TRUE(squeezed(all).contains(QStringLiteral("without VAT: -2,000.00 EUR 4,000.00 EUR 2,000.00 EUR")));
-    EXPECT_TRUE(squeezed(all).contains(QStringLiteral("Taxable turnover (19,00 %): 4,000.00 EUR")));
     EXPECT_TRUE(squeezed(all).contains(QStringLiteral("VAT declaration not created yet")));
     EXPECT_TRUE(squeezed(all).contains(QStringLiteral("60 1/28/15 Posten")));
     EXPECT_TRUE(all.contains(QStringLiteral("-119.00")));
@@ -202,7 +208,8 @@ TEST(PrintPipeline, PrintJournalPrintsThePageWrittenLastThroughThePanel)
     EXPECT_EQ(panel.runs, 1);
     const QStringList pages = pdftext::pages(panel.outputPath);
     ASSERT_FALSE(pages.isEmpty());
-    EXPECT_TRUE(pages.join(QString()).simplified().contains(QStringLiteral("Taxable turnover (19,00 %): 200.00 EUR")));
+    EXPECT_EQ(pdftext::rowFrom(pdftext::words(panel.outputPath), 1, QStringLiteral("Taxable")),
+              QStringLiteral("Taxable turnover (19,00 %): 200.00 EUR"));
     EXPECT_EQ(pdftext::lastLine(pages.first()), kFooter + QStringLiteral("1"));
 
     // Cancelled: nothing printed.

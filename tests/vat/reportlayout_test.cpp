@@ -1,0 +1,370 @@
+// The layout of report pages: the templates' table and column widths and row
+// heights, pages that each draw their own lines and rows, which tables the
+// pipeline lays out itself, and characters no font can draw.
+#include "vat/htmlimport.h"
+#include "vat/printpipeline.h"
+#include "vat/reporttext.h"
+#include "vat/tabreport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTextDocument>
+
+#include "support/pdftext.h"
+#include "support/testsupport.h"
+#include "vatfixtures.h"
+
+using namespace selvano;
+using namespace vatfixtures;
+
+namespace {
+
+constexpr double kColumnLeft = 50.0;  // A4: the 495-point column between margins of 20, centred
+constexpr double kBodyTop = 40.0;
+constexpr double kBodyBottom = 842.0 - 60.0;
+
+struct Folder {
+    Settings settings;
+    PrintEnvironment env;
+    Folder()
+    {
+        env.supportFolder = QDir::home().filePath(QStringLiteral("layout"));
+        QDir(env.supportFolder).removeRecursively();
+        QDir().mkpath(env.supportFolder);
+        env.setting = [this](const QString& k) { return settings.get(k); };
+        env.setSetting = [this](const QString& k, const Value& v) { settings.values.insert(k, v); };
+    }
+    QString pdf() const { return env.filePath(QStringLiteral("PDFPreviewTab.pdf")); }
+    QString render(const QString& html, const QString& name = QStringLiteral("page.pdf")) const
+    {
+        const QString path = env.filePath(name);
+        const auto text = ReportText::fromHtml(html);
+        EXPECT_TRUE(renderToPdf(*text, path, tabPagePdfParameters(), env));
+        return path;
+    }
+};
+
+const pdftext::Word* findWord(const QList<pdftext::Word>& words, const QString& text, int page = 1)
+{
+    for (const pdftext::Word& w : words)
+        if (w.page == page && w.text == text)
+            return &w;
+    return nullptr;
+}
+
+double middleY(const pdftext::Word& w) { return (w.yMin + w.yMax) / 2.0; }
+
+// Where the text of each column of a table starts (left-aligned cells) or
+// ends (right-aligned), by the proportional rule: CSS pixels of 0.75 points,
+// border, spacing and padding in pixels.
+struct Columns {
+    QList<double> left, right;
+};
+Columns columnsOf(double tablePixels, const QList<double>& columnPixels, double border, double spacing, double padding)
+{
+    const double b = border * 0.75, s = spacing * 0.75, p = padding * 0.75, cb = border > 0 ? 0.75 : 0;
+    const double inner = tablePixels * 0.75 - 2 * b - (columnPixels.size() + 1) * s;
+    double sum = 0;
+    for (double c : columnPixels)
+        sum += c;
+    Columns out;
+    double x = kColumnLeft + b + s;
+    for (double c : columnPixels) {
+        const double width = c / sum * inner;
+        out.left << x + cb + p;
+        out.right << x + width - cb - p;
+        x += width + s;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ReportLayout, TabReportTablesKeepTheTemplatesWidthsAndRowHeights)
+{
+    Folder f;
+    f.settings.set("prefsPrintBorder", Value::boolean(true));
+    f.settings.set("prefsExportPrintWithList", Value::boolean(true));
+    // Labels that fit their columns, so that no word widens one.
+    f.settings.set("locAddPayment", Value::string(QStringLiteral("Extra")));
+    f.settings.set("locReimbursement", Value::string(QStringLiteral("Refund")));
+    f.settings.set("locExpenses", Value::string(QStringLiteral("Out")));
+    f.settings.set("locProceeds", Value::string(QStringLiteral("In")));
+    f.settings.set("locNo", Value::string(QStringLiteral("Nr")));
+    f.settings.set("locBalance", Value::string(QStringLiteral("Sum")));
+    f.settings.set("prefsCurrency", Value::string(QString()));
+    RecordList entries;
+    for (int i = 0; i < 3; ++i)
+        entries << entry({.kind = 2, .taxTag = 1, .gross = 1.19f, .rate = 19, .title = QStringLiteral("Kabel"),
+                          .date = QDate(2015, 1, 10 + i)});
+    RecordPtr t = tab(QStringLiteral("Januar"), entries);
+    t->setValue(QStringLiteral("taxBool"), Value::boolean(true));
+    t->setValue(QStringLiteral("date"), dateValue(2015, 2, 10));
+    const RecordList& items = t->records(QStringLiteral("items"));
+    const TabReportPage page = buildTabReport({t, QStringLiteral("2015"), items, computePeriodFigures(items),
+                                               QString(), QDate(2015, 3, 1), f.settings.reader(), english()});
+    ASSERT_TRUE(produceTabReport(page, f.env).ok);
+    const auto words = pdftext::words(f.pdf());
+    ASSERT_FALSE(words.isEmpty());
+
+    // The payments table: 400 px (300 points), four columns of 112 px sharing it.
+    const Columns payments = columnsOf(400, {112, 112, 112, 112}, 1, 2, 2);
+    const QStringList heads = {QStringLiteral("Payment"), QStringLiteral("Extra"), QStringLiteral("Refund"),
+                               QStringLiteral("Sum")};
+    for (int c = 0; c < 4; ++c) {
+        const pdftext::Word* w = findWord(words, heads[c]);
+        ASSERT_TRUE(w) << heads[c].toStdString();
+        EXPECT_NEAR(w->xMax, payments.right[c], 1.0) << heads[c].toStdString();
+    }
+    EXPECT_NEAR(payments.right[3] + 0.75 + 1.5 + 0.75 + 1.5, kColumnLeft + 300, 0.01); // the table's right edge
+    // Both rows are 56 px (42 points) high: the amounts sit 42 points and the spacing below the labels.
+    const pdftext::Word* label = findWord(words, QStringLiteral("Payment"));
+    const pdftext::Word* amount = nullptr;
+    for (const pdftext::Word& w : words)
+        if (w.page == 1 && w.text == QStringLiteral("0.00") && w.yMin > label->yMax && !amount)
+            amount = &w;
+    ASSERT_TRUE(amount);
+    EXPECT_NEAR(middleY(*amount) - middleY(*label), 42 + 1.5, 1.0);
+
+    // The sum table: 324 + 3 x 112 px shrink in proportion into its 400 px.
+    const Columns sums = columnsOf(400, {324, 112, 112, 112}, 1, 2, 2);
+    const pdftext::Word* out = findWord(words, QStringLiteral("Out"));
+    const pdftext::Word* in = findWord(words, QStringLiteral("In"));
+    const pdftext::Word* withLabel = findWord(words, QStringLiteral("VAT:"));
+    ASSERT_TRUE(out && in && withLabel);
+    EXPECT_NEAR(out->xMax, sums.right[1], 1.0);
+    EXPECT_NEAR(in->xMax, sums.right[2], 1.0);
+    EXPECT_NEAR(withLabel->xMax, sums.right[0], 1.0);
+
+    // The entry list: 575 px with the columns of its head (876 px together).
+    const Columns list = columnsOf(575, {32, 56, 244, 76, 250, 72, 56, 82, 8}, 1, 1, 2);
+    const struct {
+        const char* word;
+        int column;
+        bool right;
+    } cells[] = {{"Nr", 0, false},       {"Date", 1, false}, {"Description", 2, false}, {"Number", 3, false},
+                 {"Account", 4, false}, {"(net)", 5, true}, {"Rate", 6, true},         {"Amount", 7, true}};
+    const pdftext::Word* head = nullptr;
+    for (const pdftext::Word& w : words)
+        if (w.text == QStringLiteral("Description") && !head)
+            head = &w;
+    ASSERT_TRUE(head);
+    for (const auto& c : cells) {
+        const pdftext::Word* w = findWord(words, QString::fromLatin1(c.word), head->page);
+        ASSERT_TRUE(w) << c.word;
+        // The narrow date and mark columns widen to hold their widest word (a
+        // date does not break at its slashes, an arrow not at all), as in a
+        // browser, and the others give way a little.
+        const double tolerance = c.column == 0 ? 0.5 : 5.0;
+        EXPECT_NEAR(c.right ? w->xMax : w->xMin, c.right ? list.right[c.column] : list.left[c.column], tolerance) << c.word;
+    }
+    // The table keeps its 575 px: its last column, as wide as its arrow needs, ends 431.25 points from the left.
+    const pdftext::Word* arrow = findWord(words, QString(QChar(0x21E4)), head->page);
+    ASSERT_TRUE(arrow);
+    const double markColumn = std::max(8 * 422.25 / 876, arrow->xMax - arrow->xMin + 3.0);
+    // (The arrow's box in the PDF may be a little narrower than its advance.)
+    EXPECT_NEAR(arrow->xMin, kColumnLeft + 431.25 - 0.75 - 0.75 - markColumn + 0.75 + 1.5, 2.0);
+}
+
+TEST(ReportLayout, TablesWiderThanTheColumnAreFittedToIt)
+{
+    Folder f;
+    const QString pdf = f.render(QStringLiteral(
+        "<table style=\"width: 900px; font-size: 10px\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\"><tr>"
+        "<td style=\"width: 300px\">LEFT</td><td style=\"width: 600px; text-align: right\">RIGHT</td></tr></table>"));
+    const auto words = pdftext::words(pdf);
+    const pdftext::Word* left = findWord(words, QStringLiteral("LEFT"));
+    const pdftext::Word* right = findWord(words, QStringLiteral("RIGHT"));
+    ASSERT_TRUE(left && right);
+    EXPECT_NEAR(left->xMin, kColumnLeft, 1.0);
+    EXPECT_NEAR(right->xMax, kColumnLeft + 495, 1.0);
+}
+
+TEST(ReportLayout, QtsImporterGetsTheSameColumnsAsTheLayout)
+{
+    // documentFromHtml (for readers of the page that want a QTextDocument) and
+    // the pipeline's own table layout place the columns alike.
+    Folder f;
+    const QString page = QStringLiteral(
+        "<table style=\"text-align: left; width: 400px; font-size:11px; \" border=\"1\" cellpadding=\"2\" "
+        "cellspacing=\"2\"><tbody><tr><td style=\"width: 324px;\">AAA</td><td style=\"width: 112px;\">BBB</td>"
+        "<td style=\"width: 112px;\">CCC</td><td style=\"width: 112px; text-align: right;\">DDD</td></tr></tbody></table>");
+    ASSERT_EQ(ReportText::fromHtml(page)->layoutTableCount(), 1);
+    const auto own = pdftext::words(f.render(page, QStringLiteral("own.pdf")));
+    const QString qtPdf = f.env.filePath(QStringLiteral("qt.pdf"));
+    ASSERT_TRUE(renderToPdf(*documentFromHtml(page), qtPdf, tabPagePdfParameters(), f.env));
+    const auto qt = pdftext::words(qtPdf);
+    for (const QString& text : {QStringLiteral("AAA"), QStringLiteral("BBB"), QStringLiteral("CCC"), QStringLiteral("DDD")}) {
+        const pdftext::Word* a = findWord(own, text);
+        const pdftext::Word* b = findWord(qt, text);
+        ASSERT_TRUE(a && b) << text.toStdString();
+        EXPECT_NEAR(a->xMin, b->xMin, 1.0) << text.toStdString();
+    }
+}
+
+TEST(ReportLayout, EveryLineAndRowIsOnExactlyOnePageWithinTheMargins)
+{
+    Folder f;
+    f.settings.set("prefsExportPrintWithList", Value::boolean(true));
+    RecordList entries;
+    for (int i = 0; i < 120; ++i)
+        entries << entry({.kind = 2, .taxTag = 1, .gross = 119.0f, .rate = 19,
+                          .title = QStringLiteral("Entry%1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                          .date = QDate(2015, 1, 1 + i % 28)});
+    const RecordPtr t = tab(QStringLiteral("Januar"), entries);
+    const RecordList& items = t->records(QStringLiteral("items"));
+    ASSERT_TRUE(produceTabReport(buildTabReport({t, QStringLiteral("2015"), items, computePeriodFigures(items),
+                                                 QString(), QDate(2015, 3, 1), f.settings.reader(), english()}),
+                                 f.env)
+                    .ok);
+
+    // A report of long text, and one whose table goes through Qt's importer (a paragraph in a cell).
+    QString text;
+    QString qtTable = QStringLiteral("<table border=\"1\">");
+    for (int i = 1; i <= 150; ++i) {
+        text += QStringLiteral("<p>Line%1 of the text</p>").arg(i, 3, 10, QLatin1Char('0'));
+        qtTable += QStringLiteral("<tr><td><p>Row%1</p></td><td>cell</td></tr>").arg(i, 3, 10, QLatin1Char('0'));
+    }
+    ASSERT_EQ(ReportText::fromHtml(qtTable)->layoutTableCount(), 0);
+
+    const struct {
+        QString pdf;
+        QString prefix;
+        int count;
+    } cases[] = {{f.pdf(), QStringLiteral("Entry"), 120},
+                 {f.render(text, QStringLiteral("text.pdf")), QStringLiteral("Line"), 150},
+                 {f.render(qtTable, QStringLiteral("qttable.pdf")), QStringLiteral("Row"), 150}};
+    for (const auto& c : cases) {
+        const auto words = pdftext::words(c.pdf);
+        const int pages = words.isEmpty() ? 0 : words.last().page;
+        EXPECT_GE(pages, 3) << c.prefix.toStdString();
+        QHash<QString, int> seen;
+        int lastPage = 1;
+        for (const pdftext::Word& w : words) {
+            if (!w.text.startsWith(c.prefix))
+                continue;
+            ++seen[w.text];
+            EXPECT_GE(w.page, lastPage) << w.text.toStdString(); // in order, page after page
+            lastPage = w.page;
+            EXPECT_GE(w.yMin, kBodyTop - 1.0) << w.text.toStdString();
+            EXPECT_LE(w.yMax, kBodyBottom + 1.0) << w.text.toStdString();
+        }
+        EXPECT_EQ(seen.size(), c.count) << c.prefix.toStdString();
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
+}
+
+TEST(ReportLayout, PlainTablesAreLaidOutHereAndOthersByQt)
+{
+    const QString cell = QStringLiteral("<td style=\"width: 100px; text-align: right;\"><b>1,00</b><br><small>EUR</small></td>");
+    const struct {
+        const char* name;
+        QString page;
+        int laidOutHere;
+    } cases[] = {
+        {"template table", QStringLiteral("<table style=\"width: 400px\"><tr>") + cell + QStringLiteral("</tr></table>"), 1},
+        {"two tables in a font", QStringLiteral("<font face=\"Lucida Grande\" size=\"4\"><table><tr>") + cell +
+                                     QStringLiteral("</tr></table>x<table><tr><td>a</td></tr></table></font>"), 2},
+        {"table at the end of the page", QStringLiteral("<table><tr>") + cell, 1},
+        {"nested table", QStringLiteral("<table><tr><td><table><tr><td>a</td></tr></table></td></tr></table>"), 0},
+        {"merged cells", QStringLiteral("<table><tr><td colspan=\"2\">a</td></tr></table>"), 0},
+        {"paragraph in a cell", QStringLiteral("<table><tr><td><p>a</p></td></tr></table>"), 0},
+        {"image in a cell", QStringLiteral("<table><tr><td><img src=\"x.png\"></td></tr></table>"), 0},
+        {"table in a division", QStringLiteral("<div align=\"center\"><table><tr><td>a</td></tr></table></div>"), 0},
+        {"style sheet", QStringLiteral("<style>td { color: red }</style><table><tr><td>a</td></tr></table>"), 0},
+        {"unknown entity", QStringLiteral("<table><tr><td>&hearts;</td></tr></table>"), 0},
+        {"unknown property", QStringLiteral("<table><tr><td style=\"border-bottom: 1px solid\">a</td></tr></table>"), 0},
+    };
+    for (const auto& c : cases) {
+        const auto text = ReportText::fromHtml(c.page);
+        EXPECT_EQ(text->layoutTableCount(), c.laidOutHere) << c.name;
+        EXPECT_FALSE(text->isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(ReportText::fromHtml(QStringLiteral("<html><body> <b> </b></body></html>"))->isEmpty());
+    EXPECT_TRUE(ReportText::fromHtml(QStringLiteral("<table><tr><td> </td></tr></table>"))->isEmpty());
+}
+
+TEST(ReportLayout, TextBehindATableKeepsTheFontAroundIt)
+{
+    Folder f;
+    const auto words = pdftext::words(f.render(QStringLiteral(
+        "<font face=\"Lucida Grande\" style=\"font-size: 20px\">Before<table><tr><td>cell</td></tr></table>After</font>")));
+    const pdftext::Word* before = findWord(words, QStringLiteral("Before"));
+    const pdftext::Word* after = findWord(words, QStringLiteral("After"));
+    const pdftext::Word* cell = findWord(words, QStringLiteral("cell"));
+    ASSERT_TRUE(before && after && cell);
+    EXPECT_NEAR(after->yMax - after->yMin, before->yMax - before->yMin, 0.5);
+    // The table starts again from the medium size.
+    EXPECT_LT(cell->yMax - cell->yMin, before->yMax - before->yMin - 3);
+    EXPECT_LT(before->yMax, cell->yMin);
+    EXPECT_LT(cell->yMax, after->yMin);
+}
+
+TEST(ReportLayout, CharactersNoFontHasPrintAsAVisibleReplacement)
+{
+    const QString plug = QString::fromUtf8("\xF0\x9F\x94\x8C");
+    Folder f;
+    f.settings.set("printFooter", Value::string(QStringLiteral("Kabel ") + plug + QStringLiteral(" · Page ")));
+    const QString pdf = f.render(QStringLiteral("<p>Kabel ") + plug + QStringLiteral(" Stecker</p><table><tr><td>Dose ") +
+                                 plug + QStringLiteral(" rund</td></tr></table>"));
+    const QString printed = pdftext::pages(pdf).join(QString()).simplified();
+    const QString replacement(QChar::ReplacementCharacter);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Kabel ") + replacement + QStringLiteral(" Stecker"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Dose ") + replacement + QStringLiteral(" rund"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Kabel ") + replacement + QStringLiteral(" · Page 1"))) << printed.toStdString();
+    // Letters of the report's languages are the fonts' own.
+    EXPECT_TRUE(reportFontsCanDraw(U'ß'));
+    EXPECT_TRUE(reportFontsCanDraw(U'€'));
+    EXPECT_TRUE(reportFontsCanDraw(0x21E5)); // the entry list's arrows
+}
+
+TEST(HtmlImport, UnprintableCharactersAreReplacedInTheTextOnly)
+{
+    auto noPlug = [](char32_t c) { return c != 0x1F50C && c != 0x2603; };
+    const QString plug = QString::fromUtf8("\xF0\x9F\x94\x8C");
+    const QString snow(QChar(0x2603));
+    const QString r(QChar::ReplacementCharacter);
+    const struct {
+        QString page;
+        QString printed;
+    } cases[] = {
+        {QStringLiteral("<td>a") + plug + QStringLiteral("b</td>"), QStringLiteral("<td>a") + r + QStringLiteral("b</td>")},
+        {QStringLiteral("<td title=\"") + plug + QStringLiteral("\">") + snow + snow, QStringLiteral("<td title=\"") + plug + QStringLiteral("\">") + r + r},
+        {QStringLiteral("Über ß € ⇥"), QStringLiteral("Über ß € ⇥")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(replaceUnprintable(c.page, noPlug), c.printed);
+    EXPECT_EQ(replaceUnprintableText(QStringLiteral("x <") + plug, noPlug), QStringLiteral("x <") + r);
+}
+
+TEST(HtmlImport, TableGeometryKeepsTheTableWidthAndSharesItInProportion)
+{
+    const struct {
+        const char* name;
+        TableRequest request;
+        double available;
+        double width;
+        QList<double> columns;
+    } cases[] = {
+        // Spacing 1.5 and border 0 unless said: 400 px is 300 points, less 5 spacings.
+        {"more than the table", {400, false, {324, 112, 112, 112}, {}, {}, 1.5, 1.5, 0, 0}, 495, 300,
+         {292.5 * 324 / 660, 292.5 * 112 / 660, 292.5 * 112 / 660, 292.5 * 112 / 660}},
+        {"less than the table", {400, false, {224, 56}, {}, {}, 1.5, 1.5, 0, 0}, 495, 300, {295.5 * 0.8, 295.5 * 0.2}},
+        {"wider than the column", {900, false, {300, 600}, {}, {}, 0, 0, 0, 0}, 495, 495, {165, 330}},
+        {"percent of the column", {50, true, {1, 1}, {}, {}, 0, 0, 0, 0}, 400, 200, {100, 100}},
+        {"no width: natural widths", {0, false, {0, 0}, {40, 60}, {10, 10}, 0, 0, 0, 0}, 495, 100, {40, 60}},
+        {"no width, too wide: shrunk to the column", {0, false, {0, 0}, {400, 600}, {10, 10}, 0, 0, 0, 0}, 500, 500, {200, 300}},
+        {"a wide word widens its column", {400, false, {100, 100, 200}, {}, {90, 0, 0}, 0, 0, 0, 0}, 495, 300,
+         {90, 75 - 15 * 75 / 225, 150 - 15 * 150 / 225}},
+        {"border counts", {400, false, {1, 1}, {}, {}, 0, 0, 0.75, 0.75}, 495, 300, {149.25, 149.25}},
+    };
+    for (const auto& c : cases) {
+        const TableGeometry g = tableGeometry(c.request, c.available);
+        EXPECT_NEAR(g.width, c.width, 0.01) << c.name;
+        ASSERT_EQ(g.columns.size(), c.columns.size()) << c.name;
+        for (qsizetype i = 0; i < c.columns.size(); ++i)
+            EXPECT_NEAR(g.columns[i], c.columns[i], 0.01) << c.name << " column " << i;
+    }
+}
