@@ -7,6 +7,8 @@
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
 #include "ledgers/cashbookwindow.h"
+#include "ledgers/inventorycontroller.h"
+#include "ledgers/inventorywindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
 #include "model/appdelegate.h"
@@ -178,6 +180,15 @@ public:
                 &KassenbuchController::openKassenbuch);
         kassenbuch->awakeFromNib();
         // ---- end cash book ----
+
+        // ---- Inventory: the menu's inventory command, the inventory window and its two sheets, the entry window's button ----
+        inventoryController = new InventoryController(services, controllers, this);
+        inventoryController->setLetterhead([this] { return addController->tabLetterhead(); });
+        inventoryWindow = new InventoryWindow(inventoryController, itemWindow, window);
+        itemWindow->addLedgerButton(makeInventoryButton(inventoryController, itemWindow));
+        connect(window->hiddenButton(QStringLiteral("inventoryButton")), &QPushButton::clicked, inventoryController,
+                &InventoryController::showInventoryWindow);
+        // ---- end inventory ----
     }
 
     ~Program() override
@@ -270,6 +281,8 @@ private:
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
     KassenbuchController* kassenbuch = nullptr; // cash book
     CashBookWindow* cashBookWindow = nullptr;   // cash book
+    InventoryController* inventoryController = nullptr; // inventory
+    InventoryWindow* inventoryWindow = nullptr;         // inventory
     ExportWriters* exportWriters = nullptr; // export writers
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports

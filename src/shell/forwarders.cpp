@@ -31,6 +31,7 @@ const Forwarder kForwarders[] = {
     {"journalButtonAction", "journalButton", &MainWindowCommands::journalButtonAction},
     {"searchButtonAction", "searchButton", &MainWindowCommands::searchButtonAction},
     {"voranmeldungButtonAction", "voranmeldungButton", &MainWindowCommands::voranmeldungButtonAction},
+    {"inventoryButtonAction", "inventoryButton", &MainWindowCommands::inventoryButtonAction},
     {"kassenbuchButtonAction", "kassenBuchButton", &MainWindowCommands::kassenbuchButtonAction},
     {"ubersichtButtonAction", "uebersichtBuchButton", &MainWindowCommands::ubersichtButtonAction},
     {"calculatorButtonAction", "", &MainWindowCommands::calculatorButtonAction},
@@ -135,6 +136,7 @@ void MainWindowCommands::printButtonAction() { click(QStringLiteral("printButton
 void MainWindowCommands::journalButtonAction() { click(QStringLiteral("journalButton")); }
 void MainWindowCommands::searchButtonAction() { click(QStringLiteral("searchButton")); }
 void MainWindowCommands::voranmeldungButtonAction() { click(QStringLiteral("voranmeldungButton")); }
+void MainWindowCommands::inventoryButtonAction() { click(QStringLiteral("inventoryButton")); }
 void MainWindowCommands::kassenbuchButtonAction() { click(QStringLiteral("kassenBuchButton")); }
 void MainWindowCommands::ubersichtButtonAction() { click(QStringLiteral("uebersichtBuchButton")); }
 

@@ -44,6 +44,7 @@ const QList<MenuCommand>& mainMenuCommands()
         {QStringLiteral("reportsAction"), QStringLiteral("journalButtonAction")},
         {QStringLiteral("searchAction"), QStringLiteral("searchButtonAction")},
         {QStringLiteral("voranmeldungAction"), QStringLiteral("voranmeldungButtonAction")},
+        {QStringLiteral("inventoryAction"), QStringLiteral("inventoryButtonAction")},
         {QStringLiteral("cashBookAction"), QStringLiteral("kassenbuchButtonAction")},
         {QStringLiteral("overviewAction"), QStringLiteral("ubersichtButtonAction")},
         {QStringLiteral("customizeToolbarAction"), {}},
@@ -164,6 +165,7 @@ void installMainWindowCommands(MainWindow& window, MainWindowCommands& commands,
                    {"searchAction", "Search…", "searchButtonAction", QKeySequence::Find},
                    sep(),
                    {"voranmeldungAction", "VAT Pre-Return…", "voranmeldungButtonAction", {}},
+                   {"inventoryAction", "Inventory…", "inventoryButtonAction", {}},
                    {"cashBookAction", "Cash Book…", "kassenbuchButtonAction", {}},
                    {"overviewAction", "Year Overview…", "ubersichtButtonAction", {}}});
 

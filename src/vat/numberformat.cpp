@@ -261,6 +261,8 @@ QString formatAmount(double value, AmountRule rule, const QLocale& locale)
         if (value == 0.0)
             return QString();
         break;
+    case AmountRule::AssetList:
+        return (value > 1000.0 ? groupedAmountPattern() : plainAmountPattern()).format(value, locale);
     }
     return (std::fabs(value) >= 1000.0 ? groupedAmountPattern() : plainAmountPattern()).format(value, locale);
 }

@@ -59,6 +59,7 @@ enum class AmountRule {
     Head,      // sum and turnover tables: grouped from a magnitude of 1000 on
     Payments,  // payments of the declaration part: grouped from a value of 1000 on, negatives never
     EntryList, // amounts of an entry list: like Head, but zero prints as the empty text
+    AssetList, // amounts of the depreciation list: grouped only above a value of 1000
 };
 
 QString formatAmount(double value, AmountRule rule, const QLocale& locale = QLocale());

@@ -110,6 +110,7 @@ TEST_F(MainWindowWired, EachMenuCommandRunsItsCommandOnce)
         {"reportsAction", "journalButtonx1"},
         {"searchAction", "searchButtonx1"},
         {"voranmeldungAction", "voranmeldungButtonx1"},
+        {"inventoryAction", "inventoryButtonx1"},
         {"cashBookAction", "kassenBuchButtonx1"},
         {"overviewAction", "uebersichtBuchButtonx1"},
     };

@@ -1,0 +1,164 @@
+#include "ledgers/inventorywindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "inventoryfixture.h"
+
+using namespace selvano;
+using namespace inventoryfixture;
+
+namespace {
+
+using Sheet = InventoryController::Sheet;
+
+// Types into a field as the user does: the text changes and the edit is reported.
+void type(QLineEdit* field, const QString& text)
+{
+    ASSERT_TRUE(field);
+    field->setText(text);
+    emit field->textEdited(text);
+}
+
+void pressEscape(QWidget* w)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+template <typename T>
+T* child(const QObject* parent, const char* name)
+{
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(InventoryWindow, TheListShowsAgeDateAndAmountsInTheLocale)
+{
+    InventoryWorld w(german());
+    w.setLabels();
+    w.addItem({QStringLiteral("Laptop"), 1190.5f, 1000.0f, QDateTime(QDate(2013, 6, 14), QTime(12, 0)),
+               QStringLiteral("IT"), QStringLiteral("Büro")});
+    w.addItem({QStringLiteral("Maus"), 0.0f, 0.0f, QDateTime(QDate(2015, 6, 1), QTime(12, 0)), QString(), QString()});
+    QWidget entryWindow;
+    InventoryWindow window(w.controller.get(), &entryWindow);
+
+    auto* table = child<QTableView>(&window, "inventoryTable");
+    ASSERT_TRUE(table);
+    const QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 7);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Age"));
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("2 years"));
+    EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("1 year"));
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("14.06.2013"));
+    EXPECT_EQ(model->index(0, 2).data().toString(), QStringLiteral("Laptop"));
+    EXPECT_EQ(model->index(0, 3).data().toString(), QStringLiteral("1.190,50"));
+    EXPECT_EQ(model->index(0, 4).data().toString(), QStringLiteral("1000,00")); // grouped only above 1000
+    EXPECT_EQ(model->index(1, 3).data().toString(), QStringLiteral("0,00"));
+    EXPECT_EQ(model->index(0, 6).data().toString(), QStringLiteral("Büro"));
+
+    // Typed over in the list: an amount is read in the locale, anything else leaves it.
+    auto* edit = const_cast<QAbstractItemModel*>(model);
+    EXPECT_TRUE(edit->setData(model->index(1, 3), QStringLiteral("12,50")));
+    EXPECT_FLOAT_EQ(w.items().at(1)->floatValue(k("brutto")), 12.5f);
+    edit->setData(model->index(1, 3), QStringLiteral("zwölf"));
+    EXPECT_FLOAT_EQ(w.items().at(1)->floatValue(k("brutto")), 12.5f);
+
+    // The command shows the window.
+    w.controller->showInventoryWindow();
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(InventoryWindow, TheEntrySheetShowsTheEntrysValuesAndAddKeepsWhatIsTyped)
+{
+    InventoryWorld w(german());
+    const RecordPtr entry = w.addEntry({});
+    QWidget entryWindow;
+    entryWindow.show();
+    InventoryWindow window(w.controller.get(), &entryWindow);
+    QPushButton* button = makeInventoryButton(w.controller.get(), &entryWindow);
+    EXPECT_EQ(button->objectName(), QStringLiteral("inventoryButton"));
+
+    button->click();
+    InventorySheet* sheet = window.sheet(Sheet::FromEntry);
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->parentWidget(), &entryWindow);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(child<QLineEdit>(sheet, "titleField")->text(), QStringLiteral("Laptop"));
+    EXPECT_EQ(child<QLineEdit>(sheet, "grossField")->text(), QStringLiteral("119,00"));
+    EXPECT_EQ(child<QLineEdit>(sheet, "netField")->text(), QStringLiteral("100,00"));
+    EXPECT_EQ(child<QDateEdit>(sheet, "dateField")->date(), QDate(2014, 3, 5));
+    EXPECT_EQ(sheet->focusWidget(), child<QLineEdit>(sheet, "titleField"));
+
+    // What is typed goes straight into the item, which the list shows at once.
+    const RecordPtr item = w.controller->sheetItem();
+    type(child<QLineEdit>(sheet, "titleField"), QStringLiteral("Laptop T450"));
+    type(child<QLineEdit>(sheet, "categoryField"), QStringLiteral("IT"));
+    type(child<QLineEdit>(sheet, "commentField"), QStringLiteral("Seriennr. 4711"));
+    type(child<QLineEdit>(sheet, "grossField"), QStringLiteral("120,50"));
+    child<QDateEdit>(sheet, "dateField")->setDate(QDate(2014, 3, 6));
+    EXPECT_EQ(item->text(k("title")), QStringLiteral("Laptop T450"));
+    EXPECT_FLOAT_EQ(item->floatValue(k("brutto")), 120.5f);
+    EXPECT_EQ(child<QTableView>(&window, "inventoryTable")->model()->index(0, 2).data().toString(),
+              QStringLiteral("Laptop T450"));
+
+    // A net value that is no amount keeps the sheet open with a message.
+    type(child<QLineEdit>(sheet, "netField"), QStringLiteral("hundert"));
+    child<QPushButton>(sheet, "confirmButton")->click();
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_EQ(w.alerts.count(), 1);
+    EXPECT_EQ(entry->text(k("misc7")), QString());
+
+    type(child<QLineEdit>(sheet, "netField"), QStringLiteral("101,26"));
+    child<QPushButton>(sheet, "confirmButton")->click();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(entry->text(k("misc7")), QStringLiteral("isInventory"));
+    ASSERT_EQ(w.clientItems(), RecordList{item});
+    EXPECT_EQ(item->text(k("category")), QStringLiteral("IT"));
+    EXPECT_EQ(item->text(k("comment")), QStringLiteral("Seriennr. 4711"));
+    EXPECT_FLOAT_EQ(item->floatValue(k("netto")), 101.26f);
+    EXPECT_EQ(item->value(k("date")).toDate()->toDateTime().toLocalTime(), QDateTime(QDate(2014, 3, 6), QTime(9, 30)));
+}
+
+TEST(InventoryWindow, EscapeOnTheDirectSheetRemovesTheNewItem)
+{
+    InventoryWorld w;
+    QWidget entryWindow;
+    InventoryWindow window(w.controller.get(), &entryWindow);
+    window.show();
+    child<QPushButton>(&window, "addItemButton")->click();
+    InventorySheet* sheet = window.sheet(Sheet::Direct);
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->parentWidget(), &window);
+    EXPECT_EQ(child<QLineEdit>(sheet, "grossField")->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(child<QDateEdit>(sheet, "dateField")->date(), QDate(2015, 6, 15));
+    EXPECT_EQ(w.clientItems().size(), 1);
+    type(child<QLineEdit>(sheet, "titleField"), QStringLiteral("Stuhl"));
+    pressEscape(sheet);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(w.controller->openSheet(), Sheet::None);
+    EXPECT_TRUE(w.clientItems().isEmpty());
+
+    // Opened again it starts empty; Add keeps the item.
+    child<QPushButton>(&window, "addItemButton")->click();
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_EQ(child<QLineEdit>(sheet, "titleField")->text(), QString());
+    type(child<QLineEdit>(sheet, "titleField"), QStringLiteral("Tisch"));
+    child<QPushButton>(sheet, "confirmButton")->click();
+    EXPECT_FALSE(sheet->isVisible());
+    ASSERT_EQ(w.clientItems().size(), 1);
+    EXPECT_EQ(w.clientItems().first()->text(k("title")), QStringLiteral("Tisch"));
+
+    // The delete button asks first.
+    child<QPushButton>(&window, "deleteItemButton")->click();
+    EXPECT_EQ(w.alerts.last().title, QStringLiteral("Warning!"));
+    EXPECT_TRUE(w.clientItems().isEmpty());
+}
