@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QTableView>
 
 #include "inventoryfixture.h"
+#include "platform/localization.h"
 
 using namespace selvano;
 using namespace inventoryfixture;
@@ -161,4 +164,50 @@ TEST(InventoryWindow, EscapeOnTheDirectSheetRemovesTheNewItem)
     child<QPushButton>(&window, "deleteItemButton")->click();
     EXPECT_EQ(w.alerts.last().title, QStringLiteral("Warning!"));
     EXPECT_TRUE(w.clientItems().isEmpty());
+}
+
+// With SELVANO_SCREENSHOTS set to a folder, pictures of the window and its sheet
+// in German and English go there, and the printout as PDF.
+TEST(InventoryWindow, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "SELVANO_SCREENSHOTS not set";
+    QDir().mkpath(folder);
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        const bool de = language == Localizer::Language::German;
+        const QString suffix = de ? QStringLiteral("_de") : QStringLiteral("_en");
+        InventoryWorld w(de ? german() : english());
+        w.setLabels();
+        if (de) {
+            w.settings.setString(k("locYear"), QStringLiteral("Jahr"));
+            w.settings.setString(k("locYears"), QStringLiteral("Jahre"));
+        }
+        Localizer texts(language);
+        Services services = w.services;
+        services.localizer = &texts;
+        InventoryController controller(services, w.ctl);
+        controller.setLocale(de ? german() : english());
+        controller.setPrintPanel(&w.printPanel);
+        w.addItem({QStringLiteral("Laptop T450"), 1190.5f, 1000.42f, QDateTime(QDate(2013, 6, 14), QTime(12, 0)),
+                   QStringLiteral("IT"), QStringLiteral("Seriennummer 4711")});
+        w.addItem({QStringLiteral("Kabel 5\" Zoll, grau"), 19.99f, 16.8f, QDateTime(QDate(2015, 6, 1), QTime(12, 0)),
+                   QStringLiteral("Zubehör"), QString()});
+        w.addEntry({});
+        QWidget entryWindow;
+        entryWindow.resize(500, 300);
+        entryWindow.show();
+        InventoryWindow window(&controller, &entryWindow);
+        controller.showInventoryWindow();
+        QApplication::processEvents();
+        window.grab().save(QDir(folder).filePath(QStringLiteral("inventory_window") + suffix + QStringLiteral(".png")));
+        controller.openItemAddWindow();
+        QApplication::processEvents();
+        InventorySheet* sheet = window.sheet(Sheet::FromEntry);
+        sheet->grab().save(QDir(folder).filePath(QStringLiteral("inventory_sheet") + suffix + QStringLiteral(".png")));
+        controller.cancelItemAddWindow();
+        controller.printInventory();
+        QFile::remove(QDir(folder).filePath(QStringLiteral("inventory") + suffix + QStringLiteral(".pdf")));
+        QFile::copy(w.printPanel.outputPath, QDir(folder).filePath(QStringLiteral("inventory") + suffix + QStringLiteral(".pdf")));
+    }
 }
