@@ -21,6 +21,7 @@
 #include "platform/panels.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "platform/settingsalerts.h"
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
@@ -78,6 +79,11 @@ public:
         services.log = &log;
         services.localizer = &localizer;
         services.paths = &paths;
+
+        // ---- settings write failures ----
+        // A settings file that cannot be written is told once, not at every retry.
+        settingsWriteReporter = new SettingsWriteReporter(&settings, &alerts, &localizer, this);
+        // ---- end settings write failures ----
 
         controllers = makeSharedControllers(this);
         delegate = new SelvanoAppDelegate(services, controllers, this);
@@ -201,13 +207,8 @@ public:
 
     bool start()
     {
-        if (!settingsLoad) {
-            Alert a;
-            a.style = Alert::Style::Warning;
-            a.title = localizer.text(QStringLiteral("Error!"));
-            a.message = settingsLoad.error;
-            alerts.runModal(a);
-        }
+        if (!settingsLoad)
+            alerts.runModal(settingsReadFailedAlert(&localizer, settingsLoad.error)); // settings read failures
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
         journalController->awakeFromNib(); // annual reports
@@ -287,6 +288,7 @@ private:
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
+    SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
     bool m_terminating = false;
 };
 

@@ -261,10 +261,12 @@ private:
     bool m_entryEditorAwake = false;
 
     // Texts looked up with the localizer (as they stand without one); alerts
-    // are warnings, answered kAlertDefault without an alert service.
+    // are warnings, answered kAlertDefault without an alert service. An alert
+    // with several buttons names the one that changes nothing (the answer of
+    // Escape), or -1 (kNoCancelButton) when every answer changes something.
     QString loc(const QString& key) const;
     QString loc(const char* key) const { return loc(QString::fromUtf8(key)); }
-    int showAlert(const QString& title, const QString& message, const QStringList& buttons);
+    int showAlert(const QString& title, const QString& message, const QStringList& buttons, int cancelButton = -1);
     // The warning titled "Error!" (looked up) with the message and one button.
     void showError(const QString& message, const QString& button);
     RecordPtr selectedEntry() const;

@@ -48,13 +48,15 @@ QString AddController::loc(const QString& k) const
     return m_s.localizer ? m_s.localizer->text(k) : k;
 }
 
-int AddController::showAlert(const QString& title, const QString& message, const QStringList& buttons)
+int AddController::showAlert(const QString& title, const QString& message, const QStringList& buttons,
+                             int cancelButton)
 {
     Alert a;
     a.style = Alert::Style::Warning;
     a.title = title;
     a.message = message;
     a.buttons = buttons;
+    a.cancelButton = cancelButton;
     return m_s.alerts ? m_s.alerts->runModal(a) : kAlertDefault;
 }
 
@@ -613,7 +615,7 @@ void AddController::editItem()
         const int answer = showAlert(loc(key("Watch Out!")),
                                      loc(key("This entry is part of a tab that has already been used to create a VAT "
                                              "declaration. Are you really sure you want to edit this entry now?")),
-                                     {loc(key("Cancel")), loc(QStringLiteral("Edit\u2026"))});
+                                     {loc(key("Cancel")), loc(QStringLiteral("Edit\u2026"))}, 0);
         if (answer != kAlertAlternate)
             return;
     }

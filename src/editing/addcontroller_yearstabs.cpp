@@ -85,7 +85,7 @@ void AddController::deleteYear()
     }
     if (showAlert(loc("Delete Year"),
                   loc("Deleting years is permanent and cannot be undone. Do you really want to delete the selected year?"),
-                  {loc("Delete"), loc("Cancel")}) != kAlertDefault)
+                  {loc("Delete"), loc("Cancel")}, 1) != kAlertDefault)
         return;
     const qsizetype index = years->selectionIndex();
     if (index != kNotFound)
@@ -195,7 +195,7 @@ void AddController::deleteList()
     }
     if (showAlert(loc("Delete Tab"),
                   loc("Deleting tabs is permanent and cannot be undone. Do you really want to delete the selected tab?"),
-                  {loc("Delete"), loc("Cancel")}) != kAlertDefault)
+                  {loc("Delete"), loc("Cancel")}, 1) != kAlertDefault)
         return;
     const qsizetype index = tabs->selectionIndex();
     if (index != kNotFound)

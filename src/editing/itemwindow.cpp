@@ -1,6 +1,7 @@
 #include "editing/itemwindow.h"
 
 #include "model/appdelegate.h"
+#include "platform/datefield.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,10 +97,10 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     auto* form = new QFormLayout;
 
     // Date, with the date drawer's calendar below the window's fields.
-    m_date = new QDateEdit(this);
+    // The date field reads a date typed whole and refuses what is no date.
+    m_date = new DateField(m_c->services(), this);
     m_date->setObjectName(QStringLiteral("dateField"));
-    m_date->setCalendarPopup(true);
-    connect(m_date, &QDateEdit::dateChanged, this, &ItemWindow::setEntryDate);
+    connect(m_date, &DateField::dateChanged, this, &ItemWindow::setEntryDate);
     form->addRow(loc("Date"), m_date);
 
     form->addRow(loc("Description"), bindText("titleField", "title"));
@@ -290,7 +290,7 @@ void ItemWindow::syncEntry()
     const QSignalBlocker blockDate(m_date), blockDrawer(m_dateDrawer);
     const std::optional<Date> date = value("date").toDate();
     const QDate day = date ? date->toDateTime().toLocalTime().date() : QDate();
-    m_date->setDate(day.isValid() ? day : m_date->minimumDate());
+    m_date->setDate(day);
     if (day.isValid())
         m_dateDrawer->setSelectedDate(day);
 

@@ -15,7 +15,6 @@ class QButtonGroup;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -23,6 +22,8 @@ class QProgressBar;
 class QPushButton;
 
 namespace selvano {
+
+class DateField;
 
 class ItemWindow : public QWidget {
     Q_OBJECT
@@ -59,7 +60,7 @@ private:
     QLineEdit* m_account = nullptr;
     QLabel* m_accountTitle = nullptr;
     QProgressBar* m_indicator = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr; // typed dates: platform/datefield.h
     QComboBox* m_group = nullptr;
     QPushButton* m_expense = nullptr;
     QPushButton* m_income = nullptr;

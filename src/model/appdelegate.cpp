@@ -101,13 +101,15 @@ QString SelvanoAppDelegate::loc(const QString& k) const
     return m_s.localizer ? m_s.localizer->text(k) : k;
 }
 
-int SelvanoAppDelegate::alert(int style, const QString& title, const QString& message, const QStringList& buttons)
+int SelvanoAppDelegate::alert(int style, const QString& title, const QString& message, const QStringList& buttons,
+                              int cancelButton)
 {
     Alert a;
     a.style = Alert::Style(style);
     a.title = title;
     a.message = message;
     a.buttons = buttons;
+    a.cancelButton = cancelButton;
     return m_s.alerts->runModal(a);
 }
 
@@ -126,7 +128,8 @@ bool SelvanoAppDelegate::awakeFromNib()
         const int answer = alert(int(Alert::Style::Warning), loc(QStringLiteral("Sorry, But The Following Must Be Said")),
                                  loc(QStringLiteral("DisclaimerMessage")),
                                  {loc(QStringLiteral("Yes, I make my own mistakes")),
-                                  loc(QStringLiteral("No, it's always someone else's fault"))});
+                                  loc(QStringLiteral("No, it's always someone else's fault"))},
+                                 kNoCancelButton); // refusing quits: Escape decides nothing
         if (answer != kAlertDefault) {
             if (m_lifecycle)
                 m_lifecycle->terminate();
@@ -287,6 +290,7 @@ void SelvanoAppDelegate::deleteClient()
     a.title = loc(QStringLiteral("Delete Client"));
     a.message = loc(QStringLiteral("Deleting clients is permanent and cannot be undone. This will delete all related years, tabs, entries and accounts. Do you really want to delete the selected client?"));
     a.buttons = {loc(QStringLiteral("Delete")), loc(QStringLiteral("Cancel"))};
+    a.cancelButton = 1;
     QWidget* window = m_windows ? m_windows->preferencesWindow() : nullptr;
     m_s.alerts->beginSheet(a, window, [this](int code) {
         if (code != kAlertDefault)

@@ -123,7 +123,9 @@ private:
     void reportUnreadableDatabase(const QString& path, const QString& why);
     void showDisclaimerAccepted();
     QString loc(const QString& key) const;
-    int alert(int style, const QString& title, const QString& message, const QStringList& buttons);
+    // A modal alert; `cancelButton` as Alert::cancelButton (-1: none of several buttons changes nothing).
+    int alert(int style, const QString& title, const QString& message, const QStringList& buttons,
+              int cancelButton = -1);
 
     Services m_s;
     SharedControllers m_ctl;

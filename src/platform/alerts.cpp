@@ -21,6 +21,24 @@ QStringList Alert::effectiveButtons() const
     return buttons.mid(0, 3);
 }
 
+std::optional<int> Alert::escapeButtonIndex() const
+{
+    const qsizetype count = effectiveButtons().size();
+    if (count == 1)
+        return 0;
+    if (cancelButton >= 0 && cancelButton < count)
+        return cancelButton;
+    return std::nullopt;
+}
+
+std::optional<int> Alert::cancelAnswer() const
+{
+    const std::optional<int> index = escapeButtonIndex();
+    if (!index)
+        return std::nullopt;
+    return alertResultForButtonIndex(*index);
+}
+
 int alertResultForButtonIndex(int index)
 {
     return 1 - index;
@@ -59,26 +77,32 @@ std::vector<QAbstractButton*> setUp(QMessageBox& box, const Alert& alert)
     for (QLabel* label : box.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
 
-    static const QMessageBox::ButtonRole roles[] = {QMessageBox::AcceptRole, QMessageBox::RejectRole,
-                                                     QMessageBox::ActionRole};
+    // Only the cancelling button has the reject role: the box would take a
+    // single reject (or "no") button as its escape button by itself.
+    const std::optional<int> escape = alert.escapeButtonIndex();
     std::vector<QAbstractButton*> result;
     const QStringList texts = alert.effectiveButtons();
-    for (int i = 0; i < texts.size(); ++i)
-        result.push_back(box.addButton(texts[i], roles[i]));
+    for (int i = 0; i < texts.size(); ++i) {
+        const QMessageBox::ButtonRole role = escape == i ? QMessageBox::RejectRole
+                                             : i == 0    ? QMessageBox::AcceptRole
+                                                         : QMessageBox::ActionRole;
+        result.push_back(box.addButton(texts[i], role));
+    }
     box.setDefaultButton(static_cast<QPushButton*>(result.front()));
-    box.setEscapeButton(result.size() > 1 ? result[1] : result[0]);
+    // Without an escape button Escape does nothing and the box refuses to close.
+    box.setEscapeButton(escape ? result[size_t(*escape)] : nullptr);
     return result;
 }
 
-int answerOf(const QMessageBox& box, const std::vector<QAbstractButton*>& buttons)
+int answerOf(const QMessageBox& box, const std::vector<QAbstractButton*>& buttons, const Alert& alert)
 {
     const QAbstractButton* clicked = box.clickedButton();
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i] == clicked)
             return alertResultForButtonIndex(int(i));
     }
-    // Closed without a button: the escape answer.
-    return buttons.size() > 1 ? kAlertAlternate : kAlertDefault;
+    // Ended without a button: the answer that changes nothing.
+    return alert.cancelAnswer().value_or(kAlertNotAnswered);
 }
 
 } // namespace
@@ -92,15 +116,15 @@ int QtAlertService::runModal(const Alert& alert)
     box.setWindowModality(Qt::ApplicationModal);
     ModalGuard guard(m_scheduler);
     box.exec();
-    return answerOf(box, buttons);
+    return answerOf(box, buttons, alert);
 }
 
 void QtAlertService::beginSheet(const Alert& alert, QWidget* window, std::function<void(int)> done)
 {
     auto* box = new QMessageBox(window);
     const auto buttons = setUp(*box, alert);
-    QObject::connect(box, &QDialog::finished, box, [box, buttons, done = std::move(done)](int) {
-        const int answer = answerOf(*box, buttons);
+    QObject::connect(box, &QDialog::finished, box, [box, buttons, alert, done = std::move(done)](int) {
+        const int answer = answerOf(*box, buttons, alert);
         box->deleteLater();
         if (done)
             done(answer);

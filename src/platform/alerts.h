@@ -5,9 +5,14 @@
 // Buttons are given in the platform's order: the first is the default button
 // and answers kAlertDefault (1), the second the alternate button answering
 // kAlertAlternate (0), the third the other button answering kAlertOther (-1).
-// An alert without buttons gets one "OK" button (answering 1). Escape and
-// closing the window answer like the alternate button when there is one, else
-// like the default button.
+// An alert without buttons gets one "OK" button (answering 1).
+//
+// Escape and the window's close button give the alert's cancelling answer: the
+// answer that changes nothing. Every alert with more than one button names its
+// cancelling button (cancelButton), or says it has none (kNoCancelButton, the
+// default); such an alert can only be answered with one of its buttons, and
+// Escape and closing do nothing. An alert with a single button needs no
+// declaration: that button changes nothing.
 //
 // Texts are always shown as plain text: a message holding "<b>" shows the
 // angle brackets. Callers pass texts that have already gone through the
@@ -16,6 +21,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -26,6 +32,11 @@ class Scheduler;
 inline constexpr int kAlertDefault = 1;
 inline constexpr int kAlertAlternate = 0;
 inline constexpr int kAlertOther = -1;
+// The answer of an alert without a cancelling answer that ended without any
+// button pressed (the program ended under it). It is none of the buttons.
+inline constexpr int kAlertNotAnswered = -2;
+// Alert::cancelButton of an alert none of whose answers leaves everything as it was.
+inline constexpr int kNoCancelButton = -1;
 
 struct Alert {
     enum class Style { Informational, Warning, Critical };
@@ -33,9 +44,16 @@ struct Alert {
     QString title;       // the alert's headline
     QString message;     // the explanation below it; may be empty
     QStringList buttons; // default, alternate, other; empty: one "OK"
+    // The index in `buttons` of the button that changes nothing, or kNoCancelButton.
+    int cancelButton = kNoCancelButton;
 
     // The buttons as shown: at most three, "OK" when none were given.
     QStringList effectiveButtons() const;
+    // The index of the button Escape and closing answer with; none when the
+    // alert has no cancelling answer. A single button always is the cancelling one.
+    std::optional<int> escapeButtonIndex() const;
+    // The answer Escape and closing give, or none.
+    std::optional<int> cancelAnswer() const;
     friend bool operator==(const Alert&, const Alert&) = default;
 };
 

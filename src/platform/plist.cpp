@@ -5,6 +5,8 @@
 
 #include <plist/plist.h>
 
+#include <QStringDecoder>
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +19,38 @@ struct PlistDeleter {
     void operator()(void* p) const { plist_free(static_cast<plist_t>(p)); }
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+// libplist's own date calls take 32-bit seconds (1932 to 2069). Its nodes keep
+// the full range, and so does the binary form: dates go through a binary
+// property list of one date, written and read by our own code.
+std::optional<Date> dateOfNode(plist_t node)
+{
+    char* bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &bin, &length);
+    if (!bin)
+        return std::nullopt;
+    const QByteArray bytes(bin, qsizetype(length));
+    free(bin);
+    const Result<Value> v = readBinaryPlist(bytes);
+    return v ? v->toDate() : std::nullopt;
+}
+
+plist_t nodeOfDate(double secondsSince2001)
+{
+    BinaryPlistWriter writer;
+    const QByteArray bytes = writer.finish(writer.addDate(secondsSince2001));
+    plist_t node = nullptr;
+    plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &node);
+    return node ? node : plist_new_date(0, 0);
+}
+
+// A text as the file holds it: without NUL characters, which no property list may hold.
+QByteArray utf8WithoutNul(QString text)
+{
+    text.remove(QChar(0));
+    return text.toUtf8();
+}
 
 bool fromNode(plist_t node, int depth, Value& out, QString& error)
 {
@@ -44,21 +78,39 @@ bool fromNode(plist_t node, int depth, Value& out, QString& error)
         out = Value::real(d);
         return true;
     }
-    case PLIST_STRING:
+    case PLIST_STRING: {
+        // With its length: the text may hold a NUL, which stops libplist's other getter.
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        const QByteArrayView bytes(s ? s : "", s ? qsizetype(length) : 0);
+        if (bytes.contains('\0')) {
+            error = QStringLiteral("a text holds a NUL character");
+            return false;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            error = QStringLiteral("a text is not valid UTF-8");
+            return false;
+        }
+        out = Value::string(std::move(text));
+        return true;
+    }
     case PLIST_KEY: {
+        // Only reached for a key outside a dictionary; the file holds no NUL (see readPlist).
         char* s = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING)
-            plist_get_string_val(node, &s);
-        else
-            plist_get_key_val(node, &s);
+        plist_get_key_val(node, &s);
         out = Value::string(s ? QString::fromUtf8(s) : QString());
         free(s);
         return true;
     }
     case PLIST_DATE: {
-        int32_t sec = 0, usec = 0;
-        plist_get_date_val(node, &sec, &usec);
-        out = Value::date(Date{double(sec) + double(usec) / 1e6});
+        const std::optional<Date> date = dateOfNode(node);
+        if (!date) {
+            error = QStringLiteral("a date cannot be read");
+            return false;
+        }
+        out = Value::date(*date);
         return true;
     }
     case PLIST_DATA: {
@@ -124,23 +176,14 @@ plist_t toNode(const Value& v)
 {
     switch (v.kind()) {
     case Value::Kind::Null: return plist_new_string("");
-    case Value::Kind::String: return plist_new_string(v.toString().toUtf8().constData());
-    case Value::Kind::Image: return plist_new_string(v.imageName().toUtf8().constData());
+    case Value::Kind::String: return plist_new_string(utf8WithoutNul(v.toString()).constData());
+    case Value::Kind::Image: return plist_new_string(utf8WithoutNul(v.imageName()).constData());
     case Value::Kind::Float:
     case Value::Kind::Double: return plist_new_real(v.toDouble());
     case Value::Kind::Int32:
     case Value::Kind::Int64: return plist_new_uint(quint64(v.toInt64()));
     case Value::Kind::Bool: return plist_new_bool(v.toBool() ? 1 : 0);
-    case Value::Kind::Date: {
-        const double s = v.toDate()->seconds;
-        double whole = std::floor(s);
-        int32_t usec = int32_t(std::llround((s - whole) * 1e6));
-        if (usec >= 1000000) {
-            whole += 1;
-            usec -= 1000000;
-        }
-        return plist_new_date(int32_t(whole), usec);
-    }
+    case Value::Kind::Date: return nodeOfDate(v.toDate()->seconds);
     case Value::Kind::Data: {
         const QByteArray d = v.toData();
         return plist_new_data(d.constData(), quint64(d.size()));
@@ -155,7 +198,7 @@ plist_t toNode(const Value& v)
     case Value::Kind::Dict: {
         plist_t d = plist_new_dict();
         for (const auto& [k, e] : v.toDict())
-            plist_dict_set_item(d, k.toUtf8().constData(), toNode(e));
+            plist_dict_set_item(d, utf8WithoutNul(k).constData(), toNode(e));
         return d;
     }
     }
@@ -172,6 +215,9 @@ Result<Value> readPlist(const QByteArray& bytes)
         return readBinaryPlist(bytes);
     if (bytes.size() > 0x7fffffff)
         return Result<Value>::failure(QStringLiteral("The property list is too large."));
+    // No XML text may hold a NUL; libplist would stop the program on one in a text or key.
+    if (bytes.contains('\0'))
+        return Result<Value>::failure(QStringLiteral("The property list cannot be read: it holds a NUL character."));
     plist_t root = nullptr;
     plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
     if (!root)

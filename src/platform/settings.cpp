@@ -22,12 +22,21 @@ constexpr qint64 kMaxFileBytes = qint64(64) << 20;
 
 Value normalizedElement(const Value& v);
 
+// A text as the file keeps it: a property list holds no NUL character.
+QString withoutNul(QString text)
+{
+    if (text.contains(QChar(0)))
+        text.remove(QChar(0));
+    return text;
+}
+
 // The value as it will read back from the file (see the header).
 Value normalized(const Value& v)
 {
     switch (v.kind()) {
-    case Value::Kind::Null:
     case Value::Kind::String:
+        return v.toString().contains(QChar(0)) ? Value::string(withoutNul(v.toString())) : v;
+    case Value::Kind::Null:
     case Value::Kind::Bool:
     case Value::Kind::Data:
         return v;
@@ -46,7 +55,7 @@ Value normalized(const Value& v)
         // The file keeps whole seconds (to the microsecond, then towards zero).
         return Value::date(Date{std::trunc(std::round(v.toDate()->seconds * 1e6) / 1e6)});
     case Value::Kind::Image:
-        return Value::string(v.imageName());
+        return Value::string(withoutNul(v.imageName()));
     case Value::Kind::Array: {
         Array out;
         out.reserve(v.toArray().size());
@@ -58,7 +67,7 @@ Value normalized(const Value& v)
         Dict out;
         out.reserve(v.toDict().size());
         for (const auto& [k, e] : v.toDict())
-            out.append(k, normalizedElement(e));
+            out.append(withoutNul(k), normalizedElement(e));
         return Value::dict(std::move(out));
     }
     }
@@ -88,6 +97,26 @@ QString numberText(const Value& v)
     }
 }
 
+// The settings dictionary in the bytes of a settings file, as load() takes it.
+Result<Value> readSettings(const QByteArray& bytes)
+{
+    if (bytes.size() > kMaxFileBytes)
+        return Result<Value>::failure(QStringLiteral("the file is larger than %1 MB").arg(kMaxFileBytes >> 20));
+    auto root = readPlist(bytes);
+    if (!root)
+        return root;
+    if (!root->isDict())
+        return Result<Value>::failure(QStringLiteral("it holds no dictionary of settings"));
+    return root;
+}
+
+// Why load() would refuse these bytes; empty when it would take them.
+QString refusalOf(const QByteArray& bytes)
+{
+    const auto root = readSettings(bytes);
+    return root ? QString() : root.error();
+}
+
 // A free name beside the settings file for an unreadable copy of it.
 QString brokenFileName(const QString& path)
 {
@@ -107,9 +136,12 @@ SettingsStore::SettingsStore(const QString& filePath, QObject* parent) : QObject
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setInterval(1000);
     connect(&m_writeTimer, &QTimer::timeout, this, [this] {
-        const Status s = writeNow();
+        bool wrote = false;
+        const Status s = writeNow(&wrote);
         if (!s)
             emit writeFailed(s.error);
+        else if (wrote)
+            emit written();
     });
 }
 
@@ -141,11 +173,9 @@ Status SettingsStore::load()
         if (!bytes) {
             problem = bytes.error();
         } else {
-            const auto root = readPlist(*bytes);
+            const auto root = readSettings(*bytes);
             if (!root)
                 problem = root.error();
-            else if (!root->isDict())
-                problem = QStringLiteral("it holds no dictionary of settings");
             else
                 for (const auto& [k, v] : root->toDict())
                     values.insert(k, normalized(v));
@@ -169,7 +199,7 @@ Status SettingsStore::synchronize()
     return writeNow(); // a write timer still running finds nothing left to do
 }
 
-Status SettingsStore::writeNow()
+Status SettingsStore::writeNow(bool* wrote)
 {
     QMutexLocker writeLock(&m_writeMutex);
     Dict root;
@@ -205,9 +235,18 @@ Status SettingsStore::writeNow()
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder))
         return failed(QStringLiteral("The settings were not saved: the folder \"%1\" cannot be created.").arg(folder));
-    const Status s = writeFileAtomically(m_path, writeXmlPlist(Value::dict(std::move(root))));
+    // A file that load() would refuse would cost every setting at the next start:
+    // the file that is there stays instead.
+    const QByteArray bytes = writeXmlPlist(Value::dict(std::move(root)));
+    if (const QString refusal = refusalOf(bytes); !refusal.isEmpty())
+        return failed(QStringLiteral("The settings were not saved, because the settings file could not be read "
+                                     "back (%1). The settings file keeps its earlier content.")
+                          .arg(refusal));
+    const Status s = writeFileAtomically(m_path, bytes);
     if (!s)
         return failed(QStringLiteral("The settings were not saved. %1").arg(s.error));
+    if (wrote)
+        *wrote = true;
     return Status::success();
 }
 

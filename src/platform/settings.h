@@ -7,8 +7,9 @@
 // just keys). Values keep their types. What a value reads back as is what the
 // file will give after a restart: integers are stored as the file reads them
 // (int32 when they fit, else int64), floats and doubles as reals, dates to the
-// whole second, images as their name; a null inside an array or dictionary
-// becomes an empty text.
+// whole second (at any date), images as their name; a null inside an array or
+// dictionary becomes an empty text; texts lose NUL characters, which a property
+// list cannot hold.
 //
 // Reading: an absent key reads as its registered default, else as NO, 0, 0.0,
 // empty text or no date. The typed getters convert like the platform does:
@@ -22,7 +23,9 @@
 // second later (when an event loop runs), atomically; synchronize() and the
 // destructor write at once. A file that cannot be read is never overwritten:
 // load() reports it, the store starts empty, and the first write moves the
-// broken file aside to "brevalo.plist.broken" first.
+// broken file aside to "brevalo.plist.broken" first. The store never writes a
+// file that load() would refuse (one larger than 64 MB, say, after a huge
+// text was stored): the write fails and the file keeps its earlier content.
 //
 // changed(key) is emitted on the store's (the main) thread after a key's value
 // changed; not for registerDefaults() or load(). Every method may be called
@@ -92,14 +95,17 @@ public:
 
 signals:
     void changed(const QString& key);
-    // A write after a change failed (full disk, folder not writable); the
-    // changes stay pending and the next change or synchronize() tries again.
+    // A write after a change failed (full disk, folder not writable, settings
+    // too large to read back); the changes stay pending and the next change or
+    // synchronize() tries again.
     void writeFailed(const QString& message);
+    // A write after a change succeeded.
+    void written();
 
 private:
     void afterChange(const QString& key);
     void startWriteTimer();
-    Status writeNow();
+    Status writeNow(bool* wrote = nullptr);
 
     const QString m_path;
     mutable QMutex m_mutex;     // guards the members below

@@ -193,7 +193,7 @@ void AddController::openVoranmeldungsWindow()
     }
     if (tab->records(kItems).isEmpty()) {
         const int answer = showAlert(loc(kErrorTitle), loc(kNoEntries),
-                                     {loc(QStringLiteral("Cancel")), loc(kContinue)});
+                                     {loc(QStringLiteral("Cancel")), loc(kContinue)}, 0);
         if (answer != kAlertAlternate)
             return;
     }
@@ -222,7 +222,7 @@ void AddController::changeAlLCalculates()
     if (settings && settings->integerValue(QString::fromLatin1(kSelectedExportTabKey)) == kDatevExportKind &&
         !settings->boolValue(QString::fromLatin1(kDontShowDatevHintKey))) {
         const int answer = showAlert(loc(kDatevTitle), loc(kDatevMessage),
-                                     {loc(kDatevGoOn), loc(kDatevDontShow)});
+                                     {loc(kDatevGoOn), loc(kDatevDontShow)}, 0); // Escape keeps the hint
         if (answer == kAlertAlternate)
             settings->setBool(QString::fromLatin1(kDontShowDatevHintKey), true);
     }
@@ -301,7 +301,8 @@ void AddController::meldungBuchen()
     BusyDisplay busy(st);
     infoWindowVoid();
     const int answer =
-        showAlert(loc(kBookTitle), loc(kBookMessage), {loc(kBookComputed), loc(kBookOwn)});
+        // Both answers date the tab: neither leaves it as it was, so Escape does not answer.
+        showAlert(loc(kBookTitle), loc(kBookMessage), {loc(kBookComputed), loc(kBookOwn)}, kNoCancelButton);
     tab->setValue(QStringLiteral("date"), Value::now());
     if (answer == kAlertDefault) {
         const DeclarationBooking booking = bookingFromFigures(st.figures);

@@ -1,12 +1,17 @@
 // The entry window draws the controller's state and hands the user's typing
 // back; it keeps nothing of its own.
 #include "editing/itemwindow.h"
+#include "platform/datefield.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "entryfixture.h"
+
+// Readable dates in failure messages.
+inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
 
 using namespace selvano;
 using namespace selvano::testing;
@@ -80,4 +85,75 @@ TEST_F(ItemWindowTest, TaxSegmentsShowTheRatesAndSetTheTag)
     child<QPushButton>(w, "notTaxableButton")->click();
     EXPECT_EQ(selected()->intValue(k("taxTag")), 5);
     EXPECT_FALSE(second->isChecked());
+}
+
+namespace {
+// The default locale for as long as it lives; windows made meanwhile read and show dates in it.
+struct DefaultLocale {
+    explicit DefaultLocale(const QLocale& l) { QLocale::setDefault(l); }
+    ~DefaultLocale() { QLocale::setDefault(QLocale::system()); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+};
+
+QDate localDay(const RecordPtr& e)
+{
+    const std::optional<Date> d = e->value(k("date")).toDate();
+    return d ? d->toDateTime().toLocalTime().date() : QDate();
+}
+} // namespace
+
+// A date typed whole into the entry window's date field gives that date, in
+// German and in English; a text that is no date is refused and the entry
+// keeps its date. Today is 2015-06-15: "95" is 1995, "26" is 2026.
+TEST_F(ItemWindowTest, TypedDatesGiveTheirDateAndNoDateIsRefused)
+{
+    struct Typed {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* text;
+        QDate expected; // invalid: refused
+    };
+    const QDate jan15(2026, 1, 15);
+    const QDate kept(2015, 6, 10);
+    const Typed cases[] = {
+        {QLocale::German, QLocale::Germany, "15.01.26", jan15},
+        {QLocale::German, QLocale::Germany, "15.1.26", jan15},
+        {QLocale::German, QLocale::Germany, "5.1.26", QDate(2026, 1, 5)},
+        {QLocale::German, QLocale::Germany, "5.1.2026", QDate(2026, 1, 5)},
+        {QLocale::German, QLocale::Germany, "15.01.2026", jan15},
+        {QLocale::German, QLocale::Germany, "150126", jan15},
+        {QLocale::German, QLocale::Germany, "3.7.95", QDate(1995, 7, 3)},
+        {QLocale::German, QLocale::Germany, "31.02.26", {}},
+        {QLocale::German, QLocale::Germany, "abc", {}},
+        {QLocale::English, QLocale::UnitedStates, "1/15/26", jan15},
+        {QLocale::English, QLocale::UnitedStates, "01/15/2026", jan15},
+        {QLocale::English, QLocale::UnitedStates, "31.02.26", {}},
+        {QLocale::English, QLocale::UnitedStates, "abc", {}},
+    };
+    for (const Typed& t : cases) {
+        SCOPED_TRACE(std::string(t.text) + " in " + QLocale::languageToString(t.language).toStdString());
+        const DefaultLocale locale(QLocale(t.language, t.territory));
+        ItemWindow w(&c());
+        const RecordPtr e = existingEntry(k("Kaffee"));
+        e->setValue(k("date"), Value::date(Date::fromDateTime(QDateTime(kept, QTime(9, 30)))));
+        select(e);
+        c().editItem();
+        ASSERT_TRUE(w.isVisible());
+        const int alertsBefore = alerts.count();
+
+        QWidget* field = child<QWidget>(w, "dateField");
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromUtf8(t.text));
+        QTest::keyClick(field, Qt::Key_Return);
+
+        const QDate expected = t.expected.isValid() ? t.expected : kept;
+        EXPECT_EQ(localDay(e), expected);
+        EXPECT_EQ(e->value(k("date")).toDate()->toDateTime().toLocalTime().time(), QTime(9, 30));
+        auto* shown = qobject_cast<QLineEdit*>(field);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->text(), QLocale().toString(expected, dateFieldFormat(QLocale())));
+        EXPECT_EQ(alerts.count() - alertsBefore, t.expected.isValid() ? 0 : 1);
+        c().closeItemSheet();
+    }
 }

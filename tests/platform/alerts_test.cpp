@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -136,7 +137,7 @@ TEST(QtAlertService, ShowsPlainTextAndHoldsTheSchedulerModalWhileRunning)
     EXPECT_EQ(answer, kAlertDefault);
 }
 
-TEST(QtAlertService, EachButtonAndEscapeGiveTheirAnswer)
+TEST(QtAlertService, EachButtonGivesItsAnswer)
 {
     struct Case {
         QStringList buttons;
@@ -147,21 +148,19 @@ TEST(QtAlertService, EachButtonAndEscapeGiveTheirAnswer)
         {{"Yes", "No", "Later"}, "Yes", kAlertDefault},
         {{"Yes", "No", "Later"}, "No", kAlertAlternate},
         {{"Yes", "No", "Later"}, "Later", kAlertOther},
-        {{"Delete", "Cancel"}, {}, kAlertAlternate},
         {{}, "OK", kAlertDefault},
-        {{}, {}, kAlertDefault},
     };
     testsupport::ModalCounter scheduler;
     QtAlertService service(&scheduler);
     for (const Case& c : cases) {
         whenBoxShows([&](QMessageBox* box) {
             if (c.press.isEmpty()) {
-                box->reject(); // what Escape does
+                QTest::keyClick(box, Qt::Key_Escape);
             } else {
                 QAbstractButton* b = buttonTitled(box, c.press);
                 if (!b) {
                     ADD_FAILURE() << "no button " << c.press.toStdString();
-                    box->reject();
+                    QTest::keyClick(box, Qt::Key_Escape);
                     return;
                 }
                 b->click();
@@ -172,6 +171,100 @@ TEST(QtAlertService, EachButtonAndEscapeGiveTheirAnswer)
     }
 }
 
+// Escape and the close button give the answer that changes nothing; an alert
+// without one stays open until a button is pressed.
+TEST(QtAlertService, EscapeAndCloseGiveTheCancellingAnswerOrNothing)
+{
+    struct Case {
+        QStringList buttons;
+        int cancelButton;
+        std::optional<int> expected; // none: Escape and closing leave the box open
+    };
+    const Case cases[] = {
+        {{}, kNoCancelButton, kAlertDefault}, // one "OK": it changes nothing
+        {{"OK"}, kNoCancelButton, kAlertDefault},
+        {{"Delete", "Cancel"}, 1, kAlertAlternate},
+        {{"Cancel", "Edit"}, 0, kAlertDefault},
+        {{"Save", "Discard", "Cancel"}, 2, kAlertOther},
+        {{"Yes", "No"}, kNoCancelButton, std::nullopt},
+        {{"Use", "Own", "Later"}, kNoCancelButton, std::nullopt},
+        {{"Yes", "No"}, 5, std::nullopt}, // no such button
+    };
+    testsupport::ModalCounter scheduler;
+    QtAlertService service(&scheduler);
+    for (const Case& c : cases) {
+        const Alert alert{Alert::Style::Warning, "t", "m", c.buttons, c.cancelButton};
+        EXPECT_EQ(alert.cancelAnswer(), c.expected) << c.buttons.join(',').toStdString();
+        for (const bool escape : {true, false}) {
+            const std::string trace = c.buttons.join(',').toStdString() + (escape ? " Escape" : " close");
+            bool stayedOpen = false;
+            whenBoxShows([&](QMessageBox* box) {
+                if (escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->close();
+                stayedOpen = box->isVisible();
+                if (stayedOpen) // the user has to choose
+                    box->buttons().front()->click();
+            });
+            const int answer = service.runModal(alert);
+            EXPECT_EQ(stayedOpen, !c.expected) << trace;
+            EXPECT_EQ(answer, c.expected.value_or(kAlertDefault)) << trace; // else: the button clicked
+        }
+    }
+}
+
+TEST(QtAlertService, ASheetWithoutCancellingAnswerIgnoresEscapeAndClose)
+{
+    testsupport::ModalCounter scheduler;
+    QtAlertService service(&scheduler);
+    QWidget window;
+    window.show();
+    int answer = 99;
+    service.beginSheet(Alert{Alert::Style::Warning, "t", "m", {"Use", "Own"}, kNoCancelButton}, &window,
+                       [&](int r) { answer = r; });
+    auto* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Escape);
+    box->close();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(answer, 99);
+    buttonTitled(box, "Own")->click();
+    EXPECT_EQ(answer, kAlertAlternate);
+
+    service.beginSheet(Alert{Alert::Style::Warning, "t", "m", {"Delete", "Cancel"}, 1}, &window,
+                       [&](int r) { answer = r; });
+    box = nullptr;
+    for (QMessageBox* b : window.findChildren<QMessageBox*>())
+        if (b->isVisible())
+            box = b;
+    ASSERT_NE(box, nullptr);
+    box->close();
+    EXPECT_EQ(answer, kAlertAlternate);
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST(ScriptedAlerts, EscapeGivesTheCancellingAnswerAndIsIgnoredWithoutOne)
+{
+    ScriptedAlerts alerts;
+    alerts.queueAnswers({ScriptedAlerts::kEscape, ScriptedAlerts::kEscape, ScriptedAlerts::kEscape, kAlertAlternate});
+    EXPECT_EQ(alerts.runModal(Alert{Alert::Style::Warning, "a", {}, {"Delete", "Cancel"}, 1}), kAlertAlternate);
+    EXPECT_EQ(alerts.runModal(Alert{Alert::Style::Warning, "b", {}, {}}), kAlertDefault);
+    // No cancelling answer: Escape is ignored and the next answer is the user's choice.
+    EXPECT_EQ(alerts.runModal(Alert{Alert::Style::Warning, "c", {}, {"Yes", "No"}}), kAlertAlternate);
+    EXPECT_FALSE(alerts.shown()[0].escapeIgnored);
+    EXPECT_TRUE(alerts.shown()[2].escapeIgnored);
+
+    alerts.holdSheets(true);
+    int answer = 99;
+    alerts.beginSheet(Alert{Alert::Style::Warning, "d", {}, {"Use", "Own"}}, nullptr, [&](int r) { answer = r; });
+    alerts.answerSheet(ScriptedAlerts::kEscape);
+    EXPECT_EQ(alerts.openSheets(), 1);
+    EXPECT_TRUE(alerts.shown()[3].escapeIgnored);
+    alerts.answerSheet(kAlertDefault);
+    EXPECT_EQ(answer, kAlertDefault);
+}
+
 TEST(QtAlertService, SheetIsWindowModalAndAnswersThroughItsHandler)
 {
     testsupport::ModalCounter scheduler;
@@ -179,7 +272,7 @@ TEST(QtAlertService, SheetIsWindowModalAndAnswersThroughItsHandler)
     QWidget window;
     window.show();
     int answer = 99;
-    service.beginSheet(Alert{Alert::Style::Warning, "Delete Client", "<b>sure?</b>", {"Delete", "Cancel"}}, &window,
+    service.beginSheet(Alert{Alert::Style::Warning, "Delete Client", "<b>sure?</b>", {"Delete", "Cancel"}, 1}, &window,
                        [&](int r) { answer = r; });
     EXPECT_FALSE(scheduler.isModal());
     auto* box = window.findChild<QMessageBox*>();

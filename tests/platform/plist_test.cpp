@@ -80,3 +80,71 @@ TEST(Plist, HostileInputGivesAnErrorNotACrash)
     auto r = readPlist(loop);
     EXPECT_FALSE(r.ok());
 }
+
+namespace {
+QByteArray xmlDocument(const QByteArray& body)
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">") + body +
+           QByteArrayLiteral("</plist>\n");
+}
+} // namespace
+
+// A NUL inside a text or key stopped the program on an assertion of libplist;
+// such files and texts that are not UTF-8 are refused with a message.
+TEST(Plist, TextsThatNoPropertyListMayHoldAreRefused)
+{
+    const QByteArray nul(1, '\0');
+    const QByteArray refused[] = {
+        xmlDocument("<dict><key>prefsCompany</key><string>Muster" + nul + "GmbH</string></dict>"),
+        xmlDocument("<dict><key>pre" + nul + "fs</key><string>x</string></dict>"),
+        xmlDocument("<array><string>" + nul + "</string></array>"),
+        xmlDocument("<string>ab&#0;cd</string>"),
+        xmlDocument("<dict><key>a</key><string>M\xfcller</string></dict>"), // Latin-1, not UTF-8
+        xmlDocument("<string>\xed\xa0\x80</string>"),                         // a lone surrogate
+    };
+    for (const QByteArray& bytes : refused) {
+        const auto r = readPlist(bytes);
+        EXPECT_FALSE(r.ok()) << bytes.toPercentEncoding().toStdString();
+        if (!r.ok()) {
+            EXPECT_FALSE(r.error().isEmpty());
+        }
+    }
+    const auto fine = readPlist(xmlDocument("<dict><key>a</key><string>M\xc3\xbcller \xe2\x82\xac</string></dict>"));
+    ASSERT_TRUE(fine.ok()) << fine.error().toStdString();
+    EXPECT_EQ(fine->toDict().value(QStringLiteral("a")).toString(), QStringLiteral("Müller €"));
+
+    // The writer leaves NUL characters out, so its files read back.
+    const Value withNul = Value::dict(Dict{{QStringLiteral("k\u0000ey"), Value::string(QStringLiteral("a\u0000b"))}});
+    const auto back = readPlist(writeXmlPlist(withNul));
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    EXPECT_EQ(*back, Value::dict(Dict{{QStringLiteral("key"), Value::string(QStringLiteral("ab"))}}));
+}
+
+// Dates were written and read through 32-bit seconds: outside 1932 to 2069 they came back wrong.
+TEST(Plist, XmlDatesKeepTheirFullRange)
+{
+    struct Case {
+        QDateTime when;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2015, 6, 15), QTime(10, 0), Qt::UTC), "2015-06-15T10:00:00Z"},
+        {QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC), "2100-01-01T00:00:00Z"},
+        {QDateTime(QDate(2069, 12, 31), QTime(23, 59, 59), Qt::UTC), "2069-12-31T23:59:59Z"},
+        {QDateTime(QDate(2999, 12, 31), QTime(12, 0), Qt::UTC), "2999-12-31T12:00:00Z"},
+        {QDateTime(QDate(1931, 3, 1), QTime(8, 30), Qt::UTC), "1931-03-01T08:30:00Z"},
+        {QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC), "1900-01-01T00:00:00Z"},
+    };
+    for (const Case& c : cases) {
+        const Date date = Date::fromDateTime(c.when);
+        const QByteArray xml = writeXmlPlist(Value::date(date));
+        EXPECT_TRUE(xml.contains(QByteArray("<date>") + c.text + "</date>")) << c.text << "\n" << xml.toStdString();
+        const auto back = readPlist(xml);
+        ASSERT_TRUE(back.ok()) << back.error().toStdString();
+        EXPECT_EQ(*back, Value::date(date)) << c.text;
+        // A file written elsewhere reads the same.
+        const auto read = readPlist(xmlDocument(QByteArray("<date>") + c.text + "</date>"));
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        EXPECT_EQ(read->toDate()->toDateTime().toUTC(), c.when) << c.text;
+    }
+}

@@ -1,4 +1,6 @@
 #include "platform/settings.h"
+#include "platform/settingsalerts.h"
+#include "platform/testing/scriptedalerts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QThread>
 #include <QUuid>
 
@@ -309,4 +312,125 @@ TEST(SettingsStore, EmptyPathKeepsEverythingInMemory)
         EXPECT_TRUE(store.boolValue(QStringLiteral("a")));
     }
     EXPECT_EQ(QDir(testsupport::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// A settings file with a NUL in a text stopped every start on an assertion of
+// libplist; now it is an unreadable file like any other.
+TEST(SettingsStore, ANulInATextIsABrokenFileNotACrash)
+{
+    const QString path = freshPath();
+    const QByteArray file = QByteArrayLiteral("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                              "<key>prefs1Rate</key><integer>19</integer>"
+                                              "<key>prefsCompany</key><string>Muster") +
+                            QByteArray(1, '\0') + QByteArrayLiteral("GmbH</string></dict></plist>");
+    ASSERT_TRUE(testsupport::writeFile(path, file));
+    {
+        SettingsStore store(path);
+        const Status s = store.load();
+        EXPECT_FALSE(s.ok);
+        EXPECT_TRUE(s.error.contains(QStringLiteral("NUL"))) << s.error.toStdString();
+        store.setBool(QStringLiteral("veryFirstAlertDone"), true);
+    }
+    EXPECT_EQ(testsupport::readFile(path + QStringLiteral(".broken")), file);
+    SettingsStore fresh(path);
+    EXPECT_TRUE(fresh.load().ok);
+    EXPECT_TRUE(fresh.boolValue(QStringLiteral("veryFirstAlertDone")));
+
+    // A text with a NUL given to the store reads as the file will give it.
+    fresh.setString(QStringLiteral("prefsCompany"), QStringLiteral("Muster\u0000GmbH"));
+    EXPECT_EQ(fresh.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("MusterGmbH"));
+}
+
+TEST(SettingsStore, DatesOfAnyYearSurviveARestart)
+{
+    const QString path = freshPath();
+    const Date in2100 = Date::fromDateTime(QDateTime(QDate(2100, 1, 1), QTime(9, 0), Qt::UTC));
+    const Date in1920 = Date::fromDateTime(QDateTime(QDate(1920, 5, 1), QTime(0, 0), Qt::UTC));
+    {
+        SettingsStore store(path);
+        store.setDate(QStringLiteral("rememberDate"), in2100);
+        store.setArray(QStringLiteral("dates"), {Value::date(in1920), Value::date(in2100)});
+        EXPECT_EQ(store.dateValue(QStringLiteral("rememberDate")), in2100);
+    }
+    SettingsStore again(path);
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_EQ(again.dateValue(QStringLiteral("rememberDate")), in2100);
+    EXPECT_EQ(again.arrayValue(QStringLiteral("dates")), (Array{Value::date(in1920), Value::date(in2100)}));
+}
+
+// A huge text (a company name pasted from somewhere) made a file that the next
+// start refused, which reset every setting. The store keeps the good file instead.
+TEST(SettingsStore, NeverWritesAFileItCannotReadBack)
+{
+    const QString path = freshPath();
+    {
+        SettingsStore store(path);
+        store.setDouble(QStringLiteral("prefs1Rate"), 19.0);
+        ASSERT_TRUE(store.synchronize().ok);
+    }
+    const QByteArray good = testsupport::readFile(path);
+    {
+        SettingsStore store(path);
+        ASSERT_TRUE(store.load().ok);
+        QSignalSpy failed(&store, &SettingsStore::writeFailed);
+        store.setWriteDelay(0);
+        store.setString(QStringLiteral("prefsCompany"), QString(65 << 20, QLatin1Char('x')));
+        ASSERT_TRUE(processEventsUntil([&] { return failed.count() > 0; }));
+        EXPECT_TRUE(failed.front().front().toString().contains(QStringLiteral("64 MB")))
+            << failed.front().front().toString().left(200).toStdString();
+        EXPECT_EQ(testsupport::readFile(path), good);
+        const Status s = store.synchronize();
+        EXPECT_FALSE(s.ok);
+        // Once the text is short again the settings are written.
+        store.setString(QStringLiteral("prefsCompany"), QStringLiteral("Muster GmbH"));
+        EXPECT_TRUE(store.synchronize().ok);
+    }
+    SettingsStore again(path);
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_EQ(again.doubleValue(QStringLiteral("prefs1Rate")), 19.0);
+    EXPECT_EQ(again.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Muster GmbH"));
+}
+
+// The store retries a failed write at every change; the user hears of it once,
+// and again only after a write succeeded in between.
+TEST(SettingsWriteReporter, TellsAFailedWriteOnceUntilAWriteSucceeds)
+{
+    ScriptedAlerts alerts;
+    SettingsWriteReporter reporter(nullptr, &alerts, nullptr);
+    reporter.writeFailed(QStringLiteral("disk full"));
+    reporter.writeFailed(QStringLiteral("disk full"));
+    reporter.writeFailed(QStringLiteral("disk full"));
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.last().title, QStringLiteral("Error!"));
+    EXPECT_TRUE(alerts.last().message.startsWith(QStringLiteral("The settings could not be saved.")));
+    EXPECT_TRUE(alerts.last().message.endsWith(QStringLiteral("disk full")));
+    reporter.written();
+    reporter.writeFailed(QStringLiteral("again"));
+    reporter.writeFailed(QStringLiteral("again"));
+    EXPECT_EQ(alerts.count(), 2);
+
+    // Connected to a store whose folder cannot be made: one alert for many changes.
+    const QString blocker = freshPath();
+    ASSERT_TRUE(testsupport::writeFile(QFileInfo(blocker).absolutePath() + QStringLiteral("/blocker"), "x"));
+    const QString path = QFileInfo(blocker).absolutePath() + QStringLiteral("/blocker/brevalo.plist");
+    ScriptedAlerts told;
+    SettingsStore store(path);
+    store.setWriteDelay(0);
+    SettingsWriteReporter connected(&store, &told, nullptr);
+    QSignalSpy failed(&store, &SettingsStore::writeFailed);
+    QSignalSpy written(&store, &SettingsStore::written);
+    for (int i = 0; i < 3; ++i) {
+        store.setInteger(QStringLiteral("n"), i);
+        ASSERT_TRUE(processEventsUntil([&] { return failed.count() > i; }));
+    }
+    EXPECT_EQ(told.count(), 1);
+    QFile::remove(QFileInfo(path).absolutePath());
+    store.setInteger(QStringLiteral("n"), 10);
+    ASSERT_TRUE(processEventsUntil([&] { return written.count() == 1; }));
+    QFile::remove(path);
+    QDir(QFileInfo(path).absolutePath()).removeRecursively();
+    ASSERT_TRUE(testsupport::writeFile(QFileInfo(path).absolutePath(), "x"));
+    store.setInteger(QStringLiteral("n"), 11);
+    ASSERT_TRUE(processEventsUntil([&] { return failed.count() == 4; }));
+    EXPECT_EQ(told.count(), 2);
 }

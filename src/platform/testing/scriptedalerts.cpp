@@ -2,19 +2,26 @@
 
 namespace selvano {
 
-int ScriptedAlerts::nextAnswer()
+int ScriptedAlerts::nextAnswer(const Alert& alert, bool* escapeIgnored)
 {
-    if (m_answers.empty())
-        return m_defaultAnswer;
-    const int answer = m_answers.front();
-    m_answers.pop_front();
-    return answer;
+    for (;;) {
+        if (m_answers.empty())
+            return m_defaultAnswer;
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        if (answer != kEscape)
+            return answer;
+        if (const std::optional<int> cancel = alert.cancelAnswer())
+            return *cancel;
+        *escapeIgnored = true;
+    }
 }
 
 int ScriptedAlerts::runModal(const Alert& alert)
 {
-    const int answer = nextAnswer();
-    m_shown.push_back({alert, false, nullptr, answer, true});
+    bool ignored = false;
+    const int answer = nextAnswer(alert, &ignored);
+    m_shown.push_back({alert, false, nullptr, answer, true, ignored});
     return answer;
 }
 
@@ -25,8 +32,9 @@ void ScriptedAlerts::beginSheet(const Alert& alert, QWidget* window, std::functi
         m_held.push_back({m_shown.size() - 1, std::move(done)});
         return;
     }
-    const int answer = nextAnswer();
-    m_shown.push_back({alert, true, window, answer, true});
+    bool ignored = false;
+    const int answer = nextAnswer(alert, &ignored);
+    m_shown.push_back({alert, true, window, answer, true, ignored});
     if (done)
         done(answer);
 }
@@ -35,6 +43,15 @@ bool ScriptedAlerts::answerSheet(int answer)
 {
     if (m_held.empty())
         return false;
+    if (answer == kEscape) {
+        Shown& shown = m_shown[m_held.front().shownIndex];
+        const std::optional<int> cancel = shown.alert.cancelAnswer();
+        if (!cancel) {
+            shown.escapeIgnored = true;
+            return true;
+        }
+        answer = *cancel;
+    }
     Held held = std::move(m_held.front());
     m_held.pop_front();
     m_shown[held.shownIndex].answer = answer;

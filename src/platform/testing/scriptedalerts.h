@@ -6,6 +6,10 @@
 // Modal alerts take the next scripted answer; when the script is empty they
 // answer the default answer (kAlertDefault unless changed).
 //
+// A scripted kEscape stands for the user pressing Escape: the alert gets its
+// cancelling answer. An alert that has none ignores Escape, as the real one
+// does; it is recorded (Shown::escapeIgnored) and takes the next answer.
+//
 // Sheets: by default a sheet is answered at once, inside beginSheet, from the
 // same script, and its end handler runs before beginSheet returns. A test that
 // needs to look at the state while a sheet is open calls holdSheets(true); held
@@ -21,12 +25,16 @@ namespace selvano {
 
 class ScriptedAlerts : public AlertService {
 public:
+    // A scripted answer: the user presses Escape.
+    static constexpr int kEscape = -100;
+
     struct Shown {
         Alert alert;
         bool sheet = false;        // shown as a sheet, not application-modally
         QWidget* window = nullptr; // the sheet's window
         int answer = kAlertDefault; // the answer given; for a held sheet once answered
         bool answered = false;
+        bool escapeIgnored = false; // Escape was scripted, but the alert has no cancelling answer
     };
 
     // Queues answers, taken in order by the alerts that follow.
@@ -39,7 +47,8 @@ public:
     // Holds sheets open until answerSheet is called.
     void holdSheets(bool hold) { m_holdSheets = hold; }
     int openSheets() const { return int(m_held.size()); }
-    // Answers the oldest held sheet and runs its end handler; false when none is open.
+    // Answers the oldest held sheet and runs its end handler; false when none is
+    // open. kEscape answers the sheet's cancelling answer; a sheet without one stays open.
     bool answerSheet(int answer);
 
     const std::vector<Shown>& shown() const { return m_shown; }
@@ -54,7 +63,8 @@ public:
     void beep() override { ++m_beeps; }
 
 private:
-    int nextAnswer();
+    // The next answer for the alert; marks an ignored Escape in `shown`.
+    int nextAnswer(const Alert& alert, bool* escapeIgnored);
 
     struct Held {
         size_t shownIndex;

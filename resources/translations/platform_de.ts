@@ -1,0 +1,24 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+    <!-- German texts. The source of each message is its lookup key (see src/platform/localization.h). -->
+    <context>
+        <name>Selvano</name>
+        <message>
+            <source>Show Calendar</source>
+            <translation>Kalender zeigen</translation>
+        </message>
+        <message>
+            <source>"%1" is not a date. Please type a date such as %2.</source>
+            <translation>„%1“ ist kein Datum. Bitte gib ein Datum wie %2 ein.</translation>
+        </message>
+        <message>
+            <source>The settings could not be read. Selvano starts with its default settings.</source>
+            <translation>Die Einstellungen konnten nicht gelesen werden. Selvano startet mit den voreingestellten Einstellungen.</translation>
+        </message>
+        <message>
+            <source>The settings could not be saved. Changes of the settings made now may be lost when Selvano ends.</source>
+            <translation>Die Einstellungen konnten nicht gesichert werden. Jetzt geänderte Einstellungen gehen beim Beenden von Selvano möglicherweise verloren.</translation>
+        </message>
+    </context>
+</TS>
