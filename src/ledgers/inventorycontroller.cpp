@@ -89,9 +89,8 @@ void InventoryController::openItemAddWindow()
         ledgerAlert(m_s, key(kIncomeTitle), QString::fromUtf8(kIncomeMessage), {QStringLiteral("OK")});
         return;
     }
-    // "Add…" first, so that Escape and the close box answer "Cancel".
     if (inventory::isUsedForInventory(*entry) &&
-        !ledgerConfirm(m_s, key(kUsedTitle), QString::fromUtf8(kUsedMessage), QStringLiteral("Add\u2026")))
+        !ledgerConfirmCancelDefault(m_s, key(kUsedTitle), QString::fromUtf8(kUsedMessage), QStringLiteral("Add\u2026")))
         return;
 
     const RecordPtr item = items->newObject();
@@ -249,8 +248,7 @@ void InventoryController::deleteItem()
         beep();
         return;
     }
-    // "Delete" first, so that Escape and the close box answer "Cancel".
-    if (!ledgerConfirm(m_s, key(kDeleteTitle), QString::fromUtf8(kDeleteMessage), QStringLiteral("Delete")))
+    if (!ledgerConfirmCancelDefault(m_s, key(kDeleteTitle), QString::fromUtf8(kDeleteMessage), QStringLiteral("Delete")))
         return;
     items->removeObject(item);
 }

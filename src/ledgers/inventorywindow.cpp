@@ -3,17 +3,16 @@
 #include "editing/amounttext.h"
 #include "ledgers/inventory.h"
 #include "model/tablemodel.h"
+#include "platform/datefield.h"
 #include "platform/localization.h"
 #include "platform/windowing.h"
 #include "vat/numberformat.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -32,15 +31,6 @@ QString lookUp(const InventoryController* c, const char* k)
 }
 
 } // namespace
-
-QDateEdit* makeInventoryDateField(QWidget* parent, const QLocale& locale)
-{
-    auto* field = new QDateEdit(parent);
-    field->setLocale(locale);
-    field->setDisplayFormat(mediumDateFormat(locale));
-    field->setCalendarPopup(true);
-    return field;
-}
 
 // ---- The sheets ------------------------------------------------------------------------------
 
@@ -87,9 +77,9 @@ InventorySheet::InventorySheet(InventoryController* controller, Sheet sheet, QWi
     form->addRow(loc("Title"), m_title);
     form->addRow(loc("Gross value"), amountField("grossField", inventory::kGross));
     form->addRow(loc("Net value"), amountField("netField", inventory::kNet));
-    m_date = makeInventoryDateField(this, m_c->locale());
+    m_date = new DateField(m_c->services(), this, m_c->locale());
     m_date->setObjectName(QStringLiteral("dateField"));
-    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) { m_c->setItemDate(date); });
+    connect(m_date, &DateField::dateChanged, this, [this](const QDate& date) { m_c->setItemDate(date); });
     form->addRow(loc("Purchase date"), m_date);
     form->addRow(loc("Category"), textField("categoryField", inventory::kCategory));
     form->addRow(loc("Comment"), textField("commentField", inventory::kComment));
@@ -126,10 +116,7 @@ void InventorySheet::sync()
         field->setText(item->text(key(itemKey)));
     for (const auto& [field, itemKey] : m_amounts)
         field->setText(m_c->itemAmountText(itemKey));
-    {
-        const QSignalBlocker block(m_date);
-        m_date->setDate(m_c->itemDate());
-    }
+    m_date->setDate(m_c->itemDate());
     show();
     raise();
     activateWindow();
@@ -138,6 +125,9 @@ void InventorySheet::sync()
 
 void InventorySheet::confirm()
 {
+    // A date typed but not yet taken is taken now; a text that is no date keeps the sheet open.
+    if (!m_date->commit())
+        return;
     // The text being typed counts, also without a final edit signal.
     for (const auto& [field, itemKey] : m_texts)
         m_c->setItemText(itemKey, field->text());

@@ -9,16 +9,13 @@
 #include <QDialog>
 #include <QWidget>
 
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
 namespace selvano {
 
-// The date field of the sheets, in the medium date style of the locale, with a
-// calendar to pick from. One place to swap in the program's own date field.
-QDateEdit* makeInventoryDateField(QWidget* parent, const QLocale& locale);
+class DateField;
 
 // A sheet of the inventory: title, gross and net value, purchase date, category
 // and comment of the new item; Cancel and Add. Escape and the close box cancel.
@@ -44,7 +41,7 @@ private:
     QList<std::pair<QLineEdit*, const char*>> m_texts;   // field and the item's key
     QList<std::pair<QLineEdit*, const char*>> m_amounts; // field and the item's key
     QLineEdit* m_title = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
 };
 
 class InventoryWindow : public QWidget {

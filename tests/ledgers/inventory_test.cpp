@@ -1,5 +1,7 @@
 #include "ledgers/inventory.h"
 #include "ledgers/inventorycontroller.h"
+#include "ledgers/ledgeroutput.h"
+#include "platform/testing/scriptedalerts.h"
 
 #include <gtest/gtest.h>
 
@@ -177,20 +179,22 @@ TEST(InventoryFromEntry, AMarkedEntryAsksAndAddAddsASecondItem)
     w.controller->itemAddAction();
     ASSERT_EQ(w.clientItems().size(), 1);
 
-    // "Add…" is the first button, so Escape and the close box (the second) change nothing.
+    // "Cancel" is the default button; it, Escape and the close box change nothing.
+    for (int answer : {kAlertDefault, ScriptedAlerts::kEscape}) {
+        w.alerts.queueAnswer(answer);
+        w.controller->openItemAddWindow();
+        EXPECT_EQ(w.alerts.last().title, kWatchOut);
+        EXPECT_EQ(w.alerts.last().message,
+                  QStringLiteral("The entry was already used to create an inventory item. Do you really want to add it twice?"));
+        EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Add\u2026")}));
+        EXPECT_EQ(w.controller->openSheet(), Sheet::None);
+        EXPECT_EQ(w.clientItems().size(), 1);
+    }
+    EXPECT_FALSE(w.alerts.shown().back().escapeIgnored);
+
     w.alerts.queueAnswer(kAlertAlternate);
     w.controller->openItemAddWindow();
-    ASSERT_EQ(w.alerts.count(), 1);
-    EXPECT_EQ(w.alerts.last().title, kWatchOut);
-    EXPECT_EQ(w.alerts.last().message,
-              QStringLiteral("The entry was already used to create an inventory item. Do you really want to add it twice?"));
-    EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Add\u2026"), QStringLiteral("Cancel")}));
-    EXPECT_EQ(w.controller->openSheet(), Sheet::None);
-    EXPECT_EQ(w.clientItems().size(), 1);
-
-    w.alerts.queueAnswer(kAlertDefault);
-    w.controller->openItemAddWindow();
-    EXPECT_EQ(w.alerts.count(), 2);
+    EXPECT_EQ(w.alerts.count(), 3);
     ASSERT_EQ(w.controller->openSheet(), Sheet::FromEntry);
     w.controller->itemAddAction();
     ASSERT_EQ(w.clientItems().size(), 2);
@@ -323,16 +327,19 @@ TEST(InventoryDelete, DeletingAsksKeepsTheEntrysMarkAndBeepsWithoutSelection)
     w.controller->itemAddAction();
     ASSERT_EQ(w.clientItems().size(), 1);
 
-    // "Delete" is the first button: Escape and the close box answer "Cancel".
-    w.alerts.queueAnswer(kAlertAlternate);
-    w.controller->deleteItem();
-    ASSERT_EQ(w.alerts.count(), 1);
-    EXPECT_EQ(w.alerts.last().title, QStringLiteral("Warning!"));
-    EXPECT_EQ(w.alerts.last().message, QStringLiteral("Deleting inventory items is permanent and cannot be undone. Do you "
-                                                      "really want to delete the selected item?"));
-    EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Delete"), QStringLiteral("Cancel")}));
-    EXPECT_EQ(w.clientItems().size(), 1);
+    // "Cancel" is the default button; it, Escape and the close box change nothing.
+    for (int answer : {kAlertDefault, ScriptedAlerts::kEscape}) {
+        w.alerts.queueAnswer(answer);
+        w.controller->deleteItem();
+        EXPECT_EQ(w.alerts.last().title, QStringLiteral("Warning!"));
+        EXPECT_EQ(w.alerts.last().message, QStringLiteral("Deleting inventory items is permanent and cannot be undone. Do "
+                                                          "you really want to delete the selected item?"));
+        EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Delete")}));
+        EXPECT_EQ(w.clientItems().size(), 1);
+    }
+    EXPECT_FALSE(w.alerts.shown().back().escapeIgnored);
 
+    w.alerts.queueAnswer(kAlertAlternate);
     w.controller->deleteItem();
     EXPECT_TRUE(w.clientItems().isEmpty());
     EXPECT_EQ(entry->text(k("misc7")), QStringLiteral("isInventory"));
@@ -340,10 +347,37 @@ TEST(InventoryDelete, DeletingAsksKeepsTheEntrysMarkAndBeepsWithoutSelection)
     // Nothing selected: a beep, no question.
     w.controller->deleteItem();
     EXPECT_EQ(w.alerts.beeps(), 1);
-    EXPECT_EQ(w.alerts.count(), 2);
+    EXPECT_EQ(w.alerts.count(), 3);
 
     // The entry still asks.
-    w.alerts.queueAnswer(kAlertAlternate);
     w.controller->openItemAddWindow();
     EXPECT_EQ(w.alerts.last().title, kWatchOut);
+}
+
+// ---- The questions of the ledgers -----------------------------------------------------------
+
+TEST(LedgerQuestions, EscapeAndTheCloseBoxAnswerCancelWhicheverButtonIsTheDefault)
+{
+    testsupport::TestServices t;
+    const QString title = QStringLiteral("Watch Out!");
+    const QString message = QStringLiteral("Sure?");
+    const QString confirm = QStringLiteral("Delete");
+    struct Case {
+        bool cancelDefault;
+        int answer;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {false, kAlertDefault, true},   {false, kAlertAlternate, false}, {false, ScriptedAlerts::kEscape, false},
+        {true, kAlertDefault, false},   {true, kAlertAlternate, true},   {true, ScriptedAlerts::kEscape, false},
+    };
+    for (const Case& c : cases) {
+        t.alerts.queueAnswer(c.answer);
+        const bool confirmed = c.cancelDefault ? ledgerConfirmCancelDefault(t.services, title, message, confirm)
+                                               : ledgerConfirm(t.services, title, message, confirm);
+        EXPECT_EQ(confirmed, c.confirmed) << c.cancelDefault << " " << c.answer;
+        const auto& shown = t.alerts.shown().back();
+        EXPECT_FALSE(shown.escapeIgnored);
+        EXPECT_EQ(shown.alert.effectiveButtons().at(*shown.alert.escapeButtonIndex()), QStringLiteral("Cancel"));
+    }
 }

@@ -5,13 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
 #include "inventoryfixture.h"
+#include "platform/datefield.h"
+#include "platform/datefield.h"
 #include "platform/localization.h"
 
 using namespace selvano;
@@ -98,7 +99,7 @@ TEST(InventoryWindow, TheEntrySheetShowsTheEntrysValuesAndAddKeepsWhatIsTyped)
     EXPECT_EQ(child<QLineEdit>(sheet, "titleField")->text(), QStringLiteral("Laptop"));
     EXPECT_EQ(child<QLineEdit>(sheet, "grossField")->text(), QStringLiteral("119,00"));
     EXPECT_EQ(child<QLineEdit>(sheet, "netField")->text(), QStringLiteral("100,00"));
-    EXPECT_EQ(child<QDateEdit>(sheet, "dateField")->date(), QDate(2014, 3, 5));
+    EXPECT_EQ(child<DateField>(sheet, "dateField")->date(), QDate(2014, 3, 5));
     EXPECT_EQ(sheet->focusWidget(), child<QLineEdit>(sheet, "titleField"));
 
     // What is typed goes straight into the item, which the list shows at once.
@@ -107,17 +108,25 @@ TEST(InventoryWindow, TheEntrySheetShowsTheEntrysValuesAndAddKeepsWhatIsTyped)
     type(child<QLineEdit>(sheet, "categoryField"), QStringLiteral("IT"));
     type(child<QLineEdit>(sheet, "commentField"), QStringLiteral("Seriennr. 4711"));
     type(child<QLineEdit>(sheet, "grossField"), QStringLiteral("120,50"));
-    child<QDateEdit>(sheet, "dateField")->setDate(QDate(2014, 3, 6));
+    auto* date = child<DateField>(sheet, "dateField");
+    date->setText(QStringLiteral("6.3.14"));
+    EXPECT_TRUE(date->commit());
     EXPECT_EQ(item->text(k("title")), QStringLiteral("Laptop T450"));
     EXPECT_FLOAT_EQ(item->floatValue(k("brutto")), 120.5f);
     EXPECT_EQ(child<QTableView>(&window, "inventoryTable")->model()->index(0, 2).data().toString(),
               QStringLiteral("Laptop T450"));
 
-    // A net value that is no amount keeps the sheet open with a message.
+    // A net value that is no amount, or a date that is none, keeps the sheet open with a message.
     type(child<QLineEdit>(sheet, "netField"), QStringLiteral("hundert"));
     child<QPushButton>(sheet, "confirmButton")->click();
     EXPECT_TRUE(sheet->isVisible());
     ASSERT_EQ(w.alerts.count(), 1);
+    type(child<QLineEdit>(sheet, "netField"), QStringLiteral("101,26"));
+    date->setText(QStringLiteral("31.02.14"));
+    child<QPushButton>(sheet, "confirmButton")->click();
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_EQ(w.alerts.count(), 2);
+    EXPECT_EQ(date->date(), QDate(2014, 3, 6));
     EXPECT_EQ(entry->text(k("misc7")), QString());
 
     type(child<QLineEdit>(sheet, "netField"), QStringLiteral("101,26"));
@@ -142,7 +151,7 @@ TEST(InventoryWindow, EscapeOnTheDirectSheetRemovesTheNewItem)
     ASSERT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->parentWidget(), &window);
     EXPECT_EQ(child<QLineEdit>(sheet, "grossField")->text(), QStringLiteral("0.00"));
-    EXPECT_EQ(child<QDateEdit>(sheet, "dateField")->date(), QDate(2015, 6, 15));
+    EXPECT_EQ(child<DateField>(sheet, "dateField")->date(), QDate(2015, 6, 15));
     EXPECT_EQ(w.clientItems().size(), 1);
     type(child<QLineEdit>(sheet, "titleField"), QStringLiteral("Stuhl"));
     pressEscape(sheet);
@@ -161,6 +170,7 @@ TEST(InventoryWindow, EscapeOnTheDirectSheetRemovesTheNewItem)
     EXPECT_EQ(w.clientItems().first()->text(k("title")), QStringLiteral("Tisch"));
 
     // The delete button asks first.
+    w.alerts.queueAnswer(kAlertAlternate);
     child<QPushButton>(&window, "deleteItemButton")->click();
     EXPECT_EQ(w.alerts.last().title, QStringLiteral("Warning!"));
     EXPECT_TRUE(w.clientItems().isEmpty());
