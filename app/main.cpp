@@ -6,12 +6,15 @@
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
+#include "editing/popoverviews.h"
 #include "ledgers/cashbookwindow.h"
 #include "ledgers/inventorycontroller.h"
 #include "ledgers/inventorywindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
 #include "model/appdelegate.h"
+#include "model/datafolders.h" // data folders and zip backups
+#include "model/zipbackup.h"   // data folders and zip backups
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
 #include "platform/images.h"
@@ -20,11 +23,13 @@
 #include "platform/mainloop.h"
 #include "platform/panels.h"
 #include "platform/paths.h"
+#include "platform/popover.h"
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
+#include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
 #include "shell/interfacewindows.h"
@@ -32,18 +37,24 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "vat/previewwindow.h"
+#include "vat/vatcontroller.h"
+#include "vat/voranmeldungpopovers.h"
 #include "vat/voranmeldungwindow.h"
 #include "vat/winston.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QLineEdit>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QApplication>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTableView>
+#include <QToolButton>
 
 #include <csignal>
 #include <memory>
@@ -51,6 +62,11 @@
 #include <unistd.h>
 
 using namespace selvano;
+
+#ifdef SELVANO_TEST_DRIVER
+// A test build drives the running program through its windows (tests/support/programdriver.cpp).
+void driveProgram();
+#endif
 
 namespace {
 
@@ -87,10 +103,10 @@ public:
 
         controllers = makeSharedControllers(this);
         delegate = new SelvanoAppDelegate(services, controllers, this);
-        window = new MainWindow(controllers, &images);
+        window = new MainWindow(controllers, &images, &localizer);
         delegate->setWindows(window);
         delegate->setLifecycle(this);
-        // The controller of entries, years, tabs and the VAT pre-return.
+        // The controller of entries, years and tabs.
         addController = new AddController(services, controllers, this);
 
         // Main-window commands: forwarders, toolbar, menus and the interface controller.
@@ -139,9 +155,11 @@ public:
 
         // ---- VAT pre-return window and Winston hand-over ----
         configureWinstonLaunch(workspace, settings);
-        voranmeldungWindow = std::make_unique<VoranmeldungWindow>(addController, &localizer, &images, &settings);
-        connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, addController,
-                [this] { addController->openVoranmeldungsWindow(); });
+        vatController = new VatController(services, controllers, this);
+        vatController->setAmountLocale(QLocale());
+        voranmeldungWindow = std::make_unique<VoranmeldungWindow>(vatController, &localizer, &images, &settings);
+        connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, vatController,
+                &VatController::openVoranmeldungsWindow);
         // ---- end VAT pre-return ----
 
         // ---- Export writers: entry-list CSV, Mac CSV, XML and the DATEV batch file ----
@@ -153,25 +171,42 @@ public:
         journalPreview = new PreviewWindow(window);
         journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
         journalController->setPreview(journalPreview, [preview = journalPreview] { preview->document()->close(); });
-        journalController->setLetterhead([this] { return addController->tabLetterhead(); });
+        journalController->setLetterhead([this] { return vatController->tabLetterhead(); });
         journalWindow = new JournalWindow(journalController, &localizer, &settings, window);
         connect(window->hiddenButton(QStringLiteral("journalButton")), &QPushButton::clicked, journalController,
                 &JournalController::openJournalWindow);
         // ---- end Annual reports ----
+        // ---- data folders and zip backups ----
+        // The start-up's backup runs on a worker thread; the folder choices are the
+        // preferences' Data pane commands (its choose buttons: setLibraryPath,
+        // setBackupPath, setDocumentsPath).
+        dataFolders = std::make_unique<DataFolders>(services);
+        zipBackup = std::make_unique<ZipBackup>(services);
+        delegate->setBackupRunner([this] { zipBackup->performBackup(*delegate); });
+        if (PreferencesWindow* prefs = interfaceWindows->preferences()) {
+            connect(prefs->command(QStringLiteral("setLibraryPath")), &QAction::triggered, this, [this] { dataFolders->setLibraryPath(); });
+            connect(prefs->command(QStringLiteral("setBackupPath")), &QAction::triggered, this, [this] { dataFolders->setBackupPath(); });
+            connect(prefs->command(QStringLiteral("setDocumentsPath")), &QAction::triggered, this, [this] { dataFolders->setDocumentsPath(); });
+        }
+        // ---- end data folders and zip backups ----
 
         installSignalHandlers();
+        m_dismissTimer.setInterval(50);
+        connect(&m_dismissTimer, &QTimer::timeout, this, [this] { dismissModalWindow(); });
 
         // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
         itemWindow = new ItemWindow(addController, window);
         welcomeSheet = new WelcomeSheet(addController, window);
         addController->setQuitHandler([this] { terminate(); });
+        // Amounts are typed and shown in the user's locale.
+        addController->setAmountLocale(QLocale().name());
         connect(window->hiddenButton(QStringLiteral("addItemButton")), &QPushButton::clicked, addController,
                 &AddController::addItem);
         connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
 
         // ---- Cash book: the toolbar's cash-book command, the cash-book window and its sheets, the entry window's button ----
         kassenbuch = new KassenbuchController(services, controllers, this);
-        kassenbuch->setLetterhead([this] { return addController->tabLetterhead(); });
+        kassenbuch->setLetterhead([this] { return vatController->tabLetterhead(); });
         const auto entryField = [this](const char* name) {
             return [this, name] {
                 const auto* field = itemWindow->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -189,20 +224,60 @@ public:
 
         // ---- Inventory: the menu's inventory command, the inventory window and its two sheets, the entry window's button ----
         inventoryController = new InventoryController(services, controllers, this);
-        inventoryController->setLetterhead([this] { return addController->tabLetterhead(); });
+        inventoryController->setLetterhead([this] { return vatController->tabLetterhead(); });
         inventoryWindow = new InventoryWindow(inventoryController, itemWindow, window);
         itemWindow->addLedgerButton(makeInventoryButton(inventoryController, itemWindow));
         connect(window->hiddenButton(QStringLiteral("inventoryButton")), &QPushButton::clicked, inventoryController,
                 &InventoryController::showInventoryWindow);
         // ---- end inventory ----
+
+        // ---- Shared popover and amount calculator ----
+        // One popover for the small buttons of the entry, year, tab and VAT pre-return windows;
+        // each window's views are registered by their tags. The search popover at the title bar's search button.
+        multiPopover = new QtPopover(window);
+        searchPopover = new QtPopover(window);
+        gui->setMultiPopover(multiPopover);
+        gui->setSearchPopover(searchPopover);
+        const auto registerPopoverViews = [this](const QHash<int, QWidget*>& views) {
+            for (auto it = views.cbegin(); it != views.cend(); ++it)
+                gui->setPopoverView(it.key(), it.value());
+        };
+        registerPopoverViews(makeEntryPopoverViews(addController, itemWindow));
+        registerPopoverViews(makePeriodPopoverViews(addController, yearWindow, tabWindow));
+        registerPopoverViews(makeVoranmeldungPopoverViews(addController, voranmeldungWindow.get()));
+        connect(itemWindow, &ItemWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(yearWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(tabWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(voranmeldungWindow.get(), &VoranmeldungWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
+        connect(addController, &AddController::splitWindowEnded, gui, &GUIController::closeMultiPopover);
+        entrySearch = new EntrySearchView(window->itemsTable(), controllers.itemsController, &localizer, window);
+        entrySearch->hide();
+        gui->setSearchControls(entrySearch, window->searchViewButton(), entrySearch->searchField());
+        connect(entrySearch->searchField(), &QLineEdit::textChanged, gui,
+                [this](const QString& text) { gui->controlTextDidChange(entrySearch->searchField(), text); });
+        const auto showSearchImage = [this](const QString& name) { window->searchViewButton()->setIcon(images.icon(name)); };
+        connect(gui, &GUIController::searchButtonImageChanged, window, showSearchImage);
+        showSearchImage(gui->searchButtonImage());
+        // ---- end shared popover ----
     }
 
+    // ---- Quitting and teardown ----
+    // Everything made here goes before the services it was given: the windows
+    // first, then the objects made here in the reverse order of their making.
+    // (~QObject would delete the children only after the members, the services,
+    // were gone.)
     ~Program() override
     {
+        m_dismissTimer.stop();
+        voranmeldungWindow.reset();
         delete window;
-        // The controllers are children of this object; they go before the services (members) they use.
-        while (!children().isEmpty())
-            delete children().constFirst();
+        window = nullptr;
+        const QObjectList made = children();
+        QList<QPointer<QObject>> toDelete;
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            toDelete.append(*it);
+        for (const QPointer<QObject>& object : std::as_const(toDelete))
+            delete object.data();
     }
 
     bool start()
@@ -212,21 +287,43 @@ public:
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
         journalController->awakeFromNib(); // annual reports
-        return delegate->awakeFromNib();
+        if (!delegate->awakeFromNib())
+            return false;
+        log.line(QStringLiteral("started"));
+        return true;
     }
 
-    void terminate() override
+    // The event loop runs; a quit asked for during the start-up ends the program now.
+    void started()
     {
-        if (m_terminating)
-            return;
-        m_terminating = true;
-        delegate->applicationWillTerminate();
-        window->setClosingAllowed(true);
-        // exit(), not quit(): quit() first asks every window to close, and the main
-        // window turns its close into this very call, so quit() would never end the loop.
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        m_started = true;
+        if (m_quitRequested)
+            QTimer::singleShot(0, this, &Program::finishQuitWhenFree);
     }
 
+    // Quit chosen by the user: the menu, closing the main window, the welcome sheet, a refused disclaimer.
+    void terminate() override { requestQuit(true); }
+
+    // A quit is never lost. Whatever is open is closed (its answer is the one that
+    // changes nothing), then the program saves and ends. A quit by a signal never
+    // waits for a user: any box that opens on the way out, a failed save's
+    // included, is closed at once (the failure is in the log, the last good file
+    // stays). A Quit chosen by the user may show that failure, and still ends.
+    void requestQuit(bool byUser)
+    {
+        if (m_finished && byUser)
+            return;
+        if (!byUser)
+            m_quitBySignal = true;
+        m_dismissing = true;
+        dismissModalWindow();
+        if (!m_dismissTimer.isActive())
+            m_dismissTimer.start();
+        if (m_quitRequested)
+            return;
+        m_quitRequested = true;
+        QTimer::singleShot(0, this, &Program::finishQuitWhenFree);
+    }
     bool relaunch() override
     {
         // The program's path travels as an argument, never inside the shell text.
@@ -235,6 +332,40 @@ public:
     }
 
 private:
+    // Closes the modal window on top (an alert, a panel, a sheet) as Escape or its close box would.
+    void dismissModalWindow()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !m_dismissing)
+            return;
+        modal->close();
+        if (modal->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->hide();
+        }
+    }
+
+    // Saves and ends the loop once no modal window runs and the start-up is over.
+    void finishQuitWhenFree()
+    {
+        if (m_finished)
+            return;
+        if (!m_started || scheduler.isModal() || QApplication::activeModalWidget()) {
+            QTimer::singleShot(20, this, &Program::finishQuitWhenFree);
+            return;
+        }
+        m_finished = true;
+        // A user's Quit may show a failed save; a signal's closes it at once.
+        m_dismissing = m_quitBySignal;
+        delegate->applicationWillTerminate();
+        window->setClosingAllowed(true);
+        // exit(), not quit(): quit() first asks every window to close, and the main
+        // window turns its close into a quit request.
+        QCoreApplication::exit(0);
+    }
+
     void installSignalHandlers()
     {
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalFds) != 0)
@@ -243,7 +374,7 @@ private:
         connect(notifier, &QSocketNotifier::activated, this, [this] {
             char c;
             [[maybe_unused]] const auto n = ::read(g_signalFds[1], &c, 1);
-            terminate();
+            requestQuit(false);
         });
         struct sigaction sa = {};
         sa.sa_handler = onSignal;
@@ -271,6 +402,7 @@ private:
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
     AddController* addController = nullptr;
+    VatController* vatController = nullptr;
     std::unique_ptr<VoranmeldungWindow> voranmeldungWindow;
     MainWindowCommands* commands = nullptr;
     ToolbarController* toolbar = nullptr;
@@ -289,7 +421,21 @@ private:
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
     SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
-    bool m_terminating = false;
+    // Quitting.
+    QTimer m_dismissTimer;
+    bool m_started = false;
+    bool m_quitRequested = false;
+    bool m_quitBySignal = false;
+    bool m_dismissing = false;
+    bool m_finished = false;
+    // ---- end quitting and teardown ----
+    // Data folders and zip backups. Declared last, so destroyed first: a backup
+    // still running is given up and its worker waited for while the services live.
+    std::unique_ptr<DataFolders> dataFolders;
+    std::unique_ptr<ZipBackup> zipBackup;
+    QtPopover* multiPopover = nullptr;     // shared popover
+    QtPopover* searchPopover = nullptr;    // shared popover
+    EntrySearchView* entrySearch = nullptr; // shared popover
 };
 
 } // namespace
@@ -300,8 +446,14 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Selvano"));
     QApplication::setOrganizationName(QStringLiteral("brevalo"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs and buttons in the user's language.
+    installQtTranslations(QLocale());
     Program program;
     if (!program.start())
         return 0;
+    program.started();
+#ifdef SELVANO_TEST_DRIVER
+    QTimer::singleShot(0, &driveProgram);
+#endif
     return app.exec();
 }

@@ -822,5 +822,45 @@ brevalo berechnet beim Sichern Umsatzsteuer, Netto- und Bruttobetrag. Mit „Sic
             <source>Delete Tab…</source>
             <translation>Abrechnung löschen …</translation>
         </message>
+        <message>
+            <source>Sum</source>
+            <translation>Summe</translation>
+        </message>
+        <message>
+            <source>Number</source>
+            <translation>Nummer</translation>
+        </message>
+        <message>
+            <source>Search entries</source>
+            <translation>Posten suchen</translation>
+        </message>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;Datei</translation>
+        </message>
+        <message>
+            <source>&amp;Save</source>
+            <translation>&amp;Speichern</translation>
+        </message>
+        <message>
+            <source>&amp;Quit</source>
+            <translation>&amp;Beenden</translation>
+        </message>
+        <message>
+            <source>Next step: Finish the set-up</source>
+            <translation>Nächster Schritt: Einrichtung abschließen</translation>
+        </message>
+        <message>
+            <source>Next step: Create a year</source>
+            <translation>Nächster Schritt: Ein Jahr anlegen</translation>
+        </message>
+        <message>
+            <source>Next step: Add a tab</source>
+            <translation>Nächster Schritt: Eine Abrechnung anlegen</translation>
+        </message>
+        <message>
+            <source>Next step: Add an entry</source>
+            <translation>Nächster Schritt: Einen Posten erfassen</translation>
+        </message>
     </context>
 </TS>

@@ -1,6 +1,5 @@
 #pragma once
-// The main window's controller of entries, years and tabs (and, in the vat
-// library, of the period figures and the VAT pre-return). One object for the
+// The main window's controller of entries, years and tabs. One object for the
 // whole run, made by the composition root. It reaches the data only through the
 // shared list controllers; windows are thin views over the state kept here, so
 // every operation runs headless in tests.
@@ -8,11 +7,14 @@
 // The class is large; its operations are implemented by feature in
 //   editing/addcontroller_entries.cpp   entry arithmetic and the entry editor
 //   editing/addcontroller_yearstabs.cpp years and tabs
-//   vat/addcontroller_vat.cpp           period figures, tab report, VAT pre-return, Winston
-// and each feature keeps its members in its own section below.
+//   editing/addcontroller_calculator.cpp the amount calculator
+// and each feature keeps its members in its own section below. The period
+// figures, the VAT pre-return and Winston belong to the vat library's
+// VatController (vat/vatcontroller.h), which callers reach directly.
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
 
+#include <QLocale>
 #include <QObject>
 
 namespace selvano {
@@ -71,6 +73,9 @@ public:
         bool helpDrawerOpen = false;
         bool dateDrawerOpen = false;
         double trackingViewAlpha = 0.3; // the side view: 1.0 with `alwaysShowProView`, else 0.3
+        // The selected entry is a balancing entry of a depreciation: its fields
+        // show it but take no typing (Next and Previous can land on one).
+        bool readOnly = false;
         bool visible() const { return mode != ItemWindowMode::Closed; }
     };
 
@@ -130,8 +135,9 @@ public:
     void setEntryValue(const QString& key, const Value& value); // a bound field changed the selected entry
     void setItemHelpDrawerOpen(bool open);     // the help button
     void setDateDrawerOpen(bool open);
-    // The locale amounts are typed and shown in ("de_DE"); empty: the system's.
+    // The locale amounts are typed and shown in ("de_DE"); empty: the program's (QLocale()).
     void setAmountLocale(const QString& localeName) { m_amountLocale = localeName; }
+    QLocale amountLocale() const { return m_amountLocale.isEmpty() ? QLocale() : QLocale(m_amountLocale); }
 
 signals:
     void itemWindowChanged();      // any of itemWindow() changed
@@ -140,6 +146,26 @@ signals:
     void welcomeSheetChanged();
     void accountNumberEntered();   // the account-number field's editing ended
     void calculatorViewChanged();
+
+public:
+
+    // ---- Amount calculator (the calculator view of the shared popover) ----------------
+    // Reads the settings `calculatorHelpIndex` (0 part of the amount, else net
+    // to gross), `selectedSplitIndex` (0 25 %, 1 50 %, 2 the custom value, else
+    // 25 %) and `customSplitValue`; the view (editing/calculatorview.h) binds
+    // its controls to them and shows calculatorView().
+
+    // Calculates the selected entry's new amount, shows it in the amount field,
+    // computes the entry after 0 s and closes the popover (CLOSEMULTIPOPOVERNF).
+    // Refused with a beep (and an alert where it says why), changing nothing.
+    void splitAction();
+    // The calculator's cancel button: the calculator ends without a change.
+    void cancelSplitWindow();
+    // The user types the net amount into the calculator.
+    void setCalculatorInputText(const QString& text);
+
+signals:
+    void splitWindowEnded();
 
 public:
 
@@ -200,46 +226,6 @@ signals:
     void changeYearFilesClicked();
     void changeFilesClicked();
 
-public:
-
-    // ---- Period figures, tab report, VAT pre-return, Winston (vat library) ----------
-    // All of these work on the selected tab (listController) and year (yearController).
-
-    // The state the VAT pre-return window shows (vat/voranmeldung.h), made on first use.
-    class VoranmeldungState& voranmeldung() const;
-    // Where printing goes; the platform's print dialog when none is set.
-    void setPrintPanel(class PrintPanel* panel) { m_printPanel = panel; }
-    // The letterhead at the top of the tab report; its markup takes effect.
-    void setTabLetterhead(const QString& html) { m_tabLetterhead = html; }
-    const QString& tabLetterhead() const { return m_tabLetterhead; }
-    // The folders, settings and services the print pipeline works with.
-    struct PrintEnvironment printEnvironment() const;
-
-    // The period figures of the selected tab's entries into the window's fields
-    // and the eleven "tab-..." settings.
-    void updatePeriodFigures();
-    // The period figures, then the tab report ("PDFPreviewTab.html" and ".pdf").
-    void infoWindowVoid();
-    // Prints the tab page written last with the print panel.
-    void printJournal();
-
-    // The VAT pre-return window and its actions.
-    void openVoranmeldungsWindow();
-    void changeAlLCalculates();
-    void calculateTab();
-    void calculateTabVoid();
-    void printAbrechnung();
-    void meldungBuchen();
-    void nichtSteuerbarAlert();
-    // The window's tab payment fields: "payment", "additionalPayment" or
-    // "rePayment" of the selected tab, typed by the user.
-    void setTabPaymentField(const QString& key, float value);
-
-    // The hand-over to Winston and the two web pages.
-    void doTheWinston();
-    void winstonWebseite();
-    void elsterNummer();
-
 private:
     Services m_s;
     SharedControllers m_ctl;
@@ -289,14 +275,12 @@ private:
     void orderOutItemWindow();
     void updateTrackingViewAlpha();
 
+    // ---- Amount calculator ------------------------------------------------------------------
+    QLocale calculatorLocale() const;
+
     // ---- Years and tabs state -----------------------------------------------------------
     PeriodWindowState m_yearWindow;
     PeriodWindowState m_tabWindow;
-
-    // ---- VAT state ------------------------------------------------------------------------
-    mutable std::shared_ptr<class VoranmeldungState> m_voranmeldung;
-    class PrintPanel* m_printPanel = nullptr;
-    QString m_tabLetterhead;
 };
 
 } // namespace selvano

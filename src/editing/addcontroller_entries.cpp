@@ -186,7 +186,8 @@ void AddController::calculateItem()
     if (!w.sumField.text.isEmpty())
         m_s.settings->setBool(key("allowCashBook"), true);
     const RecordPtr e = selectedEntry();
-    if (!e || isBalancingEntry(*e)) {
+    w.readOnly = e && isBalancingEntry(*e);
+    if (!e || w.readOnly) {
         emit itemWindowChanged();
         return;
     }
@@ -205,7 +206,7 @@ void AddController::calculateItem()
 void AddController::loadSumField(const RecordPtr& e)
 {
     AmountFieldState& f = m_itemWindow.sumField;
-    const QLocale locale(m_amountLocale);
+    const QLocale locale = amountLocale();
     f.edited = false;
     m_sumFieldEntry = e;
     const Value v = e ? e->value(key("amount")) : Value();
@@ -236,7 +237,7 @@ bool AddController::commitSumField(bool reportInvalid)
     AmountFieldState& f = m_itemWindow.sumField;
     if (!f.edited)
         return true;
-    const QLocale locale(m_amountLocale);
+    const QLocale locale = amountLocale();
     std::optional<float> number;
     Value stored = Value::string(QString());
     if (!f.text.trimmed().isEmpty()) {
@@ -268,6 +269,10 @@ void AddController::setSumFieldText(const QString& text)
     AmountFieldState& f = m_itemWindow.sumField;
     if (f.text == text)
         return;
+    if (m_itemWindow.readOnly) { // a balancing entry keeps its amount
+        emit itemWindowChanged();
+        return;
+    }
     f.text = text;
     f.edited = true;
     emit itemWindowChanged();
@@ -299,8 +304,11 @@ void AddController::accountFieldEditingEnded()
 void AddController::setEntryValue(const QString& k, const Value& value)
 {
     const RecordPtr e = selectedEntry();
-    if (!e)
+    // A balancing entry of a depreciation is never changed here: its amounts are computed elsewhere.
+    if (!e || isBalancingEntry(*e)) {
+        emit itemWindowChanged();
         return;
+    }
     e->setValue(k, value);
     m_ctl.itemsController->objectDidChange(e);
 }
@@ -341,6 +349,7 @@ void AddController::itemsSelectionDidChange()
         }
     }
     loadSumField(e);
+    m_itemWindow.readOnly = e && isBalancingEntry(*e);
     if (e) {
         m_itemWindow.accountNumberIndicatorShown = false;
         m_itemWindow.accountField.text = e->text(key("accountNumber"));

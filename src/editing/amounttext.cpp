@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace selvano {
 
@@ -15,7 +14,7 @@ std::optional<float> parseAmountText(const QString& text, const QLocale& locale)
     double d = locale.toDouble(t, &ok);
     if (!ok)
         d = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(d) || d < 0.0 || d > double(std::numeric_limits<float>::max()))
+    if (!ok || !std::isfinite(d) || d < 0.0 || d >= kMaxAmount)
         return std::nullopt;
     if (d == 0.0)
         return 0.0f; // never a negative zero

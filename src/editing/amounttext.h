@@ -9,8 +9,13 @@
 
 namespace selvano {
 
+// The largest amount a field takes, exclusive: amounts are single-precision
+// numbers, and beyond this their VAT steps and the sums of a database lose
+// whole units (and from about 3.4e36 overflow).
+inline constexpr double kMaxAmount = 1e9;
+
 // The amount a typed text names, or nothing when the text is not a
-// non-negative finite number. The text is read in the locale first (grouping
+// non-negative finite number below kMaxAmount. The text is read in the locale first (grouping
 // allowed where the locale puts it), then with "." as decimal point, so
 // "12.50" is understood in a German locale too. Blanks around it are ignored.
 // An empty text names no amount either; callers tell "empty" apart themselves.

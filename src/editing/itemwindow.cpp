@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "platform/windowing.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -211,10 +212,14 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     connect(m_nextButton, &QPushButton::clicked, m_c, &AddController::selectNext);
     connect(m_templateButton, &QPushButton::clicked, this, [this] { emit popoverRequested(5, m_templateButton); });
     connect(help, &QPushButton::clicked, this, [this] { m_c->setItemHelpDrawerOpen(!m_c->itemWindow().helpDrawerOpen); });
+    // ---- shared popover: the settings of new entries ----
+    auto* settingsButton = button("itemSettingsButton", "Settings");
+    connect(settingsButton, &QPushButton::clicked, this, [this, settingsButton] { emit popoverRequested(6, settingsButton); });
+    // ---- end shared popover ----
     connect(edit, &QPushButton::clicked, m_c, &AddController::editItem);
     connect(calculate, &QPushButton::clicked, m_c, &AddController::calculateItem);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {help, m_templateButton, m_previousButton, m_nextButton})
+    for (QPushButton* b : {help, settingsButton, m_templateButton, m_previousButton, m_nextButton})
         buttons->addWidget(b);
     m_ledgerButtons = new QHBoxLayout;
     buttons->addLayout(m_ledgerButtons);
@@ -245,7 +250,9 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     connect(m_c, &AddController::itemWindowRaised, this, [this] {
         syncWindowState();
         syncEntry();
-        showCentredInFront(this, screen());
+        adjustSize();
+        // Centred on the main window, where the user works.
+        showCentredOver(this, parentWidget() ? parentWidget()->window() : nullptr);
     });
     ArrayController* items = m_c->controllers().itemsController;
     connect(items, &ArrayController::selectionChanged, this, &ItemWindow::syncEntry);
@@ -274,8 +281,15 @@ void ItemWindow::syncWindowState()
     applyControl(m_previousButton, w.itemPreviousButton);
     for (int i = 0; i < 3 && i < w.taxSegmentLabels.size(); ++i)
         m_taxTags->button(kTaxTags[i])->setText(w.taxSegmentLabels.at(i));
+    // A drawer opened or closed: the window takes the size its content needs,
+    // so the help shows its whole text.
+    const bool drawersChanged = m_helpDrawer->isVisibleTo(this) != w.helpDrawerOpen ||
+                                m_dateDrawer->isVisibleTo(this) != w.dateDrawerOpen;
     m_helpDrawer->setVisible(w.helpDrawerOpen);
     m_dateDrawer->setVisible(w.dateDrawerOpen);
+    if (drawersChanged && isVisible())
+        adjustSize();
+    applyEditability();
     if (!w.visible() && isVisible())
         hide();
 }
@@ -303,6 +317,7 @@ void ItemWindow::syncEntry()
         m_taxTags->button(t)->setChecked(t == tag);
     m_unpaid->setChecked(value("unpaidBool").toBool());
     m_accountTitle->setText(value("account").toString());
+    applyEditability();
 
     const QSignalBlocker blockGroup(m_group);
     m_group->clear();
@@ -314,6 +329,26 @@ void ItemWindow::syncEntry()
     if (m_group->findText(group) < 0)
         m_group->addItem(group);
     m_group->setCurrentIndex(m_group->findText(group));
+}
+
+void ItemWindow::applyEditability()
+{
+    // A balancing entry is shown, not edited.
+    const AddController::ItemWindowState& w = m_c->itemWindow();
+    if (w.readOnly)
+        m_sum->setEnabled(false);
+    for (const auto& [field, k] : m_textFields)
+        field->setReadOnly(w.readOnly);
+    m_account->setReadOnly(w.readOnly);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_date, m_expense, m_income, m_tax, m_unpaid, m_group,
+                                                            m_dateDrawer})
+        control->setEnabled(!w.readOnly);
+    if (w.readOnly)
+        m_templateButton->setEnabled(false);
+    // The rates count only with VAT: their buttons follow the VAT box.
+    const bool ratesEnabled = !w.readOnly && m_tax->isChecked();
+    for (QAbstractButton* b : m_taxTags->buttons())
+        b->setEnabled(ratesEnabled);
 }
 
 void ItemWindow::setEntryDate(const QDate& day)

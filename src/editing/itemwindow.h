@@ -39,7 +39,7 @@ public:
 
 signals:
     // A popover button was clicked: the tag of the view the shared popover is
-    // to show (1 date, 2 calculator, 5 templates) and the button it opens at.
+    // to show (1 date, 2 calculator, 5 templates, 6 settings) and the button it opens at.
     void popoverRequested(int tag, QWidget* anchor);
 
 protected:
@@ -49,6 +49,7 @@ protected:
 private:
     void syncWindowState();
     void syncEntry();
+    void applyEditability(); // read-only for a balancing entry; rate buttons only with VAT
     QString loc(const char* key) const;
     QLineEdit* bindText(const char* name, const char* entryKey);
     QPushButton* button(const char* name, const char* label);

@@ -60,6 +60,13 @@ PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWid
     m_doneButton->setObjectName(QStringLiteral("doneButton"));
     m_doneButton->setDefault(true);
     buttons->addWidget(m_helpButton);
+    // ---- shared popover: the comment of the year or tab ----
+    m_commentButton = new QPushButton(loc(controller, "Comment"), this);
+    m_commentButton->setObjectName(QStringLiteral("commentButton"));
+    connect(m_commentButton, &QPushButton::clicked, this,
+            [this] { emit popoverRequested(m_config.year ? 12 : 14, m_commentButton); });
+    buttons->addWidget(m_commentButton);
+    // ---- end shared popover ----
     buttons->addStretch(1);
     buttons->addWidget(m_doneButton);
     main->addLayout(buttons);
@@ -157,7 +164,10 @@ void PeriodWindow::syncPane()
 void PeriodWindow::syncWindow()
 {
     const AddController::PeriodWindowState& s = state();
+    const bool drawerChanged = m_drawer->isVisibleTo(this) != s.drawerOpen;
     m_drawer->setVisible(s.drawerOpen);
+    if (drawerChanged && isVisible())
+        adjustSize(); // the help shows its whole text
     if (!s.visible) {
         hide();
         return;

@@ -26,6 +26,10 @@ public:
     QPushButton* doneButton() const { return m_doneButton; }
     // The attached-files pane; the file panel is placed in it.
     QWidget* filesPane() const { return m_filesPane; }
+    // ---- shared popover ----
+    QPushButton* commentButton() const { return m_commentButton; }
+    const QString& helpText() const { return m_config.helpText; }
+    // ---- end shared popover ----
 
     // What tells the year window from the tab window (texts already looked up).
     struct Config {
@@ -40,6 +44,10 @@ public:
         const char* paneKey; // the setting of the shown pane
         QStringList choices; // the popup's items
     };
+
+signals:
+    // The comment button asks the shared popover for the year's (12) or tab's (14) comment.
+    void popoverRequested(int tag, QWidget* anchor);
 
 protected:
     PeriodWindow(AddController* controller, const Config& config, QWidget* parent);
@@ -66,6 +74,7 @@ private:
     QPushButton* m_helpButton = nullptr;
     QPushButton* m_filesButton = nullptr;
     QPushButton* m_doneButton = nullptr;
+    QPushButton* m_commentButton = nullptr;
     QWidget* m_filesPane = nullptr;
     int m_broughtToFront = 0;
 };

@@ -158,6 +158,8 @@ bool SelvanoAppDelegate::awakeFromNib()
             if (m_backupRunner)
                 m_backupRunner();
         } else {
+            if (m_s.log)
+                m_s.log->line(QStringLiteral("backup folder missing: ") + backupPath);
             alert(int(Alert::Style::Warning), loc(QStringLiteral("ERROR!")),
                   loc(QStringLiteral("THE BACKUP PATH IS NOT ACCESSIBLE/WRITABLE! PLEASE EXPORT THE DATABASE BY HAND TO BE SAFE AND CHECK YOUR SETTINGS!")),
                   {QStringLiteral("OK")});
@@ -335,9 +337,11 @@ QString SelvanoAppDelegate::pathForDataFile(bool* folderMissing)
     const bool missing = folder.isEmpty() || !QFileInfo(folder).isDir();
     if (missing) {
         s.setBool(key("isSaveAllowed"), false);
-        alert(int(Alert::Style::Critical), loc(QStringLiteral("CRITICAL ERROR!")),
-              loc(QStringLiteral("THE DATABASE PATH IS NOT ACCESSIBLE/WRITABLE! PLEASE EXPORT THE DATABASE BY HAND TO BE SAFE AND CHECK YOUR SETTINGS!")),
-              {QStringLiteral("OK")});
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("data folder missing: ") + folder);
+        const QString message = loc(QStringLiteral("THE DATABASE PATH IS NOT ACCESSIBLE/WRITABLE! PLEASE EXPORT THE DATABASE BY HAND TO BE SAFE AND CHECK YOUR SETTINGS!"));
+        savingSwitchedOff(loc(QStringLiteral("the data folder cannot be used")), message);
+        alert(int(Alert::Style::Critical), loc(QStringLiteral("CRITICAL ERROR!")), message, {QStringLiteral("OK")});
     }
     if (folderMissing)
         *folderMissing = missing;
@@ -410,10 +414,25 @@ void SelvanoAppDelegate::reportUnreadableDatabase(const QString& path, const QSt
     m_s.settings->setBool(key("isSaveAllowed"), false);
     if (m_s.log)
         m_s.log->line(QStringLiteral("database unreadable: ") + why);
-    alert(int(Alert::Style::Critical), loc(QStringLiteral("CRITICAL ERROR!")),
-          loc(QStringLiteral("The database file cannot be read. Selvano will not save in this session, so the file stays as it is. Please restore it from a backup:")) +
-              QStringLiteral("\n") + path + QStringLiteral("\n\n") + why,
-          {QStringLiteral("OK")});
+    const QString message = loc(QStringLiteral("The database file cannot be read. Selvano will not save in this session, so the file stays as it is. Please restore it from a backup:")) +
+                            QStringLiteral("\n") + path + QStringLiteral("\n\n") + why;
+    savingSwitchedOff(loc(QStringLiteral("the database file cannot be read")), message);
+    alert(int(Alert::Style::Critical), loc(QStringLiteral("CRITICAL ERROR!")), message, {QStringLiteral("OK")});
+}
+
+void SelvanoAppDelegate::savingSwitchedOff(const QString& shortReason, const QString& message)
+{
+    if (!m_savingOffMessage.isEmpty())
+        return; // the first reason stays
+    m_savingOffMessage = message;
+    if (m_windows)
+        m_windows->showSavingOff(shortReason);
+}
+
+void SelvanoAppDelegate::repeatSavingOffReason(const QString& titleKey)
+{
+    if (!m_savingOffMessage.isEmpty())
+        alert(int(Alert::Style::Critical), loc(titleKey), m_savingOffMessage, {QStringLiteral("OK")});
 }
 
 bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
@@ -520,6 +539,7 @@ void SelvanoAppDelegate::backupAlert()
 void SelvanoAppDelegate::save()
 {
     saveDataToDisk();
+    repeatSavingOffReason(QStringLiteral("Not saved!"));
 }
 
 // ---- application callbacks ---------------------------------------------------------
@@ -556,6 +576,7 @@ void SelvanoAppDelegate::applicationWillTerminate()
     storeFourSelections();
     saveDataToDisk();
     m_s.settings->synchronize();
+    repeatSavingOffReason(QStringLiteral("Quitting without saving!"));
 }
 
 void SelvanoAppDelegate::applicationDidUpdate()

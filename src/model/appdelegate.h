@@ -38,6 +38,9 @@ public:
     virtual void focusNewClientField() = 0;
     // The window the client delete sheet belongs to.
     virtual QWidget* preferencesWindow() = 0;
+    // Saving is switched off for this run, for the reason given (looked up, short):
+    // the main window's title says so.
+    virtual void showSavingOff(const QString& reason) { (void)reason; }
 };
 
 // What the delegate asks of the running program.
@@ -89,6 +92,10 @@ public:
     void setSelection();
     // True when the database file could not be read in this run (saving then stays off).
     bool databaseUnreadable() const { return m_databaseUnreadable; }
+    // Why saving is off in this run (the message the user was shown), empty while it is on.
+    const QString& savingOffReason() const { return m_savingOffMessage; }
+    // True when the load of this run found the data folder missing (zip backups: no database archive then).
+    bool dataFolderMissingAtLoad() const { return m_folderMissingAtLoad; }
 
     // Start-up pieces.
     void firstStart();
@@ -122,6 +129,10 @@ private:
     bool readDatabaseFile(const QString& path);
     void reportUnreadableDatabase(const QString& path, const QString& why);
     void showDisclaimerAccepted();
+    // Saving went off: remembers why and tells the main window.
+    void savingSwitchedOff(const QString& shortReason, const QString& message);
+    // Save and Quit repeat why nothing is saved.
+    void repeatSavingOffReason(const QString& titleKey);
     QString loc(const QString& key) const;
     // A modal alert; `cancelButton` as Alert::cancelButton (-1: none of several buttons changes nothing).
     int alert(int style, const QString& title, const QString& message, const QStringList& buttons,
@@ -138,6 +149,7 @@ private:
     bool m_folderMissingAtLoad = false;
     bool m_databaseUnreadable = false;
     bool m_saveFailureShown = false;
+    QString m_savingOffMessage;
 };
 
 } // namespace selvano

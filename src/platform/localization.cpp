@@ -1,6 +1,8 @@
 #include "platform/localization.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QtDebug>
@@ -44,6 +46,21 @@ QString Localizer::text(const QString& key) const
             return translated;
     }
     return key;
+}
+
+bool installQtTranslations(const QLocale& locale)
+{
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+        return false;
+    // One translator for the whole run, owned by the application object.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 } // namespace selvano

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class QLocale;
 class QTranslator;
 
 namespace selvano {
@@ -59,5 +60,10 @@ private:
     std::vector<std::unique_ptr<QTranslator>> m_translators; // one per area file
     bool m_loaded = false;
 };
+
+// Installs Qt's own translations for the locale (qtbase_de.qm from Debian's
+// qt6-translations-l10n), so Qt's dialogs and standard buttons speak the
+// user's language. False when none were found; English then stays.
+bool installQtTranslations(const QLocale& locale);
 
 } // namespace selvano

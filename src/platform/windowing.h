@@ -35,4 +35,9 @@ void resizeKeepingTopEdge(QWidget* window, const QSize& size, int milliseconds =
 // The geometry the window ends up with: the end of a resize under way, else its geometry now.
 QRect targetGeometry(const QWidget* window);
 
+// Centres the window's frame on the frame of `over` (a visible window), kept
+// inside the available area of its screen, then shows, raises and activates
+// it; on the screen when `over` is not shown.
+void showCentredOver(QWidget* window, const QWidget* over);
+
 } // namespace selvano

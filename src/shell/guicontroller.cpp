@@ -1,6 +1,8 @@
 #include "shell/guicontroller.h"
 
 #include "model/appdelegate.h"
+#include "platform/mainloop.h"
+#include "platform/popover.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
 #include "shell/weblinks.h"
@@ -21,6 +23,15 @@ void GUIController::awakeFromNib()
     }
     if (m_windows)
         m_windows->showWelcomeContent(WelcomeContent::Welcome, true);
+    // Whoever took a value from the shared popover asks it to close.
+    if (m_s.notifications && !m_closeObserved) {
+        m_closeObserved = true;
+        QPointer<GUIController> self(this);
+        m_s.notifications->addObserver(CLOSEMULTIPOPOVERNF, this, [self] {
+            if (self)
+                self->closeMultiPopover();
+        });
+    }
 }
 
 // ---- the welcome window ---------------------------------------------------------
@@ -143,5 +154,55 @@ void GUIController::openACK() { openLink(QStringLiteral("openACK")); }
 void GUIController::openFeedback() { openLink(QStringLiteral("openFeedback")); }
 void GUIController::openTwitter() { openLink(QStringLiteral("openTwitter")); }
 void GUIController::openADN() { openLink(QStringLiteral("openADN")); }
+
+// ---- the shared popover and the search popover ---------------------------------------
+
+void GUIController::setPopoverView(int tag, QWidget* view)
+{
+    if (view)
+        m_popoverViews.insert(tag, view);
+    else
+        m_popoverViews.remove(tag);
+}
+
+void GUIController::showMultiPopOver(int tag, QWidget* anchor)
+{
+    QWidget* view = m_popoverViews.value(tag);
+    if (!view || !m_multiPopover)
+        return;
+    if (tag == popovertag::Calculator && m_s.notifications)
+        m_s.notifications->post(SPLITACTIONNF); // the calculator is prepared before it shows
+    m_multiPopover->show(view, anchor);
+}
+
+void GUIController::closeMultiPopover()
+{
+    if (m_multiPopover)
+        m_multiPopover->close();
+}
+
+void GUIController::setSearchControls(QWidget* content, QWidget* searchButton, const QObject* searchField)
+{
+    m_searchContent = content;
+    m_searchButton = searchButton;
+    m_searchField = searchField;
+}
+
+void GUIController::showSearchPopover()
+{
+    if (m_searchPopover && m_searchContent)
+        m_searchPopover->show(m_searchContent, m_searchButton);
+}
+
+void GUIController::controlTextDidChange(const QObject* field, const QString& text)
+{
+    if (!field || field != m_searchField)
+        return;
+    const QString image = text.isEmpty() ? QStringLiteral("searchTemplate") : QStringLiteral("searchBlue");
+    if (image == m_searchButtonImage)
+        return;
+    m_searchButtonImage = image;
+    emit searchButtonImageChanged(image);
+}
 
 } // namespace selvano

@@ -75,7 +75,14 @@ QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* contr
     m_panels.insert(int(InterfaceSheet::Entry),
                     makePanel(QStringLiteral("entryPanel"), QStringLiteral("Entries and VAT"),
                               QStringLiteral("EntryPanelText"), &GUIController::openSheet));
-    m_prefs = new PreferencesWindow(prefs, mainWindow);
+    // A window of its own, not a child of the main window: a sheet running on the
+    // main window (the set-up assistant) would otherwise block it and keep it behind.
+    m_prefs = new PreferencesWindow(prefs);
+}
+
+QtInterfaceWindows::~QtInterfaceWindows()
+{
+    delete m_prefs.data();
 }
 
 QString QtInterfaceWindows::text(const QString& key) const

@@ -22,13 +22,15 @@ class SettingsStore;
 class QtInterfaceWindows : public QObject, public InterfaceWindows {
     Q_OBJECT
 public:
-    // The windows are children of mainWindow and go with it. The preferences
-    // window works with what `prefs` gives; the short form gives it the
-    // settings and texts only (its lists and client commands then stay empty).
+    // The windows are children of mainWindow and go with it; the preferences
+    // window is a window of its own and goes with this object. It works with
+    // what `prefs` gives; the short form gives it the settings and texts only
+    // (its lists and client commands then stay empty).
     QtInterfaceWindows(QWidget* mainWindow, GUIController* controller, const PreferencesWindow::Context& prefs,
                        QObject* parent = nullptr);
     QtInterfaceWindows(QWidget* mainWindow, GUIController* controller, SettingsStore* settings,
                        const Localizer* localizer, QObject* parent = nullptr);
+    ~QtInterfaceWindows() override;
 
     QWidget* window(InterfaceWindow window) const;
     QDialog* sheet(InterfaceSheet sheet) const;

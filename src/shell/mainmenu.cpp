@@ -200,9 +200,9 @@ void installMainWindowCommands(MainWindow& window, MainWindowCommands& commands,
     toolbar.setActionHandler([cmds](const QString& action) { cmds->perform(action); });
     window.addToolBar(Qt::TopToolBarArea, toolbar.toolbar());
 
-    // The title-bar views: the search view's button searches; in full screen they step aside.
+    // The title-bar views: the search view's button opens the search popover; in full screen they step aside.
     if (QToolButton* search = window.searchViewButton())
-        QObject::connect(search, &QToolButton::clicked, cmds, [cmds] { cmds->searchButtonAction(); });
+        QObject::connect(search, &QToolButton::clicked, &gui, &GUIController::showSearchPopover);
     commands.setWindow(w);
     commands.setTitleBarViews(window.newsletterView(), window.searchView());
     commands.setButtons([w = &window](const QString& name) -> QAbstractButton* { return w->hiddenButton(name); });

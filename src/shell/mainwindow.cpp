@@ -3,6 +3,7 @@
 #include "model/tablemodel.h"
 #include "platform/images.h"
 #include "shell/preferenceswindow.h"
+#include "platform/localization.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -57,6 +59,63 @@ QTableView* makeTable(const QString& name, ArrayController* controller, QList<Ta
 
 } // namespace
 
+// The first-steps guide: four numbered steps on a line, the steps done filled,
+// and below them what to do next, drawn in the user's language.
+class FirstStepsView : public QWidget {
+public:
+    explicit FirstStepsView(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("jaImageView"));
+        setMinimumSize(360, 90);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    void setStep(int step, const QString& text)
+    {
+        m_step = step;
+        m_text = text;
+        const QFontMetrics fm(font());
+        setFixedWidth(qMax(360, fm.horizontalAdvance(text) + 40));
+        update();
+    }
+    int step() const { return m_step; }
+    const QString& text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QColor ink(0x2f, 0x5f, 0x95), paper(0xea, 0xf1, 0xfa), done(0x36, 0x64, 0x9c);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        p.setPen(QPen(ink, 1.5));
+        p.setBrush(paper);
+        p.drawRoundedRect(box, 8, 8);
+        const qreal r = 14, y = box.top() + 30;
+        const qreal first = box.center().x() - 3 * 85.0 / 2, gap = 85.0;
+        p.setPen(QPen(ink, 1.5));
+        p.drawLine(QPointF(first + r, y), QPointF(first + 3 * gap - r, y));
+        QFont numberFont = font();
+        numberFont.setBold(true);
+        for (int i = 0; i < 4; ++i) {
+            const QPointF c(first + i * gap, y);
+            const bool isDone = i < m_step - 1;
+            p.setPen(QPen(ink, 1.5));
+            p.setBrush(isDone ? done : QColor(Qt::white));
+            p.drawEllipse(c, r, r);
+            p.setFont(numberFont);
+            p.setPen(isDone ? QColor(Qt::white) : ink);
+            p.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(i + 1));
+        }
+        p.setFont(font());
+        p.setPen(QColor(0x26, 0x26, 0x26));
+        p.drawText(QRectF(box.left(), y + r + 4, box.width(), box.bottom() - (y + r + 4) - 4), Qt::AlignCenter, m_text);
+    }
+
+private:
+    int m_step = 0;
+    QString m_text;
+};
+
 QStringList MainWindow::hiddenButtonNames()
 {
     return {QStringLiteral("yearButton"),      QStringLiteral("listButton"),         QStringLiteral("addItemButton"),
@@ -67,8 +126,9 @@ QStringList MainWindow::hiddenButtonNames()
             QStringLiteral("billDicsButton")};
 }
 
-MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary* images, QWidget* parent)
-    : QMainWindow(parent), m_ctl(controllers), m_images(images)
+MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary* images, const Localizer* localizer,
+                       QWidget* parent)
+    : QMainWindow(parent), m_ctl(controllers), m_images(images), m_localizer(localizer)
 {
     setObjectName(QStringLiteral("window"));
     setWindowTitle(QStringLiteral("Selvano"));
@@ -85,13 +145,11 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     layout->setContentsMargins(8, 8, 8, 8);
 
     auto* top = new QHBoxLayout;
-    m_jaImage = new QLabel(central);
-    m_jaImage->setObjectName(QStringLiteral("jaImageView"));
-    m_jaImage->setMinimumHeight(90);
+    m_jaImage = new FirstStepsView(central);
     m_jaImage->hide(); // until the start-up says which step of the guide to show
     top->addWidget(m_jaImage);
     top->addStretch(1);
-    auto* sumLabel = new QLabel(tr("Sum"), central);
+    auto* sumLabel = new QLabel(text("Sum"), central);
     m_mainSumField = new QLineEdit(central);
     m_mainSumField->setObjectName(QStringLiteral("mainSumField"));
     m_mainSumField->setReadOnly(true);
@@ -104,19 +162,19 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     auto* left = new QSplitter(Qt::Vertical, splitter);
     m_years = makeTable(QStringLiteral("yearsTable"), m_ctl.yearController,
-                        {column(QStringLiteral("properties.dateValue"), tr("Year"), {}, iconRole)}, left);
+                        {column(QStringLiteral("properties.dateValue"), text("Year"), {}, iconRole)}, left);
     m_lists = makeTable(QStringLiteral("listsTable"), m_ctl.listController,
-                        {column(QStringLiteral("properties.title"), tr("Tab"), {}, iconRole)}, left);
+                        {column(QStringLiteral("properties.title"), text("Tab"), {}, iconRole)}, left);
     left->addWidget(m_years);
     left->addWidget(m_lists);
     m_items = makeTable(QStringLiteral("itemsTable"), m_ctl.itemsController,
-                        {column(QStringLiteral("properties.date"), tr("Date"), {}, iconRole),
-                         column(QStringLiteral("properties.title"), tr("Description"), {}, {}),
-                         column(QStringLiteral("properties.number"), tr("Number"), {}, {}),
-                         column(QStringLiteral("properties.group"), tr("Category"), {}, {}),
-                         column(QStringLiteral("properties.account"), tr("Account"), {}, {}),
-                         column(QStringLiteral("properties.taxFee"), tr("VAT"), amountText, {}),
-                         column(QStringLiteral("properties.finalAmount"), tr("Amount"), amountText,
+                        {column(QStringLiteral("properties.date"), text("Date"), {}, iconRole),
+                         column(QStringLiteral("properties.title"), text("Description"), {}, {}),
+                         column(QStringLiteral("properties.number"), text("Number"), {}, {}),
+                         column(QStringLiteral("properties.group"), text("Category"), {}, {}),
+                         column(QStringLiteral("properties.account"), text("Account"), {}, {}),
+                         column(QStringLiteral("properties.taxFee"), text("VAT"), amountText, {}),
+                         column(QStringLiteral("properties.finalAmount"), text("Amount"), amountText,
                                      [](const Record& r, int role) -> QVariant {
                                          if (role == Qt::ForegroundRole)
                                              return r.value(QStringLiteral("finalAmount")).toFloat() < 0 ? colors::red()
@@ -126,6 +184,10 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
                                          return {};
                                      })},
                         splitter);
+    // Spare width goes to the description.
+    m_items->horizontalHeader()->setStretchLastSection(false);
+    m_items->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     splitter->addWidget(left);
     splitter->addWidget(m_items);
     splitter->setStretchFactor(0, 1);
@@ -146,17 +208,25 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     layout->addWidget(hidden);
     setCentralWidget(central);
 
-    auto* file = menuBar()->addMenu(tr("&File"));
+    auto* file = menuBar()->addMenu(text("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
     m_fileMenu = file;
-    auto* save = file->addAction(tr("&Save"), this, &MainWindow::saveRequested);
+    auto* save = file->addAction(text("&Save"), this, &MainWindow::saveRequested);
     save->setObjectName(QStringLiteral("saveAction"));
     save->setShortcut(QKeySequence::Save);
+    // Save and Quit work from every window of the program.
+    save->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(save);
     file->addSeparator();
-    auto* quit = file->addAction(tr("&Quit"), this, &MainWindow::quitRequested);
+    auto* quit = file->addAction(text("&Quit"), this, &MainWindow::quitRequested);
     quit->setObjectName(QStringLiteral("quitAction"));
-    quit->setShortcut(QKeySequence::Quit);
+    // Ctrl+Q where the desktop names no quit key.
+    quit->setShortcuts(QKeySequence::keyBindings(QKeySequence::Quit).isEmpty()
+                           ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
+                           : QKeySequence::keyBindings(QKeySequence::Quit));
     quit->setMenuRole(QAction::QuitRole);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(quit);
 
     auto* corner = new QWidget(menuBar());
     corner->setObjectName(QStringLiteral("titleBarViews"));
@@ -178,7 +248,7 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     m_searchViewButton->setIconSize(QSize(16, 16));
     if (images)
         m_searchViewButton->setIcon(images->icon(QStringLiteral("showTemplate")));
-    m_searchViewButton->setToolTip(tr("Search entries"));
+    m_searchViewButton->setToolTip(text("Search entries"));
     searchLayout->addWidget(m_searchViewButton);
     cornerLayout->addWidget(m_newsletterView);
     cornerLayout->addWidget(m_searchView);
@@ -212,17 +282,46 @@ bool MainWindow::isMainWindowVisible() const
     return isVisible();
 }
 
+QString MainWindow::text(const char* key) const
+{
+    const QString k = QString::fromUtf8(key);
+    return m_localizer ? m_localizer->text(k) : k;
+}
+
 void MainWindow::setFirstStepsImage(const QString& imageName)
 {
     if (imageName == m_jaImageName)
         return;
     m_jaImageName = imageName;
-    if (imageName.isEmpty() || !m_images)
-        m_jaImage->clear();
-    else
-        m_jaImage->setPixmap(QPixmap::fromImage(m_images->image(imageName)));
-    // Without a picture the guide takes no room.
-    m_jaImage->setVisible(!imageName.isEmpty());
+    // "ja1" to "ja4": the step the user is at and what to do next.
+    static const char* const nextSteps[] = {"Next step: Finish the set-up", "Next step: Create a year",
+                                            "Next step: Add a tab", "Next step: Add an entry"};
+    int step = 0;
+    if (imageName.startsWith(QLatin1String("ja")))
+        step = imageName.mid(2).toInt();
+    if (step < 1 || step > 4)
+        step = 0;
+    m_jaImage->setStep(step, step ? text(nextSteps[step - 1]) : QString());
+    // Without a step the guide takes no room.
+    m_jaImage->setVisible(step != 0);
+}
+
+int MainWindow::firstStepsStep() const
+{
+    return m_jaImage->isHidden() ? 0 : m_jaImage->step();
+}
+
+QString MainWindow::firstStepsText() const
+{
+    return m_jaImage->text();
+}
+
+void MainWindow::showSavingOff(const QString& reason)
+{
+    QString format = text("SavingOffTitle");
+    if (format == QLatin1String("SavingOffTitle")) // no translations
+        format = QStringLiteral("%1 \u2013 saving is off: %2");
+    setWindowTitle(format.arg(QStringLiteral("Selvano"), reason));
 }
 
 void MainWindow::setMainSumColor(const QColor& color)

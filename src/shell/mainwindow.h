@@ -19,13 +19,17 @@ class QToolButton;
 
 namespace selvano {
 
+class FirstStepsView;
 class ImageLibrary;
 class PreferencesWindow;
+class Localizer;
 
 class MainWindow : public QMainWindow, public AppWindows {
     Q_OBJECT
 public:
-    MainWindow(const SharedControllers& controllers, const ImageLibrary* images, QWidget* parent = nullptr);
+    // Every text goes through the localizer (shown as its key without one).
+    MainWindow(const SharedControllers& controllers, const ImageLibrary* images, const Localizer* localizer = nullptr,
+               QWidget* parent = nullptr);
 
     // The hidden buttons, by name: "yearButton", "listButton", "addItemButton", ...
     QPushButton* hiddenButton(const QString& name) const { return m_buttons.value(name); }
@@ -43,6 +47,7 @@ public:
     // The preferences window when one is set, else this window.
     QWidget* preferencesWindow() override;
     void setPreferencesWindow(PreferencesWindow* prefs);
+    void showSavingOff(const QString& reason) override;
 
     // Once the program is ending, closing the window just closes it.
     void setClosingAllowed(bool allowed) { m_closingAllowed = allowed; }
@@ -52,6 +57,10 @@ public:
     QTableView* itemsTable() const { return m_items; }
 
     QMenu* fileMenu() const { return m_fileMenu; }
+    // The first-steps guide: its step (1 to 4), 0 while none is shown.
+    int firstStepsStep() const;
+    QString firstStepsText() const;
+
     // The two small views at the right end of the menu bar (the title bar's place
     // on this desktop): the newsletter view and the search view with its button.
     QWidget* newsletterView() const { return m_newsletterView; }
@@ -67,13 +76,15 @@ protected:
 
 private:
     void updateMainSum();
+    QString text(const char* key) const;
 
     SharedControllers m_ctl;
     const ImageLibrary* m_images;
     QTableView* m_years = nullptr;
     QTableView* m_lists = nullptr;
     QTableView* m_items = nullptr;
-    QLabel* m_jaImage = nullptr;
+    const Localizer* m_localizer;
+    FirstStepsView* m_jaImage = nullptr;
     QLineEdit* m_mainSumField = nullptr;
     QString m_jaImageName;
     double m_mainSum = 0.0;

@@ -1,11 +1,11 @@
 #include "vat/voranmeldungwindow.h"
 
-#include "editing/addcontroller.h"
 #include "platform/images.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
 #include "vat/numberformat.h"
+#include "vat/vatcontroller.h"
 #include "vat/voranmeldung.h"
 
 #include <QFormLayout>
@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -51,7 +52,7 @@ QPushButton* button(const QString& name, const QString& title)
 
 } // namespace
 
-VoranmeldungWindow::VoranmeldungWindow(AddController* controller, const Localizer* localizer,
+VoranmeldungWindow::VoranmeldungWindow(VatController* controller, const Localizer* localizer,
                                        const ImageLibrary* images, SettingsStore* settings, QWidget* parent)
     : QWidget(parent, Qt::Window), m_controller(controller), m_state(&controller->voranmeldung()),
       m_localizer(localizer), m_images(images), m_settings(settings)
@@ -123,6 +124,9 @@ VoranmeldungWindow::VoranmeldungWindow(AddController* controller, const Localize
 
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("voranmeldungTabView"));
+    // Every tab shows its whole title: the window is as wide as its (German) titles need.
+    m_pages->setUsesScrollButtons(false);
+    m_pages->tabBar()->setElideMode(Qt::ElideNone);
     m_pages->addTab(figuresPage, text("VAT Pre-Return"));
     m_pages->addTab(bookingPage, text("Booking"));
     m_pages->addTab(winstonPage, QStringLiteral("Winston"));
@@ -151,6 +155,15 @@ VoranmeldungWindow::VoranmeldungWindow(AddController* controller, const Localize
     auto* left = new QVBoxLayout;
     left->addWidget(m_stack);
     auto* helpRow = new QHBoxLayout;
+    // ---- shared popover: settings, comment and open items of the tab ----
+    auto* settingsButton = button(QStringLiteral("taxSettingsButton"), text("Settings"));
+    auto* commentButton = button(QStringLiteral("taxCommentButton"), text("Comment"));
+    connect(settingsButton, &QPushButton::clicked, this, [this, settingsButton] { emit popoverRequested(8, settingsButton); });
+    connect(commentButton, &QPushButton::clicked, this, [this, commentButton] { emit popoverRequested(10, commentButton); });
+    connect(m_openButton, &QToolButton::clicked, this, [this] { emit popoverRequested(99, m_openButton); });
+    helpRow->addWidget(settingsButton);
+    helpRow->addWidget(commentButton);
+    // ---- end shared popover ----
     helpRow->addStretch();
     helpRow->addWidget(m_helpButton);
     left->addLayout(helpRow);
@@ -204,18 +217,11 @@ QLineEdit* VoranmeldungWindow::amountField(const QString& name, bool editable)
 
 void VoranmeldungWindow::commitTabField(QLineEdit* field, const QString& key)
 {
-    bool ok = false;
-    float value = QLocale().toFloat(field->text().trimmed(), &ok);
-    if (!ok)
-        value = QLocale::c().toFloat(field->text().trimmed(), &ok);
-    if (field->text().trimmed().isEmpty()) {
-        value = 0.0f;
-        ok = true;
-    }
-    if (ok)
-        m_controller->setTabPaymentField(key, value);
-    else
-        refresh(); // an unreadable amount shows the tab's value again
+    // Shown again from the state whether taken or refused.
+    const QString typed = field->text();
+    field->clearFocus();
+    m_controller->setTabPaymentFieldText(key, typed);
+    refresh();
 }
 
 void VoranmeldungWindow::refresh()

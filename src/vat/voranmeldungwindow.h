@@ -19,7 +19,7 @@ class QToolButton;
 
 namespace selvano {
 
-class AddController;
+class VatController;
 class ImageLibrary;
 class Localizer;
 class SettingsStore;
@@ -28,12 +28,17 @@ class VoranmeldungState;
 class VoranmeldungWindow : public QWidget {
     Q_OBJECT
 public:
-    VoranmeldungWindow(AddController* controller, const Localizer* localizer, const ImageLibrary* images,
+    VoranmeldungWindow(VatController* controller, const Localizer* localizer, const ImageLibrary* images,
                        SettingsStore* settings, QWidget* parent = nullptr);
     ~VoranmeldungWindow() override;
 
     // Shows the state again.
     void refresh();
+
+signals:
+    // A small button asks the shared popover for its view: 8 settings, 10 the
+    // tab's pre-return comment, 99 the tab's open items.
+    void popoverRequested(int tag, QWidget* anchor);
 
 private:
     QString text(const char* key) const;
@@ -41,7 +46,7 @@ private:
     void commitTabField(QLineEdit* field, const QString& key);
     void bringToFront();
 
-    AddController* m_controller;
+    VatController* m_controller;
     VoranmeldungState* m_state;
     const Localizer* m_localizer;
     const ImageLibrary* m_images;

@@ -1,7 +1,11 @@
 // Starts the real program offscreen with the test's private HOME, stops it the
-// way a desktop logout does (SIGTERM) and reads the database it wrote.
+// way a desktop logout does (SIGTERM) or with its Quit command, and reads the
+// database it wrote.
+#include "benchdata.h"
+#include "editing/vatarithmetic.h"
 #include "model/archive.h"
 #include "platform/plist.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +13,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <csignal>
+#include <sys/resource.h>
 
+#include "support/modelfixture.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -30,7 +37,12 @@ bool waitFor(const std::function<bool()>& condition, int ms)
     return condition();
 }
 
-QByteArray settingsPlist()
+QString k(const char* s) { return QString::fromUtf8(s); }
+
+QString settingsPath() { return testsupport::home() + k("/.config/brevalo/brevalo.plist"); }
+QString databasePath() { return testsupport::home() + k("/.local/share/brevalo/brevalo.kxdb4"); }
+
+QByteArray settingsPlist(const QByteArray& more = {})
 {
     // A user who accepted the disclaimer and declined the newsletter before.
     return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -38,48 +50,135 @@ QByteArray settingsPlist()
 <plist version="1.0"><dict>
 <key>veryFirstAlertDone</key><true/>
 <key>isWelcomeerShown</key><true/>
-</dict></plist>
-)");
+)") + more + QByteArrayLiteral("</dict></plist>\n");
 }
+
+// Settings of a user whose database exists: set up, welcome sheet off, first tab selected.
+QByteArray setUpUserSettings(const QByteArray& more = {})
+{
+    return settingsPlist(QByteArrayLiteral(R"(<key>isClientSetupDone</key><true/>
+<key>5StartEver</key><true/>
+<key>firstPrefsLoaded</key><true/>
+<key>prefsAlwaysShowWelcomeSheet</key><true/>
+<key>prefsAlwaysShowItemHelpDawer</key><false/>
+<key>firstStepsDone</key><true/>
+<key>clientControllerSelectionIndex</key><integer>0</integer>
+<key>yearControllerSelectionIndex</key><integer>0</integer>
+<key>listControllerSelectionIndex</key><integer>0</integer>
+)") + more);
+}
+
+// A client with the year 2026 and its tab "Januar".
+RecordList oneTabDatabase()
+{
+    auto tab = Record::create(RecordType::Thelist);
+    tab->setValue(k("title"), Value::string(k("Januar")));
+    auto year = Record::create(RecordType::Year);
+    year->setValue(k("dateValue"), Value::string(k("2026")));
+    year->mutableRecords(k("thelists")) = {tab};
+    auto client = Record::create(RecordType::Client);
+    client->setValue(k("company"), Value::string(k("Muster GmbH")));
+    client->mutableRecords(k("theYears")) = {year};
+    return {client};
+}
+
+// A fresh HOME for each test: no settings, no database.
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(testsupport::home() + k("/.config/brevalo")).removeRecursively();
+        QDir(testsupport::home() + k("/.local/share/brevalo")).removeRecursively();
+    }
+
+    // Starts the program; its stdout and stderr are collected (the log goes to stderr).
+    void start(const QString& program = k(SELVANO_PROGRAM), const QProcessEnvironment& env = {})
+    {
+        process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        if (!env.isEmpty())
+            process->setProcessEnvironment(env);
+        if (limitFileSize > 0) {
+            const rlim_t limit = rlim_t(limitFileSize);
+            process->setChildProcessModifier([limit] {
+                // Writes beyond the limit fail with EFBIG instead of ending the process.
+                ::signal(SIGXFSZ, SIG_IGN);
+                const struct rlimit rl = {limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &rl);
+            });
+        }
+        process->start(program, {});
+        ASSERT_TRUE(process->waitForStarted(10000));
+    }
+
+    // Waits until the program's output holds the text.
+    bool waitForOutput(const char* text, int ms = 30000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            process->waitForReadyRead(50);
+            output += process->readAll();
+            if (output.contains(text))
+                return true;
+            if (process->state() == QProcess::NotRunning)
+                break;
+        }
+        output += process->readAll();
+        return output.contains(text);
+    }
+
+    // Sends SIGTERM and expects the program to end within the time, normally, with status 0.
+    void terminateWithin(int ms)
+    {
+        ::kill(pid_t(process->processId()), SIGTERM);
+        QElapsedTimer t;
+        t.start();
+        const bool ended = process->waitForFinished(ms);
+        output += process->readAll();
+        ASSERT_TRUE(ended) << "still running " << ms << " ms after SIGTERM\n" << output.toStdString();
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (process && process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+
+    std::unique_ptr<QProcess> process;
+    QByteArray output;
+    qint64 limitFileSize = 0;
+};
+
 } // namespace
 
-TEST(Program, StopsOnSigtermAndSavesTheDatabase)
+TEST_F(Program, StopsOnSigtermAndSavesTheDatabase)
 {
-    const QString home = testsupport::home();
-    ASSERT_TRUE(testsupport::writeFile(home + QStringLiteral("/.config/brevalo/brevalo.plist"), settingsPlist()));
-    const QString db = home + QStringLiteral("/.local/share/brevalo/brevalo.kxdb4");
-
-    QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(SELVANO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), settingsPlist()));
+    start();
     // The first-run set-up writes the database 0.3 s after the load.
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(db); }, 20000)) << "no database written";
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(databasePath()); }, 20000)) << "no database written";
     // Take it away: only the orderly way out can bring it back.
-    ASSERT_TRUE(QFile::remove(db));
+    ASSERT_TRUE(QFile::remove(databasePath()));
 
-    ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    terminateWithin(20000);
 
-    auto clients = unarchiveRecordList(testsupport::readFile(db), QStringLiteral("clients"));
+    auto clients = unarchiveRecordList(testsupport::readFile(databasePath()), k("clients"));
     ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
     ASSERT_EQ(clients->size(), 1);
-    EXPECT_EQ(clients->first()->text(QStringLiteral("company")), QStringLiteral("New Company"));
-    EXPECT_FALSE(clients->first()->records(QStringLiteral("accounts")).isEmpty());
+    EXPECT_EQ(clients->first()->text(k("company")), k("New Company"));
+    EXPECT_FALSE(clients->first()->records(k("accounts")).isEmpty());
 
-    const QByteArray settings = testsupport::readFile(home + QStringLiteral("/.config/brevalo/brevalo.plist"));
+    const QByteArray settings = testsupport::readFile(settingsPath());
     EXPECT_TRUE(settings.contains("isClientSetupDone"));
     EXPECT_TRUE(settings.contains("yearControllerSelectionIndex"));
 }
 
 namespace {
-QString settingsPath()
-{
-    return testsupport::home() + QStringLiteral("/.config/brevalo/brevalo.plist");
-}
 
 // Starts the program and stops it with SIGTERM once it is up: on the first run
 // when the first-run set-up has written the database, later after a while.
@@ -104,7 +203,7 @@ void runAndStop(const char* what, bool firstRun)
 
 // Dates were read and written through 32-bit seconds: a remembered date after
 // 2069 came back from a restart as a date in 1932.
-TEST(Program, ARememberedDateOf2100SurvivesRestarts)
+TEST(ProgramSettings, ARememberedDateOf2100SurvivesRestarts)
 {
     QByteArray plist = settingsPlist();
     plist.replace("</dict>", "<key>rememberDate</key><date>2100-01-01T00:00:00Z</date>\n</dict>");
@@ -123,7 +222,7 @@ TEST(Program, ARememberedDateOf2100SurvivesRestarts)
 
 // A NUL inside a text of the settings file stopped every start on an assertion
 // in libplist. The program starts, tells the user, and keeps the file aside.
-TEST(Program, StartsWithASettingsFileHoldingANul)
+TEST(ProgramSettings, StartsWithASettingsFileHoldingANul)
 {
     QByteArray plist = settingsPlist();
     plist.replace("</dict>", QByteArray("<key>prefsCompany</key><string>Muster") + QByteArray(1, '\0') +
@@ -146,4 +245,127 @@ TEST(Program, StartsWithASettingsFileHoldingANul)
     EXPECT_TRUE(settings.ok()) << settings.error().toStdString();
     program.kill(); // no user to answer the alerts
     program.waitForFinished(10000);
+}
+
+TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
+{
+    // Through the real entry window (key clicks on its fields), in German and in English.
+    const struct {
+        const char* lang;
+        const char* typed;
+    } cases[] = {{"de_DE.UTF-8", "1.234,56"}, {"en_US.UTF-8", "1,234.56"}};
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.lang);
+        SetUp();
+        ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings()));
+        ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* var : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"})
+            env.remove(k(var));
+        env.insert(k("LANG"), k(cs.lang));
+        env.insert(k("SELVANO_DRIVE_AMOUNT"), k(cs.typed));
+        start(k(SELVANO_DRIVEN_PROGRAM), env);
+        ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+        output += process->readAll();
+        EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("driver: entry saved")) << output.toStdString();
+
+        auto clients = testsupport::readDatabase(Paths());
+        ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+        const RecordPtr tab = clients->first()->records(k("theYears")).first()->records(k("thelists")).first();
+        ASSERT_EQ(tab->records(k("items")).size(), 1);
+        const RecordPtr e = tab->records(k("items")).first();
+        EXPECT_EQ(e->text(k("title")), k("Druckerpapier"));
+        EXPECT_EQ(e->value(k("amount")), Value::float32(1234.56f));
+        // The computed keys of an expense at the first rate (20 %).
+        VatInput in;
+        in.amount = 1234.56f;
+        in.kind = entrykind::Expense;
+        in.taxBool = true;
+        in.taxTag = 1;
+        in.rates = {20.0f, 10.0f, 5.0f};
+        const auto expected = computeEntryAmounts(in);
+        ASSERT_TRUE(expected);
+        auto want = Record::create(RecordType::Item);
+        applyEntryAmounts(*want, *expected);
+        for (const char* key : {"taxPerecent", "taxFee", "taxFeeGet", "taxFeePay", "expenseWith", "expenseWithout",
+                                "finalAmount", "finalAmountWith", "finalAmountWithout", "incomeWith"})
+            EXPECT_EQ(e->value(k(key)), want->value(k(key))) << key;
+        EXPECT_EQ(e->floatValue(k("finalAmount")), -1234.56f);
+    }
+}
+
+TEST_F(Program, SigtermDuringAStartUpAlertEndsTheProgramAndLeavesTheDatabase)
+{
+    // Each start-up alert runs its own loop; a quit asked for inside it is never lost.
+    const QByteArray broken = QByteArrayLiteral("bplist00 this is no database");
+    const struct {
+        const char* name;
+        QByteArray settings;
+        QByteArray database;
+        const char* logged; // what the program logs right before its alert
+    } cases[] = {
+        {"unreadable database", setUpUserSettings(), broken, "database unreadable"},
+        {"missing data folder",
+         setUpUserSettings(QByteArrayLiteral("<key>useCustomLocation</key><true/>"
+                                             "<key>customLocationPath</key><string>/nonexistent/selvano</string>")),
+         broken, "data folder missing"},
+        {"missing backup folder",
+         setUpUserSettings(QByteArrayLiteral("<key>prefsMakeBackup</key><true/>"
+                                             "<key>prefsBackupPath</key><string>/nonexistent/backup</string>")),
+         archiveRecordList(k("clients"), oneTabDatabase()), "backup folder missing"},
+    };
+    for (const auto& cs : cases) {
+        SCOPED_TRACE(cs.name);
+        SetUp();
+        output.clear();
+        ASSERT_TRUE(testsupport::writeFile(settingsPath(), cs.settings));
+        ASSERT_TRUE(testsupport::writeFile(databasePath(), cs.database));
+        start();
+        ASSERT_TRUE(waitForOutput(cs.logged)) << output.toStdString();
+        QThread::msleep(300); // the alert is up
+        terminateWithin(5000);
+        EXPECT_EQ(testsupport::readFile(databasePath()), cs.database);
+    }
+}
+
+TEST_F(Program, SigtermWhileTheSaveAtQuitFailsEndsTheProgramAndKeepsTheLastGoodFile)
+{
+    // The file system refuses files larger than half the database: saving fails.
+    const QByteArray database = archiveRecordList(k("clients"), bench::makeDatabase(1, 12, 60));
+    ASSERT_GT(database.size(), 100000);
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings()));
+    ASSERT_TRUE(testsupport::writeFile(databasePath(), database));
+    limitFileSize = database.size() / 2;
+    start();
+    ASSERT_TRUE(waitForOutput("started")) << output.toStdString();
+    QThread::msleep(300);
+    terminateWithin(5000);
+    EXPECT_TRUE(output.contains("saving failed")) << output.toStdString();
+    EXPECT_EQ(testsupport::readFile(databasePath()), database);
+}
+
+TEST_F(Program, TenQuitsWithTenYearsOfEntriesEndWithStatusZero)
+{
+    // 10 years x 12 tabs x 300 entries: 36,000 entries, loaded and saved at every quit.
+    const RecordList clients = bench::makeDatabase();
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings()));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), clients));
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        output.clear();
+        start();
+        ASSERT_TRUE(waitForOutput("started", 60000)) << output.toStdString();
+        QThread::msleep(200);
+        terminateWithin(60000);
+        if (HasFailure())
+            return;
+    }
+    auto saved = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
+    qsizetype entries = 0;
+    for (const RecordPtr& year : saved->first()->records(k("theYears")))
+        for (const RecordPtr& tab : year->records(k("thelists")))
+            entries += tab->records(k("items")).size();
+    EXPECT_EQ(entries, 36000);
 }

@@ -23,6 +23,10 @@ TEST(AmountText, ParsingAndShowing)
         {&de, "", std::nullopt},        {&de, "   ", std::nullopt},  {&de, "1e40", std::nullopt},
         {&de, "inf", std::nullopt},     {&de, "12,50 €", std::nullopt}, {&en, "12,50", std::nullopt},
         {&de, "0,1", 0.1f},             {&de, "1.000", 1000.0f},     {&en, "0.10", 0.1f},
+        // Grouped as the locale groups, and the bound: below 1e9 only (3.4e36 and up overflow the VAT steps).
+        {&de, "1.234,56", 1234.56f},    {&en, "1,234.56", 1234.56f}, {&de, "999.999.999,99", 999999999.99f},
+        {&de, "1.000.000.000", std::nullopt}, {&en, "1e9", std::nullopt}, {&en, "3.4e36", std::nullopt},
+        {&en, "340282346638528859811704183484516925440", std::nullopt}, {&de, "nan", std::nullopt},
     };
     for (const auto& cs : cases)
         EXPECT_EQ(parseAmountText(k(cs.text), *cs.locale), cs.amount) << cs.text;

@@ -3,6 +3,8 @@
 // keys, the remembered settings, allowCashBook) and the window state it sets.
 #include "editing/vatarithmetic.h"
 
+#include <cmath>
+
 #include "entryfixture.h"
 
 using namespace selvano;
@@ -161,6 +163,42 @@ TEST_F(CalculateItem, TheAmountIsTheNumberTheFieldHoldsInTheUsersLocale)
         EXPECT_EQ(window().sumField.text, k(cs.shown));
         EXPECT_TRUE(sameBits(-cs.amount, e->floatValue(k("finalAmount"))));
     }
+}
+
+TEST_F(CalculateItem, WithoutAChosenLocaleAmountsAreReadInTheProgramsLocale)
+{
+    // The program's locale (QLocale(), the user's system locale) rules, not "C".
+    const QLocale before;
+    auto e = existingEntry(k("Papier"), 1);
+    c().setAmountLocale(QString());
+    for (const char* name : {"de_DE", "en_US"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(k(name)));
+        const bool german = QLocale().decimalPoint() == QStringLiteral(",");
+        typeAmount(k(german ? "1,250" : "1,250.00"));
+        EXPECT_EQ(e->value(k("amount")), Value::float32(german ? 1.25f : 1250.0f));
+        EXPECT_EQ(window().sumField.text, k(german ? "1,25" : "1250.00"));
+    }
+    QLocale::setDefault(before);
+}
+
+TEST_F(CalculateItem, AmountsBeyondTheBoundAreRefusedLikeText)
+{
+    // From about 3.4e36 the VAT steps overflow to -inf; far below that the sums lose units.
+    auto e = existingEntry(k("Zu viel"), 1, "10");
+    c().calculateItem();
+    for (const char* typed : {"1.000.000.000", "3,5e36", "340282346638528859811704183484516925440", "inf", "nan"}) {
+        SCOPED_TRACE(typed);
+        alerts.clear();
+        typeAmount(k(typed));
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.last().message, L("The amount is not a number. Please enter a positive amount."));
+        EXPECT_EQ(e->value(k("amount")), Value::float32(10));
+        EXPECT_TRUE(sameBits(-10, e->floatValue(k("finalAmount"))));
+    }
+    typeAmount(k("999.999.999,99"));
+    EXPECT_TRUE(std::isfinite(e->floatValue(k("taxFee"))));
+    EXPECT_TRUE(sameBits(-999999999.99f, e->floatValue(k("finalAmount"))));
 }
 
 TEST_F(CalculateItem, AFieldHoldingAnUnroundedAmountComputesWithIt)

@@ -3,6 +3,10 @@
 #include "editing/itemwindow.h"
 #include "platform/datefield.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +19,7 @@ inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::IS
 
 using namespace selvano;
 using namespace selvano::testing;
+using Mode = AddController::ItemWindowMode;
 
 namespace {
 class ItemWindowTest : public EntryFixture {};
@@ -78,6 +83,13 @@ TEST_F(ItemWindowTest, TaxSegmentsShowTheRatesAndSetTheTag)
     c().windowDidBecomeKey();
     auto* second = child<QPushButton>(w, "taxSegment1");
     EXPECT_EQ(second->text(), k("7 %"));
+    // The rates count only with VAT: their buttons wait for the VAT box.
+    for (const char* name : {"taxSegment0", "taxSegment1", "taxSegment2", "taxExemptButton", "notTaxableButton"})
+        EXPECT_FALSE(child<QPushButton>(w, name)->isEnabled()) << name;
+    child<QCheckBox>(w, "taxCheckBox")->click();
+    EXPECT_TRUE(selected()->flag(k("taxBool")));
+    for (const char* name : {"taxSegment0", "taxSegment1", "taxSegment2", "taxExemptButton", "notTaxableButton"})
+        EXPECT_TRUE(child<QPushButton>(w, name)->isEnabled()) << name;
     second->click();
     EXPECT_EQ(selected()->intValue(k("taxTag")), 2);
     EXPECT_TRUE(second->isChecked());
@@ -156,4 +168,73 @@ TEST_F(ItemWindowTest, TypedDatesGiveTheirDateAndNoDateIsRefused)
         EXPECT_EQ(alerts.count() - alertsBefore, t.expected.isValid() ? 0 : 1);
         c().closeItemSheet();
     }
+}
+
+TEST_F(ItemWindowTest, ABalancingEntryReachedWithNextIsShownReadOnly)
+{
+    // Next and Previous can land on the balancing entry of a depreciation; it takes no typing.
+    settings.setString(k("locBalancingItem"), k("Ausgleichsposten"));
+    ItemWindow w(&c());
+    auto plain = existingEntry(k("Laptop"), 1, "800");
+    plain->setValue(k("date"), Value::date(Date::fromDateTime(QDateTime(QDate(2015, 6, 1), QTime(12, 0)))));
+    auto balancing = existingEntry(k("Ausgleichsposten Laptop"), 1, "800");
+    balancing->setValue(k("date"), Value::date(Date::fromDateTime(QDateTime(QDate(2015, 6, 2), QTime(12, 0)))));
+    balancing->setValue(k("finalAmount"), Value::float32(800));
+    ctl.itemsController->rearrangeObjects();
+    select(plain);
+    c().editItem();
+    ASSERT_EQ(window().mode, Mode::EditEntry);
+    EXPECT_TRUE(child<QLineEdit>(w, "titleField")->isEnabled() && !child<QLineEdit>(w, "titleField")->isReadOnly());
+    child<QPushButton>(w, "itemNextButton")->click();
+    scheduler.runPending();
+    ASSERT_EQ(selected(), balancing);
+    const Dict before = balancing->properties();
+
+    EXPECT_TRUE(window().readOnly);
+    EXPECT_FALSE(child<QLineEdit>(w, "sumField")->isEnabled());
+    for (const char* name : {"titleField", "numberField", "receiptField", "commentField", "accountField"})
+        EXPECT_TRUE(child<QLineEdit>(w, name)->isReadOnly()) << name;
+    for (const char* name : {"expenseButton", "incomeButton", "taxSegment0", "notTaxableButton"})
+        EXPECT_FALSE(child<QPushButton>(w, name)->isEnabled()) << name;
+    EXPECT_FALSE(child<QCheckBox>(w, "taxCheckBox")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(w, "unpaidCheckBox")->isEnabled());
+    EXPECT_FALSE(child<QComboBox>(w, "groupPopUp")->isEnabled());
+    EXPECT_FALSE(child<QWidget>(w, "dateField")->isEnabled());
+
+    // What reaches the controller anyway changes nothing.
+    c().setSumFieldText(k("5"));
+    c().sumFieldEditingEnded();
+    c().setEntryValue(k("title"), Value::string(k("Anders")));
+    c().selectIncome();
+    c().setEntryValue(k("taxBool"), Value::boolean(true));
+    scheduler.runPending();
+    EXPECT_EQ(balancing->properties(), before);
+
+    // Back on an ordinary entry, everything is editable again.
+    child<QPushButton>(w, "itemPreviousButton")->click();
+    scheduler.runPending();
+    EXPECT_FALSE(window().readOnly);
+    EXPECT_TRUE(child<QLineEdit>(w, "sumField")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(w, "titleField")->isReadOnly());
+    EXPECT_TRUE(child<QPushButton>(w, "expenseButton")->isEnabled());
+}
+
+TEST_F(ItemWindowTest, OpensCentredOnTheMainWindowAndItsHelpShowsTheWholeText)
+{
+    QWidget main;
+    main.setGeometry(40, 60, 500, 400);
+    main.show();
+    ItemWindow w(&c(), &main);
+    c().addItem();
+    ASSERT_TRUE(w.isVisible());
+    QApplication::processEvents();
+    EXPECT_LE((w.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 10);
+
+    child<QPushButton>(w, "itemHelpButton")->click();
+    QApplication::processEvents();
+    auto* help = child<QLabel>(w, "itemHelpDrawer");
+    ASSERT_TRUE(help->isVisible());
+    // Tall enough for every line of the text at its width, and inside the window.
+    EXPECT_GE(help->height(), help->heightForWidth(help->width()));
+    EXPECT_TRUE(w.rect().contains(help->geometry())) << help->geometry().height();
 }

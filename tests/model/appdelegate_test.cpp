@@ -144,9 +144,35 @@ TEST_F(Delegate, MissingCustomFolderSwitchesSavingOff)
     EXPECT_EQ(settings.stringValue(QStringLiteral("defaultDataFolder")), QStringLiteral("~/Selvano-Data"));
     scheduler.advance(0.1);
     EXPECT_EQ(d.clients()->size(), 1); // a client to work with, in memory only
+    // The work goes nowhere: the title says so, and Save and Quit repeat why.
+    const QString why = alerts.last().message;
+    EXPECT_EQ(windows.savingOff, QStringLiteral("the data folder cannot be used"));
+    alerts.clear();
+    d.save();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.last().title, QStringLiteral("Not saved!"));
+    EXPECT_EQ(alerts.last().message, why);
     scheduler.advance(60);
+    alerts.clear();
     d.applicationWillTerminate();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.last().title, QStringLiteral("Quitting without saving!"));
+    EXPECT_EQ(alerts.last().message, why);
     EXPECT_FALSE(QFile::exists(testsupport::home() + QStringLiteral("/Selvano-Data/brevalo.kxdb4")));
+}
+
+TEST_F(Delegate, WhileSavingIsOnNothingIsRepeated)
+{
+    markStartedBefore();
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1);
+    alerts.clear();
+    d.save();
+    d.applicationWillTerminate();
+    EXPECT_EQ(alerts.count(), 0);
+    EXPECT_TRUE(windows.savingOff.isEmpty());
+    EXPECT_TRUE(d.savingOffReason().isEmpty());
 }
 
 TEST_F(Delegate, SaveWhileSavingIsOffOnlyCounts)
@@ -268,9 +294,15 @@ TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
     EXPECT_FALSE(settings.boolValue(QStringLiteral("isSaveAllowed")));
     scheduler.advance(0.1);
     EXPECT_TRUE(d.clients()->isEmpty());
+    EXPECT_EQ(windows.savingOff, QStringLiteral("the database file cannot be read"));
+    const QString why = alerts.last().message;
     scheduler.advance(61);
+    alerts.clear();
     d.save();
     d.applicationWillTerminate();
+    ASSERT_EQ(alerts.count(), 2);
+    EXPECT_EQ(alerts.shown()[0].alert.message, why);
+    EXPECT_EQ(alerts.shown()[1].alert.message, why);
     EXPECT_EQ(testsupport::readFile(dbPath()), garbage);
 
     // The same for a file that decodes but holds no client list.

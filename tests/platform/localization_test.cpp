@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -102,4 +105,16 @@ TEST(RecordingLocalizer, RecordsKeysAndMarksLookedUpTexts)
     RecordingLocalizer plain;
     EXPECT_EQ(plain.text("Warnung!"), QStringLiteral("Warnung!"));
     EXPECT_EQ(marking.keys(), QStringList{"Error!"});
+}
+
+TEST(QtTranslations, QtsOwnDialogsSpeakGerman)
+{
+    // Qt's standard buttons and dialogs (print, file and colour panels) take their texts from qtbase_de.qm.
+    EXPECT_FALSE(installQtTranslations(QLocale(QStringLiteral("en_US"))));
+    const QString before = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    ASSERT_TRUE(installQtTranslations(QLocale(QStringLiteral("de_DE"))));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    EXPECT_NE(before, QStringLiteral("Abbrechen"));
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(t);
 }

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/testing/recordinglocalizer.h"
+#include "platform/testing/recordingpopover.h"
 #include "platform/testing/recordingworkspace.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -159,10 +161,17 @@ TEST_F(MainWindowWired, EachToolbarItemRunsItsCommandOnce)
     std::unique_ptr<QAction> exporter(toolbar->itemForItemIdentifier(ExportItemIdentifier, false, nullptr));
     EXPECT_EQ(effectOf(print.get()), QStringLiteral("printButtonx1"));
     EXPECT_EQ(effectOf(exporter.get()), QStringLiteral("exportButtonx1"));
-    // The title-bar search view searches too.
+    // The title-bar search view's button opens the search popover at itself, and runs no command.
+    RecordingPopover searchPopover;
+    QWidget searchContent;
+    gui->setSearchPopover(&searchPopover);
+    gui->setSearchControls(&searchContent, window->searchViewButton(), &searchContent);
     clicks.clear();
     window->searchViewButton()->click();
-    EXPECT_EQ(clicks.value(QStringLiteral("searchButton")), 1);
+    EXPECT_TRUE(clicks.isEmpty());
+    ASSERT_EQ(searchPopover.showings().size(), 1u);
+    EXPECT_EQ(searchPopover.showings()[0].view, &searchContent);
+    EXPECT_EQ(searchPopover.showings()[0].anchor, window->searchViewButton());
 }
 
 TEST_F(MainWindowWired, TheInterfaceCommandsOfTheMenuReachTheirWindows)
@@ -293,4 +302,26 @@ TEST_F(MainWindowWired, FullScreenStepsTheTitleBarViewsAside)
     menuAction(QStringLiteral("fullScreenAction"))->trigger();
     EXPECT_FALSE(window->isFullScreen());
     EXPECT_FALSE(window->newsletterView()->isHidden());
+}
+
+TEST_F(MainWindowWired, PreferencesOpenedFromTheAssistantComeToTheFront)
+{
+    // The assistant runs as a sheet on the main window; the preferences must not hide behind it.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    gui->showWelcome();
+    gui->selectAssi();
+    auto* open = windows->assiView()->findChild<QPushButton*>(QStringLiteral("assistantPrefsButton"));
+    ASSERT_TRUE(open);
+    open->click();
+    PreferencesWindow* prefs = windows->preferences();
+    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(prefs, 2000));
+    EXPECT_EQ(QApplication::activeWindow(), prefs);
+    // Typing reaches it while the sheet is still open.
+    auto* title = prefs->rateTitleField(1);
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("x"));
+    EXPECT_TRUE(title->text().endsWith(QLatin1Char('x')));
+    windows->endSheet(InterfaceSheet::Welcome);
 }

@@ -23,12 +23,14 @@ public:
     void showSubscribePanel() override { ++subscribePanels; }
     void focusNewClientField() override { ++newClientFocus; }
     QWidget* preferencesWindow() override { return nullptr; }
+    void showSavingOff(const QString& reason) override { savingOff = reason; }
 
     bool visible = false;
     int shown = 0, subscribePanels = 0, newClientFocus = 0;
     QString image = QStringLiteral("unset");
     double mainSum = 0;
     QColor sumColor;
+    QString savingOff; // the reason the main window's title shows
 };
 
 // The database file ("brevalo.kxdb4") in the support folder.

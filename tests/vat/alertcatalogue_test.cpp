@@ -1,6 +1,7 @@
 // Every alert the program shows, made by the code that shows it: Escape and
 // the close button give the answer that changes nothing, and an alert none
 // of whose answers leaves everything as it was cannot be escaped.
+#include "editing/addcontroller.h"
 #include "model/appdelegate.h"
 #include "platform/alerts.h"
 #include "platform/datefield.h"
@@ -158,7 +159,8 @@ protected:
     // The alerts of the entry editor, years and tabs, and the VAT pre-return.
     void controllerAlerts()
     {
-        AddController& c = *controller;
+        AddController c(services, ctl);
+        VatController& vat = *controller;
         c.awakeEntryEditor();
         ctl.clientController->setSelectionIndex(0);
 
@@ -167,9 +169,9 @@ protected:
         c.addList();
         ctl.yearController->setSelectionIndex(0);
         c.addItem();
-        c.openVoranmeldungsWindow();
+        vat.openVoranmeldungsWindow();
         settings.setBool(q("firstStepsDone"), false);
-        c.openVoranmeldungsWindow();
+        vat.openVoranmeldungsWindow();
         settings.setBool(q("firstStepsDone"), true);
 
         // Years and tabs without a name, and their delete questions.
@@ -181,7 +183,7 @@ protected:
         alerts.queueAnswers({ScriptedAlerts::kEscape, ScriptedAlerts::kEscape});
         c.deleteYear();
         c.deleteList();
-        c.openVoranmeldungsWindow(); // a tab without entries
+        vat.openVoranmeldungsWindow(); // a tab without entries
 
         // Entries: a new one left without an amount, a typed amount that is no
         // number, a balancing entry, an entry of a filed tab.
@@ -204,16 +206,16 @@ protected:
         // The VAT pre-return: the DATEV hint, booking, the non-taxable hint.
         settings.setInteger(q(kSelectedExportTabKey), kDatevExportKind);
         alerts.queueAnswer(ScriptedAlerts::kEscape);
-        c.changeAlLCalculates();
+        vat.changeAlLCalculates();
         alerts.queueAnswers({ScriptedAlerts::kEscape, kAlertAlternate});
-        c.meldungBuchen();
-        c.nichtSteuerbarAlert();
+        vat.meldungBuchen();
+        vat.nichtSteuerbarAlert();
 
         // Winston: no outbox, then a file that cannot be written, the hint, no Winston.
-        c.doTheWinston();
+        vat.doTheWinston();
         const QString inTheWay = outbox() + winstonFileName(winstonPeriodCode(q("Januar")), q("2015"));
         QDir().mkpath(inTheWay + q("/x"));
-        c.doTheWinston();
+        vat.doTheWinston();
         QDir(outbox()).removeRecursively();
         take(alerts);
     }

@@ -1,11 +1,11 @@
 #pragma once
-// An AddController over scripted services and one client with a year 2015
+// A VatController over scripted services and one client with a year 2015
 // and its tabs, for the tests of the VAT pre-return and the Winston hand-over.
-#include "editing/addcontroller.h"
 #include "model/sharedcontrollers.h"
 #include "platform/testing/recordinglocalizer.h"
 #include "platform/testing/recordingworkspace.h"
 #include "vat/printpipeline.h"
+#include "vat/vatcontroller.h"
 #include "vat/voranmeldung.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ protected:
         settings.setString(QStringLiteral("prefsELSTERID"), QStringLiteral("9198012345678"));
 
         printPanel.outputPath = QDir(testsupport::home()).filePath(QStringLiteral("printed.pdf"));
-        controller = std::make_unique<AddController>(services, ctl);
+        controller = std::make_unique<VatController>(services, ctl);
         controller->setPrintPanel(&printPanel);
     }
 
@@ -131,7 +131,7 @@ protected:
     RecordPtr client, year;
     RecordListPtr clients;
     PdfPrintPanel printPanel;
-    std::unique_ptr<AddController> controller;
+    std::unique_ptr<VatController> controller;
 };
 
 } // namespace vatfixtures

@@ -1,4 +1,4 @@
-#include "editing/addcontroller.h"
+#include "vat/vatcontroller.h"
 #include "vat/periodfigures.h"
 #include "vat/voranmeldung.h"
 #include "editing/vatarithmetic.h"
@@ -208,6 +208,7 @@ protected:
         y = year(QStringLiteral("2015"));
         a = tab(y, QStringLiteral("Januar"));
         b = tab(y, QStringLiteral("Februar"));
+        vat = std::make_unique<VatController>(services, ctl);
     }
 
     void fill(const RecordPtr& t, const RecordList& entries)
@@ -227,7 +228,7 @@ protected:
 
     std::vector<float> fields() const
     {
-        const auto v = add->voranmeldung().figures.values();
+        const auto v = vat->voranmeldung().figures.values();
         return std::vector<float>(v.begin(), v.end());
     }
 
@@ -240,6 +241,7 @@ protected:
     }
 
     RecordPtr y, a, b;
+    std::unique_ptr<VatController> vat;
 };
 
 } // namespace
@@ -248,10 +250,10 @@ TEST_F(SelectedTabFigures, TheSelectedTabGoesIntoTheFieldsAndTheSettings)
 {
     fill(a, {entry(119, 1, true, 1)});
     select(ctl.listController, a);
-    add->updatePeriodFigures();
-    EXPECT_TRUE(sameBits(19.0f, add->voranmeldung().figures.abziehbareBetraegeSteuerAmount));
-    EXPECT_TRUE(sameBits(119.0f, add->voranmeldung().figures.abziehbareBetraege));
-    EXPECT_TRUE(sameBits(-19.0f, add->voranmeldung().figures.saldo));
+    vat->updatePeriodFigures();
+    EXPECT_TRUE(sameBits(19.0f, vat->voranmeldung().figures.abziehbareBetraegeSteuerAmount));
+    EXPECT_TRUE(sameBits(119.0f, vat->voranmeldung().figures.abziehbareBetraege));
+    EXPECT_TRUE(sameBits(-19.0f, vat->voranmeldung().figures.saldo));
     EXPECT_EQ(fields(), values(computePeriodFigures(a->records(QStringLiteral("items")))));
     EXPECT_EQ(stored(), fields());
     EXPECT_TRUE(sameBits(-19.0f, settings.floatValue(QStringLiteral("tab-saldoField"))));
@@ -259,7 +261,7 @@ TEST_F(SelectedTabFigures, TheSelectedTabGoesIntoTheFieldsAndTheSettings)
     // Then tab B: the one set of settings holds B's figures.
     fill(b, {entry(107, 2, true, 2)});
     select(ctl.listController, b);
-    add->updatePeriodFigures();
+    vat->updatePeriodFigures();
     EXPECT_TRUE(sameBits(100.0f, settings.floatValue(QStringLiteral("tab-tax2SumField"))));
     EXPECT_TRUE(sameBits(7.0f, settings.floatValue(QStringLiteral("tab-tax2AmountField"))));
     EXPECT_TRUE(sameBits(7.0f, settings.floatValue(QStringLiteral("tab-saldoField"))));
@@ -272,20 +274,20 @@ TEST_F(SelectedTabFigures, AnEmptyTabOrNoTabWritesElevenZeros)
     const std::vector<float> zeros(11, 0.0f);
     fill(a, {entry(119, 2, true, 1), entry(50, 1, true, 2)});
     select(ctl.listController, a);
-    add->updatePeriodFigures();
+    vat->updatePeriodFigures();
     ASSERT_NE(stored(), zeros);
 
     select(ctl.listController, b); // no entries
-    add->updatePeriodFigures();
+    vat->updatePeriodFigures();
     EXPECT_EQ(fields(), zeros);
     EXPECT_EQ(stored(), zeros);
     for (int i = 0; i < PeriodFigures::kCount; ++i)
         EXPECT_TRUE(settings.value(PeriodFigures::settingsKey(i)).isNumber()) << i;
 
     select(ctl.listController, a);
-    add->updatePeriodFigures();
+    vat->updatePeriodFigures();
     ctl.listController->setSelectionIndexes({});
-    add->updatePeriodFigures();
+    vat->updatePeriodFigures();
     EXPECT_EQ(fields(), zeros);
     EXPECT_EQ(stored(), zeros);
 }
@@ -306,16 +308,16 @@ TEST_F(SelectedTabFigures, AFilterOrSortOnTheEntryListDoesNotChangeTheFigures)
     fill(a, entries);
     select(ctl.listController, a);
     ASSERT_EQ(ctl.itemsController->arrangedObjectAt(0), entries[3]);
-    add->updatePeriodFigures();
+    vat->updatePeriodFigures();
     const std::vector<float> unfiltered = stored();
     EXPECT_EQ(unfiltered, values(computePeriodFigures(entries)));
-    EXPECT_TRUE(sameBits(0.0f, add->voranmeldung().figures.tax1Sum));
+    EXPECT_TRUE(sameBits(0.0f, vat->voranmeldung().figures.tax1Sum));
 
     // A search left on the entry list that hides every VAT entry.
     ctl.itemsController->setFilterPredicate([](const Record& r) { return r.intValue(QStringLiteral("kind")) == 0; });
     ASSERT_TRUE(ctl.itemsController->arrangedObjects().isEmpty());
     settings.setFloat(QStringLiteral("tab-saldoField"), 1234.0f);
-    add->updatePeriodFigures();
+    vat->updatePeriodFigures();
     EXPECT_EQ(stored(), unfiltered);
     EXPECT_EQ(fields(), unfiltered);
 }

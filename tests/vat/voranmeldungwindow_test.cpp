@@ -1,14 +1,18 @@
 #include "vat/voranmeldungwindow.h"
 
 #include "platform/images.h"
+#include "platform/localization.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <QApplication>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QXmlStreamReader>
 
@@ -19,17 +23,22 @@ using namespace vatfixtures;
 
 namespace {
 
+// The keys of every German translation file (one per area of the program).
 QSet<QString> germanKeys()
 {
     QSet<QString> keys;
-    QFile file(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations/selvano_de.ts"));
-    if (!file.open(QIODevice::ReadOnly))
-        return keys;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"source")
-            keys.insert(xml.readElementText());
+    // Every area's German file.
+    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
+    for (const QString& name : folder.entryList({QStringLiteral("*_de.ts")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"source")
+                keys.insert(xml.readElementText());
+        }
     }
     return keys;
 }
@@ -82,6 +91,32 @@ TEST_F(WindowTest, ShowsTheFiguresAndWritesTypedPaymentsIntoTheTab)
     EXPECT_EQ(child<QLineEdit>("tabPaymentField")->text(), QStringLiteral("26.00"));
 }
 
+TEST_F(WindowTest, PaymentFieldsReadTheUsersLocaleAndRefuseWhatIsNoAmount)
+{
+    LocaleGuard german{QLocale(QStringLiteral("de_DE"))};
+    window = std::make_unique<VoranmeldungWindow>(controller.get(), &localizer, &images, &settings);
+    auto t = addTab(QStringLiteral("Januar"), {entryWith({2, 1, 19.0f, 100.0f})});
+    controller->openVoranmeldungsWindow();
+    auto* payment = child<QLineEdit>("tabPaymentField");
+    payment->setText(QStringLiteral("1.234,56"));
+    emit payment->editingFinished();
+    EXPECT_EQ(t->floatValue(QStringLiteral("payment")), 1234.56f);
+    EXPECT_EQ(payment->text(), QStringLiteral("1234,56"));
+    EXPECT_EQ(alerts.count(), 0);
+
+    for (const char* typed : {"nan", "inf", "-inf", "1e40", "1.000.000.000", "-5", "12,5x"}) {
+        SCOPED_TRACE(typed);
+        alerts.clear();
+        payment->setText(QString::fromLatin1(typed));
+        emit payment->editingFinished();
+        EXPECT_EQ(t->floatValue(QStringLiteral("payment")), 1234.56f);
+        EXPECT_EQ(payment->text(), QStringLiteral("1234,56"));
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.last().message,
+                  localizer.text(QStringLiteral("The amount is not a number. Please enter a positive amount.")));
+    }
+}
+
 TEST_F(WindowTest, EveryTextLookedUpHasAGermanTranslation)
 {
     window = std::make_unique<VoranmeldungWindow>(controller.get(), &localizer, &images, &settings);
@@ -108,4 +143,21 @@ TEST_F(WindowTest, EveryTextLookedUpHasAGermanTranslation)
     EXPECT_GE(looked.size(), 40);
     for (const QString& key : looked)
         EXPECT_TRUE(translated.contains(key)) << key.toStdString();
+}
+
+TEST_F(WindowTest, InGermanEveryPageTitleShowsWhole)
+{
+    Localizer german(Localizer::Language::German);
+    window = std::make_unique<VoranmeldungWindow>(controller.get(), &german, &images, &settings);
+    addTab(QStringLiteral("Januar"), {entryWith({2, 1, 19.0f, 100.0f})});
+    controller->openVoranmeldungsWindow();
+    ASSERT_TRUE(window->isVisible());
+    QApplication::processEvents();
+    const QTabBar* bar = child<QTabWidget>("voranmeldungTabView")->tabBar();
+    ASSERT_EQ(bar->count(), 3);
+    EXPECT_EQ(bar->tabText(2), QStringLiteral("Winston"));
+    for (int i = 0; i < bar->count(); ++i) {
+        EXPECT_LE(bar->tabRect(i).right(), bar->width()) << i;
+        EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << i;
+    }
 }

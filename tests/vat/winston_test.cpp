@@ -215,7 +215,11 @@ TEST_F(WinstonHandOver, WritesTheFileForTheTabsPeriodAndYear)
                   QStringLiteral("Kennzahl\tKz48\t48,00"),
               }));
     EXPECT_EQ(winstonAmountText(saldo, german()), QStringLiteral("-19,50"));
-    EXPECT_EQ(alerts.count(), 1); // the first-time hint, nothing else
+    // The first-time hint, then where the file is.
+    ASSERT_EQ(alerts.count(), 2);
+    EXPECT_EQ(alerts.shown()[0].alert.title, QStringLiteral("Hinweis!"));
+    EXPECT_EQ(alerts.last().title, QStringLiteral("Handed over to Winston"));
+    EXPECT_EQ(alerts.last().message, QStringLiteral("The file for Winston was saved here:\n") + path);
 }
 
 TEST_F(WinstonHandOver, ClipboardCarriesTheFiguresAsTheWindowShowsThem)
@@ -258,15 +262,21 @@ TEST_F(WinstonHandOver, HintOnlyAtTheFirstHandOverThenWinstonStarts)
     addTab(QStringLiteral("Jahr"), {entryWith({2, 1, 19.0f, 100.0f})});
     workspace.setLaunchable(QStringLiteral("winston"));
     controller->doTheWinston();
-    ASSERT_EQ(alerts.count(), 1);
-    EXPECT_EQ(alerts.last().title, QStringLiteral("Hinweis!"));
-    EXPECT_TRUE(alerts.last().message.startsWith(QStringLiteral("Sofern Winston auf deinem Mac installiert ist")));
-    EXPECT_TRUE(alerts.last().message.endsWith(QStringLiteral("der Ausgangskorb in Winston aktiviert ist.")));
-    EXPECT_EQ(alerts.last().message.count(QStringLiteral("\n\n")), 2);
+    ASSERT_EQ(alerts.count(), 2);
+    const Alert hint = alerts.shown()[0].alert;
+    EXPECT_EQ(hint.title, QStringLiteral("Hinweis!"));
+    EXPECT_TRUE(hint.message.startsWith(QStringLiteral("Sofern Winston auf deinem Mac installiert ist")));
+    EXPECT_TRUE(hint.message.endsWith(QStringLiteral("der Ausgangskorb in Winston aktiviert ist.")));
+    EXPECT_EQ(hint.message.count(QStringLiteral("\n\n")), 2);
     EXPECT_TRUE(settings.boolValue(QStringLiteral("1winston")));
+    EXPECT_EQ(alerts.last().title, QStringLiteral("Handed over to Winston"));
 
+    // Later hand-overs: no hint, only where the file is.
     controller->doTheWinston();
-    EXPECT_EQ(alerts.count(), 1);
+    ASSERT_EQ(alerts.count(), 3);
+    EXPECT_EQ(countShown(QStringLiteral("Hinweis!")), 1);
+    EXPECT_EQ(alerts.last().message,
+              QStringLiteral("The file for Winston was saved here:\n") + outbox() + QStringLiteral("Selvano_19_2015.xml"));
     EXPECT_EQ(workspace.arguments(RecordingWorkspace::Call::Kind::Launch),
               (QStringList{QStringLiteral("winston"), QStringLiteral("winston")}));
 }
@@ -278,9 +288,12 @@ TEST_F(WinstonHandOver, RefusedLaunchIsReportedAndLeavesClipboardAndFile)
     controller->doTheWinston(); // no command configured for "winston"
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, QStringLiteral("Error!"));
+    // The user is told where the file is, to hand it over by hand.
     EXPECT_EQ(alerts.last().message,
               QStringLiteral("Winston konnte nicht erfolgreich ge\u00f6ffnet werden. Bitte sicherstellen, dass Winston "
-                             "ordentlich auf deinem Mac installiert und eingerichtet ist."));
+                             "ordentlich auf deinem Mac installiert und eingerichtet ist.\n\n"
+                             "The file for Winston was saved here:\n") +
+                  outbox() + QStringLiteral("Selvano_19_2015.xml"));
     EXPECT_EQ(alerts.last().buttons, QStringList{QStringLiteral("OK")});
     EXPECT_EQ(clipboard.writes(), 1);
     EXPECT_TRUE(QFile::exists(outbox() + QStringLiteral("Selvano_19_2015.xml")));

@@ -1,6 +1,9 @@
-// AddController: the period figures of a tab, its report, the VAT pre-return
-// window with the booking of a declaration, and the hand-over to Winston.
-#include "editing/addcontroller.h"
+// The period figures of a tab, its report, the VAT pre-return window with the
+// booking of a declaration, and the hand-over to Winston.
+#include "vat/vatcontroller.h"
+
+#include "editing/amounttext.h"
+#include "platform/localization.h"
 
 #include "platform/alerts.h"
 #include "platform/fileio.h"
@@ -15,6 +18,7 @@
 #include "vat/voranmeldung.h"
 #include "vat/winston.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
@@ -63,6 +67,10 @@ const QString kWinstonNoOutbox = QStringLiteral(
     "The file for Winston could not be saved: Winston's outbox folder \"%1\" does not exist. Please make sure that "
     "Winston is installed and its outbox is switched on.");
 const QString kWinstonWriteFailed = QStringLiteral("The file for Winston could not be saved.");
+const QString kWinstonFileSaved = QStringLiteral("The file for Winston was saved here:");
+const QString kWinstonHandedOver = QStringLiteral("Handed over to Winston");
+// The message of an amount field whose text is no amount.
+const char kInvalidAmountMessage[] = "The amount is not a number. Please enter a positive amount.";
 
 // The figures and their settings keys that go into the hand-over file.
 const QString kTabPrefix = QStringLiteral("tab-");
@@ -112,9 +120,44 @@ PeriodFigures figuresFromSettings(const SettingsStore& settings)
 
 } // namespace
 
+// ---- Construction and helpers ---------------------------------------------------------
+
+VatController::VatController(const Services& services, const SharedControllers& controllers, QObject* parent)
+    : QObject(parent), m_s(services), m_ctl(controllers)
+{
+}
+
+VatController::~VatController() = default;
+
+QString VatController::loc(const QString& k) const
+{
+    return m_s.localizer ? m_s.localizer->text(k) : k;
+}
+
+int VatController::showAlert(const QString& title, const QString& message, const QStringList& buttons, int cancelButton)
+{
+    Alert a;
+    a.style = Alert::Style::Warning;
+    a.title = title;
+    a.message = message;
+    a.buttons = buttons;
+    a.cancelButton = cancelButton;
+    return m_s.alerts ? m_s.alerts->runModal(a) : kAlertDefault;
+}
+
+void VatController::showError(const QString& message, const QString& button)
+{
+    showAlert(loc(kErrorTitle), message, {button});
+}
+
+RecordPtr VatController::selectedTab() const
+{
+    return m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+}
+
 // ---- State and environment ------------------------------------------------------------
 
-VoranmeldungState& AddController::voranmeldung() const
+VoranmeldungState& VatController::voranmeldung() const
 {
     if (!m_voranmeldung) {
         m_voranmeldung = std::make_shared<VoranmeldungState>();
@@ -130,17 +173,17 @@ VoranmeldungState& AddController::voranmeldung() const
     return *m_voranmeldung;
 }
 
-PrintEnvironment AddController::printEnvironment() const
+PrintEnvironment VatController::printEnvironment() const
 {
     return printEnvironmentFor(m_s);
 }
 
 // ---- Period figures and the tab report -----------------------------------------------
 
-void AddController::updatePeriodFigures()
+void VatController::updatePeriodFigures()
 {
     VoranmeldungState& st = voranmeldung();
-    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    const RecordPtr tab = selectedTab();
     // The tab's own entries, all of them, whatever the entry list shows.
     st.figures = computePeriodFigures(tab ? tab->records(kItems) : RecordList());
     if (SettingsStore* settings = m_s.settings)
@@ -148,10 +191,10 @@ void AddController::updatePeriodFigures()
     st.notifyChanged();
 }
 
-void AddController::infoWindowVoid()
+void VatController::infoWindowVoid()
 {
     updatePeriodFigures();
-    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    const RecordPtr tab = selectedTab();
     if (!tab)
         return;
     const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
@@ -169,7 +212,7 @@ void AddController::infoWindowVoid()
         m_s.log->line(QStringLiteral("Tab report: ") + produced.error);
 }
 
-void AddController::printJournal()
+void VatController::printJournal()
 {
     DialogPrintPanel dialog;
     PrintPanel& panel = m_printPanel ? *m_printPanel : static_cast<PrintPanel&>(dialog);
@@ -179,16 +222,16 @@ void AddController::printJournal()
 
 // ---- The VAT pre-return window -----------------------------------------------------------
 
-void AddController::openVoranmeldungsWindow()
+void VatController::openVoranmeldungsWindow()
 {
     SettingsStore* settings = m_s.settings;
     if (!settings || !settings->boolValue(QString::fromLatin1(kFirstStepsDoneKey))) {
-        showError(loc(kNoFirstEntry), loc("OK"));
+        showError(loc(kNoFirstEntry), loc(QStringLiteral("OK")));
         return;
     }
-    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    const RecordPtr tab = selectedTab();
     if (!tab) {
-        showError(loc(kNoTab), loc("OK"));
+        showError(loc(kNoTab), loc(QStringLiteral("OK")));
         return;
     }
     if (tab->records(kItems).isEmpty()) {
@@ -216,7 +259,7 @@ void AddController::openVoranmeldungsWindow()
     }
 }
 
-void AddController::changeAlLCalculates()
+void VatController::changeAlLCalculates()
 {
     SettingsStore* settings = m_s.settings;
     if (settings && settings->integerValue(QString::fromLatin1(kSelectedExportTabKey)) == kDatevExportKind &&
@@ -231,24 +274,24 @@ void AddController::changeAlLCalculates()
     infoWindowVoid();
 }
 
-void AddController::calculateTab()
+void VatController::calculateTab()
 {
     calculateTabVoid();
 }
 
-void AddController::calculateTabVoid()
+void VatController::calculateTabVoid()
 {
     VoranmeldungState& st = voranmeldung();
     const float balance = tabBalance(st.tabPayment, st.tabAdditionalPay, st.tabRepayment);
     st.tabBalance = balance;
-    if (const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr) {
+    if (const RecordPtr tab = selectedTab()) {
         tab->setValue(QStringLiteral("balance"), Value::float32(balance));
         m_ctl.listController->objectDidChange(tab);
     }
     st.notifyChanged();
 }
 
-void AddController::setTabPaymentField(const QString& key, float value)
+void VatController::setTabPaymentField(const QString& key, float value)
 {
     VoranmeldungState& st = voranmeldung();
     if (key == QLatin1String("payment"))
@@ -259,17 +302,33 @@ void AddController::setTabPaymentField(const QString& key, float value)
         st.tabRepayment = value;
     else
         return;
-    if (const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr) {
+    if (const RecordPtr tab = selectedTab()) {
         tab->setValue(key, Value::float32(value));
         m_ctl.listController->objectDidChange(tab);
     }
     st.notifyChanged();
 }
 
-void AddController::printAbrechnung()
+bool VatController::setTabPaymentFieldText(const QString& key, const QString& text)
+{
+    float value = 0.0f;
+    if (!text.trimmed().isEmpty()) {
+        const std::optional<float> amount = parseAmountText(text, amountLocale());
+        if (!amount) {
+            showError(loc(QString::fromLatin1(kInvalidAmountMessage)), loc(QStringLiteral("OK")));
+            voranmeldung().notifyChanged(); // the field shows the tab's value again
+            return false;
+        }
+        value = *amount;
+    }
+    setTabPaymentField(key, value);
+    return true;
+}
+
+void VatController::printAbrechnung()
 {
     if (!m_ctl.listController || !m_ctl.listController->selectedObject()) {
-        showError(loc(kNoTab), loc("OK"));
+        showError(loc(kNoTab), loc(QStringLiteral("OK")));
         return;
     }
     if (m_s.settings)
@@ -280,7 +339,7 @@ void AddController::printAbrechnung()
     calculateTabVoid();
     infoWindowVoid();
     if (m_s.scheduler) {
-        QPointer<AddController> self(this);
+        QPointer<VatController> self(this);
         m_s.scheduler->performAfterDelay(0.0, [self] {
             if (self)
                 self->printJournal();
@@ -290,11 +349,11 @@ void AddController::printAbrechnung()
     st.notifyChanged();
 }
 
-void AddController::meldungBuchen()
+void VatController::meldungBuchen()
 {
-    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    const RecordPtr tab = selectedTab();
     if (!tab) {
-        showError(loc(kNoTab), loc("OK"));
+        showError(loc(kNoTab), loc(QStringLiteral("OK")));
         return;
     }
     VoranmeldungState& st = voranmeldung();
@@ -322,7 +381,7 @@ void AddController::meldungBuchen()
     if (m_ctl.listController)
         m_ctl.listController->objectDidChange(tab);
     if (needsNonTaxableHint(st.figures) && m_s.scheduler) {
-        QPointer<AddController> self(this);
+        QPointer<VatController> self(this);
         m_s.scheduler->performAfterDelay(0.6, [self] {
             if (self)
                 self->nichtSteuerbarAlert();
@@ -330,19 +389,19 @@ void AddController::meldungBuchen()
     }
 }
 
-void AddController::nichtSteuerbarAlert()
+void VatController::nichtSteuerbarAlert()
 {
     showAlert(loc(kHintTitle), loc(kNonTaxableMessage), {QStringLiteral("OK")});
 }
 
 // ---- Winston ---------------------------------------------------------------------------
 
-void AddController::doTheWinston()
+void VatController::doTheWinston()
 {
-    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    const RecordPtr tab = selectedTab();
     SettingsStore* settings = m_s.settings;
     if (!tab || !settings) {
-        showError(loc(kNoTab), loc("OK"));
+        showError(loc(kNoTab), loc(QStringLiteral("OK")));
         return;
     }
     // The figures of this tab, never those of a tab computed earlier.
@@ -369,10 +428,13 @@ void AddController::doTheWinston()
                                      : QString();
     const QString path = outbox + winstonFileName(code, yearText);
     const QString xml = winstonXml(elsterNumber, yearText, code, figuresFromSettings(*settings));
+    bool written = false;
     if (outbox.isEmpty() || !QFileInfo(outbox).isDir()) {
         showError(loc(kWinstonNoOutbox).arg(outbox), QStringLiteral("OK"));
-    } else if (const Status written = writeFileAtomically(path, winstonFileBytes(xml)); !written) {
-        showError(loc(kWinstonWriteFailed) + QStringLiteral("\n\n") + written.error, QStringLiteral("OK"));
+    } else if (const Status st = writeFileAtomically(path, winstonFileBytes(xml)); !st) {
+        showError(loc(kWinstonWriteFailed) + QStringLiteral("\n\n") + st.error, QStringLiteral("OK"));
+    } else {
+        written = true;
     }
 
     const QString hintKey = QString::fromLatin1(kWinstonHintShownKey);
@@ -381,17 +443,30 @@ void AddController::doTheWinston()
         settings->setBool(hintKey, true);
     }
 
-    if (!m_s.workspace || !m_s.workspace->launchApplication(QString::fromLatin1(kWinstonApplicationId)))
-        showError(loc(kWinstonLaunchFailed), QStringLiteral("OK"));
+    // A written file is where the user can pick it up by hand, whether Winston starts or not.
+    const QString whereText = written ? loc(kWinstonFileSaved) + QStringLiteral("\n") + QDir::toNativeSeparators(path)
+                                      : QString();
+    if (!m_s.workspace || !m_s.workspace->launchApplication(QString::fromLatin1(kWinstonApplicationId))) {
+        showError(loc(kWinstonLaunchFailed) + (written ? QStringLiteral("\n\n") + whereText : QString()),
+                  QStringLiteral("OK"));
+    } else if (written) {
+        Alert a;
+        a.style = Alert::Style::Informational;
+        a.title = loc(kWinstonHandedOver);
+        a.message = whereText;
+        a.buttons = {QStringLiteral("OK")};
+        if (m_s.alerts)
+            m_s.alerts->runModal(a);
+    }
 }
 
-void AddController::winstonWebseite()
+void VatController::winstonWebseite()
 {
     if (m_s.workspace)
         m_s.workspace->openUrl(QUrl(QString::fromLatin1(kWinstonWebPage)));
 }
 
-void AddController::elsterNummer()
+void VatController::elsterNummer()
 {
     if (m_s.workspace)
         m_s.workspace->openUrl(QUrl(QString::fromLatin1(kTaxNumberArticle)));

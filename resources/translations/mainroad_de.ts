@@ -1,0 +1,37 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+    <!-- German texts of the mended main road: the Winston hand-over's file place, quitting, saving switched off.
+         The source of each message is its lookup key (see src/platform/localization.h). -->
+    <context>
+        <name>Selvano</name>
+        <message>
+            <source>Handed over to Winston</source>
+            <translation>An Winston übergeben</translation>
+        </message>
+        <message>
+            <source>The file for Winston was saved here:</source>
+            <translation>Die Datei für Winston wurde hier gespeichert:</translation>
+        </message>
+        <message>
+            <source>SavingOffTitle</source>
+            <translation>%1 – Speichern ist aus: %2</translation>
+        </message>
+        <message>
+            <source>the data folder cannot be used</source>
+            <translation>der Datenordner ist nicht nutzbar</translation>
+        </message>
+        <message>
+            <source>the database file cannot be read</source>
+            <translation>die Datenbankdatei ist nicht lesbar</translation>
+        </message>
+        <message>
+            <source>Not saved!</source>
+            <translation>Nicht gespeichert!</translation>
+        </message>
+        <message>
+            <source>Quitting without saving!</source>
+            <translation>Beenden ohne zu speichern!</translation>
+        </message>
+    </context>
+</TS>

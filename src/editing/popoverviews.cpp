@@ -1,0 +1,218 @@
+#include "editing/popoverviews.h"
+
+#include "editing/addcontroller.h"
+#include "editing/calculatorview.h"
+#include "editing/periodwindow.h"
+#include "model/appdelegate.h"
+#include "model/listcontroller.h"
+#include "platform/localization.h"
+#include "platform/popover.h"
+#include "platform/settings.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+namespace {
+
+QString key(const char* k) { return QString::fromUtf8(k); }
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+// A view starts hidden among its owner's children until the popover takes it in.
+void adopt(QWidget* view, QWidget* owner)
+{
+    view->setParent(owner);
+    view->hide();
+}
+
+} // namespace
+
+QWidget* makeHelpPopoverView(const QString& objectName, const QString& text, QWidget* owner)
+{
+    auto* view = new QTextBrowser;
+    view->setObjectName(objectName);
+    view->setPlainText(text);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFixedSize(380, 280);
+    adopt(view, owner);
+    return view;
+}
+
+// ---- a text key of the selected record ---------------------------------------------------
+
+RecordTextPopoverView::RecordTextPopoverView(ArrayController* controller, const QString& k, const QString& title,
+                                             QWidget* owner)
+    : m_controller(controller), m_key(k), m_editor(new QPlainTextEdit(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading(title, this));
+    m_editor->setObjectName(QStringLiteral("commentEditor"));
+    m_editor->setFixedSize(320, 160);
+    layout->addWidget(m_editor);
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] {
+        const RecordPtr r = m_controller->selectedObject();
+        if (!r || r->text(m_key) == m_editor->toPlainText())
+            return;
+        r->setValue(m_key, Value::string(m_editor->toPlainText()));
+        m_controller->objectDidChange(r);
+    });
+    connect(controller, &ArrayController::selectionChanged, this, &RecordTextPopoverView::load);
+    connect(controller, &ArrayController::objectChanged, this, [this](qsizetype index) {
+        if (m_controller->arrangedObjectAt(index) == m_controller->selectedObject())
+            load();
+    });
+    load();
+    adopt(this, owner);
+}
+
+void RecordTextPopoverView::load()
+{
+    const RecordPtr r = m_controller->selectedObject();
+    m_editor->setEnabled(r != nullptr);
+    const QString text = r ? r->text(m_key) : QString();
+    if (m_editor->toPlainText() != text) {
+        const QSignalBlocker block(m_editor);
+        m_editor->setPlainText(text);
+    }
+}
+
+// ---- settings --------------------------------------------------------------------------------
+
+SettingsPopoverView::SettingsPopoverView(SettingsStore* settings, const QString& title,
+                                         const QList<std::pair<QString, QString>>& boxes, QWidget* owner)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading(title, this));
+    for (const auto& [settingsKey, label] : boxes) {
+        auto* box = new QCheckBox(label, this);
+        box->setObjectName(settingsKey);
+        box->setChecked(settings->boolValue(settingsKey));
+        connect(box, &QCheckBox::toggled, this, [settings, k = settingsKey](bool on) { settings->setBool(k, on); });
+        connect(settings, &SettingsStore::changed, box, [settings, box, k = settingsKey](const QString& changed) {
+            if (changed == k) {
+                const QSignalBlocker block(box);
+                box->setChecked(settings->boolValue(k));
+            }
+        });
+        layout->addWidget(box);
+    }
+    adopt(this, owner);
+}
+
+// ---- open entries ------------------------------------------------------------------------------
+
+OpenItemsPopoverView::OpenItemsPopoverView(const SharedControllers& controllers, const Localizer* localizer,
+                                           QWidget* owner)
+    : m_ctl(controllers), m_list(new QTreeWidget(this))
+{
+    const auto loc = [localizer](const char* k) { return localizer ? localizer->text(key(k)) : key(k); };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading(loc("Open items"), this));
+    m_list->setObjectName(QStringLiteral("openItemsList"));
+    m_list->setRootIsDecorated(false);
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels({loc("Date"), loc("Description"), loc("Amount")});
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_list->setFixedSize(420, 200);
+    layout->addWidget(m_list);
+    m_empty = new QLabel(loc("The tab has no open items."), this);
+    m_empty->setObjectName(QStringLiteral("noOpenItemsLabel"));
+    layout->addWidget(m_empty);
+    for (ArrayController* c : {m_ctl.listController, m_ctl.itemsController}) {
+        connect(c, &ArrayController::selectionChanged, this, [this] { if (isVisible()) reload(); });
+        connect(c, &ArrayController::arrangedObjectsChanged, this, [this] { if (isVisible()) reload(); });
+    }
+    reload();
+    adopt(this, owner);
+}
+
+void OpenItemsPopoverView::showEvent(QShowEvent* event)
+{
+    reload();
+    QWidget::showEvent(event);
+}
+
+void OpenItemsPopoverView::reload()
+{
+    m_list->clear();
+    const RecordPtr tab = m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    const QLocale locale;
+    int count = 0;
+    if (tab) {
+        for (const RecordPtr& e : tab->records(key("items"))) {
+            if (!e->flag(key("unpaidBool")))
+                continue;
+            const std::optional<Date> date = e->value(key("date")).toDate();
+            const float open = e->value(key("openWith")).toFloat();
+            auto* row = new QTreeWidgetItem(m_list);
+            row->setText(0, date ? locale.toString(date->toDateTime().toLocalTime().date(), QLocale::ShortFormat)
+                                 : QString());
+            row->setText(1, e->text(key("title")));
+            row->setText(2, locale.toString(double(open), 'f', 2));
+            row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+            row->setForeground(2, open < 0 ? colors::red() : colors::green());
+            ++count;
+        }
+    }
+    m_list->resizeColumnToContents(0);
+    m_list->resizeColumnToContents(2);
+    m_list->setVisible(count > 0);
+    m_empty->setVisible(count == 0);
+}
+
+// ---- the windows' views --------------------------------------------------------------------------
+
+QHash<int, QWidget*> makeEntryPopoverViews(AddController* controller, QWidget* owner)
+{
+    const Localizer* l = controller->services().localizer;
+    const auto loc = [l](const char* k) { return l ? l->text(key(k)) : key(k); };
+    QHash<int, QWidget*> views;
+    views.insert(popovertag::Calculator, new CalculatorView(controller, owner));
+    views.insert(popovertag::EntrySettings,
+                 new SettingsPopoverView(controller->services().settings, loc("New entries"),
+                                         {{key("prefsAlwaysRememberLastSettings"), loc("Take the settings of the last entry")},
+                                          {key("prefsRememberDate"), loc("Take the date of the last entry")},
+                                          {key("setSelvanosteuerAutomatically"), loc("Carry VAT")},
+                                          {key("setTaxAutomatically"), loc("Take the first VAT rate")},
+                                          {key("prefsAlwaysShowDateDawer"), loc("Open the calendar with the window")},
+                                          {key("prefsAlwaysShowItemHelpDawer"), loc("Open the help with the window")}},
+                                         owner));
+    views.insert(popovertag::EntryHelp, makeHelpPopoverView(QStringLiteral("itemHelpView"), loc("ItemHelpText"), owner));
+    return views;
+}
+
+QHash<int, QWidget*> makePeriodPopoverViews(AddController* controller, PeriodWindow* yearWindow,
+                                            PeriodWindow* tabWindow)
+{
+    const Localizer* l = controller->services().localizer;
+    const auto loc = [l](const char* k) { return l ? l->text(key(k)) : key(k); };
+    const SharedControllers& ctl = controller->controllers();
+    QHash<int, QWidget*> views;
+    views.insert(popovertag::YearHelp, makeHelpPopoverView(QStringLiteral("yearHelpView"), yearWindow->helpText(), yearWindow));
+    views.insert(popovertag::YearComment,
+                 new RecordTextPopoverView(ctl.yearController, key("comment"), loc("Comment on the year"), yearWindow));
+    views.insert(popovertag::TabHelp, makeHelpPopoverView(QStringLiteral("tabHelpView"), tabWindow->helpText(), tabWindow));
+    views.insert(popovertag::TabComment,
+                 new RecordTextPopoverView(ctl.listController, key("comment"), loc("Comment on the tab"), tabWindow));
+    return views;
+}
+
+} // namespace selvano

@@ -1,0 +1,63 @@
+#include "shell/entrysearch.h"
+
+#include "model/listcontroller.h"
+#include "model/record.h"
+#include "platform/localization.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace selvano {
+
+bool EntrySearchView::matches(const Record& entry, const QString& text)
+{
+    const QString needle = text.trimmed();
+    if (needle.isEmpty())
+        return true;
+    static const char* const keys[] = {"title", "number", "misc1", "group", "account", "accountNumber", "comment"};
+    for (const char* k : keys)
+        if (entry.text(QString::fromLatin1(k)).contains(needle, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+EntrySearchView::EntrySearchView(QTableView* itemsTable, ArrayController* items, const Localizer* localizer,
+                                 QWidget* parent)
+    : QWidget(parent), m_table(itemsTable), m_items(items), m_field(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("searchPopoverView"));
+    const QString placeholder = QStringLiteral("Search the tab's entries");
+    m_field->setObjectName(QStringLiteral("searchField"));
+    m_field->setPlaceholderText(localizer ? localizer->text(placeholder) : placeholder);
+    m_field->setClearButtonEnabled(true);
+    m_field->setMinimumWidth(240);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
+    connect(m_field, &QLineEdit::textChanged, this, &EntrySearchView::apply);
+    // After the table has taken in a change of its rows, the search applies again.
+    if (QAbstractItemModel* model = itemsTable ? itemsTable->model() : nullptr) {
+        const auto later = [this] { QMetaObject::invokeMethod(this, &EntrySearchView::apply, Qt::QueuedConnection); };
+        connect(model, &QAbstractItemModel::modelReset, this, later);
+        connect(model, &QAbstractItemModel::layoutChanged, this, later);
+        connect(model, &QAbstractItemModel::rowsInserted, this, later);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, later);
+        connect(model, &QAbstractItemModel::dataChanged, this, later);
+    }
+}
+
+void EntrySearchView::apply()
+{
+    if (!m_table || !m_table->model())
+        return;
+    const QString text = m_field->text();
+    const int rows = m_table->model()->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const RecordPtr e = m_items->arrangedObjectAt(row);
+        m_table->setRowHidden(row, e && !matches(*e, text));
+    }
+}
+
+} // namespace selvano

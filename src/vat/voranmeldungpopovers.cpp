@@ -1,0 +1,33 @@
+#include "vat/voranmeldungpopovers.h"
+
+#include "editing/addcontroller.h"
+#include "editing/popoverviews.h"
+#include "platform/localization.h"
+#include "platform/popover.h"
+
+namespace selvano {
+
+QHash<int, QWidget*> makeVoranmeldungPopoverViews(AddController* controller, QWidget* owner)
+{
+    const Localizer* l = controller->services().localizer;
+    const auto loc = [l](const char* k) {
+        const QString key = QString::fromUtf8(k);
+        return l ? l->text(key) : key;
+    };
+    QHash<int, QWidget*> views;
+    views.insert(popovertag::TaxSettings,
+                 new SettingsPopoverView(controller->services().settings, loc("VAT Pre-Return"),
+                                         {{QStringLiteral("prefsExportPrintWithList"), loc("The tab report includes its entry list")},
+                                          {QStringLiteral("showUnpaidOption"), loc("Include open items in reports")},
+                                          {QStringLiteral("prefsDontShowDATEVTaxesHINT"), loc("Do not show the DATEV hint again")},
+                                          {QStringLiteral("prefsAlwaysShowVoranmeldungHelpDawer"), loc("Open the help with the window")}},
+                                         owner));
+    views.insert(popovertag::TaxHelp, makeHelpPopoverView(QStringLiteral("taxHelpView"), loc("VoranmeldungHelp"), owner));
+    views.insert(popovertag::TaxComment,
+                 new RecordTextPopoverView(controller->controllers().listController, QStringLiteral("voranmeldungComment"),
+                                           loc("Comment on the pre-return"), owner));
+    views.insert(popovertag::OpenItems, new OpenItemsPopoverView(controller->controllers(), l, owner));
+    return views;
+}
+
+} // namespace selvano

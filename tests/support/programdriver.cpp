@@ -1,0 +1,105 @@
+// Linked into a test build of the program (selvano_driven): once the program
+// runs, types one entry through the real entry window as a user would (key
+// clicks on its widgets) and quits with the File menu's Quit. The amount typed
+// is the environment's SELVANO_DRIVE_AMOUNT. Each step is logged to stderr.
+// With SELVANO_DRIVE_SHOTS set to a folder, the main window, the entry window
+// and the VAT pre-return window are also saved there as pictures, for a look.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+QWidget* topLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+
+template <class W>
+W* childOf(QWidget* parent, const char* name)
+{
+    return parent ? parent->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void say(const char* text)
+{
+    std::fprintf(stderr, "driver: %s\n", text);
+    std::fflush(stderr);
+}
+
+void shoot(QWidget* w, const char* name)
+{
+    const QString folder = qEnvironmentVariable("SELVANO_DRIVE_SHOTS");
+    if (folder.isEmpty() || !w)
+        return;
+    QTest::qWait(100);
+    w->grab().save(folder + QLatin1Char('/') + QLocale::system().name() + QLatin1Char('-') + QLatin1String(name) +
+                   QStringLiteral(".png"));
+}
+
+void click(QWidget* w)
+{
+    // A check box takes a click on its box or its text only, and its widget may
+    // be wider than both when the window grows; the user clicks the box.
+    if (qobject_cast<QCheckBox*>(w))
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->height() / 2, w->height() / 2));
+    else
+        QTest::mouseClick(w, Qt::LeftButton);
+    QTest::qWait(50); // the arithmetic runs 0 s later, on the main loop
+}
+
+} // namespace
+
+void driveProgram()
+{
+    QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
+    QWidget* main = topLevel("window");
+    auto* addItem = childOf<QPushButton>(main, "addItemButton");
+    if (!addItem) {
+        say("no main window");
+        return;
+    }
+    addItem->click();
+    QWidget* entry = topLevel("itemWindow");
+    if (!entry || !entry->isVisible()) {
+        say("no entry window");
+        return;
+    }
+    click(childOf<QPushButton>(entry, "expenseButton"));
+    QTest::keyClicks(childOf<QLineEdit>(entry, "titleField"), QStringLiteral("Druckerpapier"));
+    click(childOf<QCheckBox>(entry, "taxCheckBox"));
+    click(childOf<QPushButton>(entry, "taxSegment0"));
+    auto* sum = childOf<QLineEdit>(entry, "sumField");
+    sum->setFocus();
+    QTest::keyClicks(sum, qEnvironmentVariable("SELVANO_DRIVE_AMOUNT"));
+    QTest::keyClick(sum, Qt::Key_Tab);
+    shoot(entry, "entry");
+    click(childOf<QPushButton>(entry, "okButton"));
+    say(entry->isVisible() ? "entry window still open" : "entry saved");
+    shoot(main, "main");
+    if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
+        childOf<QPushButton>(main, "voranmeldungButton")->click();
+        QWidget* vat = topLevel("voranmeldungWindow");
+        shoot(vat, "voranmeldung");
+        if (auto* pages = childOf<QWidget>(vat, "voranmeldungTabView")) {
+            for (int i = 1; i < 3; ++i) {
+                QMetaObject::invokeMethod(pages, "setCurrentIndex", Q_ARG(int, i));
+                shoot(vat, i == 1 ? "voranmeldung-booking" : "voranmeldung-winston");
+            }
+        }
+    }
+    if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+        quit->trigger();
+}
