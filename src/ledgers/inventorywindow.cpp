@@ -228,11 +228,11 @@ InventoryWindow::InventoryWindow(InventoryController* controller, QWidget* entry
         return b;
     };
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(button("addItemButton", "New Item\u2026", &InventoryController::openDirectAddWindow));
-    buttons->addWidget(button("deleteItemButton", "Delete Item\u2026", &InventoryController::deleteItem));
+    buttons->addWidget(button("newInventoryItemButton", "New Item\u2026", &InventoryController::openDirectAddWindow));
+    buttons->addWidget(button("deleteInventoryItemButton", "Delete Item\u2026", &InventoryController::deleteItem));
     buttons->addStretch(1);
-    buttons->addWidget(button("printButton", "Print\u2026", &InventoryController::printInventory));
-    buttons->addWidget(button("exportButton", "Export CSV\u2026", &InventoryController::exportInventory));
+    buttons->addWidget(button("printInventoryButton", "Print\u2026", &InventoryController::printInventory));
+    buttons->addWidget(button("exportInventoryButton", "Export CSV\u2026", &InventoryController::exportInventory));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_table);

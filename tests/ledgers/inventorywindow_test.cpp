@@ -76,9 +76,15 @@ TEST(InventoryWindow, TheListShowsAgeDateAndAmountsInTheLocale)
     edit->setData(model->index(1, 3), QStringLiteral("zwölf"));
     EXPECT_FLOAT_EQ(w.items().at(1)->floatValue(k("brutto")), 12.5f);
 
-    // The command shows the window.
+    // The command shows the window; its buttons print and export.
     w.controller->showInventoryWindow();
     EXPECT_TRUE(window.isVisible());
+    child<QPushButton>(&window, "printInventoryButton")->click();
+    EXPECT_EQ(w.printPanel.runs, 1);
+    w.panels.queueCancel();
+    child<QPushButton>(&window, "exportInventoryButton")->click();
+    ASSERT_EQ(w.panels.count(), 1);
+    EXPECT_EQ(w.panels.last().save.proposedName, QStringLiteral("Inventory Muster"));
 }
 
 TEST(InventoryWindow, TheEntrySheetShowsTheEntrysValuesAndAddKeepsWhatIsTyped)
@@ -146,7 +152,7 @@ TEST(InventoryWindow, EscapeOnTheDirectSheetRemovesTheNewItem)
     QWidget entryWindow;
     InventoryWindow window(w.controller.get(), &entryWindow);
     window.show();
-    child<QPushButton>(&window, "addItemButton")->click();
+    child<QPushButton>(&window, "newInventoryItemButton")->click();
     InventorySheet* sheet = window.sheet(Sheet::Direct);
     ASSERT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->parentWidget(), &window);
@@ -160,7 +166,7 @@ TEST(InventoryWindow, EscapeOnTheDirectSheetRemovesTheNewItem)
     EXPECT_TRUE(w.clientItems().isEmpty());
 
     // Opened again it starts empty; Add keeps the item.
-    child<QPushButton>(&window, "addItemButton")->click();
+    child<QPushButton>(&window, "newInventoryItemButton")->click();
     ASSERT_TRUE(sheet->isVisible());
     EXPECT_EQ(child<QLineEdit>(sheet, "titleField")->text(), QString());
     type(child<QLineEdit>(sheet, "titleField"), QStringLiteral("Tisch"));
@@ -171,7 +177,7 @@ TEST(InventoryWindow, EscapeOnTheDirectSheetRemovesTheNewItem)
 
     // The delete button asks first.
     w.alerts.queueAnswer(kAlertAlternate);
-    child<QPushButton>(&window, "deleteItemButton")->click();
+    child<QPushButton>(&window, "deleteInventoryItemButton")->click();
     EXPECT_EQ(w.alerts.last().title, QStringLiteral("Warning!"));
     EXPECT_TRUE(w.clientItems().isEmpty());
 }
