@@ -3,11 +3,16 @@
 // each object's start-up and then the event loop. Quit, closing the main window
 // and SIGTERM/SIGINT all take the same orderly way out, which saves.
 #include "editing/addcontroller.h"
+#include "editing/entrylist.h"      // reorderable lists
+#include "editing/listremoval.h"    // reorderable lists
+#include "editing/reorderablelist.h" // reorderable lists
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
 #include "editing/popoverviews.h"
 #include "ledgers/cashbookwindow.h"
+#include "ledgers/depreciationcontroller.h"
+#include "ledgers/depreciationwindow.h"
 #include "ledgers/inventorycontroller.h"
 #include "ledgers/inventorywindow.h"
 #include "ledgers/kassenbuchcontroller.h"
@@ -36,6 +41,7 @@
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "shell/preferenceswindow.h" // reorderable lists
 #include "vat/previewwindow.h"
 #include "vat/vatcontroller.h"
 #include "vat/voranmeldungpopovers.h"
@@ -259,6 +265,38 @@ public:
         connect(gui, &GUIController::searchButtonImageChanged, window, showSearchImage);
         showSearchImage(gui->searchButtonImage());
         // ---- end shared popover ----
+        // ---- Depreciation: the menu's depreciation command, the depreciation window and its add sheet, the entry window's button ----
+        allowanceController = new AllowanceController(services, controllers, this);
+        allowanceController->setEntryEditor(addController);
+        allowanceController->setLetterhead([this] { return vatController->tabLetterhead(); });
+        depreciationWindow = new DepreciationWindow(allowanceController, itemWindow, window);
+        itemWindow->addLedgerButton(makeDepreciationButton(allowanceController, itemWindow));
+        connect(window->hiddenButton(QStringLiteral("allowanceButton")), &QPushButton::clicked, allowanceController,
+                &AllowanceController::openAllowanceWindow);
+        // ---- end depreciation ----
+        // ---- Reorderable lists, deleting entries, copying entries between tabs ----
+        // Years, tabs and entries are reordered by dragging; an entry dropped on a
+        // tab row is copied there; the toolbar's delete-entry command asks first.
+        ReorderableList::install(window->yearsTable(), QStringLiteral("_YEAR"));
+        entryLists = new EntryListController(services, controllers, this);
+        entryLists->attachTabTable(window->listsTable());
+        entryLists->attachEntriesTable(window->itemsTable());
+        connect(window->hiddenButton(QStringLiteral("deleteItemButton")), &QPushButton::clicked, entryLists,
+                &EntryListController::remove);
+        // The preferences' clients, categories, accounts and templates tables; their
+        // remove buttons ask before a category, account or template goes.
+        PreferencesWindow* prefs = interfaceWindows->preferences();
+        ReorderableList::install(prefs->clientsTable(), QStringLiteral("_CLIENT"));
+        ReorderableList::install(prefs->groupsTable(), QStringLiteral("_GROUPS"));
+        ReorderableList::install(prefs->accountsTable(), QStringLiteral("_ACCOUNT"));
+        ReorderableList::install(prefs->templateTable(), QStringLiteral("_TEMPLATES"));
+        listRemoval = new ListRemoval(services, controllers, this);
+        connect(prefs->command(QStringLiteral("removeGroup")), &QAction::triggered, listRemoval, &ListRemoval::removeGroup);
+        connect(prefs->command(QStringLiteral("removeAccount")), &QAction::triggered, listRemoval,
+                &ListRemoval::removeAccount);
+        connect(prefs->command(QStringLiteral("removeTemplate")), &QAction::triggered, listRemoval,
+                &ListRemoval::removeTemplate);
+        // ---- end reorderable lists ----
     }
 
     // ---- Quitting and teardown ----
@@ -287,6 +325,7 @@ public:
         gui->awakeFromNib();
         addController->awakeEntryEditor(); // entry editor
         journalController->awakeFromNib(); // annual reports
+        entryLists->awakeFromNib();        // reorderable lists
         if (!delegate->awakeFromNib())
             return false;
         log.line(QStringLiteral("started"));
@@ -414,6 +453,8 @@ private:
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
     KassenbuchController* kassenbuch = nullptr; // cash book
     CashBookWindow* cashBookWindow = nullptr;   // cash book
+    AllowanceController* allowanceController = nullptr; // depreciation
+    DepreciationWindow* depreciationWindow = nullptr;   // depreciation
     InventoryController* inventoryController = nullptr; // inventory
     InventoryWindow* inventoryWindow = nullptr;         // inventory
     ExportWriters* exportWriters = nullptr; // export writers
@@ -421,6 +462,8 @@ private:
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
     SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
+    EntryListController* entryLists = nullptr; // reorderable lists
+    ListRemoval* listRemoval = nullptr;        // reorderable lists
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;

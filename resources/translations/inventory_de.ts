@@ -5,10 +5,6 @@
     <context>
         <name>Selvano</name>
         <message>
-            <source>Whoa, Easy Tiger!</source>
-            <translation>Langsam, Tiger!</translation>
-        </message>
-        <message>
             <source>I really doubt that the tax office will understand that you were able to make an inventory item out of an income…</source>
             <translation>Ich bezweifle stark, dass das Finanzamt verstehen wird, wie du aus einer Einnahme einen Inventargegenstand machen konntest…</translation>
         </message>
@@ -19,10 +15,6 @@
         <message>
             <source>Add…</source>
             <translation>Hinzufügen…</translation>
-        </message>
-        <message>
-            <source>Warning!</source>
-            <translation>Warnung!</translation>
         </message>
         <message>
             <source>Deleting inventory items is permanent and cannot be undone. Do you really want to delete the selected item?</source>

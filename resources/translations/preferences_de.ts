@@ -21,10 +21,6 @@
             <translation>Mandanten</translation>
         </message>
         <message>
-            <source>Number</source>
-            <translation>Nummer</translation>
-        </message>
-        <message>
             <source>Account Title</source>
             <translation>Kontobezeichnung</translation>
         </message>

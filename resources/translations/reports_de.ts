@@ -13,10 +13,6 @@
             <translation>Berichte zu erstellen ist viel Arbeit für deinen Mac, besonders wenn viele Daten zu berechnen sind. Auch wenn es so aussieht, als passiere nichts oder Schlimmeres – alles ist in Ordnung. Übrigens: Du kannst diesen Hinweis in den Einstellungen abschalten.</translation>
         </message>
         <message>
-            <source>Ooops!</source>
-            <translation>Hoppla!</translation>
-        </message>
-        <message>
             <source>Something went wrong while generating the reports. If this happens again, please contact the Dravik Support.</source>
             <translation>Beim Erstellen der Berichte ist etwas schiefgegangen. Wenn das noch einmal passiert, wende dich bitte an den Dravik Support.</translation>
         </message>

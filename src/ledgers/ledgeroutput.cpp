@@ -113,13 +113,7 @@ namespace {
 int runWarning(const Services& services, const QString& title, const QString& message, const QStringList& buttons,
                int cancelButton = kNoCancelButton)
 {
-    Alert alert;
-    alert.style = Alert::Style::Warning;
-    alert.title = title;
-    alert.message = message;
-    alert.buttons = buttons;
-    alert.cancelButton = cancelButton;
-    return services.alerts ? services.alerts->runModal(alert) : kAlertDefault;
+    return selvano::runWarning(services.alerts, title, message, buttons, cancelButton);
 }
 
 } // namespace

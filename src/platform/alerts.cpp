@@ -140,4 +140,16 @@ void QtAlertService::beep()
     QApplication::beep();
 }
 
+int runWarning(AlertService* alerts, const QString& title, const QString& message, const QStringList& buttons,
+               int cancelButton)
+{
+    Alert alert;
+    alert.style = Alert::Style::Warning;
+    alert.title = title;
+    alert.message = message;
+    alert.buttons = buttons;
+    alert.cancelButton = cancelButton;
+    return alerts ? alerts->runModal(alert) : kAlertDefault;
+}
+
 } // namespace selvano

@@ -72,6 +72,11 @@ public:
     virtual void beep() = 0;
 };
 
+// Runs a warning alert with these buttons on `alerts`; without a service it
+// answers kAlertDefault, as a user pressing Return would.
+int runWarning(AlertService* alerts, const QString& title, const QString& message, const QStringList& buttons,
+               int cancelButton = kNoCancelButton);
+
 // Alerts as QMessageBox. runModal holds the scheduler modal while the box runs,
 // so no delayed call runs underneath it; a sheet is a window-modal box and does
 // not hold the scheduler. With no window a sheet shows as a free-standing box.

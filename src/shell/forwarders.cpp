@@ -33,6 +33,7 @@ const Forwarder kForwarders[] = {
     {"voranmeldungButtonAction", "voranmeldungButton", &MainWindowCommands::voranmeldungButtonAction},
     {"inventoryButtonAction", "inventoryButton", &MainWindowCommands::inventoryButtonAction},
     {"kassenbuchButtonAction", "kassenBuchButton", &MainWindowCommands::kassenbuchButtonAction},
+    {"allowanceButtonAction", "allowanceButton", &MainWindowCommands::allowanceButtonAction},
     {"ubersichtButtonAction", "uebersichtBuchButton", &MainWindowCommands::ubersichtButtonAction},
     {"calculatorButtonAction", "", &MainWindowCommands::calculatorButtonAction},
     {"toggleFullScreen", "", &MainWindowCommands::toggleFullScreen},
@@ -138,6 +139,7 @@ void MainWindowCommands::searchButtonAction() { click(QStringLiteral("searchButt
 void MainWindowCommands::voranmeldungButtonAction() { click(QStringLiteral("voranmeldungButton")); }
 void MainWindowCommands::inventoryButtonAction() { click(QStringLiteral("inventoryButton")); }
 void MainWindowCommands::kassenbuchButtonAction() { click(QStringLiteral("kassenBuchButton")); }
+void MainWindowCommands::allowanceButtonAction() { click(QStringLiteral("allowanceButton")); }
 void MainWindowCommands::ubersichtButtonAction() { click(QStringLiteral("uebersichtBuchButton")); }
 
 void MainWindowCommands::calculatorButtonAction()

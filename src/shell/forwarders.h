@@ -66,6 +66,7 @@ public:
     void voranmeldungButtonAction();
     void inventoryButtonAction(); // the inventory window
     void kassenbuchButtonAction();
+    void allowanceButtonAction(); // the depreciation window
     void ubersichtButtonAction();
 
     // Launches the calculator; a failed launch is only logged.

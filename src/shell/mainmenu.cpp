@@ -46,6 +46,7 @@ const QList<MenuCommand>& mainMenuCommands()
         {QStringLiteral("voranmeldungAction"), QStringLiteral("voranmeldungButtonAction")},
         {QStringLiteral("inventoryAction"), QStringLiteral("inventoryButtonAction")},
         {QStringLiteral("cashBookAction"), QStringLiteral("kassenbuchButtonAction")},
+        {QStringLiteral("depreciationsAction"), QStringLiteral("allowanceButtonAction")},
         {QStringLiteral("overviewAction"), QStringLiteral("ubersichtButtonAction")},
         {QStringLiteral("customizeToolbarAction"), {}},
         {QStringLiteral("fullScreenAction"), QStringLiteral("toggleFullScreen")},
@@ -167,6 +168,7 @@ void installMainWindowCommands(MainWindow& window, MainWindowCommands& commands,
                    {"voranmeldungAction", "VAT Pre-Return…", "voranmeldungButtonAction", {}},
                    {"inventoryAction", "Inventory…", "inventoryButtonAction", {}},
                    {"cashBookAction", "Cash Book…", "kassenbuchButtonAction", {}},
+                   {"depreciationsAction", "Depreciations…", "allowanceButtonAction", {}},
                    {"overviewAction", "Year Overview…", "ubersichtButtonAction", {}}});
 
     QMenu* view = bar->addMenu(text("View"));

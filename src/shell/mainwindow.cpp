@@ -123,7 +123,7 @@ QStringList MainWindow::hiddenButtonNames()
             QStringLiteral("journalButton"),   QStringLiteral("searchButton"),       QStringLiteral("voranmeldungButton"),
             QStringLiteral("inventoryButton"),
             QStringLiteral("kassenBuchButton"), QStringLiteral("uebersichtBuchButton"), QStringLiteral("gtImportButton"),
-            QStringLiteral("billDicsButton")};
+            QStringLiteral("billDicsButton"),  QStringLiteral("allowanceButton")};
 }
 
 MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary* images, const Localizer* localizer,

@@ -136,13 +136,7 @@ QString VatController::loc(const QString& k) const
 
 int VatController::showAlert(const QString& title, const QString& message, const QStringList& buttons, int cancelButton)
 {
-    Alert a;
-    a.style = Alert::Style::Warning;
-    a.title = title;
-    a.message = message;
-    a.buttons = buttons;
-    a.cancelButton = cancelButton;
-    return m_s.alerts ? m_s.alerts->runModal(a) : kAlertDefault;
+    return runWarning(m_s.alerts, title, message, buttons, cancelButton);
 }
 
 void VatController::showError(const QString& message, const QString& button)

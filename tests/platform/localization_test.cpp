@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <map>
+
 using namespace selvano;
 
 namespace {
@@ -84,6 +86,14 @@ TEST(Localizer, EveryEntryOfTheTranslationFilesIsCompiledIn)
     const QStringList names = folder.entryList({QStringLiteral("*.ts")}, QDir::Files, QDir::Name);
     EXPECT_TRUE(names.contains(QStringLiteral("selvano_de.ts")));
     EXPECT_TRUE(names.contains(QStringLiteral("selvano_en.ts")));
+    std::map<std::pair<QString, bool>, QString> home; // (key, German) -> the file that has it
+    for (const QString& name : names) {
+        for (const auto& message : messagesOf(name)) {
+            const auto [at, added] = home.try_emplace({message.first, name.endsWith(QLatin1String("_de.ts"))}, name);
+            EXPECT_TRUE(added) << message.first.toStdString() << " is in " << at->second.toStdString() << " and "
+                               << name.toStdString() << ": a key lives in one file";
+        }
+    }
     for (const QString& name : names) {
         ASSERT_TRUE(name.endsWith(QLatin1String("_de.ts")) || name.endsWith(QLatin1String("_en.ts"))) << name.toStdString();
         const auto language = name.endsWith(QLatin1String("_de.ts")) ? Localizer::Language::German : Localizer::Language::English;

@@ -20,7 +20,7 @@ namespace {
 
 const QStringList kButtons = {"yearButton",   "listButton",    "addItemButton",      "deleteItemButton", "inventoryButton",
                               "exportButton", "printButton",   "journalButton",      "searchButton",
-                              "voranmeldungButton", "kassenBuchButton", "uebersichtBuchButton"};
+                              "voranmeldungButton", "kassenBuchButton", "uebersichtBuchButton", "allowanceButton"};
 
 class Forwarders : public ::testing::Test {
 protected:
@@ -76,6 +76,7 @@ TEST_F(Forwarders, EachForwarderClicksItsOwnButtonOnce)
         {&MainWindowCommands::voranmeldungButtonAction, "voranmeldungButton"},
         {&MainWindowCommands::inventoryButtonAction, "inventoryButton"},
         {&MainWindowCommands::kassenbuchButtonAction, "kassenBuchButton"},
+        {&MainWindowCommands::allowanceButtonAction, "allowanceButton"},
         {&MainWindowCommands::ubersichtButtonAction, "uebersichtBuchButton"},
     };
     for (const auto& c : cases) {

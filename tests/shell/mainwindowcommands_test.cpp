@@ -114,6 +114,7 @@ TEST_F(MainWindowWired, EachMenuCommandRunsItsCommandOnce)
         {"voranmeldungAction", "voranmeldungButtonx1"},
         {"inventoryAction", "inventoryButtonx1"},
         {"cashBookAction", "kassenBuchButtonx1"},
+        {"depreciationsAction", "allowanceButtonx1"},
         {"overviewAction", "uebersichtBuchButtonx1"},
     };
     for (const auto& c : cases) {

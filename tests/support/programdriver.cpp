@@ -51,10 +51,9 @@ void shoot(QWidget* w, const char* name)
 
 void click(QWidget* w)
 {
-    // A check box takes a click on its box or its text only, and its widget may
-    // be wider than both when the window grows; the user clicks the box.
+    // A check box takes a click on its box or text only, and a wide one's middle may be neither.
     if (qobject_cast<QCheckBox*>(w))
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->height() / 2, w->height() / 2));
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
     else
         QTest::mouseClick(w, Qt::LeftButton);
     QTest::qWait(50); // the arithmetic runs 0 s later, on the main loop

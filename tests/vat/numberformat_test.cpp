@@ -10,7 +10,7 @@ using vatfixtures::german;
 
 namespace {
 
-enum class Kind { Head, Payments, EntryList, Rate, Comma };
+enum class Kind { Head, Payments, EntryList, AssetList, Rate, Comma };
 
 QString format(Kind kind, double value, const QLocale& locale)
 {
@@ -18,6 +18,7 @@ QString format(Kind kind, double value, const QLocale& locale)
     case Kind::Head: return formatAmount(value, AmountRule::Head, locale);
     case Kind::Payments: return formatAmount(value, AmountRule::Payments, locale);
     case Kind::EntryList: return formatAmount(value, AmountRule::EntryList, locale);
+    case Kind::AssetList: return formatAmount(value, AmountRule::AssetList, locale);
     case Kind::Rate: return formatRate(value, locale);
     case Kind::Comma: return commaStringFromNumber(value, locale);
     }
@@ -46,6 +47,13 @@ TEST(NumberFormat, AmountsRatesAndCommaStringsInEnglishAndGerman)
         {Kind::EntryList, 0, "", ""},
         {Kind::EntryList, 1000, "1,000.00", "1.000,00"},
         {Kind::EntryList, -12.5, "-12.50", "-12,50"},
+        // Asset list: grouped only above 1000; exactly 1000 stays plain.
+        {Kind::AssetList, 1000, "1000.00", "1000,00"},
+        {Kind::AssetList, 1000.01f, "1,000.01", "1.000,01"},
+        {Kind::AssetList, 1166.6666f, "1,166.67", "1.166,67"},
+        {Kind::AssetList, 999.99f, "999.99", "999,99"},
+        {Kind::AssetList, -5000, "-5000.00", "-5000,00"},
+        {Kind::AssetList, 0, "0.00", "0,00"},
         // Rates: the number times 100, at least three digits, grouped in pairs.
         {Kind::Rate, 19, "19,00 %", "19.00 %"},
         {Kind::Rate, 7.5, "7,50 %", "7.50 %"},
