@@ -13,6 +13,8 @@
 #include "ledgers/cashbookwindow.h"
 #include "ledgers/depreciationcontroller.h"
 #include "ledgers/depreciationwindow.h"
+#include "ledgers/inventorycontroller.h"
+#include "ledgers/inventorywindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
 #include "model/appdelegate.h"
@@ -237,6 +239,15 @@ public:
         kassenbuch->awakeFromNib();
         // ---- end cash book ----
 
+        // ---- Inventory: the menu's inventory command, the inventory window and its two sheets, the entry window's button ----
+        inventoryController = new InventoryController(services, controllers, this);
+        inventoryController->setLetterhead([this] { return vatController->tabLetterhead(); });
+        inventoryWindow = new InventoryWindow(inventoryController, itemWindow, window);
+        itemWindow->addLedgerButton(makeInventoryButton(inventoryController, itemWindow));
+        connect(window->hiddenButton(QStringLiteral("inventoryButton")), &QPushButton::clicked, inventoryController,
+                &InventoryController::showInventoryWindow);
+        // ---- end inventory ----
+
         // ---- Shared popover and amount calculator ----
         // One popover for the small buttons of the entry, year, tab and VAT pre-return windows;
         // each window's views are registered by their tags. The search popover at the title bar's search button.
@@ -455,6 +466,8 @@ private:
     CashBookWindow* cashBookWindow = nullptr;   // cash book
     AllowanceController* allowanceController = nullptr; // depreciation
     DepreciationWindow* depreciationWindow = nullptr;   // depreciation
+    InventoryController* inventoryController = nullptr; // inventory
+    InventoryWindow* inventoryWindow = nullptr;         // inventory
     ExportWriters* exportWriters = nullptr; // export writers
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports

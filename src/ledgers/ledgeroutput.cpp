@@ -110,9 +110,10 @@ QString ledgerText(const Services& services, const QString& key)
 
 namespace {
 
-int runWarning(const Services& services, const QString& title, const QString& message, const QStringList& buttons)
+int runWarning(const Services& services, const QString& title, const QString& message, const QStringList& buttons,
+               int cancelButton = kNoCancelButton)
 {
-    return selvano::runWarning(services.alerts, title, message, buttons);
+    return selvano::runWarning(services.alerts, title, message, buttons, cancelButton);
 }
 
 } // namespace
@@ -128,9 +129,19 @@ bool ledgerConfirm(const Services& services, const QString& titleKey, const QStr
 {
     if (!services.alerts)
         return false;
-    return ledgerAlert(services, titleKey, messageKey,
-                       {ledgerText(services, confirmKey), ledgerText(services, QStringLiteral("Cancel"))}) ==
+    return runWarning(services, ledgerText(services, titleKey), ledgerText(services, messageKey),
+                      {ledgerText(services, confirmKey), ledgerText(services, QStringLiteral("Cancel"))}, 1) ==
            kAlertDefault;
+}
+
+bool ledgerConfirmCancelDefault(const Services& services, const QString& titleKey, const QString& messageKey,
+                                const QString& confirmKey)
+{
+    if (!services.alerts)
+        return false;
+    return runWarning(services, ledgerText(services, titleKey), ledgerText(services, messageKey),
+                      {ledgerText(services, QStringLiteral("Cancel")), ledgerText(services, confirmKey)}, 0) ==
+           kAlertAlternate;
 }
 
 bool printLedgerPage(const LedgerPrintJob& job, const Services& services, PrintPanel* panel)

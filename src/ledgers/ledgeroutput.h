@@ -108,9 +108,13 @@ QString ledgerText(const Services& services, const QString& key);
 int ledgerAlert(const Services& services, const QString& titleKey, const QString& messageKey,
                 const QStringList& buttonTexts);
 // The question before a step that changes the ledger. The confirming button is
-// the default one and "Cancel" the other, so that Escape and the close box,
-// which answer like the second button, change nothing. True when confirmed.
+// the default one and "Cancel" the other; Escape and the close box answer
+// "Cancel", so they change nothing. True when confirmed.
 bool ledgerConfirm(const Services& services, const QString& titleKey, const QString& messageKey,
                    const QString& confirmKey);
+// The same question with "Cancel" as the default button (Return cancels) and
+// the confirming button second; Escape and the close box answer "Cancel" too.
+bool ledgerConfirmCancelDefault(const Services& services, const QString& titleKey, const QString& messageKey,
+                                const QString& confirmKey);
 
 } // namespace selvano

@@ -31,6 +31,7 @@ const Forwarder kForwarders[] = {
     {"journalButtonAction", "journalButton", &MainWindowCommands::journalButtonAction},
     {"searchButtonAction", "searchButton", &MainWindowCommands::searchButtonAction},
     {"voranmeldungButtonAction", "voranmeldungButton", &MainWindowCommands::voranmeldungButtonAction},
+    {"inventoryButtonAction", "inventoryButton", &MainWindowCommands::inventoryButtonAction},
     {"kassenbuchButtonAction", "kassenBuchButton", &MainWindowCommands::kassenbuchButtonAction},
     {"allowanceButtonAction", "allowanceButton", &MainWindowCommands::allowanceButtonAction},
     {"ubersichtButtonAction", "uebersichtBuchButton", &MainWindowCommands::ubersichtButtonAction},
@@ -136,6 +137,7 @@ void MainWindowCommands::printButtonAction() { click(QStringLiteral("printButton
 void MainWindowCommands::journalButtonAction() { click(QStringLiteral("journalButton")); }
 void MainWindowCommands::searchButtonAction() { click(QStringLiteral("searchButton")); }
 void MainWindowCommands::voranmeldungButtonAction() { click(QStringLiteral("voranmeldungButton")); }
+void MainWindowCommands::inventoryButtonAction() { click(QStringLiteral("inventoryButton")); }
 void MainWindowCommands::kassenbuchButtonAction() { click(QStringLiteral("kassenBuchButton")); }
 void MainWindowCommands::allowanceButtonAction() { click(QStringLiteral("allowanceButton")); }
 void MainWindowCommands::ubersichtButtonAction() { click(QStringLiteral("uebersichtBuchButton")); }

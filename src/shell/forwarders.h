@@ -64,6 +64,7 @@ public:
     void journalButtonAction();
     void searchButtonAction();
     void voranmeldungButtonAction();
+    void inventoryButtonAction(); // the inventory window
     void kassenbuchButtonAction();
     void allowanceButtonAction(); // the depreciation window
     void ubersichtButtonAction();

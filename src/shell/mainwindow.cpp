@@ -121,6 +121,7 @@ QStringList MainWindow::hiddenButtonNames()
     return {QStringLiteral("yearButton"),      QStringLiteral("listButton"),         QStringLiteral("addItemButton"),
             QStringLiteral("deleteItemButton"), QStringLiteral("exportButton"),      QStringLiteral("printButton"),
             QStringLiteral("journalButton"),   QStringLiteral("searchButton"),       QStringLiteral("voranmeldungButton"),
+            QStringLiteral("inventoryButton"),
             QStringLiteral("kassenBuchButton"), QStringLiteral("uebersichtBuchButton"), QStringLiteral("gtImportButton"),
             QStringLiteral("billDicsButton"),  QStringLiteral("allowanceButton")};
 }

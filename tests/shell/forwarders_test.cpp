@@ -18,7 +18,7 @@ using namespace selvano;
 
 namespace {
 
-const QStringList kButtons = {"yearButton",   "listButton",    "addItemButton",      "deleteItemButton",
+const QStringList kButtons = {"yearButton",   "listButton",    "addItemButton",      "deleteItemButton", "inventoryButton",
                               "exportButton", "printButton",   "journalButton",      "searchButton",
                               "voranmeldungButton", "kassenBuchButton", "uebersichtBuchButton", "allowanceButton"};
 
@@ -74,6 +74,7 @@ TEST_F(Forwarders, EachForwarderClicksItsOwnButtonOnce)
         {&MainWindowCommands::journalButtonAction, "journalButton"},
         {&MainWindowCommands::searchButtonAction, "searchButton"},
         {&MainWindowCommands::voranmeldungButtonAction, "voranmeldungButton"},
+        {&MainWindowCommands::inventoryButtonAction, "inventoryButton"},
         {&MainWindowCommands::kassenbuchButtonAction, "kassenBuchButton"},
         {&MainWindowCommands::allowanceButtonAction, "allowanceButton"},
         {&MainWindowCommands::ubersichtButtonAction, "uebersichtBuchButton"},

@@ -112,6 +112,7 @@ TEST_F(MainWindowWired, EachMenuCommandRunsItsCommandOnce)
         {"reportsAction", "journalButtonx1"},
         {"searchAction", "searchButtonx1"},
         {"voranmeldungAction", "voranmeldungButtonx1"},
+        {"inventoryAction", "inventoryButtonx1"},
         {"cashBookAction", "kassenBuchButtonx1"},
         {"depreciationsAction", "allowanceButtonx1"},
         {"overviewAction", "uebersichtBuchButtonx1"},

@@ -1,0 +1,168 @@
+#include "ledgers/inventory.h"
+
+#include "vat/numberformat.h"
+#include "vat/tabreport.h"
+
+#include <tuple>
+
+namespace selvano {
+
+namespace inventory {
+
+namespace {
+
+QString key(const char* k) { return QString::fromLatin1(k); }
+
+QDateTime localDateTime(const Value& v)
+{
+    const auto d = v.toDate();
+    return d ? d->toDateTime().toLocalTime() : QDateTime();
+}
+
+// Cell styles of the printed table.
+const QString kRowTop = QStringLiteral("text-align: left;vertical-align: top;");
+
+} // namespace
+
+// ---- Age ----------------------------------------------------------------------------------
+
+int wholeYearsBetween(const QDateTime& fromIn, const QDateTime& toIn)
+{
+    if (!fromIn.isValid() || !toIn.isValid())
+        return 0;
+    const QDateTime from = fromIn.toLocalTime();
+    const QDateTime to = toIn.toLocalTime();
+    if (to < from)
+        return -wholeYearsBetween(to, from);
+    // A year is full once the calendar reaches the same month, day and time of
+    // day again; a purchase on 29 February completes its year on 1 March.
+    const auto anniversaryPart = [](const QDateTime& dt) {
+        return std::make_tuple(dt.date().month(), dt.date().day(), dt.time().msecsSinceStartOfDay());
+    };
+    int years = to.date().year() - from.date().year();
+    if (anniversaryPart(to) < anniversaryPart(from))
+        --years;
+    return years;
+}
+
+QString ageText(const Value& date, const QDateTime& now, const QString& yearLabel, const QString& yearsLabel)
+{
+    const QDateTime bought = localDateTime(date);
+    if (!bought.isValid())
+        return QString();
+    const int years = wholeYearsBetween(bought, now);
+    if (years > 1)
+        return QString::number(years) + QLatin1Char(' ') + yearsLabel;
+    return QStringLiteral("1 ") + yearLabel;
+}
+
+// ---- Items from entries -------------------------------------------------------------------
+
+bool isUsedForInventory(const Record& entry)
+{
+    return entry.text(key(kUsedMarkKey)).size() > 3;
+}
+
+float positiveValue(float expense)
+{
+    // + 0.0 turns −0 (an entry without a kind) into 0.
+    return float(double(expense) * -1.0 + 0.0);
+}
+
+void fillFromEntry(Record& item, const Record& entry)
+{
+    item.setValue(key(kGross), Value::float32(positiveValue(entry.floatValue(QStringLiteral("expenseWith")))));
+    item.setValue(key(kNet), Value::float32(positiveValue(entry.floatValue(QStringLiteral("expenseWithout")))));
+    item.setValue(key(kDate), entry.value(QStringLiteral("date")));
+    item.setValue(key(kTitle), Value::string(entry.text(QStringLiteral("title"))));
+}
+
+// ---- Printout and CSV ---------------------------------------------------------------------
+
+QString amountText(float value, const QLocale& locale)
+{
+    return formatAmount(value, AmountRule::AssetList, locale);
+}
+
+QString csvField(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return out;
+}
+
+QString csvText(const RecordList& items, const QLocale& locale)
+{
+    QString text;
+    for (const RecordPtr& item : items) {
+        if (!item)
+            continue;
+        text += ledgerCsvRecord({
+            mediumDateString(localDateTime(item->value(key(kDate))).date(), locale),
+            csvField(item->text(key(kTitle))),
+            amountText(item->floatValue(key(kGross)), QLocale::c()),
+            amountText(item->floatValue(key(kNet)), QLocale::c()),
+            csvField(item->text(key(kCategory))),
+            csvField(item->text(key(kComment))),
+        });
+    }
+    return text;
+}
+
+QString csvFileName(const QString& company)
+{
+    return ledgerFileName(QStringLiteral("Inventory ") + company);
+}
+
+LedgerPrintJob printJob(const PrintInput& in)
+{
+    const auto setting = [&in](const char* k) { return in.setting ? in.setting(key(k)) : Value(); };
+    const auto label = [&setting](const char* k) { return setting(k).displayText(); };
+    const auto html = [&label](const char* k) { return htmlEscaped(label(k)); };
+    // On paper the amounts keep the pattern's own separators.
+    const QLocale paper = QLocale::c();
+    const bool unshortened = setting("prefsPrintUnshortened").toBool();
+    const auto shortened = [unshortened](const QString& text) {
+        return htmlEscaped(ledgerShortened(text, kPrintedTextLength, unshortened));
+    };
+    const QDateTime now = in.now.isValid() ? in.now : Date::now().toDateTime();
+
+    LedgerTable table(QStringLiteral("text-align: left; width: 575px; height: 65px; font-size: 7px;"),
+                      setting("prefsPrintBorder").toBool());
+    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 86px; font-weight: bold;"), html("locAge"));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 196px; font-weight: bold;"), html("locDescription"));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 72px; font-weight: bold;"), html("locGros"));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 72px; font-weight: bold;"), html("loc(net)"));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 112px; font-weight: bold;"), html("locCategory"));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 196px; font-weight: bold;"), html("locComment"));
+
+    const QString yearLabel = label("locYear");
+    const QString yearsLabel = label("locYears");
+    for (const RecordPtr& item : in.items) {
+        if (!item)
+            continue;
+        table.beginRow();
+        table.addCell(QStringLiteral("height: 16px; text-align: left;vertical-align: top;"),
+                      htmlEscaped(ageText(item->value(key(kDate)), now, yearLabel, yearsLabel)));
+        table.addCell(kRowTop, shortened(item->text(key(kTitle))));
+        table.addCell(kRowTop, amountText(item->floatValue(key(kGross)), paper));
+        table.addCell(kRowTop, amountText(item->floatValue(key(kNet)), paper));
+        table.addCell(kRowTop, shortened(item->text(key(kCategory))));
+        table.addCell(kRowTop, shortened(item->text(key(kComment))));
+    }
+
+    const QString headings = QStringLiteral("<h3><b>") + html("locInventory") + QStringLiteral("</b></h3>");
+    const QDate today = in.today.isValid() ? in.today : now.toLocalTime().date();
+
+    LedgerPrintJob job;
+    job.fileName = key(kPageFile);
+    job.html = ledgerPage(ledgerPageHead(in.setting, in.letterhead, today, in.locale), headings, table.html());
+    job.footer = ledgerFooter({label("prefsCompany"), label("locInventory"), label("locPage")});
+    job.failureMessage = QStringLiteral(
+        "Something went wrong while generating the list. If this happens again, please contact the Dravik Support.");
+    return job;
+}
+
+} // namespace inventory
+
+} // namespace selvano
