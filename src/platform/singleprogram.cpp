@@ -105,6 +105,7 @@ SingleProgram::Outcome SingleProgram::claim(const QStringList& absolutePaths, do
     m_lock = std::make_unique<SingleProgramLock>(lockPath());
     QElapsedTimer clock;
     clock.start();
+    bool waited = false;
     for (;;) {
         switch (m_lock->tryTake()) {
         case SingleProgramLock::Result::Taken:
@@ -120,6 +121,10 @@ SingleProgram::Outcome SingleProgram::claim(const QStringList& absolutePaths, do
         }
         if (sendTo(absolutePaths))
             return Outcome::HandedOver;
+        if (!waited) {
+            waited = true;
+            logLine(QStringLiteral("another program holds the lock without listening: waiting for it"));
+        }
         if (clock.elapsed() >= qint64(retrySeconds * 1000))
             break;
         QThread::msleep(100);

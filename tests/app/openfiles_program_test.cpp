@@ -1,8 +1,10 @@
 // GrandTotal and Bill files opened with the real program: from its command
 // line, and from a later start while it runs. The test's own HOME and runtime
 // folder keep both away from a program the developer is running.
+#include "benchdata.h"
 #include "model/archive.h"
 #include "model/record.h"
+#include "platform/paths.h"
 #include "platform/plist.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +15,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <csignal>
+#include <iostream>
 
+#include "support/modelfixture.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -186,4 +191,35 @@ TEST_F(OpenFiles, ALaterStartHandsItsFileToTheRunningProgramAndEndsAtOnce)
     Started next({});
     ASSERT_TRUE(next.waitForOutput(k("started"))) << next.output.toStdString();
     EXPECT_TRUE(next.stop());
+}
+
+TEST_F(OpenFiles, AStartWhileTheProgramQuitsWaitsForItAndBecomesTheProgram)
+{
+    // Restart's new program comes while the old one saves on its way out; a
+    // large database makes that save take a while.
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), bench::makeDatabase()));
+    Started quitting({});
+    ASSERT_TRUE(quitting.waitForOutput(k("started"), 60000)) << quitting.output.toStdString();
+    const QString socket = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + k("/selvano.socket");
+    ::kill(pid_t(quitting.process.processId()), SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo::exists(socket) && clock.elapsed() < 20000)
+        QThread::msleep(5);
+    ASSERT_FALSE(QFileInfo::exists(socket)) << "still listening after SIGTERM";
+
+    const QString file = invoices + k("/Februar.brevo");
+    Started next({file});
+    ASSERT_TRUE(quitting.process.waitForFinished(60000));
+    EXPECT_EQ(quitting.process.exitCode(), 0);
+    // The new start did not hand its file to the program on its way out: it runs, and takes it itself.
+    ASSERT_TRUE(next.waitForOutput(k("hand-over file to its import (gtImportButton): ") + file, 60000))
+        << next.output.toStdString();
+    EXPECT_TRUE(next.output.contains("started"));
+    std::cout << (next.output.contains("waiting for it") ? "the new start waited for the old program\n"
+                                                          : "the old program had ended before the new start\n");
+    ASSERT_TRUE(next.stop()) << next.output.toStdString();
+    auto saved = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
+    EXPECT_EQ(saved->first()->records(k("theYears")).size(), 10);
 }
