@@ -22,6 +22,8 @@
 #include "model/zipbackup.h"   // data folders and zip backups
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
+#include "platform/handover.h"      // hand-over files
+#include "platform/singleprogram.h" // hand-over files
 #include "platform/images.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -52,6 +54,7 @@
 #include "vat/winston.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDir>
 #include <QAction>
 #include <QLineEdit>
 #include <QDialog>
@@ -310,6 +313,33 @@ public:
         // ---- end reorderable lists ----
     }
 
+    // ---- hand-over files ----
+    // GrandTotal and Bill invoices opened with the program: the files named on
+    // the command line and those later starts hand over reach the delegate once
+    // the start-up is over (started()); its routing clicks the import's hidden
+    // button, and waits while a sheet is open. Quitting stops taking files in.
+    void connectHandOver(FileHandOver* from, SingleProgram* single)
+    {
+        handOver = from;
+        singleProgram = single;
+        HandOverFiles& files = delegate->handOverFiles();
+        files.setClick([this](const QString& name) {
+            if (QPushButton* button = window->hiddenButton(name))
+                button->click();
+        });
+        files.setBusy([] { return QApplication::activeModalWidget() != nullptr; });
+        handOver->setReceiver(
+            [this](const QString& path) {
+                if (window->isVisible()) {
+                    window->raise();
+                    window->activateWindow();
+                }
+                delegate->openFile(path);
+            },
+            [this] { delegate->applicationShouldHandleReopen(); });
+    }
+    // ---- end hand-over files ----
+
     // ---- Quitting and teardown ----
     // Everything made here goes before the services it was given: the windows
     // first, then the objects made here in the reverse order of their making.
@@ -349,6 +379,8 @@ public:
         m_started = true;
         if (m_quitRequested)
             QTimer::singleShot(0, this, &Program::finishQuitWhenFree);
+        else if (handOver)
+            handOver->setReady(); // hand-over files
     }
 
     // Quit chosen by the user: the menu, closing the main window, the welcome sheet, a refused disclaimer.
@@ -372,6 +404,8 @@ public:
         if (m_quitRequested)
             return;
         m_quitRequested = true;
+        if (singleProgram)
+            singleProgram->stopListening(); // hand-over files: a later start is a program of its own
         QTimer::singleShot(0, this, &Program::finishQuitWhenFree);
     }
     bool relaunch() override
@@ -491,6 +525,8 @@ private:
     QtPopover* multiPopover = nullptr;     // shared popover
     QtPopover* searchPopover = nullptr;    // shared popover
     EntrySearchView* entrySearch = nullptr; // shared popover
+    FileHandOver* handOver = nullptr;       // hand-over files
+    SingleProgram* singleProgram = nullptr; // hand-over files
 };
 
 } // namespace
@@ -503,7 +539,28 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's own dialogs and buttons in the user's language.
     installQtTranslations(QLocale());
+    // ---- hand-over files ----
+    // One program per user: a later start hands its files to the running one and ends.
+    Log startLog(true);
+    FileHandOver handOver;
+    SingleProgram singleProgram(&handOver, &startLog);
+    const QStringList openedFiles = commandLinePaths(QCoreApplication::arguments(), QDir::currentPath());
+    switch (singleProgram.claim(openedFiles)) {
+    case SingleProgram::Outcome::HandedOver:
+        return 0;
+    case SingleProgram::Outcome::NoAnswer: {
+        const Localizer localizer;
+        QtAlertService(nullptr).runModal(programNotAnsweringAlert(&localizer));
+        return 1;
+    }
+    case SingleProgram::Outcome::Running:
+        break;
+    }
+    if (!openedFiles.isEmpty())
+        handOver.handOver(openedFiles);
+    // ---- end hand-over files ----
     Program program;
+    program.connectHandOver(&handOver, &singleProgram); // hand-over files
     if (!program.start())
         return 0;
     program.started();

@@ -82,6 +82,7 @@ SelvanoAppDelegate::SelvanoAppDelegate(const Services& services, const SharedCon
     s.setBool(key("allowWindow"), false);
     s.setBool(key("isSelProAction"), false);
     s.setString(key("importFilePath"), QString());
+    m_handOverFiles = std::make_unique<HandOverFiles>(m_s); // hand-over files
 
     // The mirror follows the client selection.
     connect(m_ctl.clientController, &ArrayController::selectionChanged, this, [this] {

@@ -4,6 +4,7 @@
 // selections, mirrors the current client into the settings and creates and
 // deletes clients. Windows are reached through AppWindows, so the delegate runs
 // headless in tests.
+#include "model/handoverfiles.h" // hand-over files
 #include "model/record.h"
 #include "model/sharedcontrollers.h"
 #include "platform/mainloop.h"
@@ -120,6 +121,15 @@ public:
 
     const SharedControllers& controllers() const { return m_ctl; }
 
+    // ---- hand-over files ----
+    // A file the desktop opens with the program (model/handoverfiles.h); true when accepted.
+    bool openFile(const QString& path) { return m_handOverFiles->openFile(path); }
+    void sendSelProNotification() { m_handOverFiles->sendSelProNotification(); }
+    void sendBillNotification() { m_handOverFiles->sendBillNotification(); }
+    // The routing, for the composition root to give it the hidden buttons.
+    HandOverFiles& handOverFiles() { return *m_handOverFiles; }
+    // ---- end hand-over files ----
+
 private:
     void restoreSelection(ArrayController* controller, const QString& key);
     void storeSelection(ArrayController* controller, const QString& key);
@@ -150,6 +160,7 @@ private:
     bool m_databaseUnreadable = false;
     bool m_saveFailureShown = false;
     QString m_savingOffMessage;
+    std::unique_ptr<HandOverFiles> m_handOverFiles; // hand-over files
 };
 
 } // namespace selvano

@@ -7,6 +7,7 @@
 #include "platform/datefield.h"
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
+#include "platform/singleprogram.h"
 #include "vat/voranmeldung.h"
 #include "vat/winston.h"
 
@@ -49,6 +50,11 @@ const Known kKnown[] = {
     {"Error!", "The database could not be saved.", "OK"},
     {"Just A Friendly Reminder", "Please don't forget to make periodic backups", "OK"},
     {"Delete Client", "Deleting clients is permanent", "Cancel"},
+    // Hand-over files opened with the program.
+    {"Error!", "You need to setup brevalo properly first in order to make use of the GrandTotal import.", "OK"},
+    {"Error!", "You need to setup brevalo properly first in order to make use of the Bill import.", "OK"},
+    {"Hint!", "In order to keep the integrity of the database", "OK"},
+    {"Error!", "Selvano is already running but does not answer.", "OK"},
     // Entries.
     {"Error!", "You need to create a tab first.", "OK"},
     {"Error!", "The entry is incomplete. Please enter an amount.", "OK"},
@@ -154,6 +160,14 @@ protected:
                 t.settings.setString(q("customLocationPath"), testsupport::home() + q("/not-mounted"));
             },
             nothing);
+        // Hand-over files: before the set-up assistant is done, and a file of another kind.
+        run([](testsupport::TestServices& t) { t.markStartedBefore(); },
+            [](testsupport::TestServices& t, SelvanoAppDelegate& d) {
+                d.openFile(q("/tmp/x.brevo"));
+                d.openFile(q("/tmp/x.brevobill"));
+                t.settings.setBool(q("isSetupDone"), true);
+                d.openFile(q("/tmp/x.pdf"));
+            });
     }
 
     // The alerts of the entry editor, years and tabs, and the VAT pre-return.
@@ -229,6 +243,7 @@ protected:
         take(alerts);
         collected.push_back(settingsReadFailedAlert(&localizer, q("why")));
         collected.push_back(settingsWriteFailedAlert(&localizer, q("why")));
+        collected.push_back(programNotAnsweringAlert(&localizer));
     }
 
     std::vector<Alert> collected;
