@@ -13,6 +13,8 @@
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
 #include "model/appdelegate.h"
+#include "model/archivetransfer.h" // archives
+#include "model/migration.h"       // archives
 #include "model/datafolders.h" // data folders and zip backups
 #include "model/zipbackup.h"   // data folders and zip backups
 #include "model/sharedcontrollers.h"
@@ -29,6 +31,7 @@
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
+#include "shell/archivemenu.h" // archives
 #include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
@@ -36,6 +39,7 @@
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
+#include "shell/weblinks.h" // archives
 #include "vat/previewwindow.h"
 #include "vat/vatcontroller.h"
 #include "vat/voranmeldungpopovers.h"
@@ -189,6 +193,14 @@ public:
             connect(prefs->command(QStringLiteral("setDocumentsPath")), &QAction::triggered, this, [this] { dataFolders->setDocumentsPath(); });
         }
         // ---- end data folders and zip backups ----
+        // ---- archives: File > Export and Import (client, database, year, tab, chart of accounts), the version-1 migration ----
+        archiveTransfer = new ArchiveTransfer(services, controllers, delegate, this);
+        archiveTransfer->setWindow(window);
+        migration = new Migration(services, controllers, this);
+        migration->setWindow(window);
+        migration->setHelpPage(web::page(web::kProgramGermanSite, QStringLiteral("/migration/")));
+        installArchiveCommands(*window, *archiveTransfer, *migration, &localizer);
+        // ---- end archives ----
 
         installSignalHandlers();
         m_dismissTimer.setInterval(50);
@@ -421,6 +433,8 @@ private:
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
     SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
+    ArchiveTransfer* archiveTransfer = nullptr; // archives
+    Migration* migration = nullptr;             // archives
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;
