@@ -4,7 +4,9 @@
 #include "model/archivetransfer.h"
 #include "model/migration.h"
 #include "model/sharedcontrollers.h"
+#include "platform/alerts.h"
 #include "platform/images.h"
+#include "platform/localization.h"
 #include "platform/paths.h"
 #include "platform/testing/recordinglocalizer.h"
 #include "platform/testing/recordingworkspace.h"
@@ -19,8 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
+#include "support/modalcounter.h"
 #include "support/servicesfixture.h"
 
 using namespace selvano;
@@ -153,4 +160,72 @@ TEST_F(ArchiveMenu, EachItemRunsItsCommand)
     EXPECT_EQ(alerts.beeps(), beeps + 3);
     action("migrationHelpAction")->trigger();
     EXPECT_EQ(workspace.arguments(RecordingWorkspace::Call::Kind::OpenUrl).size(), 1);
+}
+
+// Pictures of the menus and of the archive alerts in both languages, for a look:
+// SELVANO_SCREENSHOTS names the folder.
+TEST(ArchiveMenuPictures, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "SELVANO_SCREENSHOTS not set";
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        const QString suffix = language == Localizer::Language::German ? q("_de") : q("_en");
+        testsupport::TestServices t;
+        t.clearDataFolders();
+        t.markStartedBefore();
+        Localizer texts(language);
+        ScriptedPanels panels;
+        t.services.localizer = &texts;
+        t.services.panels = &panels;
+        ImageLibrary images(Paths::systemRoots().resources);
+        QObject owner;
+        const SharedControllers controllers = makeSharedControllers(&owner);
+        SelvanoAppDelegate delegate(t.services, controllers);
+        MainWindow window(controllers, &images, &texts);
+        MainWindowCommands commands(t.services);
+        ToolbarController toolbar(&t.settings, &texts, &images);
+        GUIController gui(t.services);
+        installMainWindowCommands(window, commands, gui, toolbar, &texts);
+        ArchiveTransfer transfer(t.services, controllers, &delegate);
+        Migration migration(t.services, controllers);
+        installArchiveCommands(window, transfer, migration, &texts);
+        window.show();
+        const auto shoot = [&](QMenu* menu, const QString& name) {
+            menu->popup(QPoint(20, 20));
+            QTest::qWait(100);
+            menu->grab().save(folder + q("/") + name + suffix + q(".png"));
+            menu->hide();
+        };
+        shoot(window.fileMenu(), q("archives_filemenu"));
+        shoot(window.findChild<QMenu*>(q("archiveExportMenu")), q("archives_exportmenu"));
+        shoot(window.findChild<QMenu*>(q("archiveImportMenu")), q("archives_importmenu"));
+        // The alerts as the program shows them.
+        testsupport::ModalCounter modal;
+        QtAlertService real(&modal);
+        int n = 0;
+        for (const Alert& a : [&] {
+                 delegate.setClients(std::make_shared<RecordList>(RecordList{Record::create(RecordType::Client)}));
+                 t.alerts.queueAnswers({ScriptedAlerts::kEscape, ScriptedAlerts::kEscape});
+                 transfer.importDatabase();
+                 transfer.importAccounts();
+                 transfer.importYearFrom(q("/no/such/folder/2015.kxdby"));
+                 t.alerts.queueAnswers({kAlertDefault, ScriptedAlerts::kEscape});
+                 migration.migrateWithTag(1);
+                 std::vector<Alert> shown;
+                 for (const auto& s : t.alerts.shown())
+                     shown.push_back(s.alert);
+                 return shown;
+             }()) {
+            QTimer::singleShot(100, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                        box->grab().save(folder + q("/archives_alert%1").arg(++n) + suffix + q(".png"));
+                        box->close();
+                    }
+                }
+            });
+            real.runModal(a);
+        }
+    }
 }
