@@ -18,6 +18,8 @@
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
 #include "model/appdelegate.h"
+#include "model/archivetransfer.h" // archives
+#include "model/migration.h"       // archives
 #include "model/datafolders.h" // data folders and zip backups
 #include "model/zipbackup.h"   // data folders and zip backups
 #include "model/sharedcontrollers.h"
@@ -38,6 +40,7 @@
 #include "reports/journalwindow.h"
 #include "reports/reportswindow.h"           // custom reports
 #include "reports/reportswindowcontroller.h" // custom reports
+#include "shell/archivemenu.h" // archives
 #include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
@@ -46,7 +49,7 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
-#include "shell/weblinks.h" // custom reports
+#include "shell/weblinks.h" // custom reports, archives
 #include "vat/previewwindow.h"
 #include "vat/vatcontroller.h"
 #include "vat/voranmeldungpopovers.h"
@@ -209,6 +212,14 @@ public:
             connect(prefs->command(QStringLiteral("setDocumentsPath")), &QAction::triggered, this, [this] { dataFolders->setDocumentsPath(); });
         }
         // ---- end data folders and zip backups ----
+        // ---- archives: File > Export and Import (client, database, year, tab, chart of accounts), the version-1 migration ----
+        archiveTransfer = new ArchiveTransfer(services, controllers, delegate, this);
+        archiveTransfer->setWindow(window);
+        migration = new Migration(services, controllers, this);
+        migration->setWindow(window);
+        migration->setHelpPage(web::page(web::kProgramGermanSite, QStringLiteral("/migration/")));
+        installArchiveCommands(*window, *archiveTransfer, *migration, &localizer);
+        // ---- end archives ----
 
         installSignalHandlers();
         m_dismissTimer.setInterval(50);
@@ -510,6 +521,8 @@ private:
     SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
     EntryListController* entryLists = nullptr; // reorderable lists
     ListRemoval* listRemoval = nullptr;        // reorderable lists
+    ArchiveTransfer* archiveTransfer = nullptr; // archives
+    Migration* migration = nullptr;             // archives
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;

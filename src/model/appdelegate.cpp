@@ -412,6 +412,7 @@ void SelvanoAppDelegate::saveDataToDisk()
 void SelvanoAppDelegate::reportUnreadableDatabase(const QString& path, const QString& why)
 {
     m_databaseUnreadable = true;
+    m_unreadablePath = path;
     m_s.settings->setBool(key("isSaveAllowed"), false);
     if (m_s.log)
         m_s.log->line(QStringLiteral("database unreadable: ") + why);
@@ -419,6 +420,41 @@ void SelvanoAppDelegate::reportUnreadableDatabase(const QString& path, const QSt
                             QStringLiteral("\n") + path + QStringLiteral("\n\n") + why;
     savingSwitchedOff(loc(QStringLiteral("the database file cannot be read")), message);
     alert(int(Alert::Style::Critical), loc(QStringLiteral("CRITICAL ERROR!")), message, {QStringLiteral("OK")});
+}
+
+Result<QString> SelvanoAppDelegate::setAsideUnreadableDatabase()
+{
+    if (!m_databaseUnreadable)
+        return QString();
+    QString keptAt;
+    if (QFileInfo::exists(m_unreadablePath)) {
+        const QString stem = m_unreadablePath + QStringLiteral(".unreadable-") +
+                             Date::now().toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+        // A rename never replaces an existing file.
+        for (int n = 1; n < 1000 && keptAt.isEmpty(); ++n) {
+            const QString candidate = n == 1 ? stem : stem + QStringLiteral("-%1").arg(n);
+            if (QFileInfo::exists(candidate))
+                continue;
+            if (QFile::rename(m_unreadablePath, candidate))
+                keptAt = candidate;
+            else if (!QFileInfo::exists(candidate))
+                break; // not a name clash: the folder does not let us
+        }
+        if (keptAt.isEmpty())
+            return Result<QString>::failure(loc(QStringLiteral("The database file that could not be read cannot be moved aside:")) +
+                                            QStringLiteral("\n") + m_unreadablePath);
+    }
+    if (m_s.log)
+        m_s.log->line(QStringLiteral("unreadable database kept as: ") + keptAt);
+    m_databaseUnreadable = false;
+    m_unreadablePath.clear();
+    m_savingOffMessage.clear();
+    if (!m_folderMissingAtLoad) {
+        m_s.settings->setBool(key("isSaveAllowed"), true);
+        if (m_windows)
+            m_windows->showSavingOn();
+    }
+    return keptAt;
 }
 
 void SelvanoAppDelegate::savingSwitchedOff(const QString& shortReason, const QString& message)

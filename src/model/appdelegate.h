@@ -8,6 +8,7 @@
 #include "model/record.h"
 #include "model/sharedcontrollers.h"
 #include "platform/mainloop.h"
+#include "platform/result.h"
 #include "platform/services.h"
 
 #include <QColor>
@@ -42,6 +43,8 @@ public:
     // Saving is switched off for this run, for the reason given (looked up, short):
     // the main window's title says so.
     virtual void showSavingOff(const QString& reason) { (void)reason; }
+    // Saving is on again: the title no longer says it is off.
+    virtual void showSavingOn() {}
 };
 
 // What the delegate asks of the running program.
@@ -95,6 +98,12 @@ public:
     bool databaseUnreadable() const { return m_databaseUnreadable; }
     // Why saving is off in this run (the message the user was shown), empty while it is on.
     const QString& savingOffReason() const { return m_savingOffMessage; }
+    // After an import replaced the whole client list: a database file that could
+    // not be read in this run is kept under a new name beside it ("brevalo.kxdb4.unreadable-"
+    // and the date and time, never over an existing file), and saving goes on.
+    // Answers the new path: empty when the database was readable or its file is gone.
+    // A failure, with nothing changed and saving still off, when the file cannot be moved.
+    Result<QString> setAsideUnreadableDatabase();
     // True when the load of this run found the data folder missing (zip backups: no database archive then).
     bool dataFolderMissingAtLoad() const { return m_folderMissingAtLoad; }
 
@@ -158,6 +167,7 @@ private:
     QString m_currentAccountID;
     bool m_folderMissingAtLoad = false;
     bool m_databaseUnreadable = false;
+    QString m_unreadablePath; // the database file that could not be read
     bool m_saveFailureShown = false;
     QString m_savingOffMessage;
     std::unique_ptr<HandOverFiles> m_handOverFiles; // hand-over files

@@ -324,6 +324,11 @@ void MainWindow::showSavingOff(const QString& reason)
     setWindowTitle(format.arg(QStringLiteral("Selvano"), reason));
 }
 
+void MainWindow::showSavingOn()
+{
+    setWindowTitle(QStringLiteral("Selvano"));
+}
+
 void MainWindow::setMainSumColor(const QColor& color)
 {
     QPalette p = m_mainSumField->palette();

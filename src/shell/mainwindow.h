@@ -48,6 +48,7 @@ public:
     QWidget* preferencesWindow() override;
     void setPreferencesWindow(PreferencesWindow* prefs);
     void showSavingOff(const QString& reason) override;
+    void showSavingOn() override;
 
     // Once the program is ending, closing the window just closes it.
     void setClosingAllowed(bool allowed) { m_closingAllowed = allowed; }

@@ -295,6 +295,29 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
     }
 }
 
+TEST_F(Program, AClientImportedFromTheFileMenuIsInTheSavedDatabase)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings()));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    RecordPtr imported = oneTabDatabase().front();
+    imported->setValue(k("company"), Value::string(k("Zweite Firma")));
+    const QString file = testsupport::home() + k("/Zweite Firma.kxdbc");
+    ASSERT_TRUE(testsupport::writeFile(file, archiveRecord(*imported)));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_IMPORT_CLIENT"), file);
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: panel: brevalo Mandant importieren")) << output.toStdString();
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    ASSERT_EQ(clients->size(), 2) << output.toStdString();
+    EXPECT_EQ(clients->at(0)->text(k("company")), k("Muster GmbH"));
+    EXPECT_EQ(archiveRecord(*clients->at(1)), archiveRecord(*imported));
+}
+
 TEST_F(Program, SigtermDuringAStartUpAlertEndsTheProgramAndLeavesTheDatabase)
 {
     // Each start-up alert runs its own loop; a quit asked for inside it is never lost.

@@ -24,6 +24,7 @@ public:
     void focusNewClientField() override { ++newClientFocus; }
     QWidget* preferencesWindow() override { return nullptr; }
     void showSavingOff(const QString& reason) override { savingOff = reason; }
+    void showSavingOn() override { savingOff.clear(); }
 
     bool visible = false;
     int shown = 0, subscribePanels = 0, newClientFocus = 0;

@@ -4,10 +4,13 @@
 // is the environment's SELVANO_DRIVE_AMOUNT. Each step is logged to stderr.
 // With SELVANO_DRIVE_SHOTS set to a folder, the main window, the entry window
 // and the VAT pre-return window are also saved there as pictures, for a look.
+// With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
+// instead, through the File menu's Import > Client… and its file panel, and quits.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
@@ -59,12 +62,46 @@ void click(QWidget* w)
     QTest::qWait(50); // the arithmetic runs 0 s later, on the main loop
 }
 
+// File > Import > Client…: the panel opens as a sheet on the main window; the file is chosen in it.
+void importClient(QWidget* main, const QString& path)
+{
+    auto* import = main->findChild<QAction*>(QStringLiteral("importClientAction"));
+    if (!import) {
+        say("no import command");
+        return;
+    }
+    import->trigger();
+    QTest::qWait(200);
+    auto* panel = main->findChild<QFileDialog*>();
+    if (!panel || !panel->isVisible()) {
+        say("no file panel");
+        return;
+    }
+    say(qPrintable(QStringLiteral("panel: ") + panel->windowTitle()));
+    // Typed into the panel's file name field, as a user may type a whole path.
+    auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name) {
+        say("no file name field");
+        return;
+    }
+    name->setText(path);
+    static_cast<QDialog*>(panel)->accept(); // as the OK button does
+    QTest::qWait(100);
+    say("client imported");
+}
+
 } // namespace
 
 void driveProgram()
 {
     QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
     QWidget* main = topLevel("window");
+    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_CLIENT"); !file.isEmpty() && main) {
+        importClient(main, file);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
     auto* addItem = childOf<QPushButton>(main, "addItemButton");
     if (!addItem) {
         say("no main window");

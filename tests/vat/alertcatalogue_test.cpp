@@ -3,11 +3,15 @@
 // of whose answers leaves everything as it was cannot be escaped.
 #include "editing/addcontroller.h"
 #include "model/appdelegate.h"
+#include "model/archive.h"
+#include "model/archivetransfer.h"
+#include "model/migration.h"
 #include "platform/alerts.h"
 #include "platform/datefield.h"
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
 #include "platform/singleprogram.h"
+#include "platform/testing/scriptedpanels.h"
 #include "vat/voranmeldung.h"
 #include "vat/winston.h"
 
@@ -79,6 +83,14 @@ const Known kKnown[] = {
     {"Error!", "The file for Winston could not be saved.\n", "OK"},
     {"Hinweis!", "Sofern Winston auf deinem Mac installiert ist", "OK"},
     {"Error!", "Winston konnte nicht erfolgreich ge", "OK"},
+    // Archives and the version-1 migration.
+    {"Watch Out!", "You are about to replace your brevalo database.", "Cancel"},
+    {"Watch Out!", "You are about to replace your brevalo chart of accounts.", "Cancel"},
+    {"Error!", "The file “", "OK"},
+    {"Database Imported", "The imported clients are saved from now on.", "OK"},
+    {"Datenbank Migration", "", "OK"},
+    {"Datenbank gefunden!", "Es wurde eine alte Datenbank gefunden.", "Von Hand auswählen …"},
+    {"Error!", "Es wurde keine alte Datenbank gefunden.", "Cancel"},
     // Settings.
     {"Error!", "The settings could not be read", "OK"},
     {"Error!", "The settings could not be saved", "OK"},
@@ -89,7 +101,7 @@ const Known* knownFor(const Alert& a)
 {
     const Known* best = nullptr;
     for (const Known& k : kKnown) {
-        if (a.title == q(k.title) && a.message.startsWith(q(k.messageStart)) &&
+        if (a.title == q(k.title) && (!*k.messageStart || a.message.startsWith(q(k.messageStart))) &&
             (!best || qstrlen(k.messageStart) > qstrlen(best->messageStart)))
             best = &k;
     }
@@ -168,6 +180,40 @@ protected:
                 t.settings.setBool(q("isSetupDone"), true);
                 d.openFile(q("/tmp/x.pdf"));
             });
+    }
+
+    // The alerts of the archive commands and the migration, on a delegate whose database could not be read.
+    void archiveAlerts()
+    {
+        testsupport::TestServices t;
+        t.clearDataFolders();
+        t.markStartedBefore();
+        ScriptedPanels panels;
+        t.services.panels = &panels;
+        testsupport::writeFile(testsupport::databasePath(t.paths), QByteArray("bplist00 broken"));
+        QObject owner;
+        const SharedControllers controllers = makeSharedControllers(&owner);
+        SelvanoAppDelegate d(t.services, controllers);
+        d.awakeFromNib();
+        t.scheduler.advance(1.0);
+        t.alerts.clear();
+        ArchiveTransfer archives(t.services, controllers, &d);
+        Migration migration(t.services, controllers);
+        const QString database = testsupport::home() + q("/catalogue.kxdb4");
+        testsupport::writeFile(database, archiveRecordList(q("clients"), {Record::create(RecordType::Client)}));
+        archives.importClientFrom(testsupport::home() + q("/no-such.kxdbc")); // "Error!" naming the file
+        archives.importDatabaseFrom(database);                                  // the unreadable one kept aside
+        t.alerts.queueAnswer(ScriptedAlerts::kEscape);
+        archives.importDatabase();
+        t.alerts.queueAnswer(ScriptedAlerts::kEscape);
+        archives.importAccounts();
+        t.alerts.queueAnswers({kAlertDefault, ScriptedAlerts::kEscape});
+        migration.migrateWithTag(6); // nothing found
+        testsupport::writeFile(migration.pathForTag(1), QByteArray("old"));
+        t.alerts.queueAnswers({kAlertDefault, ScriptedAlerts::kEscape});
+        panels.queueCancel();
+        migration.migrateWithTag(1); // found
+        take(t.alerts);
     }
 
     // The alerts of the entry editor, years and tabs, and the VAT pre-return.
@@ -263,6 +309,7 @@ QMessageBox* visibleMessageBox()
 TEST_F(AlertCatalogue, EscapeAndCloseGiveTheCancellingAnswerOfEveryAlert)
 {
     delegateAlerts();
+    archiveAlerts();
     controllerAlerts();
     platformAlerts();
 
