@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include "cashbookfixture.h"
+#include "support/pythoncsv.h"
 #include "support/pdftext.h"
 
 using namespace selvano;
@@ -60,16 +61,13 @@ void setLabels(SettingsStore& s)
     s.setString(k("prefsCurrency"), QStringLiteral("EUR"));
 }
 
+// For each row Python reads: its field count and whether its last field is empty.
 QString pythonFieldCounts(const QString& path)
 {
-    QByteArray out;
-    const QString script = QStringLiteral(
-        "import csv,sys\n"
-        "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline=''),delimiter=';'))\n"
-        "print(' '.join('%d:%s' % (len(r), 'empty' if r[-1]=='' else 'full') for r in rows))\n");
-    if (testsupport::runProgram(QStringLiteral("python3"), {QStringLiteral("-c"), script, path}, &out) != 0)
-        return QStringLiteral("python3 failed");
-    return QString::fromUtf8(out).trimmed();
+    QStringList counts;
+    for (const QStringList& row : testsupport::pythonCsvRows(path))
+        counts << QStringLiteral("%1:%2").arg(row.size()).arg(row.value(row.size() - 1).isEmpty() ? "empty" : "full");
+    return counts.join(u' ');
 }
 
 } // namespace

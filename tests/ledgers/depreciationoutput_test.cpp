@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "depreciationfixture.h"
+#include "support/pythoncsv.h"
 #include "support/pdftext.h"
 
 using namespace selvano;
@@ -75,17 +76,16 @@ RecordList sampleAssets()
     };
 }
 
+// For each row Python reads: field count, title, comment (line breaks as "/"), whether the last field is empty.
 QString pythonRows(const QString& path)
 {
-    QByteArray out;
-    const QString script = QStringLiteral(
-        "import csv,sys\n"
-        "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline=''),delimiter=';'))\n"
-        "print('\\n'.join('%d|%s|%s|%s' % (len(r), r[1], r[8].replace('\\n','/'), 'empty' if r[-1]=='' else 'full') "
-        "for r in rows))\n");
-    if (testsupport::runProgram(QStringLiteral("python3"), {QStringLiteral("-c"), script, path}, &out) != 0)
-        return QStringLiteral("python3 failed");
-    return QString::fromUtf8(out).trimmed();
+    QStringList rows;
+    for (const QStringList& r : testsupport::pythonCsvRows(path))
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(r.size())
+                    .arg(r.value(1), QString(r.value(8)).replace(u'\n', u'/'),
+                         r.value(r.size() - 1).isEmpty() ? QStringLiteral("empty") : QStringLiteral("full"));
+    return rows.join(u'\n');
 }
 
 } // namespace

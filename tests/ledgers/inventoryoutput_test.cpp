@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 
 #include "inventoryfixture.h"
+#include "support/pythoncsv.h"
 #include "support/pdftext.h"
 
 using namespace selvano;
@@ -18,26 +19,6 @@ using namespace inventoryfixture;
 
 namespace {
 
-// The rows of a CSV file as Python's csv module reads them with ";".
-QJsonArray pythonRows(const QString& path)
-{
-    QByteArray out;
-    const QString script = QStringLiteral(
-        "import csv,json,sys\n"
-        "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline=''),delimiter=';'))\n"
-        "print(json.dumps(rows))\n");
-    if (testsupport::runProgram(QStringLiteral("python3"), {QStringLiteral("-c"), script, path}, &out) != 0)
-        return {};
-    return QJsonDocument::fromJson(out).array();
-}
-
-QStringList strings(const QJsonValue& row)
-{
-    QStringList out;
-    for (const QJsonValue& v : row.toArray())
-        out << v.toString();
-    return out;
-}
 
 const QString k30 = QStringLiteral("123456789012345678901234567890");
 const QString k29 = QStringLiteral("12345678901234567890123456789");
@@ -67,12 +48,12 @@ TEST(InventoryCsv, PythonReadsSixFieldsAndAnEmptySeventhWithTextsUnchanged)
     EXPECT_TRUE(options.canCreateDirectories);
     EXPECT_EQ(w.alerts.count(), 0);
 
-    const QJsonArray rows = pythonRows(path);
+    const QList<QStringList> rows = testsupport::pythonCsvRows(path);
     ASSERT_EQ(rows.size(), 2) << testsupport::readFile(path).toStdString();
     // Medium dates of the locale; amounts with the pattern's own separators, grouped above 1000; texts whole.
-    EXPECT_EQ(strings(rows[0]), (QStringList{QStringLiteral("05.03.2014"), cable, QStringLiteral("1000.00"),
+    EXPECT_EQ(rows[0], (QStringList{QStringLiteral("05.03.2014"), cable, QStringLiteral("1000.00"),
                                              QStringLiteral("840.34"), QStringLiteral("Büro"), twoLines, QString()}));
-    EXPECT_EQ(strings(rows[1]), (QStringList{QStringLiteral("31.12.2013"), k30, QStringLiteral("1,000.01"),
+    EXPECT_EQ(rows[1], (QStringList{QStringLiteral("31.12.2013"), k30, QStringLiteral("1,000.01"),
                                              QStringLiteral("0.00"), k30, QString(), QString()}));
     // The file's bytes: quoted fields, each with its semicolon, a line feed after each item.
     EXPECT_EQ(QString::fromUtf8(testsupport::readFile(path)),
