@@ -223,6 +223,14 @@ TEST_F(LookupViews, TheEntryWindowsAccountPopupAndAccountFieldLookTheAccountUp)
     EXPECT_EQ(e->text(k("account")), k("Kasse"));
     EXPECT_EQ(popup->currentText(), k("Kasse"));
     EXPECT_EQ(alerts.count(), 0);
+    // The focus moved on to the invoice number, its text selected.
+    auto* number = child<QLineEdit>(&w, "numberField");
+    e->setValue(k("number"), Value::string(k("R-12")));
+    ctl.itemsController->objectDidChange(e);
+    field->setFocus();
+    emit field->editingFinished();
+    EXPECT_EQ(w.focusWidget(), number);
+    EXPECT_EQ(number->selectedText(), k("R-12"));
 
     // A number that is no account: the alert, the entry as it was.
     field->setText(k("1000 "));
@@ -230,6 +238,10 @@ TEST_F(LookupViews, TheEntryWindowsAccountPopupAndAccountFieldLookTheAccountUp)
     emit field->editingFinished();
     EXPECT_EQ(alerts.count(), 1);
     EXPECT_EQ(e->text(k("accountNumber")), k("1000"));
+    EXPECT_EQ(e->text(k("account")), k("Kasse"));
+    // The field's text selected for retyping.
+    EXPECT_EQ(w.focusWidget(), field);
+    EXPECT_EQ(field->selectedText(), k("1000 "));
 
     // A popover button asks for its view by tag.
     QList<int> tags;
