@@ -335,6 +335,8 @@ TEST(LookupViewPictures, SavedWhenAsked)
         GTEST_SKIP() << "SELVANO_SHOTS not set";
     for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
         const QString suffix = language == Localizer::Language::German ? k("de") : k("en");
+        const QLocale before;
+        QLocale::setDefault(QLocale(language == Localizer::Language::German ? k("de_DE") : k("en_US")));
         testsupport::TestServices t;
         Localizer localizer(language);
         t.services.localizer = &localizer;
@@ -386,5 +388,6 @@ TEST(LookupViewPictures, SavedWhenAsked)
             delete it.value();
         }
         c.cancelItemSheet();
+        QLocale::setDefault(before);
     }
 }
