@@ -579,3 +579,60 @@ TEST_F(Templates, TheEndHandlerOrdersOutTheSheetItEnds)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Templates, ATemplateChosenWhileAnAmountIsBeingTypedKeepsTheTemplatesAmount)
+{
+    auto t = Record::create(RecordType::Item);
+    t->setValue(k("kind"), Value::int32(1));
+    t->setValue(k("title"), Value::string(k("Miete")));
+    t->setValue(k("amount"), Value::float32(800.0f));
+    client->mutableRecords(k("arrayOne")).append(t);
+    ctl.templateController->contentDidChange();
+    ctl.templateController->setSelectedObjects({t});
+    c().addItem();
+    const RecordPtr e = selected();
+    c().selectExpense();
+    scheduler.advance(0);
+    c().setSumFieldText(k("5")); // typed, not yet handed over
+    c().selectTemplateSearchSheet();
+    scheduler.advance(0.3);
+    EXPECT_EQ(e->value(k("amount")), Value::float32(800.0f));
+    EXPECT_EQ(window().sumField.text, k("800,00"));
+    EXPECT_TRUE(sameBits(-800.0f, e->floatValue(k("finalAmount"))));
+}
+
+TEST_F(Templates, AnEntryWithoutAccountTitleIsNeverGivenTheNumberOfAnUntitledAccount)
+{
+    account("0815", "");
+    const RecordPtr e = existingEntry(k("Eintrag"));
+    select(e);
+    ASSERT_EQ(window().accountPopUp.text, QString());
+    c().validateAccountTitle();
+    scheduler.advance(0.2);
+    EXPECT_EQ(e->text(k("accountNumber")), QString());
+    EXPECT_EQ(window().accountField.text, QString());
+}
+
+TEST_F(Templates, ABalancingEntryOfADepreciationIsNotChangedByTheChoices)
+{
+    chart();
+    const RecordPtr e = existingEntry(k("Ausgleichsposten"));
+    e->setValue(k("accountNumber"), Value::string(k("ZZ 9999")));
+    e->setValue(k("account"), Value::string(k("Ausgleich")));
+    const Value date = e->value(k("date"));
+    select(e);
+    scheduler.advance(10);
+    c().setToday();
+    c().chooseAccountTitle(k("Bank"));
+    typeAccountNumber(k("1000"));
+    scheduler.advance(0.3);
+    EXPECT_EQ(e->value(k("date")), date);
+    EXPECT_EQ(e->text(k("account")), k("Ausgleich"));
+    EXPECT_EQ(e->text(k("accountNumber")), k("ZZ 9999"));
+    EXPECT_EQ(alerts.beeps(), 3);
+    EXPECT_EQ(alerts.count(), 0);
+}
+
+} // namespace
