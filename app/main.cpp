@@ -5,6 +5,8 @@
 #include "editing/addcontroller.h"
 #include "editing/entrylist.h"      // reorderable lists
 #include "editing/listremoval.h"    // reorderable lists
+#include "editing/lookupviews.h"    // templates
+#include "editing/quickaddtables.h" // templates
 #include "editing/reorderablelist.h" // reorderable lists
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
@@ -60,6 +62,8 @@
 #include <QDir>
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>    // templates
+#include <QMenuBar> // templates
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -322,6 +326,34 @@ public:
         connect(prefs->command(QStringLiteral("removeTemplate")), &QAction::triggered, listRemoval,
                 &ListRemoval::removeTemplate);
         // ---- end reorderable lists ----
+        // ---- Templates, quick-add rows, duplicating entries and the account lookup ----
+        // The entry window's date, accounts, categories and templates views; the
+        // preferences' quick-add buttons, whose new row opens for editing; a template
+        // made from an entry brings the Templates pane forward; duplicate and
+        // make-template in the entries table's context menu and the Entries menu.
+        registerPopoverViews(makeLookupPopoverViews(addController, itemWindow));
+        quickAddTables = new QuickAddTables(addController, this);
+        quickAddTables->setTable(AddController::QuickAddTable::Accounts, prefs->accountsTable());
+        quickAddTables->setTable(AddController::QuickAddTable::Groups, prefs->groupsTable());
+        quickAddTables->setTable(AddController::QuickAddTable::Templates, prefs->templateTable());
+        connect(prefs->command(QStringLiteral("addAccount")), &QAction::triggered, addController, &AddController::addAccount);
+        connect(prefs->command(QStringLiteral("addGroup")), &QAction::triggered, addController, &AddController::addGroup);
+        connect(prefs->command(QStringLiteral("addTemplate")), &QAction::triggered, addController, &AddController::addTemplate);
+        connect(addController, &AddController::selectTemplatesPrefsButtonClicked, prefs, &PreferencesWindow::selectTab4);
+        rowAction(window->itemsTable(), "duplicateItemAction", "Duplicate Entry", &AddController::duplicateItem);
+        rowAction(window->itemsTable(), "makeTemplateAction", "Make Template from Entry", &AddController::makeTemplateFromItem);
+        if (auto* entriesMenu = window->menuBar()->findChild<QMenu*>(QStringLiteral("entriesMenu"))) {
+            // After "Delete Entry", before the separator above the calculator.
+            const QList<QAction*> menuActions = entriesMenu->actions();
+            QAction* before = nullptr;
+            for (qsizetype i = 1; i < menuActions.size(); ++i)
+                if (menuActions[i]->objectName() == QLatin1String("calculatorAction"))
+                    before = menuActions[i - 1];
+            for (const char* name : {"duplicateItemAction", "makeTemplateAction"})
+                if (auto* action = window->itemsTable()->findChild<QAction*>(QString::fromLatin1(name)))
+                    entriesMenu->insertAction(before, action);
+        }
+        // ---- end templates ----
     }
 
     // ---- hand-over files ----
@@ -523,6 +555,7 @@ private:
     ListRemoval* listRemoval = nullptr;        // reorderable lists
     ArchiveTransfer* archiveTransfer = nullptr; // archives
     Migration* migration = nullptr;             // archives
+    QuickAddTables* quickAddTables = nullptr;  // templates
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;

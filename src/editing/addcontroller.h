@@ -8,6 +8,8 @@
 //   editing/addcontroller_entries.cpp   entry arithmetic and the entry editor
 //   editing/addcontroller_yearstabs.cpp years and tabs
 //   editing/addcontroller_calculator.cpp the amount calculator
+//   editing/addcontroller_templates.cpp  templates, quick-add rows, duplicating
+//   editing/addcontroller_lookup.cpp     the account lookup, popover choices, sheets
 // and each feature keeps its members in its own section below. The period
 // figures, the VAT pre-return and Winston belong to the vat library's
 // VatController (vat/vatcontroller.h), which callers reach directly.
@@ -16,6 +18,7 @@
 
 #include <QLocale>
 #include <QObject>
+#include <QSet>
 
 namespace selvano {
 
@@ -63,6 +66,7 @@ public:
         AmountFieldState sumField;   // the gross amount
         ControlState algebraicField; // the sign: "-" expense, "+" income
         ControlState accountField;   // the account number
+        ControlState accountPopUp;   // the account popup: shows the selected entry's `account`
         ControlState newButton{{}, false, true, Tint::Plain};    // save and next
         ControlState cancelButton{{}, false, true, Tint::Plain}; // offered once the first entry was saved
         ControlState templateButton{{}, false, false, Tint::Plain};
@@ -91,7 +95,7 @@ public:
     void showWelcome();
     void closeWelcomeSheet();
     void quitApp();
-    bool isWelcomeSheetShown() const { return m_welcomeSheetShown; }
+    bool isWelcomeSheetShown() const { return isSheetShown(QStringLiteral("welcomeWindow")); }
     // How quitApp() ends the program.
     void setQuitHandler(std::function<void()> quit) { m_quitHandler = std::move(quit); }
 
@@ -226,6 +230,69 @@ signals:
     void changeYearFilesClicked();
     void changeFilesClicked();
 
+public:
+    // ---- Templates, quick-add rows and duplicating entries ------------------------------
+    // (editing/addcontroller_templates.cpp) The tables a quick add edits in
+    // place: the composition root gives each its view and answers
+    // editRowRequested() by editing the row's first cell with its text selected.
+    enum class QuickAddTable { Accounts, AccountsSetup, Groups, GroupsSetup, Templates };
+
+    void addAccount();      // a new account of the client, its row in edit
+    void addAccountSetup(); // the same for the set-up assistant's table
+    void addGroup();        // a new category, its row in edit
+    void addGroupSetup();
+    void addTemplate();     // a new empty template (`UUID` now), its row in edit
+    // A template from the selected entry's eight template keys; the templates
+    // list is brought forward (selectTemplatesPrefsButtonClicked) and its row
+    // edited. A beep without a selected entry.
+    void makeTemplateFromItem();
+    // A full copy of the selected entry joins its tab and is selected; no
+    // arithmetic, no re-sort. "No entry selected." without one.
+    void duplicateItem();
+
+signals:
+    void editRowRequested(AddController::QuickAddTable table, qsizetype row);
+    void selectTemplatesPrefsButtonClicked();
+
+public:
+    // ---- Account lookup and popover choices ---------------------------------------------
+    // (editing/addcontroller_lookup.cpp) Both lookups search the client's whole
+    // chart in the account list's sort order and leave its filter alone; each
+    // writes the account's title and number into the selected entry together.
+    // Without a selected entry nothing changes (a beep for a user's action).
+
+    // The account-number field's action (also when its editing ends): the lookup by number at once.
+    void validateAccountNumber();
+    void validateAccountFieldVoid();
+    // The account popup's action: the lookup by title 0.1 s later.
+    void validateAccountTitle();
+    void validateAccountPopUpVoid();
+    // The user picked a title in the account popup: the entry's `account`, then validateAccountTitle().
+    void chooseAccountTitle(const QString& title);
+    // Double clicks in the popover's lists, and its date view's today button.
+    void selectGroupSearchSheet();
+    void selectAccountSearchSheet();
+    void selectTemplateSearchSheet();
+    void setToday();
+
+    // ---- Sheets on the main window ------------------------------------------------------
+    // A sheet (the welcome sheet "welcomeWindow", the tab printout, the tab
+    // export) is named by its window's object name; its window shows while the
+    // sheet is begun and follows sheetChanged(). didEndSheet is the one end
+    // handler of them all: it orders the sheet out; return code and context
+    // are not used.
+    void beginSheet(const QString& sheet);
+    void didEndSheet(const QString& sheet, int returnCode = 0, const void* contextInfo = nullptr);
+    bool isSheetShown(const QString& sheet) const { return m_shownSheets.contains(sheet); }
+
+signals:
+    // A lookup found the account: the account field gives up the focus and
+    // the invoice-number field's text is selected.
+    void accountNumberAccepted();
+    // A lookup by number found nothing: the account field's text is selected for retyping.
+    void accountNumberRefused();
+    void sheetChanged(const QString& sheet);
+
 private:
     Services m_s;
     SharedControllers m_ctl;
@@ -233,7 +300,6 @@ private:
     // ---- Entry editor state -------------------------------------------------------------
     ItemWindowState m_itemWindow;
     CalculatorViewState m_calculatorView;
-    bool m_welcomeSheetShown = false;
     std::function<void()> m_quitHandler;
     QString m_amountLocale;
     // The entry this window session made (new entry or save and next) and its tab:
@@ -281,6 +347,17 @@ private:
     // ---- Years and tabs state -----------------------------------------------------------
     PeriodWindowState m_yearWindow;
     PeriodWindowState m_tabWindow;
+
+    // ---- Templates, lookup and sheets state ---------------------------------------------------
+    QSet<QString> m_shownSheets;
+    ArrayController* quickAddController(QuickAddTable table) const;
+    void quickAdd(QuickAddTable table);
+    void editNewRow(QuickAddTable table, const RecordPtr& record);
+    // The selected entry when it may be changed here (not a balancing entry), else null.
+    RecordPtr changeableEntry() const;
+    void writeAccount(const RecordPtr& entry, const Record& account, bool showNumber);
+    void setAccountIndicator(bool shown);
+    void refreshAccountPopUp();
 };
 
 } // namespace selvano

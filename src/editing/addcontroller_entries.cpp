@@ -119,19 +119,14 @@ void AddController::awakeEntryEditor()
 void AddController::showWelcome()
 {
     SettingsStore& s = *m_s.settings;
-    if (!s.boolValue(key("prefsAlwaysShowWelcomeSheet")) && !s.boolValue(key("isSelProAction"))) {
-        m_welcomeSheetShown = true;
-        emit welcomeSheetChanged();
-    }
+    if (!s.boolValue(key("prefsAlwaysShowWelcomeSheet")) && !s.boolValue(key("isSelProAction")))
+        beginSheet(key("welcomeWindow"));
     s.setBool(key("allowWindow"), true);
 }
 
 void AddController::closeWelcomeSheet()
 {
-    if (!m_welcomeSheetShown)
-        return;
-    m_welcomeSheetShown = false;
-    emit welcomeSheetChanged();
+    didEndSheet(key("welcomeWindow"));
 }
 
 void AddController::quitApp()

@@ -1,6 +1,8 @@
 #include "editing/itemwindow.h"
 
+#include "editing/chartlookup.h" // templates and account lookup
 #include "model/appdelegate.h"
+#include "platform/popover.h"   // templates and account lookup
 #include "platform/datefield.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace selvano {
@@ -72,6 +75,18 @@ QString ItemWindow::loc(const char* k) const
     return l ? l->text(key(k)) : key(k);
 }
 
+// ---- templates and account lookup: a small button that opens the shared popover ----
+QToolButton* ItemWindow::popoverButton(const char* name, const char* toolTip, int tag)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(key(name));
+    b->setText(QStringLiteral("\u2026"));
+    b->setToolTip(loc(toolTip));
+    connect(b, &QToolButton::clicked, this, [this, b, tag] { emit popoverRequested(tag, b); });
+    return b;
+}
+// ---- end templates and account lookup ----
+
 QPushButton* ItemWindow::button(const char* name, const char* label)
 {
     auto* b = new QPushButton(loc(label), this);
@@ -102,7 +117,12 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     m_date = new DateField(m_c->services(), this);
     m_date->setObjectName(QStringLiteral("dateField"));
     connect(m_date, &DateField::dateChanged, this, &ItemWindow::setEntryDate);
-    form->addRow(loc("Date"), m_date);
+    // ---- templates and account lookup: the date popover ----
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(m_date, 1);
+    dateRow->addWidget(popoverButton("datePopoverButton", "Choose the date", popovertag::Date));
+    form->addRow(loc("Date"), dateRow);
+    // ---- end templates and account lookup ----
 
     form->addRow(loc("Description"), bindText("titleField", "title"));
     form->addRow(loc("Invoice number"), bindText("numberField", "number"));
@@ -171,22 +191,47 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     m_group->setObjectName(QStringLiteral("groupPopUp"));
     connect(m_group, &QComboBox::activated, this,
             [this](int index) { m_c->setEntryValue(key("group"), Value::string(m_group->itemText(index))); });
-    form->addRow(loc("Category"), m_group);
+    // ---- templates and account lookup: the category and account popovers, the account popup ----
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(m_group, 1);
+    groupRow->addWidget(popoverButton("groupPopoverButton", "Choose a category", popovertag::Categories));
+    form->addRow(loc("Category"), groupRow);
+    // ---- end templates and account lookup ----
 
     m_account = new QLineEdit(this);
     m_account->setObjectName(QStringLiteral("accountField"));
     connect(m_account, &QLineEdit::textEdited, m_c, &AddController::setAccountFieldText);
     connect(m_account, &QLineEdit::editingFinished, m_c, &AddController::accountFieldEditingEnded);
-    m_accountTitle = new QLabel(this);
-    m_accountTitle->setObjectName(QStringLiteral("accountTitleLabel"));
+    // ---- templates and account lookup ----
+    // The popup shows the entry's account title; a title picked there is looked up.
+    m_accountPopUp = new QComboBox(this);
+    m_accountPopUp->setObjectName(QStringLiteral("accountPopUp"));
+    m_accountPopUp->setMinimumContentsLength(18);
+    m_accountPopUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(m_accountPopUp, &QComboBox::activated, this,
+            [this](int index) { m_c->chooseAccountTitle(m_accountPopUp->itemText(index)); });
+    m_account->setMaximumWidth(110);
+    // A number found: the focus moves on to the invoice number; not found: retype it.
+    connect(m_c, &AddController::accountNumberAccepted, this, [this] {
+        if (auto* number = findChild<QLineEdit*>(QStringLiteral("numberField"))) {
+            number->setFocus();
+            number->selectAll();
+        }
+    });
+    connect(m_c, &AddController::accountNumberRefused, this, [this] {
+        m_account->setFocus();
+        m_account->selectAll();
+    });
+    // ---- end templates and account lookup ----
     m_indicator = new QProgressBar(this);
     m_indicator->setObjectName(QStringLiteral("accountNumberIndicator"));
     m_indicator->setRange(0, 0);
     m_indicator->setMaximumWidth(60);
     auto* accountRow = new QHBoxLayout;
     accountRow->addWidget(m_account);
-    accountRow->addWidget(m_accountTitle, 1);
+    accountRow->addWidget(m_accountPopUp, 1);
     accountRow->addWidget(m_indicator);
+    accountRow->addWidget(popoverButton("accountPopoverButton", "Choose an account", popovertag::Accounts));
     form->addRow(loc("Account"), accountRow);
 
     form->addRow(loc("Comment"), bindText("commentField", "comment"));
@@ -316,8 +361,28 @@ void ItemWindow::syncEntry()
     for (int t : kTaxTags)
         m_taxTags->button(t)->setChecked(t == tag);
     m_unpaid->setChecked(value("unpaidBool").toBool());
-    m_accountTitle->setText(value("account").toString());
     applyEditability();
+
+    // ---- templates and account lookup: the account popup lists the chart's titles ----
+    {
+        const QSignalBlocker blockAccount(m_accountPopUp);
+        m_accountPopUp->clear();
+        m_accountPopUp->addItem(QString());
+        if (ArrayController* accounts = m_c->controllers().accountController)
+            for (const RecordPtr& a : contentInSortOrder(*accounts)) {
+                const QString title = a->text(key("title"));
+                if (!title.isEmpty() && m_accountPopUp->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+                    m_accountPopUp->addItem(title);
+            }
+        const QString account = value("account").toString();
+        int index = m_accountPopUp->findText(account, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (index < 0) {
+            m_accountPopUp->addItem(account);
+            index = m_accountPopUp->count() - 1;
+        }
+        m_accountPopUp->setCurrentIndex(index);
+    }
+    // ---- end templates and account lookup ----
 
     const QSignalBlocker blockGroup(m_group);
     m_group->clear();
@@ -341,7 +406,7 @@ void ItemWindow::applyEditability()
         field->setReadOnly(w.readOnly);
     m_account->setReadOnly(w.readOnly);
     for (QWidget* control : std::initializer_list<QWidget*>{m_date, m_expense, m_income, m_tax, m_unpaid, m_group,
-                                                            m_dateDrawer})
+                                                            m_dateDrawer, m_accountPopUp})
         control->setEnabled(!w.readOnly);
     if (w.readOnly)
         m_templateButton->setEnabled(false);

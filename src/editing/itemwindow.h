@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 
 namespace selvano {
 
@@ -39,7 +40,8 @@ public:
 
 signals:
     // A popover button was clicked: the tag of the view the shared popover is
-    // to show (1 date, 2 calculator, 5 templates, 6 settings) and the button it opens at.
+    // to show (1 date, 2 calculator, 3 accounts, 4 categories, 5 templates, 6 settings)
+    // and the button it opens at.
     void popoverRequested(int tag, QWidget* anchor);
 
 protected:
@@ -53,13 +55,14 @@ private:
     QString loc(const char* key) const;
     QLineEdit* bindText(const char* name, const char* entryKey);
     QPushButton* button(const char* name, const char* label);
+    QToolButton* popoverButton(const char* name, const char* toolTip, int tag); // templates and account lookup
     void setEntryDate(const QDate& date);
 
     AddController* m_c;
     QLabel* m_sign = nullptr;
     QLineEdit* m_sum = nullptr;
     QLineEdit* m_account = nullptr;
-    QLabel* m_accountTitle = nullptr;
+    QComboBox* m_accountPopUp = nullptr; // templates and account lookup
     QProgressBar* m_indicator = nullptr;
     DateField* m_date = nullptr; // typed dates: platform/datefield.h
     QComboBox* m_group = nullptr;

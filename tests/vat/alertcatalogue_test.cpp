@@ -66,6 +66,8 @@ const Known kKnown[] = {
     {"Sorry!", "Balancing items for depreciations cannot be edited", "OK"},
     {"Watch Out!", "This entry is part of a tab that has already been used", "Cancel"},
     {"Error!", "\"abc\" is not a date.", "OK"},
+    {"Error!", "No entry selected.", "OK"},
+    {"Error!", "Account does not exist. Please check the number", "OK"},
     // Years and tabs.
     {"Error!", "Please select a year.", "OK"},
     {"Error!", "You need to open a year first.", "OK"},
@@ -262,6 +264,11 @@ protected:
         ctl.itemsController->addObject(plain);
         alerts.queueAnswer(ScriptedAlerts::kEscape);
         c.editItem();
+        // An account number no account has; duplicating with no entry selected.
+        c.setAccountFieldText(q("no such account"));
+        c.validateAccountNumber();
+        ctl.itemsController->setSelectionIndexes({});
+        c.duplicateItem();
 
         // The VAT pre-return: the DATEV hint, booking, the non-taxable hint.
         settings.setInteger(q(kSelectedExportTabKey), kDatevExportKind);

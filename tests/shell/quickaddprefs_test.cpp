@@ -1,0 +1,115 @@
+// The preferences' quick-add buttons and a template made from an entry, wired
+// as the program wires them: the new row of the real table opens for editing.
+#include "editing/addcontroller.h"
+#include "editing/quickaddtables.h"
+#include "model/sharedcontrollers.h"
+#include "platform/testing/recordinglocalizer.h"
+#include "shell/preferenceswindow.h"
+
+#include "support/servicesfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace selvano;
+
+namespace {
+
+QString k(const char* s) { return QString::fromUtf8(s); }
+
+class QuickAddPrefs : public ::testing::Test {
+protected:
+    QuickAddPrefs()
+    {
+        services.services.localizer = &localizer;
+        controllers = makeSharedControllers(&owner);
+        client = Record::create(RecordType::Client);
+        for (const auto& [number, title] : {std::pair{"1000", "Kasse"}, {"1200", "Bank"}, {"ZZ 9999", "Ausgleich"}}) {
+            auto a = Record::create(RecordType::Account);
+            a->setValue(k("number"), Value::string(k(number)));
+            a->setValue(k("title"), Value::string(k(title)));
+            client->mutableRecords(k("accounts")).append(a);
+        }
+        auto year = Record::create(RecordType::Year);
+        auto tab = Record::create(RecordType::Thelist);
+        year->mutableRecords(k("thelists")).append(tab);
+        client->mutableRecords(k("theYears")).append(year);
+        controllers.clientController->setContent(std::make_shared<RecordList>(RecordList{client}));
+        prefs = std::make_unique<PreferencesWindow>(
+            PreferencesWindow::Context{&services.settings, &localizer, nullptr, &services.alerts, controllers, nullptr},
+            nullptr);
+        prefs->setAnimated(false);
+        add = std::make_unique<AddController>(services.services, controllers);
+        tables = std::make_unique<QuickAddTables>(add.get());
+        // As the program connects them.
+        tables->setTable(AddController::QuickAddTable::Accounts, prefs->accountsTable());
+        tables->setTable(AddController::QuickAddTable::Groups, prefs->groupsTable());
+        tables->setTable(AddController::QuickAddTable::Templates, prefs->templateTable());
+        QObject::connect(prefs->command(k("addAccount")), &QAction::triggered, add.get(), &AddController::addAccount);
+        QObject::connect(prefs->command(k("addGroup")), &QAction::triggered, add.get(), &AddController::addGroup);
+        QObject::connect(add.get(), &AddController::selectTemplatesPrefsButtonClicked, prefs.get(),
+                         &PreferencesWindow::selectTab4);
+    }
+
+    ~QuickAddPrefs() override
+    {
+        tables.reset();
+        add.reset();
+        prefs.reset();
+    }
+
+    static QLineEdit* editorOf(QTableView* view)
+    {
+        return qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+    }
+
+    testsupport::TestServices services;
+    RecordingLocalizer localizer;
+    QObject owner;
+    SharedControllers controllers;
+    RecordPtr client;
+    std::unique_ptr<PreferencesWindow> prefs;
+    std::unique_ptr<AddController> add;
+    std::unique_ptr<QuickAddTables> tables;
+};
+
+} // namespace
+
+TEST_F(QuickAddPrefs, TheAccountsPanesAddButtonOpensTheNewRowWithNumberSelected)
+{
+    controllers.accountController->setSortDescriptors({{k("properties.number"), true}});
+    prefs->selectTab3();
+    prefs->command(k("addAccount"))->trigger();
+    QTableView* table = prefs->accountsTable();
+    QLineEdit* editor = editorOf(table);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(table->currentIndex().row(), 2); // between 1200 and ZZ 9999
+    EXPECT_EQ(editor->selectedText(), k("Number"));
+    if (const QString folder = qEnvironmentVariable("SELVANO_SHOTS"); !folder.isEmpty())
+        prefs->grab().save(folder + k("/prefs-quickadd.png"));
+    QTest::keyClicks(editor, k("1800"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(client->records(k("accounts")).last()->text(k("number")), k("1800"));
+}
+
+TEST_F(QuickAddPrefs, ATemplateFromAnEntryBringsTheTemplatesPaneForwardWithItsRowInEdit)
+{
+    auto e = Record::create(RecordType::Item);
+    e->setValue(k("title"), Value::string(k("Druckerpapier")));
+    controllers.itemsController->addObject(e);
+    prefs->selectTab1();
+    add->makeTemplateFromItem();
+    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_EQ(prefs->currentPane(), PreferencesWindow::Templates);
+    QLineEdit* editor = editorOf(prefs->templateTable());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->selectedText(), k("Druckerpapier"));
+}
