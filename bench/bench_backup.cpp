@@ -114,13 +114,3 @@ static void BM_StartupWithBackupOn(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartupWithBackupOn)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

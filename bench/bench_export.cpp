@@ -94,12 +94,3 @@ static void BM_YearDatev(benchmark::State& state)
     }
 }
 BENCHMARK(BM_YearDatev)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -140,13 +140,3 @@ static void BM_MoveFirstEntryToTheEnd(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MoveFirstEntryToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(30);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -133,13 +133,3 @@ void BM_ReadBackThroughQtImporter(benchmark::State& state)
 BENCHMARK(BM_ReadBackThroughQtImporter)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -85,13 +85,3 @@ static void BM_TurnoverPageAndPdf(benchmark::State& state)
     pageAndPdf(state, buildTurnoverReport);
 }
 BENCHMARK(BM_TurnoverPageAndPdf)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
