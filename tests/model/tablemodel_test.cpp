@@ -32,13 +32,13 @@ struct Accounts : ::testing::Test {
 
     static QList<TableColumn> columns()
     {
-        TableColumn number{kNumber, QStringLiteral("Number"), {}, {}, false, {}};
+        TableColumn number{kNumber, QStringLiteral("Number"), {}, {}, false, {}, {}};
         number.role = [](const Record& r, int role) -> QVariant {
             if (role == Qt::ForegroundRole && r.text(QStringLiteral("number")).startsWith(QLatin1Char('4')))
                 return QColor(Qt::darkGreen);
             return {};
         };
-        TableColumn title{kTitle, QStringLiteral("Title"), {}, {}, true, {}};
+        TableColumn title{kTitle, QStringLiteral("Title"), {}, {}, true, {}, {}};
         title.format = [](const Value& v) { return v.toString().toUpper(); };
         return {number, title};
     }
@@ -120,13 +120,13 @@ TEST(TableModel, ParsedEditsAndDefaultTexts)
     e->setValue(QStringLiteral("kind"), Value::int32(1));
     ArrayController controller(RecordType::Item);
     controller.setContent(std::make_shared<RecordList>(RecordList{e}));
-    TableColumn amount{QStringLiteral("properties.finalAmount"), QStringLiteral("Amount"), {}, {}, true, {}};
+    TableColumn amount{QStringLiteral("properties.finalAmount"), QStringLiteral("Amount"), {}, {}, true, {}, {}};
     amount.parse = [](const QVariant& edited, const Value&) { return Value::float32(edited.toString().toFloat()); };
     ArrangedObjectsTableModel model(&controller,
-                                    {{QStringLiteral("properties.date"), {}, {}, {}, false, {}},
+                                    {{QStringLiteral("properties.date"), {}, {}, {}, false, {}, {}},
                                      amount,
-                                     {QStringLiteral("properties.kind"), {}, {}, {}, false, {}},
-                                     {QStringLiteral("properties.image"), {}, {}, {}, false, {}}});
+                                     {QStringLiteral("properties.kind"), {}, {}, {}, false, {}, {}},
+                                     {QStringLiteral("properties.image"), {}, {}, {}, false, {}, {}}});
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QLocale().toString(QDate(2015, 3, 9), QLocale::ShortFormat));
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("-12.5"));
     EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("1"));
