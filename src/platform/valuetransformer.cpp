@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace selvano {
 
@@ -16,12 +17,33 @@ QString shortestFloat(float f)
     return res.ec == std::errc() ? QString::fromLatin1(buf, int(res.ptr - buf)) : QString();
 }
 
+// The digits of a number's text without its leading and trailing zeros.
+int significantDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('e') || c == QLatin1Char('E'))
+            break;
+        if (c.isDigit())
+            digits += c;
+    }
+    qsizetype first = 0, last = digits.size();
+    while (first < last && digits[first] == QLatin1Char('0'))
+        ++first;
+    while (last > first && digits[last - 1] == QLatin1Char('0'))
+        --last;
+    return int(last - first);
+}
+
 QString shortestDouble(double d)
 {
-    // A rate that came from a single-precision field reads as that number ("19.6", not 19.600000381...).
-    if (double(float(d)) == d)
+    const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+    // A rate that came from a single-precision field reads as that field's number ("19.6", not
+    // 19.600000381469727); a double whose own text needs no more digits than a float's is that text
+    // (1234567.25 is not the float text "1234567.2").
+    if (double(float(d)) == d && significantDigits(text) > std::numeric_limits<float>::max_digits10)
         return shortestFloat(float(d));
-    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    return text;
 }
 
 } // namespace
