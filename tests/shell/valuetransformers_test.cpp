@@ -5,6 +5,7 @@
 #include "model/sharedcontrollers.h"
 #include "platform/dateutilities.h"
 #include "platform/images.h"
+#include "platform/localization.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/testing/manualscheduler.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QIcon>
 #include <QTableView>
@@ -327,4 +330,26 @@ TEST_F(MainWindowLists, YearsAndTabsShowTheirIcons)
     EXPECT_EQ(picture(cell(window->listsTable(), 0, 0, Qt::DecorationRole)), image("miniTabTemplate"));
     EXPECT_EQ(cell(window->yearsTable(), 0, 0, Qt::DisplayRole).toString(), k("2015"));
     EXPECT_EQ(cell(window->listsTable(), 0, 0, Qt::DisplayRole).toString(), k("2. Quartal"));
+}
+
+// Pictures of the main window's lists in both languages, for looking at (SELVANO_SCREENSHOTS).
+TEST_F(MainWindowLists, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "SELVANO_SCREENSHOTS not set";
+    QDir().mkpath(folder);
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        const bool german = language == Localizer::Language::German;
+        const QLocale before;
+        QLocale::setDefault(QLocale(german ? QStringLiteral("de_DE") : QStringLiteral("en_US")));
+        Localizer texts(language);
+        MainWindow shown(controllers, &images, &texts);
+        controllers.itemsController->setSelectionIndex(2); // the red of the first row shows
+        shown.resize(1000, 360);
+        shown.show();
+        QApplication::processEvents();
+        shown.grab().save(folder + (german ? QStringLiteral("/lists_de.png") : QStringLiteral("/lists_en.png")));
+        QLocale::setDefault(before);
+    }
 }
