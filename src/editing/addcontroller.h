@@ -122,7 +122,8 @@ public:
     // The calculator view is about to be shown (SPLITACTIONNF).
     void openSplitWindow();
 
-    // A number as "%@ %" text ("7.5 %"); empty for no number.
+    // A number as "%@ %" text ("7.5 %"); empty for no number. The same text as the
+    // list's percent transformer: both are percentStringFromNumber (platform/valuetransformer.h).
     static QString percentStringFromNumber(const Value& number);
     // The message key of the first entry check the selected entry fails, empty when all pass.
     QString failedEntryCheck() const;

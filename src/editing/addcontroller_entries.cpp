@@ -11,11 +11,11 @@
 #include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/settings.h"
+#include "platform/valuetransformer.h"
 
 #include <QLocale>
 #include <QPointer>
 
-#include <charconv>
 #include <cmath>
 
 namespace selvano {
@@ -31,13 +31,6 @@ const char kMessageNoRate[] = "The entry is incomplete. Please select a tax rate
 const char kMessageTaxOnNothing[] = "Calculating taxes on nothing doesn't make sense.";
 const char kMessageNoTitle[] = "The entry is incomplete. Please enter a description.";
 const char kMessageInvalidAmount[] = "The amount is not a number. Please enter a positive amount.";
-
-QString shortestFloat(float f)
-{
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, f);
-    return res.ec == std::errc() ? QString::fromLatin1(buf, int(res.ptr - buf)) : QString();
-}
 
 } // namespace
 
@@ -397,24 +390,7 @@ void AddController::toggleTrackingViewAlpha()
 
 QString AddController::percentStringFromNumber(const Value& n)
 {
-    QString text;
-    switch (n.kind()) {
-    case Value::Kind::Null:
-        return {};
-    case Value::Kind::Float:
-        text = shortestFloat(n.toFloat());
-        break;
-    case Value::Kind::Double: {
-        // A rate that came from a single-precision field reads as that number ("19.6", not 19.600000381...).
-        const double d = n.toDouble();
-        text = double(float(d)) == d ? shortestFloat(float(d)) : QString::number(d, 'g', QLocale::FloatingPointShortest);
-        break;
-    }
-    default:
-        text = n.displayText();
-        break;
-    }
-    return text + QStringLiteral(" %");
+    return selvano::percentStringFromNumber(n);
 }
 
 void AddController::windowDidBecomeKey()

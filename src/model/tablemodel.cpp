@@ -55,6 +55,22 @@ QString ArrangedObjectsTableModel::defaultText(const Value& value)
     return value.displayText();
 }
 
+std::optional<QVariant> ArrangedObjectsTableModel::transformedData(const TableColumn& column, const Record& record,
+                                                                   int role) const
+{
+    ValueTransformer::ResultClass wanted;
+    switch (role) {
+    case Qt::DisplayRole: wanted = ValueTransformer::ResultClass::String; break;
+    case Qt::ForegroundRole: wanted = ValueTransformer::ResultClass::Color; break;
+    case Qt::DecorationRole: wanted = ValueTransformer::ResultClass::Image; break;
+    default: return std::nullopt;
+    }
+    for (const TransformerBinding& b : column.transformers)
+        if (b.transformer && b.transformer->transformedValueClass() == wanted)
+            return b.transformer->transformedValue(record.valueForKeyPath(b.keyPath), m_transformerContext);
+    return std::nullopt;
+}
+
 QVariant ArrangedObjectsTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= m_columns.size())
@@ -63,6 +79,9 @@ QVariant ArrangedObjectsTableModel::data(const QModelIndex& index, int role) con
     if (!record)
         return {};
     const TableColumn& column = m_columns[index.column()];
+    // A bound transformer owns its role: its answer of no value (no image) leaves the role unset.
+    if (auto transformed = transformedData(column, *record, role))
+        return *transformed;
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         const Value v = record->valueForKeyPath(column.keyPath);
         return column.format ? column.format(v) : defaultText(v);

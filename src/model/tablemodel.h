@@ -6,6 +6,7 @@
 // same in both directions. Row drags carry the table's own type name (such as
 // "MOVED_ROWS_TYPE_ACCOUNT"); what a drop does is given by the owner of the table.
 #include "model/listcontroller.h"
+#include "platform/valuetransformer.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -14,11 +15,21 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QItemSelectionModel;
 class QTableView;
 
 namespace selvano {
+
+// A cell's value passed through a value transformer: a colour answers the text
+// colour (foreground role), an image the decoration role, a text the display
+// role. The key path may differ from the column's (the text colour of a
+// description from the entry's open flag).
+struct TransformerBinding {
+    QString keyPath;
+    const ValueTransformer* transformer = nullptr;
+};
 
 struct TableColumn {
     QString keyPath; // "properties.title"
@@ -32,6 +43,8 @@ struct TableColumn {
     bool editable = false;
     // The value an edit stores. Without one the edited text is stored as a text.
     std::function<Value(const QVariant& edited, const Value& old)> parse;
+    // Transformers of the column. Each owns the role its result answers, before `format` and `role`.
+    QList<TransformerBinding> transformers;
 };
 
 class ArrangedObjectsTableModel : public QAbstractTableModel {
@@ -44,6 +57,9 @@ public:
     ArrayController* controller() const { return m_controller; }
     const QList<TableColumn>& columns() const { return m_columns; }
     RecordPtr recordAt(int row) const;
+    // What the columns' value transformers read besides the value (images, settings).
+    void setTransformerContext(const TransformerContext& context) { m_transformerContext = context; }
+    const TransformerContext& transformerContext() const { return m_transformerContext; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -86,8 +102,12 @@ private:
     void arrangementChanged();
     void rowChanged(qsizetype row);
 
+    // The answer of the column's transformer for the role; none when no transformer answers that role.
+    std::optional<QVariant> transformedData(const TableColumn& column, const Record& record, int role) const;
+
     QPointer<ArrayController> m_controller;
     QList<TableColumn> m_columns;
+    TransformerContext m_transformerContext;
     QString m_rowDragType;
     QStringList m_acceptedDropTypes;
 };

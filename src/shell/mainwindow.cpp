@@ -3,6 +3,7 @@
 #include "model/tablemodel.h"
 #include "platform/images.h"
 #include "shell/preferenceswindow.h"
+#include "shell/valuetransformers.h"
 #include "platform/localization.h"
 
 #include <QAction>
@@ -41,11 +42,27 @@ TableColumn column(const QString& keyPath, const QString& title, std::function<Q
     return c;
 }
 
-QTableView* makeTable(const QString& name, ArrayController* controller, QList<TableColumn> columns, QWidget* parent)
+QVariant rightAligned(const Record&, int role)
+{
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+// The column with a transformer of the key path added.
+TableColumn bound(TableColumn c, const QString& keyPath, const char* transformer)
+{
+    c.transformers.append({keyPath, valueTransformerNamed(QString::fromLatin1(transformer))});
+    return c;
+}
+
+QTableView* makeTable(const QString& name, ArrayController* controller, QList<TableColumn> columns,
+                      const TransformerContext& context, QWidget* parent)
 {
     auto* view = new QTableView(parent);
     view->setObjectName(name);
     auto* model = new ArrangedObjectsTableModel(controller, std::move(columns), view);
+    model->setTransformerContext(context);
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setAlternatingRowColors(true);
@@ -134,11 +151,13 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     setWindowTitle(QStringLiteral("Selvano"));
     resize(1100, 700);
 
+    // The entry's own image (its kind and VAT) beside its date.
     const auto iconRole = [images](const Record& r, int role) -> QVariant {
         if (role == Qt::DecorationRole && images)
             return images->icon(r.value(QStringLiteral("image")).imageName());
         return {};
     };
+    const TransformerContext context{images, nullptr};
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -161,29 +180,32 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
 
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     auto* left = new QSplitter(Qt::Vertical, splitter);
+    const QString open = QStringLiteral("properties.unpaidBool");
+    const auto openColored = [&open](TableColumn c) { return bound(std::move(c), open, "OpenItemColorTransformer"); };
     m_years = makeTable(QStringLiteral("yearsTable"), m_ctl.yearController,
-                        {column(QStringLiteral("properties.dateValue"), text("Year"), {}, iconRole)}, left);
+                        {bound(column(QStringLiteral("properties.dateValue"), text("Year")), QStringLiteral("properties.image"),
+                               "KvYearImageTransformer")},
+                        context, left);
     m_lists = makeTable(QStringLiteral("listsTable"), m_ctl.listController,
-                        {column(QStringLiteral("properties.title"), text("Tab"), {}, iconRole)}, left);
+                        {bound(column(QStringLiteral("properties.title"), text("Tab")), QStringLiteral("properties.image"),
+                               "KvTabImageTransformer")},
+                        context, left);
     left->addWidget(m_years);
     left->addWidget(m_lists);
+    // Open entries in orange, a paper clip beside the description of an entry with an attached file,
+    // amounts in red below zero and green otherwise.
+    TableColumn description = openColored(column(QStringLiteral("properties.title"), text("Description")));
+    description = bound(std::move(description), QStringLiteral("properties.filePath"), "KvIsAttachmentTransformer");
     m_items = makeTable(QStringLiteral("itemsTable"), m_ctl.itemsController,
-                        {column(QStringLiteral("properties.date"), text("Date"), {}, iconRole),
-                         column(QStringLiteral("properties.title"), text("Description"), {}, {}),
-                         column(QStringLiteral("properties.number"), text("Number"), {}, {}),
-                         column(QStringLiteral("properties.group"), text("Category"), {}, {}),
-                         column(QStringLiteral("properties.account"), text("Account"), {}, {}),
-                         column(QStringLiteral("properties.taxFee"), text("VAT"), amountText, {}),
-                         column(QStringLiteral("properties.finalAmount"), text("Amount"), amountText,
-                                     [](const Record& r, int role) -> QVariant {
-                                         if (role == Qt::ForegroundRole)
-                                             return r.value(QStringLiteral("finalAmount")).toFloat() < 0 ? colors::red()
-                                                                                                         : colors::green();
-                                         if (role == Qt::TextAlignmentRole)
-                                             return int(Qt::AlignRight | Qt::AlignVCenter);
-                                         return {};
-                                     })},
-                        splitter);
+                        {openColored(column(QStringLiteral("properties.date"), text("Date"), {}, iconRole)),
+                         description,
+                         openColored(column(QStringLiteral("properties.number"), text("Number"))),
+                         openColored(column(QStringLiteral("properties.group"), text("Category"))),
+                         openColored(column(QStringLiteral("properties.account"), text("Account"))),
+                         openColored(column(QStringLiteral("properties.taxFee"), text("VAT"), amountText, rightAligned)),
+                         bound(column(QStringLiteral("properties.finalAmount"), text("Amount"), amountText, rightAligned),
+                               QStringLiteral("properties.finalAmount"), "KvFloatToColorTransformer")},
+                        context, splitter);
     // Spare width goes to the description.
     m_items->horizontalHeader()->setStretchLastSection(false);
     m_items->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

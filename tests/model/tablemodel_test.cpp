@@ -1,4 +1,5 @@
 #include "model/tablemodel.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,13 @@ struct Accounts : ::testing::Test {
 
     static QList<TableColumn> columns()
     {
-        TableColumn number{kNumber, QStringLiteral("Number"), {}, {}, false, {}};
+        TableColumn number{kNumber, QStringLiteral("Number"), {}, {}, false, {}, {}};
         number.role = [](const Record& r, int role) -> QVariant {
             if (role == Qt::ForegroundRole && r.text(QStringLiteral("number")).startsWith(QLatin1Char('4')))
                 return QColor(Qt::darkGreen);
             return {};
         };
-        TableColumn title{kTitle, QStringLiteral("Title"), {}, {}, true, {}};
+        TableColumn title{kTitle, QStringLiteral("Title"), {}, {}, true, {}, {}};
         title.format = [](const Value& v) { return v.toString().toUpper(); };
         return {number, title};
     }
@@ -120,13 +121,13 @@ TEST(TableModel, ParsedEditsAndDefaultTexts)
     e->setValue(QStringLiteral("kind"), Value::int32(1));
     ArrayController controller(RecordType::Item);
     controller.setContent(std::make_shared<RecordList>(RecordList{e}));
-    TableColumn amount{QStringLiteral("properties.finalAmount"), QStringLiteral("Amount"), {}, {}, true, {}};
+    TableColumn amount{QStringLiteral("properties.finalAmount"), QStringLiteral("Amount"), {}, {}, true, {}, {}};
     amount.parse = [](const QVariant& edited, const Value&) { return Value::float32(edited.toString().toFloat()); };
     ArrangedObjectsTableModel model(&controller,
-                                    {{QStringLiteral("properties.date"), {}, {}, {}, false, {}},
+                                    {{QStringLiteral("properties.date"), {}, {}, {}, false, {}, {}},
                                      amount,
-                                     {QStringLiteral("properties.kind"), {}, {}, {}, false, {}},
-                                     {QStringLiteral("properties.image"), {}, {}, {}, false, {}}});
+                                     {QStringLiteral("properties.kind"), {}, {}, {}, false, {}, {}},
+                                     {QStringLiteral("properties.image"), {}, {}, {}, false, {}, {}}});
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QLocale().toString(QDate(2015, 3, 9), QLocale::ShortFormat));
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("-12.5"));
     EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("1"));
@@ -217,4 +218,74 @@ TEST(TableModel, RowEncodingIsStrict)
     EXPECT_EQ(ArrangedObjectsTableModel::decodeRows("0,3,10"), IndexSet({0, 3, 10}));
     EXPECT_EQ(ArrangedObjectsTableModel::decodeRows("2,-1,x,,4"), IndexSet({2, 4}));
     EXPECT_TRUE(ArrangedObjectsTableModel::decodeRows("").empty());
+}
+
+namespace {
+
+// A transformer of each result class that shows what it was given and with which context.
+class EchoTransformer final : public ValueTransformer {
+public:
+    explicit EchoTransformer(ResultClass result) : m_result(result) {}
+    QString className() const override { return QStringLiteral("EchoTransformer"); }
+    ResultClass transformedValueClass() const override { return m_result; }
+    QVariant transformedValue(const Value& value, const TransformerContext& context) const override
+    {
+        switch (m_result) {
+        case ResultClass::Color: return value.toBool() ? QColor(Qt::red) : QColor(Qt::blue);
+        case ResultClass::Image:
+            // No image for an empty text.
+            if (value.toString().isEmpty())
+                return {};
+            return context.settings ? QStringLiteral("image with settings") : QStringLiteral("image");
+        case ResultClass::String: return QStringLiteral("<%1>").arg(value.toString());
+        }
+        return {};
+    }
+
+private:
+    ResultClass m_result;
+};
+
+} // namespace
+
+TEST(TableModelTransformers, EachAnswersTheRoleOfItsResultFromItsOwnKeyPath)
+{
+    const EchoTransformer colour(ValueTransformer::ResultClass::Color), image(ValueTransformer::ResultClass::Image),
+        text(ValueTransformer::ResultClass::String);
+    auto open = Record::create(RecordType::Item);
+    open->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Porto")));
+    open->setValue(QStringLiteral("unpaidBool"), Value::boolean(true));
+    open->setValue(QStringLiteral("filePath"), Value::string(QStringLiteral("/a/b.pdf")));
+    auto paid = Record::create(RecordType::Item);
+    paid->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Miete")));
+    ArrayController controller(RecordType::Item);
+    controller.setContent(std::make_shared<RecordList>(RecordList{open, paid}));
+
+    TableColumn title{kTitle, QStringLiteral("Description"), {}, {}, false, {}, {}};
+    title.role = [](const Record&, int role) -> QVariant {
+        // Answers every role; the transformers go first where they are bound.
+        return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignRight)) : QVariant(QStringLiteral("role"));
+    };
+    title.transformers = {{QStringLiteral("properties.unpaidBool"), &colour},
+                          {QStringLiteral("properties.filePath"), &image}};
+    TableColumn shown{kTitle, QStringLiteral("Shown"), [](const Value& v) { return v.toString().toUpper(); }, {}, false,
+                      {}, {{kTitle, &text}}};
+    ArrangedObjectsTableModel model(&controller, {title, shown});
+    const auto data = [&model](int row, int column, int role) { return model.data(model.index(row, column), role); };
+
+    EXPECT_EQ(data(0, 0, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(data(1, 0, Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_EQ(data(0, 0, Qt::DecorationRole).toString(), QStringLiteral("image"));
+    // A bound transformer that answers no image leaves the role unset.
+    EXPECT_FALSE(data(1, 0, Qt::DecorationRole).isValid());
+    // Roles without a transformer still come from the column.
+    EXPECT_EQ(data(0, 0, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+    EXPECT_EQ(data(0, 0, Qt::DisplayRole).toString(), QStringLiteral("Porto"));
+    // A text transformer gives the shown text; an edit starts from the column's own text.
+    EXPECT_EQ(data(0, 1, Qt::DisplayRole).toString(), QStringLiteral("<Porto>"));
+    EXPECT_EQ(data(0, 1, Qt::EditRole).toString(), QStringLiteral("PORTO"));
+
+    SettingsStore settings{QString()};
+    model.setTransformerContext(TransformerContext{nullptr, &settings});
+    EXPECT_EQ(data(0, 0, Qt::DecorationRole).toString(), QStringLiteral("image with settings"));
 }
