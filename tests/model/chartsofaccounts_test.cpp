@@ -3,6 +3,7 @@
 #include "model/archivefiles.h"
 #include "model/chartsofaccounts.h"
 #include "platform/alerts.h"
+#include "platform/localization.h"
 
 #include <QStandardPaths>
 
@@ -310,4 +311,17 @@ TEST_F(Charts, TheChartEditorIsStartedAndARefusalIsTold)
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().style, Alert::Style::Informational);
     EXPECT_EQ(alerts.last().cancelButton, 0);
+}
+
+TEST(ChartTexts, TheQuestionsAndTheExplanationHaveTheirTranslations)
+{
+    const Localizer german(Localizer::Language::German), english(Localizer::Language::English);
+    const QString explanation = ChartsOfAccounts::importExplanation();
+    const QString de = german.text(explanation);
+    EXPECT_NE(de, explanation);
+    EXPECT_EQ(de.split(QLatin1Char('\n')).size(), 24);
+    EXPECT_TRUE(de.contains(q("\"03\";Tax Allowable Expenses\"")));
+    EXPECT_EQ(english.text(explanation), explanation);
+    EXPECT_EQ(english.text(q("Komplettes Set")), q("Complete Set"));
+    EXPECT_EQ(german.text(q("Import Accounts From CSV File")), q("Konten aus CSV-Datei importieren"));
 }
