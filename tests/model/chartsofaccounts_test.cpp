@@ -325,3 +325,15 @@ TEST(ChartTexts, TheQuestionsAndTheExplanationHaveTheirTranslations)
     EXPECT_EQ(english.text(q("Komplettes Set")), q("Complete Set"));
     EXPECT_EQ(german.text(q("Import Accounts From CSV File")), q("Konten aus CSV-Datei importieren"));
 }
+
+TEST_F(Charts, TheDisclaimersAcceptanceInstallsTheChartEditorsStarterFile)
+{
+    // The starter file is a chart archive of the European chart, made at build time.
+    EXPECT_EQ(shipped("Planmacher.mdb"), shipped("EU_Chart.kmdb"));
+    settings.setBool(q("veryFirstAlertDone"), false);
+    alerts.queueAnswer(kAlertDefault);
+    start();
+    const QString installed = paths.applicationSupportFolder(q("Planmacher")) + q("Planmacher.mdb");
+    ASSERT_TRUE(QFile::exists(installed));
+    EXPECT_EQ(testsupport::readFile(installed), testsupport::readFile(paths.resourcePath(q("Planmacher.mdb"))));
+}
