@@ -25,8 +25,7 @@ const QString& sampleFile()
             return QString();
         QByteArray chunk;
         for (int i = 1; i <= 100000; ++i) {
-            chunk += QStringLiteral("\"%1.%2.2015\";\"B\xFCrobedarf, Papier \"\"A4\"\" Nr. %3 f\xFCr das Lager am Standort S\xFC" "d\";"
-                                    "\"R 2015-%3\";\"%4,%5\";\"19\";\"%6,%7\";\"%8,%9\";\"4930\";\"B\xFCrobedarf und Verbrauchsmaterial\"\r\n")
+            chunk += QStringLiteral("%1.%2.2015;\"B\xFCrobedarf \"\"A4\"\", Nr. %3\";R-%3;%4,%5;19;%6,%7;%8,%9;4930;B\xFCrobedarf\r\n")
                          .arg(i % 28 + 1).arg(i % 12 + 1).arg(i).arg(i % 997).arg(i % 100, 2, 10, QLatin1Char('0'))
                          .arg(i % 189).arg(i % 100, 2, 10, QLatin1Char('0')).arg(i % 1186).arg(i % 100, 2, 10, QLatin1Char('0'))
                          .toLatin1();
