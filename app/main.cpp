@@ -21,6 +21,7 @@
 #include "export/exportwriters.h"
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
+#include "model/chartsofaccounts.h" // charts of accounts
 #include "model/migration.h"       // archives
 #include "model/datafolders.h" // data folders and zip backups
 #include "model/zipbackup.h"   // data folders and zip backups
@@ -224,6 +225,23 @@ public:
         migration->setHelpPage(web::page(web::kProgramGermanSite, QStringLiteral("/migration/")));
         installArchiveCommands(*window, *archiveTransfer, *migration, &localizer);
         // ---- end archives ----
+        // ---- charts of accounts: the preferences' Accounts pane (shipped charts, chart CSV, the chart editor) ----
+        configurePlanmacherLaunch(workspace, settings);
+        chartsOfAccounts = new ChartsOfAccounts(services, controllers, delegate, this);
+        if (PreferencesWindow* prefs = interfaceWindows->preferences()) {
+            chartsOfAccounts->setWindow(prefs);
+            const std::pair<const char*, void (ChartsOfAccounts::*)()> chartCommands[] = {
+                {"loadCompleteAccounts", &ChartsOfAccounts::loadCompleteAccounts},
+                {"loadDefaultAccounts", &ChartsOfAccounts::loadDefaultAccounts},
+                {"loadMinimalAccounts", &ChartsOfAccounts::loadMinimalAccounts},
+                {"importAccountsCSV", &ChartsOfAccounts::importAccountsCSV},
+                {"exportAccountsCSV", &ChartsOfAccounts::exportAccountsCSV},
+                {"runPlanmacher", &ChartsOfAccounts::runPlanmacher},
+            };
+            for (const auto& [name, command] : chartCommands)
+                connect(prefs->command(QString::fromLatin1(name)), &QAction::triggered, chartsOfAccounts, command);
+        }
+        // ---- end charts of accounts ----
 
         installSignalHandlers();
         m_dismissTimer.setInterval(50);
@@ -556,6 +574,7 @@ private:
     ArchiveTransfer* archiveTransfer = nullptr; // archives
     Migration* migration = nullptr;             // archives
     QuickAddTables* quickAddTables = nullptr;  // templates
+    ChartsOfAccounts* chartsOfAccounts = nullptr; // charts of accounts
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;

@@ -5,12 +5,14 @@
 #include "model/appdelegate.h"
 #include "model/archive.h"
 #include "model/archivetransfer.h"
+#include "model/chartsofaccounts.h"
 #include "model/migration.h"
 #include "platform/alerts.h"
 #include "platform/datefield.h"
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
 #include "platform/singleprogram.h"
+#include "platform/testing/recordingworkspace.h"
 #include "platform/testing/scriptedpanels.h"
 #include "vat/voranmeldung.h"
 #include "vat/winston.h"
@@ -93,6 +95,14 @@ const Known kKnown[] = {
     {"Datenbank Migration", "", "OK"},
     {"Datenbank gefunden!", "Es wurde eine alte Datenbank gefunden.", "Von Hand auswählen …"},
     {"Error!", "Es wurde keine alte Datenbank gefunden.", "Cancel"},
+    // Charts of accounts.
+    {"Kompletten DATEV Kontenrahmen (SK04) laden", "Du bist dabei", "Cancel"},
+    {"Standard DATEV Kontenrahmen (nach SK04) laden", "Du bist dabei", "Cancel"},
+    {"Minimal Kontenrahmen laden", "Du bist dabei", "Cancel"},
+    {"Import Accounts From CSV File", "There are no standards for CSV files", "OK"},
+    {"Error!", "The selected CSV file is either empty", "OK"},
+    {"Some Rows Were Left Out", "", "OK"},
+    {"The chart editor could not be started.", "", "OK"},
     // Settings.
     {"Error!", "The settings could not be read", "OK"},
     {"Error!", "The settings could not be saved", "OK"},
@@ -215,6 +225,25 @@ protected:
         t.alerts.queueAnswers({kAlertDefault, ScriptedAlerts::kEscape});
         panels.queueCancel();
         migration.migrateWithTag(1); // found
+        // Charts of accounts: the DATEV questions, the import's explanation and
+        // its two outcomes, the chart editor that cannot be started.
+        RecordingWorkspace workspace;
+        t.services.workspace = &workspace;
+        ChartsOfAccounts charts(t.services, controllers, &d);
+        for (void (ChartsOfAccounts::*load)() : {&ChartsOfAccounts::loadCompleteAccounts,
+                                                 &ChartsOfAccounts::loadDefaultAccounts,
+                                                 &ChartsOfAccounts::loadMinimalAccounts}) {
+            t.alerts.queueAnswer(ScriptedAlerts::kEscape);
+            (charts.*load)();
+        }
+        panels.queueCancel();
+        charts.importAccountsCSV();
+        const QString csv = testsupport::home() + q("/catalogue.csv");
+        testsupport::writeFile(csv, QByteArray());
+        charts.importAccountsCSVFrom(csv);
+        testsupport::writeFile(csv, QByteArray("1;One\nshort\n"));
+        charts.importAccountsCSVFrom(csv);
+        charts.runPlanmacher();
         take(t.alerts);
     }
 
