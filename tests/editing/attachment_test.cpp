@@ -497,8 +497,14 @@ TEST_F(Attachments, Pictures)
     for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
         const QString suffix = language == Localizer::Language::German ? k("_de") : k("_en");
         Localizer real(language);
+        // Dates, sizes and kinds in the language of the picture, as LANG gives them in the program.
+        const QLocale before;
+        QLocale::setDefault(language == Localizer::Language::German ? QLocale(QLocale::German, QLocale::Germany)
+                                                                    : QLocale(QLocale::English, QLocale::UnitedStates));
         Services s = services;
         s.localizer = &real;
+        QtWorkspace desktop; // the kind of a file as the desktop names it
+        s.workspace = &desktop;
         AddController add(s, ctl);
         add.awakeEntryEditor();
         scanner.devices = {{k("test:0"), k("Noname frontend-tester virtual device")}};
@@ -520,6 +526,8 @@ TEST_F(Attachments, Pictures)
         controller.changeProperties();
         info->grab().save(QDir(shots).filePath(k("attachment_missing") + suffix + k(".png")));
         controller.showScanner();
+        view->scanView()->adjustSize();
+        view->scanView()->grab().save(QDir(shots).filePath(k("attachment_scanspinner") + suffix + k(".png")));
         scheduler.advance(2.3);
         view->scanView()->adjustSize();
         view->scanView()->grab().save(QDir(shots).filePath(k("attachment_scan") + suffix + k(".png")));
@@ -527,5 +535,6 @@ TEST_F(Attachments, Pictures)
         RecordPtr empty = entryWithReceipt(QString());
         window.grab().save(QDir(shots).filePath(k("attachment_empty") + suffix + k(".png")));
         window.hide();
+        QLocale::setDefault(before);
     }
 }
