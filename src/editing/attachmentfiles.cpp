@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QPdfDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -165,8 +166,13 @@ QString attachmentDateText(const QDateTime& when, const QLocale& locale)
     if (!when.isValid())
         return {};
     const QDateTime local = when.toLocalTime();
+    // The medium time: the locale's long time without its time zone ("16:59:23", "4:59:23 PM").
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
+    if (time.trimmed().isEmpty())
+        time = QStringLiteral("HH:mm:ss");
     return locale.toString(local.date(), QLocale::LongFormat) + QLatin1Char(' ') +
-           locale.toString(local.time(), QStringLiteral("HH:mm:ss"));
+           locale.toString(local.time(), time.trimmed());
 }
 
 namespace {

@@ -307,10 +307,9 @@ void EntryAttachmentView::syncScan()
     if (phase == Phase::Closed) {
         if (m_scanPopover->isShown())
             m_scanPopover->close();
-    } else if (!m_scanPopover->isShown()) {
-        m_scanPopover->show(m_scanView, m_scanButton);
     } else {
-        m_scanView->adjustSize();
+        // Shown again so the popover takes the size of what it shows now.
+        m_scanPopover->show(m_scanView, m_scanButton);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "editing/entryattachment.h"
 #include "editing/itemwindow.h"
 #include "platform/imagecrop.h"
+#include "platform/popover.h"
 #include "platform/testing/recordingworkspace.h"
 #include "platform/testing/scriptedpanels.h"
 #include "platform/testing/scriptedscanner.h"
@@ -133,6 +134,15 @@ TEST(AttachmentNames, SizeTexts)
     for (const Case& c : cases)
         EXPECT_EQ(attachmentSizeText(c.bytes, english), k(c.text)) << c.bytes;
     EXPECT_EQ(attachmentSizeText(1536, german), k("1,5 KB"));
+}
+
+TEST(AttachmentNames, DateTextsLongDateMediumTime)
+{
+    const QDateTime when(QDate(2015, 6, 15), QTime(16, 5, 9), Qt::LocalTime);
+    EXPECT_EQ(attachmentDateText(when, QLocale(QLocale::German, QLocale::Germany)), k("Montag, 15. Juni 2015 16:05:09"));
+    EXPECT_EQ(attachmentDateText(when, QLocale(QLocale::English, QLocale::UnitedStates)),
+              k("Monday, June 15, 2015 4:05:09 PM"));
+    EXPECT_EQ(attachmentDateText(QDateTime()), QString());
 }
 
 TEST_F(Attachments, DroppedFilesAreCopiedUnderTheirPatterns)
@@ -483,6 +493,41 @@ TEST_F(Attachments, TheEntryWindowShowsTheReceiptArea)
     EXPECT_FALSE(view->dropView()->image().isNull());
     EXPECT_EQ(view->findChild<QLabel*>(k("attachmentNameLabel"))->text(), k("Invoice_1434362400"));
     EXPECT_EQ(view->infoPanel()->findChild<QLabel*>(k("titleField"))->text(), k("Invoice_1434362400"));
+}
+
+TEST_F(Attachments, TheScanPopoverFollowsTheScan)
+{
+    EntryAttachmentView view(attachments.get());
+    view.show();
+    scanner.devices = {{k("test:0"), k("first")}};
+    RecordPtr e = entryWithReceipt(QString());
+    auto* start = view.scanView()->findChild<QPushButton*>(k("scanStartButton"));
+    view.findChild<QPushButton*>(k("scanButton"))->click();
+    EXPECT_TRUE(view.scanPopover()->isShown());
+    EXPECT_TRUE(view.scanView()->findChild<QWidget*>(k("scanSpinner"))->isVisibleTo(view.scanView()));
+    EXPECT_FALSE(start->isVisibleTo(view.scanView()));
+    scheduler.advance(2.3);
+    EXPECT_TRUE(start->isVisibleTo(view.scanView()));
+    EXPECT_TRUE(start->isEnabled());
+    scanner.nextScan = {source(k("Scan.pdf"), samplePdf()), QString()};
+    start->click();
+    EXPECT_FALSE(fileOf(e).isEmpty());
+    EXPECT_FALSE(view.scanPopover()->isShown());
+
+    // Closed by a click elsewhere: the spinner step of that opening does nothing.
+    view.findChild<QPushButton*>(k("scanButton"))->click();
+    view.scanPopover()->close();
+    EXPECT_EQ(attachments->scanPhase(), MyObjectDatei::ScanPhase::Closed);
+    scheduler.advance(2.3);
+    EXPECT_EQ(attachments->scanPhase(), MyObjectDatei::ScanPhase::Closed);
+    EXPECT_FALSE(view.scanPopover()->isShown());
+
+    // No scanner found: the popover says so and offers no Scan.
+    scanner.devices.clear();
+    view.findChild<QPushButton*>(k("scanButton"))->click();
+    scheduler.advance(2.3);
+    EXPECT_TRUE(view.scanView()->findChild<QLabel*>(k("noScannerLabel"))->isVisibleTo(view.scanView()));
+    EXPECT_FALSE(start->isEnabled());
 }
 
 // With SELVANO_SCREENSHOTS set to a folder, pictures of the entry window with
