@@ -11,6 +11,9 @@
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
+#include "editing/attachmentviews.h" // entry attachment
+#include "editing/entryattachment.h" // entry attachment
+#include "platform/scanner.h"        // entry attachment
 #include "editing/popoverviews.h"
 #include "ledgers/cashbookwindow.h"
 #include "ledgers/depreciationcontroller.h"
@@ -256,6 +259,16 @@ public:
         connect(window->hiddenButton(QStringLiteral("addItemButton")), &QPushButton::clicked, addController,
                 &AddController::addItem);
         connect(window->itemsTable(), &QTableView::doubleClicked, addController, &AddController::editItem);
+
+        // ---- entry attachment: the receipt area of the entry window, its info and scan popovers ----
+        // Scans run SANE's scanimage (or the program in the setting "scannerProgram");
+        // a scan waits in the support folder's "Scans" until it is attached.
+        scanner = new SaneScanner(QDir(paths.supportFolder()).filePath(QStringLiteral("Scans")),
+                                  scannerProgram(settings), this);
+        entryAttachment = new MyObjectDatei(services, controllers, scanner, this);
+        itemWindow->addAttachmentView(new EntryAttachmentView(entryAttachment, itemWindow));
+        entryAttachment->awakeFromNib();
+        // ---- end entry attachment ----
 
         // ---- Cash book: the toolbar's cash-book command, the cash-book window and its sheets, the entry window's button ----
         kassenbuch = new KassenbuchController(services, controllers, this);
@@ -556,6 +569,8 @@ private:
     YearWindow* yearWindow = nullptr;
     TabWindow* tabWindow = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
+    SaneScanner* scanner = nullptr;          // entry attachment
+    MyObjectDatei* entryAttachment = nullptr; // entry attachment
     WelcomeSheet* welcomeSheet = nullptr; // entry editor
     KassenbuchController* kassenbuch = nullptr; // cash book
     CashBookWindow* cashBookWindow = nullptr;   // cash book

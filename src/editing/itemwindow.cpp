@@ -69,6 +69,14 @@ void ItemWindow::addLedgerButton(QPushButton* button)
     m_ledgerButtons->addWidget(button);
 }
 
+// ---- entry attachment ----
+void ItemWindow::addAttachmentView(QWidget* view)
+{
+    view->setParent(this);
+    m_attachmentArea->addWidget(view);
+}
+// ---- end entry attachment ----
+
 QString ItemWindow::loc(const char* k) const
 {
     const Localizer* l = m_c->services().localizer;
@@ -284,6 +292,10 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
 
     auto* main = new QVBoxLayout;
     main->addLayout(form);
+    // ---- entry attachment ----
+    m_attachmentArea = new QVBoxLayout;
+    main->addLayout(m_attachmentArea);
+    // ---- end entry attachment ----
     main->addWidget(m_dateDrawer);
     main->addLayout(buttons);
     auto* outer = new QHBoxLayout(this);

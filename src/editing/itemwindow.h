@@ -21,6 +21,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace selvano {
 
@@ -37,6 +38,11 @@ public:
     // Puts a side ledger's button (cash book, depreciation, inventory) into the
     // window's button row; the window takes it over.
     void addLedgerButton(QPushButton* button);
+
+    // ---- entry attachment ----
+    // Puts the receipt's area (editing/attachmentviews.h) below the entry's fields.
+    void addAttachmentView(QWidget* view);
+    // ---- end entry attachment ----
 
 signals:
     // A popover button was clicked: the tag of the view the shared popover is
@@ -80,6 +86,7 @@ private:
     QCalendarWidget* m_dateDrawer = nullptr;
     QList<std::pair<QLineEdit*, QString>> m_textFields; // field and entry key
     QHBoxLayout* m_ledgerButtons = nullptr;
+    QVBoxLayout* m_attachmentArea = nullptr; // entry attachment
 };
 
 // The sheet shown on the main window at start-up: a greeting, "do not show

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -293,6 +294,41 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
             EXPECT_EQ(e->value(k(key)), want->value(k(key))) << key;
         EXPECT_EQ(e->floatValue(k("finalAmount")), -1234.56f);
     }
+}
+
+TEST_F(Program, AReceiptDroppedOnTheEntryWindowIsCopiedAndKeptWithTheEntry)
+{
+    const QString folder = QDir(testsupport::home()).filePath(k("Belege"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString receipt = QDir(testsupport::home()).filePath(k("Rechnung 7.pdf"));
+    ASSERT_TRUE(testsupport::writeFile(receipt, QByteArrayLiteral("%PDF-1.4 receipt")));
+    ASSERT_TRUE(testsupport::writeFile(
+        settingsPath(), setUpUserSettings("<key>prefsDocPath</key><string>" + folder.toUtf8() + "</string>\n")));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("SELVANO_DRIVE_AMOUNT"), k("12"));
+    env.insert(k("SELVANO_DRIVE_ATTACH"), receipt);
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: receipt dropped")) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: entry saved")) << output.toStdString();
+
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordPtr tab = clients->first()->records(k("theYears")).first()->records(k("thelists")).first();
+    ASSERT_EQ(tab->records(k("items")).size(), 1);
+    const QString copy = tab->records(k("items")).first()->text(k("filePath"));
+    // The copy's name: the file's name, the time in seconds, its extension.
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(folder) +
+                                                                     k("/Rechnung 7_[0-9]+\\.pdf")))
+                    .match(copy)
+                    .hasMatch())
+        << copy.toStdString();
+    EXPECT_EQ(testsupport::readFile(copy), QByteArrayLiteral("%PDF-1.4 receipt"));
+    EXPECT_TRUE(QFile::exists(receipt)); // the user's own file stays
 }
 
 TEST_F(Program, AClientImportedFromTheFileMenuIsInTheSavedDatabase)

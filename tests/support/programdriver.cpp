@@ -6,6 +6,8 @@
 // and the VAT pre-return window are also saved there as pictures, for a look.
 // With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
 // instead, through the File menu's Import > Client… and its file panel, and quits.
+// With SELVANO_DRIVE_ATTACH naming a file, that file is dropped onto the entry
+// window's receipt area before the entry is saved.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -14,8 +16,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
@@ -121,6 +125,23 @@ void driveProgram()
     sum->setFocus();
     QTest::keyClicks(sum, qEnvironmentVariable("SELVANO_DRIVE_AMOUNT"));
     QTest::keyClick(sum, Qt::Key_Tab);
+    if (const QString receipt = qEnvironmentVariable("SELVANO_DRIVE_ATTACH"); !receipt.isEmpty()) {
+        // A file dragged from the file manager onto the receipt area.
+        QWidget* drop = childOf<QWidget>(entry, "dropView");
+        if (!drop) {
+            say("no receipt area");
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(receipt)});
+            const QPoint at = drop->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(drop, &enter);
+            QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(drop, &dropped);
+            QTest::qWait(50);
+            say(enter.isAccepted() ? "receipt dropped" : "receipt refused");
+        }
+    }
     shoot(entry, "entry");
     click(childOf<QPushButton>(entry, "okButton"));
     say(entry->isVisible() ? "entry window still open" : "entry saved");

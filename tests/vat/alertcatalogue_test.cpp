@@ -2,6 +2,7 @@
 // the close button give the answer that changes nothing, and an alert none
 // of whose answers leaves everything as it was cannot be escaped.
 #include "editing/addcontroller.h"
+#include "editing/entryattachment.h"
 #include "model/appdelegate.h"
 #include "model/archive.h"
 #include "model/archivetransfer.h"
@@ -70,6 +71,9 @@ const Known kKnown[] = {
     {"Error!", "\"abc\" is not a date.", "OK"},
     {"Error!", "No entry selected.", "OK"},
     {"Error!", "Account does not exist. Please check the number", "OK"},
+    // The entry's receipt: the attachments folder missing, a copy that failed.
+    {"Error!", "The path to the attchments provided in the Preferences is not accessible/writable.", "OK"},
+    {"The file could not be attached.", "", "OK"},
     // Years and tabs.
     {"Error!", "Please select a year.", "OK"},
     {"Error!", "You need to open a year first.", "OK"},
@@ -313,6 +317,18 @@ protected:
         QDir().mkpath(inTheWay + q("/x"));
         vat.doTheWinston();
         QDir(outbox()).removeRecursively();
+        take(alerts);
+
+        // The entry's receipt: no attachments folder, then a copy the file system refuses.
+        ctl.itemsController->setSelectedObjects({plain});
+        MyObjectDatei attachments(services, ctl, nullptr);
+        const QString source = QDir(testsupport::home()).filePath(q("Invoice.pdf"));
+        testsupport::writeFile(source, QByteArray("pdf"));
+        settings.setString(q("prefsDocPath"), testsupport::home() + q("/no-attachments"));
+        attachments.viewReceivedDroppedFiles({source});
+        settings.setString(q("prefsDocPath"), testsupport::home());
+        plain->setValue(q("misc1"), Value::string(QString(250, QLatin1Char('R'))));
+        attachments.viewReceivedDroppedFiles({source});
         take(alerts);
     }
 
