@@ -4,6 +4,19 @@
 
 namespace selvano {
 
+namespace {
+
+// As foldedForComparison, with a quick way for plain ASCII text.
+QString searchFolded(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return foldedForComparison(text);
+    return text.toLower();
+}
+
+} // namespace
+
 const QStringList& searchedEntryKeys()
 {
     static const QStringList keys = {QStringLiteral("title"),   QStringLiteral("misc1"),
@@ -32,7 +45,7 @@ SearchTextIndex::SearchTextIndex(const RecordList& entries)
                 joined += QLatin1Char('\n');
             joined += t;
         }
-        m_folded.insert(e.get(), foldedForComparison(joined));
+        m_folded.insert(e.get(), searchFolded(joined));
     }
 }
 
@@ -44,7 +57,7 @@ bool SearchTextIndex::matchesFolded(const Record& entry, const QString& foldedQu
 
 FilterPredicate searchFilter(std::shared_ptr<const SearchTextIndex> index, const QString& text)
 {
-    const QString query = foldedForComparison(text.trimmed());
+    const QString query = searchFolded(text.trimmed());
     if (query.isEmpty() || !index)
         return {};
     return [index = std::move(index), query](const Record& r) { return index->matchesFolded(r, query); };

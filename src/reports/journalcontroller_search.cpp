@@ -16,8 +16,10 @@ void JournalController::emptyScratchList()
     m_searchIndex.reset();
     if (ArrayController* scratch = m_ctl.tempItemsController) {
         scratch->setFilterPredicate({});
-        if (const RecordListPtr content = scratch->content(); content && !content->isEmpty())
-            scratch->removeObjects(RecordList(*content));
+        if (const RecordListPtr content = scratch->content(); content && !content->isEmpty()) {
+            content->clear();
+            scratch->contentDidChange();
+        }
     }
 }
 
