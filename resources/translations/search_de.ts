@@ -60,5 +60,9 @@
             <source>Result</source>
             <translation>Ergebnis</translation>
         </message>
+        <message>
+            <source>Incomes</source>
+            <translation>Einnahmen</translation>
+        </message>
     </context>
 </TS>

@@ -60,5 +60,9 @@
             <source>Result</source>
             <translation>Result</translation>
         </message>
+        <message>
+            <source>Incomes</source>
+            <translation>Income</translation>
+        </message>
     </context>
 </TS>

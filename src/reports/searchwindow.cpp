@@ -51,6 +51,14 @@ TableColumn column(const char* key, QString title, std::function<QString(const V
     return c;
 }
 
+TableColumn rightAligned(TableColumn c)
+{
+    c.role = [](const Record&, int role) -> QVariant {
+        return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    };
+    return c;
+}
+
 // Sorts dates and amounts by their values, everything else by its text.
 class SearchSortModel : public QSortFilterProxyModel {
 public:
@@ -125,7 +133,7 @@ void SearchDetailSheet::showEntry()
         else if (key.startsWith(QLatin1String("finalAmount")) || key == QLatin1String("taxFee"))
             text = amountText(v);
         else if (key == QLatin1String("taxPerecent"))
-            text = v.isNull() ? QString() : formatRate(double(v.toFloat()), QLocale());
+            text = v.isNull() ? QString() : QLocale().toString(double(v.toFloat()), 'f', 2) + QStringLiteral(" %");
         else
             text = v.displayText();
         field->setText(text);
@@ -140,7 +148,7 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
     setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(loc(localizer, "Search all entries"));
     setWindowModality(Qt::WindowModal);
-    resize(900, 520);
+    resize(1000, 560);
 
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("searchField"));
@@ -151,7 +159,7 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
     m_model = new ArrangedObjectsTableModel(
         scratch,
         {column("date", loc(localizer, "Date"), dateText), column("misc1", loc(localizer, "Receipt")),
-         column("title", loc(localizer, "Description")), column("finalAmount", loc(localizer, "Amount"), amountText),
+         column("title", loc(localizer, "Description")), rightAligned(column("finalAmount", loc(localizer, "Amount"), amountText)),
          column("account", loc(localizer, "Account")), column("group", loc(localizer, "Category")),
          column("parentTab", loc(localizer, "Tab")), column("parentYear", loc(localizer, "Year"))},
         this);

@@ -68,7 +68,7 @@ UebersichtWindow::UebersichtWindow(UebersichtController* controller, const Local
         mb.box = new QGroupBox(locale.standaloneMonthName(m + 1, QLocale::LongFormat), this);
         mb.box->setObjectName(QStringLiteral("box") + n);
         auto* form = new QGridLayout(mb.box);
-        form->addWidget(new QLabel(loc(localizer, "Income"), mb.box), 0, 0);
+        form->addWidget(new QLabel(loc(localizer, "Incomes"), mb.box), 0, 0);
         form->addWidget(mb.income = amountLabel(QStringLiteral("tfE") + n, mb.box), 0, 1);
         form->addWidget(mb.incomeBar = levelBar(QStringLiteral("liE") + n, mb.box), 1, 0, 1, 2);
         form->addWidget(new QLabel(loc(localizer, "Expenses"), mb.box), 2, 0);
@@ -95,7 +95,7 @@ UebersichtWindow::UebersichtWindow(UebersichtController* controller, const Local
         sumRow->addWidget(field);
         sumRow->addSpacing(24);
     };
-    sum("Income", m_sumIncome, "sumE");
+    sum("Incomes", m_sumIncome, "sumE");
     sum("Expenses", m_sumExpenses, "sumA");
     sum("Result", m_sumResult, "sumG");
     sumRow->addStretch(1);

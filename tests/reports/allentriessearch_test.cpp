@@ -3,9 +3,13 @@
 #include "reports/allentriessearch.h"
 #include "reports/journalcontroller.h"
 #include "reports/searchwindow.h"
+#include "reports/uebersicht.h"
+#include "reports/uebersichtwindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -241,4 +245,68 @@ TEST_F(SearchTest, WindowSortsInTheViewOnlyAndADoubleClickOpensTheDetails)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(scratch()->arrangedCount(), 0);
     EXPECT_TRUE(window.searchField()->text().isEmpty());
+}
+
+// With SELVANO_SCREENSHOTS set to a folder, pictures of the search sheet, its
+// detail sheet and the year overview in German and English go there.
+TEST_F(SearchTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "SELVANO_SCREENSHOTS not set";
+    QDir().mkpath(folder);
+    // Entries of the selected year in several months, with receipts and accounts.
+    RecordList entries;
+    const char* names[] = {"Kaffee für das Büro", "Honorar Projekt Nord", "Miete Büro", "Bahnfahrt Hamburg"};
+    for (int m = 1; m <= 12; ++m) {
+        if (m == 8)
+            continue; // a month without entries
+        RecordPtr in = income(1190.0f * float(m), 1000.0f * float(m));
+        RecordPtr out = expense(-297.5f - float(m) * 10.0f, -250.0f - float(m) * 8.4f);
+        for (const RecordPtr& e : {in, out}) {
+            const int n = int(entries.size());
+            e->setValue(QStringLiteral("date"), Value::date(Date::fromDateTime(QDateTime(QDate(2016, m, 3 + n % 20), QTime(12, 0)))));
+            e->setValue(QStringLiteral("title"), Value::string(QString::fromUtf8(names[n % 4])));
+            e->setValue(QStringLiteral("misc1"), Value::string(QStringLiteral("B-%1").arg(100 + n)));
+            e->setValue(QStringLiteral("account"), Value::string(n % 2 ? QStringLiteral("Bürobedarf") : QStringLiteral("Erlöse 19 %")));
+            e->setValue(QStringLiteral("group"), Value::string(QStringLiteral("Allgemein")));
+            e->setValue(QStringLiteral("parentTab"), Value::string(QStringLiteral("Monat %1").arg(m)));
+            e->setValue(QStringLiteral("parentYear"), Value::string(QStringLiteral("2016")));
+            e->setValue(QStringLiteral("taxPerecent"), Value::float32(19.0f));
+            entries << e;
+        }
+    }
+    addTabs({tab(QStringLiteral("Jahr"), entries)});
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        const bool de = language == Localizer::Language::German;
+        const QString suffix = de ? QStringLiteral("_de.png") : QStringLiteral("_en.png");
+        LocaleGuard locale(de ? german() : english());
+        Localizer texts(language);
+        Services s = services;
+        s.localizer = &texts;
+        JournalController journal(s, ctl);
+        journal.awakeFromNib();
+        QWidget mainWindow;
+        mainWindow.resize(1000, 700);
+        mainWindow.show();
+        SearchWindow search(&journal, ctl.tempItemsController, &texts, &mainWindow);
+        journal.openSearchSheet();
+        QApplication::processEvents();
+        search.grab().save(QDir(folder).filePath(QStringLiteral("search_sheet") + suffix));
+        QTest::keyClicks(search.searchField(), QStringLiteral("buro"));
+        search.table()->selectRow(1);
+        QApplication::processEvents();
+        search.grab().save(QDir(folder).filePath(QStringLiteral("search_filtered") + suffix));
+        journal.openDetailSheet();
+        QApplication::processEvents();
+        search.detailSheet()->grab().save(QDir(folder).filePath(QStringLiteral("search_detail") + suffix));
+        journal.closeSearchSheet();
+
+        UebersichtController overview(s, ctl);
+        UebersichtWindow sheet(&overview, &texts, &mainWindow);
+        overview.generateUebersicht();
+        QApplication::processEvents();
+        sheet.grab().save(QDir(folder).filePath(QStringLiteral("uebersicht") + suffix));
+        overview.closeUebersicht();
+    }
 }
