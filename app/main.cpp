@@ -46,6 +46,9 @@
 #include "reports/journalwindow.h"
 #include "reports/reportswindow.h"           // custom reports
 #include "reports/reportswindowcontroller.h" // custom reports
+#include "reports/searchwindow.h"            // search and year overview
+#include "reports/uebersicht.h"              // search and year overview
+#include "reports/uebersichtwindow.h"        // search and year overview
 #include "shell/archivemenu.h" // archives
 #include "shell/entrysearch.h"
 #include "shell/forwarders.h"
@@ -207,6 +210,15 @@ public:
             reports.setManualUrl(web::page(web::kMakerSite, QStringLiteral("/ibook/")));
         });
         // ---- end Custom reports ----
+        // ---- Search and year overview: "Suche" over every entry, "Übersicht" of the selected year by month ----
+        searchWindow = new SearchWindow(journalController, controllers.tempItemsController, &localizer, window);
+        connect(window->hiddenButton(QStringLiteral("searchButton")), &QPushButton::clicked, journalController,
+                &JournalController::openSearchSheet);
+        uebersichtController = new UebersichtController(services, controllers, this);
+        uebersichtWindow = new UebersichtWindow(uebersichtController, &localizer, window);
+        connect(window->hiddenButton(QStringLiteral("uebersichtBuchButton")), &QPushButton::clicked,
+                uebersichtController, &UebersichtController::generateUebersicht);
+        // ---- end Search and year overview ----
         // ---- data folders and zip backups ----
         // The start-up's backup runs on a worker thread; the folder choices are the
         // preferences' Data pane commands (its choose buttons: setLibraryPath,
@@ -583,6 +595,9 @@ private:
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
     QPushButton* customReportsButton = nullptr;     // custom reports
+    SearchWindow* searchWindow = nullptr;                 // search and year overview
+    UebersichtController* uebersichtController = nullptr; // search and year overview
+    UebersichtWindow* uebersichtWindow = nullptr;         // search and year overview
     SettingsWriteReporter* settingsWriteReporter = nullptr; // settings write failures
     EntryListController* entryLists = nullptr; // reorderable lists
     ListRemoval* listRemoval = nullptr;        // reorderable lists

@@ -20,12 +20,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace selvano {
 
 class PdfPresenter;
 class PrintPanel;
 class ReportsWindowController;
+class SearchTextIndex;
 struct PrintEnvironment;
 
 // Settings of the annual-report window and its output chain.
@@ -52,6 +54,17 @@ struct JournalWindowState {
     bool indicatorRunning = false;
     // A report is being made: content hidden, indicator shown and running.
     bool busy() const { return contentHidden && !indicatorHidden && indicatorRunning; }
+};
+
+// What the search sheet and its detail sheet show.
+struct SearchSheetState {
+    bool visible = false;      // the search sheet, on the main window
+    bool tableHidden = false;  // the result table, hidden while the entries are gathered
+    bool indicatorHidden = true;
+    bool indicatorRunning = false;
+    int fieldFocused = 0;      // times the search field was made the sheet's first responder
+    QString searchText;        // the search field
+    bool detailVisible = false; // the detail sheet, on the search sheet
 };
 
 class JournalController : public QObject {
@@ -126,6 +139,27 @@ public:
     // The progress sheet is up while the entries are gathered.
     bool reportsProgressShown() const { return m_reportsProgressShown; }
 
+    // ---- Search over all entries (journalcontroller_search.cpp) ----
+    // The hidden button `searchButton`: empties the scratch list and the search
+    // text, shows the sheet and gathers every entry of every year into the
+    // scratch list (years as the year list arranges them, tabs in stored
+    // order, each by date) in one step; nothing is selected afterwards.
+    void openSearchSheet();
+    // Ends the sheet and empties the scratch list and the search text.
+    void closeSearchSheet();
+    // The detail sheet of the selected entry; a beep without a selection.
+    void openDetailSheet();
+    void closeDetailSheet();
+    // The selected entry's attached file in the file manager, or opened with
+    // its program; nothing without a selection or without a file.
+    void revealFile();
+    void openFile();
+    // The search field changed: the scratch list shows the entries holding the text.
+    void setSearchText(const QString& text);
+    const SearchSheetState& searchState() const { return m_search; }
+    // The first selected entry of the scratch list, or null.
+    RecordPtr searchScratchSelection() const;
+
     // The input of a report of the selected year.
     AnnualReportInput reportInput() const;
     QString supportFilePath(const char* fileName) const;
@@ -134,6 +168,7 @@ signals:
     void windowStateChanged();
     void windowRaised(); // centre the window, make it key and bring it to the front
     void reportsProgressChanged(bool shown); // the progress sheet of the custom reports
+    void searchStateChanged();
 
 private:
     QString loc(const QString& key) const;
@@ -160,6 +195,12 @@ private:
     ReportsWindowController* m_reportsController = nullptr; // a child; replaced at every opening
     std::function<void(ReportsWindowController&)> m_reportsWindowMaker;
     bool m_reportsProgressShown = false;
+
+    void emptyScratchList();
+    QString selectedFilePath() const;
+    void searchChanged() { emit searchStateChanged(); }
+    SearchSheetState m_search;
+    std::shared_ptr<const SearchTextIndex> m_searchIndex;
 };
 
 } // namespace selvano

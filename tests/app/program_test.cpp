@@ -270,6 +270,13 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
         output += process->readAll();
         EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains("driver: entry saved")) << output.toStdString();
+        // "Suche" lists the new entry, "Übersicht" shows its month and its net expense.
+        EXPECT_TRUE(output.contains("driver: search lists 1 entries")) << output.toStdString();
+        EXPECT_TRUE(output.contains("driver: search closed")) << output.toStdString();
+        EXPECT_TRUE(output.contains(std::string(cs.lang).starts_with("de") ? "driver: overview shows 1 months, expenses -1.028,80"
+                                                                          : "driver: overview shows 1 months, expenses -1,028.80"))
+            << output.toStdString();
+        EXPECT_TRUE(output.contains("driver: overview closed")) << output.toStdString();
 
         auto clients = testsupport::readDatabase(Paths());
         ASSERT_TRUE(clients.ok()) << clients.error().toStdString();

@@ -4,6 +4,7 @@
 // is the environment's SELVANO_DRIVE_AMOUNT. Each step is logged to stderr.
 // With SELVANO_DRIVE_SHOTS set to a folder, the main window, the entry window
 // and the VAT pre-return window are also saved there as pictures, for a look.
+// Then it opens the search over all entries and the year overview and closes them.
 // With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
 // instead, through the File menu's Import > Client… and its file panel, and quits.
 // With SELVANO_DRIVE_ATTACH naming a file, that file is dropped onto the entry
@@ -13,11 +14,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
@@ -94,6 +98,40 @@ void importClient(QWidget* main, const QString& path)
     say("client imported");
 }
 
+// "Suche" and "Übersicht" through their hidden buttons, each closed with Escape.
+void searchAndOverview(QWidget* main)
+{
+    childOf<QPushButton>(main, "searchButton")->click();
+    QTest::qWait(100);
+    auto* search = childOf<QWidget>(main, "searchWindow");
+    auto* table = childOf<QTableView>(search, "searchTableView");
+    if (!search || !search->isVisible() || !table) {
+        say("no search sheet");
+        return;
+    }
+    say(qPrintable(QStringLiteral("search lists %1 entries").arg(table->model()->rowCount())));
+    shoot(search, "search");
+    QTest::keyClick(search, Qt::Key_Escape);
+    say(search->isVisible() ? "search still open" : "search closed");
+
+    childOf<QPushButton>(main, "uebersichtBuchButton")->click();
+    QTest::qWait(100);
+    auto* overview = childOf<QWidget>(main, "uebersichtSheet");
+    if (!overview || !overview->isVisible()) {
+        say("no overview sheet");
+        return;
+    }
+    int months = 0;
+    for (int m = 1; m <= 12; ++m)
+        if (auto* box = childOf<QGroupBox>(overview, qPrintable(QStringLiteral("box%1").arg(m))); box && !box->isHidden())
+            ++months;
+    auto* expenses = childOf<QLabel>(overview, "sumA");
+    say(qPrintable(QStringLiteral("overview shows %1 months, expenses %2").arg(months).arg(expenses ? expenses->text() : QString())));
+    shoot(overview, "uebersicht");
+    QTest::keyClick(overview, Qt::Key_Escape);
+    say(overview->isVisible() ? "overview still open" : "overview closed");
+}
+
 } // namespace
 
 void driveProgram()
@@ -146,6 +184,7 @@ void driveProgram()
     click(childOf<QPushButton>(entry, "okButton"));
     say(entry->isVisible() ? "entry window still open" : "entry saved");
     shoot(main, "main");
+    searchAndOverview(main);
     if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
         childOf<QPushButton>(main, "voranmeldungButton")->click();
         QWidget* vat = topLevel("voranmeldungWindow");
