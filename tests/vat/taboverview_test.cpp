@@ -13,6 +13,7 @@
 #include <QPdfView>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "controllerfixture.h"
 #include "support/pdftext.h"
@@ -140,7 +141,7 @@ TEST(TabOverview, AmountRulesOfTheVatTablesAndThePayments)
     const QString html = f.build().html;
     // Expense table by the payments rule, balance table by the head rule.
     EXPECT_EQ(tableRow(html, QStringLiteral("Ausgaben")).value(0), QStringLiteral("1,500.00 "));
-    EXPECT_EQ(tableRow(html, QStringLiteral("Saldo"), 1).value(0), QStringLiteral("-1,500.00 "));
+    EXPECT_EQ(tableRow(html, QStringLiteral("Saldo")).value(0), QStringLiteral("-1,500.00 "));
     // Payments: 1500 grouped, -1500 not.
     const qsizetype payments = html.indexOf(QStringLiteral(">Nachzahlung<"));
     ASSERT_GE(payments, 0);
@@ -202,8 +203,9 @@ TEST(TabOverview, EntryListOnlyWhenAskedFor)
         EXPECT_EQ(html.contains(QStringLiteral("Beratung")), withList);
         EXPECT_EQ(entryRows(html).size(), withList ? 1 : 0);
         // The page is the head and the list; the head ends with the summary table.
-        if (!withList)
+        if (!withList) {
             EXPECT_TRUE(html.endsWith(QStringLiteral("</table>")));
+        }
     }
 }
 
@@ -394,6 +396,7 @@ QStringList rowsFrom(const QList<pdftext::Word>& words, const QString& first)
             texts << o.text;
         rows << texts.join(u' ');
     }
+    rows.sort(); // the VAT table and the summary, in whichever order the text comes
     return rows;
 }
 
@@ -409,11 +412,11 @@ TEST_F(TabOverviewTest, RenderedPdfCarriesTheFiguresOfAnIncomeAndAnExpense)
     ASSERT_TRUE(overview->isPdfShown());
     const auto words = pdftext::words(pdf());
     EXPECT_EQ(rowsFrom(words, QStringLiteral("Einnahmen")),
-              (QStringList{QStringLiteral("Einnahmen 19.00 0.00 0.00"), QStringLiteral("Einnahmen 100.00 119.00 19.00")}));
+              (QStringList{QStringLiteral("Einnahmen 100.00 119.00 19.00"), QStringLiteral("Einnahmen 19.00 0.00 0.00")}));
     EXPECT_EQ(rowsFrom(words, QStringLiteral("Ausgaben")),
-              (QStringList{QStringLiteral("Ausgaben 9.50 0.00 0.00"), QStringLiteral("Ausgaben -50.00 -59.50 9.50")}));
+              (QStringList{QStringLiteral("Ausgaben -50.00 -59.50 9.50"), QStringLiteral("Ausgaben 9.50 0.00 0.00")}));
     EXPECT_EQ(rowsFrom(words, QStringLiteral("Saldo")),
-              (QStringList{QStringLiteral("Saldo 9.50 0.00 0.00"), QStringLiteral("Saldo 50.00 59.50 9.50")}));
+              (QStringList{QStringLiteral("Saldo 50.00 59.50 9.50"), QStringLiteral("Saldo 9.50 0.00 0.00")}));
 }
 
 TEST_F(TabOverviewTest, EveryPageEndsWithTheFooterAndItsNumber)
@@ -559,7 +562,7 @@ TEST_F(TabOverviewTest, SheetWindowFollowsTheController)
     EXPECT_FALSE(sheet.indicator()->isVisible());
     EXPECT_EQ(sheet.document()->status(), QPdfDocument::Status::Ready);
     EXPECT_EQ(sheet.pdfView()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
-    sheet.reject(); // Escape
+    QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_FALSE(overview->sheet().isOpen());
     EXPECT_FALSE(sheet.isVisible());
 }
