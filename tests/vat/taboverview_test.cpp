@@ -14,6 +14,9 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
+#include <QElapsedTimer>
+#include <QApplication>
 
 #include "controllerfixture.h"
 #include "support/pdftext.h"
@@ -565,4 +568,50 @@ TEST_F(TabOverviewTest, SheetWindowFollowsTheController)
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_FALSE(overview->sheet().isOpen());
     EXPECT_FALSE(sheet.isVisible());
+}
+
+// Pictures of the sheet and the rendered overview in German and English, to be
+// looked at: SELVANO_SCREENSHOTS names the folder.
+TEST_F(TabOverviewTest, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "SELVANO_SCREENSHOTS not set";
+    QDir().mkpath(folder);
+    settings.setBool(QStringLiteral("prefsExportPrintWithList"), true);
+    settings.setBool(QStringLiteral("prefsPrintBorder"), true);
+    controller->setTabLetterhead(QStringLiteral("<p align=\"right\"><small>Muster &middot; Musterweg 1 &middot; 12345 Musterstadt</small></p>"));
+    RecordList entries;
+    for (int i = 0; i < 40; ++i)
+        entries << withKeys(entry({.kind = i % 3 == 0 ? 1 : 2, .taxTag = 1 + i % 2, .gross = 119.0f + 10.0f * float(i),
+                                   .rate = i % 2 ? 7.0f : 19.0f, .title = i == 3 ? QStringLiteral("Kabel <5m>") : QStringLiteral("Beratung Projekt %1").arg(i + 1),
+                                   .date = QDate(2015, 1, 1 + i % 28), .unpaid = i == 5}),
+                            {{"misc1", Value::string(QString::number(100 + i))},
+                             {"group", Value::string(QStringLiteral("Honorare"))},
+                             {"account", Value::string(QStringLiteral("Erl\u00f6se 19 %"))}});
+    const RecordPtr t = addTab(QStringLiteral("Januar"), entries);
+    t->setValue(QStringLiteral("taxBool"), Value::boolean(true));
+    t->setValue(QStringLiteral("date"), dateValue(2015, 2, 10));
+    t->setValue(QStringLiteral("payment"), Value::float32(1234.5f));
+    t->setValue(QStringLiteral("balance"), Value::float32(1234.5f));
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        const QString suffix = language == Localizer::Language::German ? QStringLiteral("_de") : QStringLiteral("_en");
+        LocaleGuard locale{language == Localizer::Language::German ? german() : english()};
+        Localizer texts(language);
+        QWidget mainWindow;
+        mainWindow.resize(900, 900);
+        mainWindow.show();
+        TabPrintSheet sheet(overview.get(), &texts, &mainWindow);
+        overview->openTabJournalPrint();
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 700) {
+            QApplication::processEvents();
+            QThread::msleep(20);
+        }
+        sheet.grab().save(folder + QStringLiteral("/taboverview_sheet") + suffix + QStringLiteral(".png"));
+        QFile::remove(folder + QStringLiteral("/taboverview") + suffix + QStringLiteral(".pdf"));
+        QFile::copy(pdf(), folder + QStringLiteral("/taboverview") + suffix + QStringLiteral(".pdf"));
+        overview->closeTabJournalPrint();
+    }
 }
