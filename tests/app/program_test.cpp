@@ -269,6 +269,9 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
         output += process->readAll();
         EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains("driver: entry saved")) << output.toStdString();
+        // File > Print: the tab overview of the tab with the new entry, rendered in its sheet.
+        EXPECT_TRUE(output.contains("driver: tab overview shown")) << output.toStdString();
+        EXPECT_TRUE(output.contains("driver: tab overview closed")) << output.toStdString();
 
         auto clients = testsupport::readDatabase(Paths());
         ASSERT_TRUE(clients.ok()) << clients.error().toStdString();

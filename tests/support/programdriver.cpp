@@ -4,12 +4,15 @@
 // is the environment's SELVANO_DRIVE_AMOUNT. Each step is logged to stderr.
 // With SELVANO_DRIVE_SHOTS set to a folder, the main window, the entry window
 // and the VAT pre-return window are also saved there as pictures, for a look.
+// After the entry, File > Print opens the tab printout sheet, which Escape closes.
 // With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
 // instead, through the File menu's Import > Client… and its file panel, and quits.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPdfDocument> // tab overview
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -125,6 +128,20 @@ void driveProgram()
     click(childOf<QPushButton>(entry, "okButton"));
     say(entry->isVisible() ? "entry window still open" : "entry saved");
     shoot(main, "main");
+    // ---- tab overview: File > Print opens the printout sheet with the rendered overview; Escape closes it ----
+    if (auto* print = main->findChild<QAction*>(QStringLiteral("printAction"))) {
+        print->trigger();
+        QTest::qWait(300);
+        auto* sheet = main->findChild<QDialog*>(QStringLiteral("tabJournalPrintWindow"));
+        auto* document = sheet ? sheet->findChild<QPdfDocument*>() : nullptr;
+        say(sheet && sheet->isVisible() && document && document->pageCount() > 0 ? "tab overview shown"
+                                                                                  : "no tab overview");
+        shoot(sheet, "taboverview");
+        if (sheet)
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        say(sheet && !sheet->isVisible() ? "tab overview closed" : "tab overview still open");
+    }
+    // ---- end tab overview ----
     if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
         childOf<QPushButton>(main, "voranmeldungButton")->click();
         QWidget* vat = topLevel("voranmeldungWindow");
