@@ -145,6 +145,12 @@ TEST(TabOverview, AmountRulesOfTheVatTablesAndThePayments)
     // Expense table by the payments rule, balance table by the head rule.
     EXPECT_EQ(tableRow(html, QStringLiteral("Ausgaben")).value(0), QStringLiteral("1,500.00 "));
     EXPECT_EQ(tableRow(html, QStringLiteral("Saldo")).value(0), QStringLiteral("-1,500.00 "));
+    // A negative VAT sum (a credit note) tells the rules apart: the income table
+    // groups no negative value, the balance table groups by magnitude.
+    f.setEntries({entryWith({.kind = 2, .taxTag = 2, .vat = -1500.0f, .amount = -7894.74f})});
+    const QString credit = f.build().html;
+    EXPECT_EQ(tableRow(credit, QStringLiteral("Einnahmen")).value(1), QStringLiteral("-1500.00 "));
+    EXPECT_EQ(tableRow(credit, QStringLiteral("Saldo")).value(1), QStringLiteral("-1,500.00 "));
     // Payments: 1500 grouped, -1500 not.
     const qsizetype payments = html.indexOf(QStringLiteral(">Nachzahlung<"));
     ASSERT_GE(payments, 0);
