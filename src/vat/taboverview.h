@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <memory>
+
 namespace selvano {
 
 struct TabOverviewInput {
