@@ -60,6 +60,8 @@
 #include "shell/preferenceswindow.h" // reorderable lists
 #include "shell/weblinks.h" // custom reports, archives
 #include "vat/previewwindow.h"
+#include "vat/tabprintsheet.h"          // tab overview
+#include "vat/taboverviewcontroller.h" // tab overview
 #include "vat/vatcontroller.h"
 #include "vat/voranmeldungpopovers.h"
 #include "vat/voranmeldungwindow.h"
@@ -187,6 +189,15 @@ public:
         connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, vatController,
                 &VatController::openVoranmeldungsWindow);
         // ---- end VAT pre-return ----
+        // ---- Tab overview: File > Print's printout sheet of the selected tab, its preview window ----
+        tabOverview = new TabOverviewController(services, controllers, vatController, this);
+        tabPreview = new PreviewWindow(window);
+        tabPreview->setObjectName(QStringLiteral("tabPreviewWindow"));
+        tabOverview->setPreview(tabPreview);
+        tabPrintSheet = new TabPrintSheet(tabOverview, &localizer, window);
+        connect(window->hiddenButton(QStringLiteral("printButton")), &QPushButton::clicked, tabOverview,
+                &TabOverviewController::openTabJournalPrint);
+        // ---- end Tab overview ----
 
         // ---- Export writers: entry-list CSV, Mac CSV, XML and the DATEV batch file ----
         // The tab and year export dispatchers call these writers; they show nothing themselves.
@@ -574,6 +585,9 @@ private:
     AddController* addController = nullptr;
     VatController* vatController = nullptr;
     std::unique_ptr<VoranmeldungWindow> voranmeldungWindow;
+    TabOverviewController* tabOverview = nullptr; // tab overview
+    PreviewWindow* tabPreview = nullptr;          // tab overview
+    TabPrintSheet* tabPrintSheet = nullptr;       // tab overview
     MainWindowCommands* commands = nullptr;
     ToolbarController* toolbar = nullptr;
     GUIController* gui = nullptr;

@@ -1,9 +1,11 @@
 // The tab report with its entry list on its way to PDF: writing the page,
 // reading it back and rendering it (produceTabReport), for a tab of 300 and
 // one of 5,000 entries (goals: under 0.1 s and under 1 s); beside it its
-// parts, and the read-back through Qt's importer alone.
+// parts, the read-back through Qt's importer alone, and the tab overview of
+// the printout sheet (goal for 5,000 entries: under 1 s).
 #include "vat/periodfigures.h"
 #include "vat/printpipeline.h"
+#include "vat/taboverview.h"
 #include "vat/tabreport.h"
 
 #include <benchmark/benchmark.h>
@@ -57,6 +59,7 @@ struct Fixture {
     QHash<QString, Value> settings;
     PrintEnvironment env;
     TabReportPage page;
+    RecordPtr tab;
 
     explicit Fixture(int entries)
     {
@@ -72,7 +75,7 @@ struct Fixture {
         env.setting = [this](const QString& k) { return settings.value(k); };
         env.setSetting = [this](const QString& k, const Value& v) { settings.insert(k, v); };
 
-        const RecordPtr tab = busyTab(entries);
+        tab = busyTab(entries);
         const RecordList& items = tab->records(QStringLiteral("items"));
         page = buildTabReport({tab, QStringLiteral("2015"), items, computePeriodFigures(items),
                                QStringLiteral("<b>Muster GmbH</b>"), QDate(2015, 3, 1), env.setting,
@@ -117,6 +120,25 @@ void BM_RenderPdf(benchmark::State& state)
         renderToPdf(*text, pdf, tabPagePdfParameters(), f.env);
 }
 BENCHMARK(BM_RenderPdf)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The tab overview with its entry list, as the printout sheet makes it: the
+// page built, written, read back and rendered to PDF (goal for 5,000 entries: under 1 s).
+void BM_TabOverviewToPdf(benchmark::State& state)
+{
+    Fixture f(int(state.range(0)));
+    const RecordList& items = f.tab->records(QStringLiteral("items"));
+    const QString pdf = f.env.filePath(QString::fromLatin1(kTabPagePdfFile));
+    for (auto _ : state) {
+        const TabReportPage page = buildTabOverview({f.tab, QStringLiteral("2015"), items,
+                                                     QStringLiteral("<b>Muster GmbH</b>"), QDate(2015, 3, 1),
+                                                     f.env.setting, QLocale(QLocale::German, QLocale::Germany)});
+        const auto text = writeTabOverview(page, f.env);
+        if (!text || !renderToPdf(*text, pdf, tabPagePdfParameters(), f.env))
+            state.SkipWithError("the overview could not be rendered");
+    }
+    state.counters["pdf_kB"] = double(QFileInfo(pdf).size()) / 1024.0;
+}
+BENCHMARK(BM_TabOverviewToPdf)->Arg(300)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // For comparison: the whole page through Qt's HTML importer (readBackHtml).
 void BM_ReadBackThroughQtImporter(benchmark::State& state)

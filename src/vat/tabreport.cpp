@@ -44,49 +44,24 @@ const QChar kMiddleDot(0x00B7);
 const QChar kArrowToBarRight(0x21E5); // expense
 const QChar kArrowToBarLeft(0x21E4);  // income and everything else
 
-// Fills the placeholders of a template in one pass, so that a value holding
-// "%@" is never taken for a placeholder.
 QString fill(const char16_t* templ, std::initializer_list<QString> args)
 {
-    const QString t = QString::fromUtf16(templ);
-    QString out;
-    out.reserve(t.size() + 256);
-    auto arg = args.begin();
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t[i] == u'%' && i + 1 < t.size() && (t[i + 1] == u'@' || t[i + 1] == u'i')) {
-            if (arg != args.end())
-                out += *arg++;
-            ++i;
-            continue;
-        }
-        out += t[i];
-    }
-    Q_ASSERT(arg == args.end());
-    return out;
+    return fillReportTemplate(templ, args);
 }
 
 QDate localDate(const Value& v)
 {
-    const auto d = v.toDate();
-    return d ? d->toDateTime().toLocalTime().date() : QDate();
+    return reportLocalDate(v);
 }
 
-// A rate setting: absent or empty yields the empty text.
 QString rateText(const Value& v, const QLocale& locale)
 {
-    if (v.isNull() || (v.isString() && v.toString().trimmed().isEmpty()))
-        return QString();
-    return formatRate(v.toDouble(), locale);
+    return reportRateText(v, locale);
 }
 
-// Sum of one amount key over records, the way a key-path sum adds numbers.
 double keySum(const RecordList& records, const QString& key)
 {
-    double sum = 0.0;
-    for (const RecordPtr& r : records)
-        if (r)
-            sum += double(r->floatValue(key));
-    return sum;
+    return reportKeySum(records, key);
 }
 
 class Report {
@@ -251,6 +226,47 @@ QString Report::entryRow(const Record& entry, int number) const
 }
 
 } // namespace
+
+QString fillReportTemplate(const char16_t* templ, std::initializer_list<QString> args)
+{
+    const QString t = QString::fromUtf16(templ);
+    QString out;
+    out.reserve(t.size() + 256);
+    auto arg = args.begin();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u'%' && i + 1 < t.size() && (t[i + 1] == u'@' || t[i + 1] == u'i')) {
+            if (arg != args.end())
+                out += *arg++;
+            ++i;
+            continue;
+        }
+        out += t[i];
+    }
+    Q_ASSERT(arg == args.end());
+    return out;
+}
+
+QDate reportLocalDate(const Value& v)
+{
+    const auto d = v.toDate();
+    return d ? d->toDateTime().toLocalTime().date() : QDate();
+}
+
+QString reportRateText(const Value& v, const QLocale& locale)
+{
+    if (v.isNull() || (v.isString() && v.toString().trimmed().isEmpty()))
+        return QString();
+    return formatRate(v.toDouble(), locale);
+}
+
+double reportKeySum(const RecordList& records, const QString& key)
+{
+    double sum = 0.0;
+    for (const RecordPtr& r : records)
+        if (r)
+            sum += double(r->floatValue(key));
+    return sum;
+}
 
 QString htmlEscaped(const QString& text)
 {

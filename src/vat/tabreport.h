@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <initializer_list>
+
 namespace selvano {
 
 struct TabReportInput {
@@ -37,6 +39,17 @@ TabReportPage buildTabReport(const TabReportInput& input);
 // "company · tab label, tab title year · page label " (middle dots, trailing space).
 QString tabReportFooter(const QString& company, const QString& tabLabel, const QString& tabTitle,
                         const QString& yearText, const QString& pageLabel);
+
+// Helpers the tab pages share.
+// Fills the placeholders of a page template ("%@" a text, "%i" an integer) in
+// order, in one pass, so that a value holding "%@" is never taken for a placeholder.
+QString fillReportTemplate(const char16_t* templ, std::initializer_list<QString> args);
+// A date value as a day in the local time zone; invalid when there is none.
+QDate reportLocalDate(const Value& v);
+// A rate setting through the rate pattern: absent or empty yields the empty text.
+QString reportRateText(const Value& v, const QLocale& locale);
+// The sum of one amount key over records, the way a key-path sum adds numbers.
+double reportKeySum(const RecordList& records, const QString& key);
 
 // &, < and > as entities, so that a value prints as typed.
 QString htmlEscaped(const QString& text);

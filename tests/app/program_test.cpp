@@ -277,6 +277,9 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
                                                                           : "driver: overview shows 1 months, expenses -1,028.80"))
             << output.toStdString();
         EXPECT_TRUE(output.contains("driver: overview closed")) << output.toStdString();
+        // File > Print: the tab overview of the tab with the new entry, rendered in its sheet.
+        EXPECT_TRUE(output.contains("driver: tab overview shown")) << output.toStdString();
+        EXPECT_TRUE(output.contains("driver: tab overview closed")) << output.toStdString();
 
         auto clients = testsupport::readDatabase(Paths());
         ASSERT_TRUE(clients.ok()) << clients.error().toStdString();

@@ -5,6 +5,7 @@
 // With SELVANO_DRIVE_SHOTS set to a folder, the main window, the entry window
 // and the VAT pre-return window are also saved there as pictures, for a look.
 // Then it opens the search over all entries and the year overview and closes them.
+// After the entry, File > Print opens the tab printout sheet, which Escape closes.
 // With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
 // instead, through the File menu's Import > Client… and its file panel, and quits.
 // With SELVANO_DRIVE_ATTACH naming a file, that file is dropped onto the entry
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPdfDocument> // tab overview
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -185,6 +188,20 @@ void driveProgram()
     say(entry->isVisible() ? "entry window still open" : "entry saved");
     shoot(main, "main");
     searchAndOverview(main);
+    // ---- tab overview: File > Print opens the printout sheet with the rendered overview; Escape closes it ----
+    if (auto* print = main->findChild<QAction*>(QStringLiteral("printAction"))) {
+        print->trigger();
+        QTest::qWait(300);
+        auto* sheet = main->findChild<QDialog*>(QStringLiteral("tabJournalPrintWindow"));
+        auto* document = sheet ? sheet->findChild<QPdfDocument*>() : nullptr;
+        say(sheet && sheet->isVisible() && document && document->pageCount() > 0 ? "tab overview shown"
+                                                                                  : "no tab overview");
+        shoot(sheet, "taboverview");
+        if (sheet)
+            QTest::keyClick(sheet, Qt::Key_Escape);
+        say(sheet && !sheet->isVisible() ? "tab overview closed" : "tab overview still open");
+    }
+    // ---- end tab overview ----
     if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
         childOf<QPushButton>(main, "voranmeldungButton")->click();
         QWidget* vat = topLevel("voranmeldungWindow");

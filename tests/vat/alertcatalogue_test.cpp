@@ -15,6 +15,7 @@
 #include "platform/singleprogram.h"
 #include "platform/testing/recordingworkspace.h"
 #include "platform/testing/scriptedpanels.h"
+#include "vat/taboverviewcontroller.h"
 #include "vat/voranmeldung.h"
 #include "vat/winston.h"
 
@@ -279,6 +280,12 @@ protected:
         c.deleteYear();
         c.deleteList();
         vat.openVoranmeldungsWindow(); // a tab without entries
+        // File > Print's tab printout sheet: a tab without entries, no first entry.
+        TabOverviewController overview(services, ctl, &vat);
+        overview.openTabJournalPrint();
+        settings.setBool(q("firstStepsDone"), false);
+        overview.openTabJournalPrint();
+        settings.setBool(q("firstStepsDone"), true);
 
         // Entries: a new one left without an amount, a typed amount that is no
         // number, a balancing entry, an entry of a filed tab.
