@@ -104,4 +104,16 @@ TEST(TitleBar, ARealWindowKeepsItsViewsAtTheTopAndTheirEdges)
 
     // Only its control takes the pointer: the toolbar beneath the rest stays reachable.
     EXPECT_EQ(right->mask(), QRegion(QRect(0, 0, 24, 20)));
+    // A view without controls takes none of it (an empty mask would mean the whole view).
+    auto* empty = new QWidget;
+    empty->resize(40, 20);
+    addViewToTitleBar(&w.window, empty, 700);
+    EXPECT_FALSE(empty->mask().isEmpty());
+    EXPECT_TRUE(empty->mask().intersected(empty->rect()).isEmpty());
+    // A control added later joins the mask.
+    auto* b = new QToolButton(empty);
+    b->setGeometry(5, 0, 20, 20);
+    b->show();
+    QApplication::processEvents();
+    EXPECT_EQ(empty->mask(), QRegion(QRect(5, 0, 20, 20)));
 }
