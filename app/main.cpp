@@ -41,6 +41,7 @@
 #include "platform/popover.h"
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
+#include "platform/trackingarea.h" // side view
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
@@ -58,6 +59,7 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
+#include "shell/trackingviewsidebar.h" // side view
 #include "shell/weblinks.h" // custom reports, archives
 #include "vat/previewwindow.h"
 #include "vat/tabprintsheet.h"          // tab overview
@@ -408,6 +410,19 @@ public:
                     entriesMenu->insertAction(before, action);
         }
         // ---- end templates ----
+        // ---- Side view: the main sum beside the tables, faint until the pointer comes near ----
+        trackingRegistry = new TrackingRegistry(&scheduler, &pointerSource, this);
+        window->installTrackingView(&settings, &scheduler, trackingRegistry);
+        // The entry editor sets the side view's alpha when its setting changes; the fade then
+        // goes on towards what the pointer asks for.
+        connect(addController, &AddController::itemWindowChanged, window, [this] {
+            const double alpha = addController->itemWindow().trackingViewAlpha;
+            if (alpha == lastTrackingViewAlpha || !window->trackingView())
+                return;
+            lastTrackingViewAlpha = alpha;
+            window->trackingView()->setOpacityDirectly(alpha);
+        });
+        // ---- end side view ----
     }
 
     // ---- hand-over files ----
@@ -582,6 +597,9 @@ private:
     SharedControllers controllers;
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
+    QtPointerSource pointerSource;                 // side view
+    TrackingRegistry* trackingRegistry = nullptr;  // side view
+    double lastTrackingViewAlpha = -1.0;           // side view
     AddController* addController = nullptr;
     VatController* vatController = nullptr;
     std::unique_ptr<VoranmeldungWindow> voranmeldungWindow;

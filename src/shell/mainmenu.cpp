@@ -201,6 +201,8 @@ void installMainWindowCommands(MainWindow& window, MainWindowCommands& commands,
     // The toolbar and its items' way to the forwarders.
     toolbar.setActionHandler([cmds](const QString& action) { cmds->perform(action); });
     window.addToolBar(Qt::TopToolBarArea, toolbar.toolbar());
+    // With the toolbar in, the title-bar views take their places at the top right.
+    window.placeTitleBarViews();
 
     // The title-bar views: the search view's button opens the search popover; in full screen they step aside.
     if (QToolButton* search = window.searchViewButton())

@@ -5,6 +5,9 @@
 #include "shell/preferenceswindow.h"
 #include "shell/valuetransformers.h"
 #include "platform/localization.h"
+#include "platform/titlebar.h"
+#include "shell/splitviewcontroller.h"
+#include "shell/trackingviewsidebar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -168,18 +171,36 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     m_jaImage->hide(); // until the start-up says which step of the guide to show
     top->addWidget(m_jaImage);
     top->addStretch(1);
-    auto* sumLabel = new QLabel(text("Sum"), central);
-    m_mainSumField = new QLineEdit(central);
+    layout->addLayout(top);
+
+    // The side column beside the tables: the main sum. The program puts it into the side view
+    // that fades with the pointer (installTrackingView).
+    m_sideColumn = new QWidget(central);
+    m_sideColumn->setObjectName(QStringLiteral("sideColumn"));
+    auto* sideLayout = new QVBoxLayout(m_sideColumn);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    auto* sumLabel = new QLabel(text("Sum"), m_sideColumn);
+    m_mainSumField = new QLineEdit(m_sideColumn);
     m_mainSumField->setObjectName(QStringLiteral("mainSumField"));
     m_mainSumField->setReadOnly(true);
     m_mainSumField->setAlignment(Qt::AlignRight);
-    m_mainSumField->setMaximumWidth(160);
-    top->addWidget(sumLabel);
-    top->addWidget(m_mainSumField);
-    layout->addLayout(top);
+    m_sideColumn->setFixedWidth(160);
+    sideLayout->addWidget(sumLabel);
+    sideLayout->addWidget(m_mainSumField);
+    sideLayout->addStretch(1);
 
+    // Side by side: years and tabs | entries; stacked: years over tabs.
     auto* splitter = new QSplitter(Qt::Horizontal, central);
-    auto* left = new QSplitter(Qt::Vertical, splitter);
+    splitter->setObjectName(QStringLiteral("simpleVerticalSplitView"));
+    // The stacked splitter sits in a plain pane: a splitter sets its own maximum size from its
+    // panes, which would undo the width limit on it.
+    auto* leftPane = new QWidget(splitter);
+    leftPane->setObjectName(QStringLiteral("yearsAndTabsPane"));
+    auto* leftLayout = new QVBoxLayout(leftPane);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QSplitter(Qt::Vertical, leftPane);
+    leftLayout->addWidget(left);
+    left->setObjectName(QStringLiteral("simpleHorizontalSplitView"));
     const QString open = QStringLiteral("properties.unpaidBool");
     const auto openColored = [&open](TableColumn c) { return bound(std::move(c), open, "OpenItemColorTransformer"); };
     m_years = makeTable(QStringLiteral("yearsTable"), m_ctl.yearController,
@@ -210,11 +231,15 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     m_items->horizontalHeader()->setStretchLastSection(false);
     m_items->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    splitter->addWidget(left);
+    splitter->addWidget(leftPane);
     splitter->addWidget(m_items);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 4);
-    layout->addWidget(splitter, 1);
+    auto* tablesRow = new QHBoxLayout;
+    tablesRow->addWidget(splitter, 1);
+    tablesRow->addWidget(m_sideColumn);
+    layout->addLayout(tablesRow, 1);
+    m_splitViews = new KvSplitViewController(left, splitter, this);
 
     // Hidden buttons: toolbar and menu commands click them; their actions are the features' commands.
     auto* hidden = new QWidget(central);
@@ -250,19 +275,18 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     quit->setShortcutContext(Qt::ApplicationShortcut);
     addAction(quit);
 
-    auto* corner = new QWidget(menuBar());
-    corner->setObjectName(QStringLiteral("titleBarViews"));
-    auto* cornerLayout = new QHBoxLayout(corner);
-    cornerLayout->setContentsMargins(0, 0, 4, 0);
-    cornerLayout->setSpacing(4);
-    m_newsletterView = new QWidget(corner);
+    // The two small views of the title bar's place: over the menu bar and toolbar at the right
+    // (placeTitleBarViews), their controls in the menu bar's row.
+    m_newsletterView = new QWidget(this);
     m_newsletterView->setObjectName(QStringLiteral("newsletterView"));
     auto* newsletterLayout = new QHBoxLayout(m_newsletterView);
     newsletterLayout->setContentsMargins(0, 0, 0, 0);
-    m_searchView = new QWidget(corner);
+    newsletterLayout->setAlignment(Qt::AlignTop);
+    m_searchView = new QWidget(this);
     m_searchView->setObjectName(QStringLiteral("searchView"));
     auto* searchLayout = new QHBoxLayout(m_searchView);
     searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->setAlignment(Qt::AlignTop);
     m_searchViewButton = new QToolButton(m_searchView);
     m_searchViewButton->setObjectName(QStringLiteral("searchViewButton"));
     m_searchViewButton->setAutoRaise(true);
@@ -272,13 +296,39 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
         m_searchViewButton->setIcon(images->icon(QStringLiteral("showTemplate")));
     m_searchViewButton->setToolTip(text("Search entries"));
     searchLayout->addWidget(m_searchViewButton);
-    cornerLayout->addWidget(m_newsletterView);
-    cornerLayout->addWidget(m_searchView);
-    menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
+    m_newsletterView->adjustSize();
+    m_searchView->adjustSize();
 
     connect(m_ctl.itemsController, &ArrayController::arrangedObjectsChanged, this, &MainWindow::updateMainSum);
     connect(m_ctl.itemsController, &ArrayController::objectChanged, this, &MainWindow::updateMainSum);
     updateMainSum();
+    m_splitViews->awakeFromNib();
+}
+
+void MainWindow::placeTitleBarViews()
+{
+    // The menu bar and toolbar take their heights now, not at the first show.
+    if (QLayout* l = layout())
+        l->activate();
+    const double w = width(), searchWidth = m_searchView->width(), newsletterWidth = m_newsletterView->width();
+    const bool narrow = isYosemiteAndAbove();
+    addViewToTitleBar(this, m_searchView, w - searchWidth - (narrow ? 3 : 25));
+    addViewToTitleBar(this, m_newsletterView, w - newsletterWidth - searchWidth - (narrow ? 7 : 33));
+}
+
+ZoTrackingViewSidebar* MainWindow::installTrackingView(SettingsStore* settings, Scheduler* scheduler,
+                                                       TrackingRegistry* registry)
+{
+    if (m_trackingView)
+        return m_trackingView;
+    auto* parent = m_sideColumn->parentWidget();
+    m_trackingView = new ZoTrackingViewSidebar(settings, scheduler, registry, parent);
+    m_trackingView->setFixedWidth(m_sideColumn->width() + 8);
+    parent->layout()->replaceWidget(m_sideColumn, m_trackingView);
+    auto* inside = new QVBoxLayout(m_trackingView);
+    inside->setContentsMargins(4, 0, 4, 0);
+    inside->addWidget(m_sideColumn);
+    return m_trackingView;
 }
 
 void MainWindow::updateMainSum()

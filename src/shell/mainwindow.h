@@ -20,6 +20,11 @@ class QToolButton;
 namespace selvano {
 
 class FirstStepsView;
+class KvSplitViewController;
+class Scheduler;
+class SettingsStore;
+class TrackingRegistry;
+class ZoTrackingViewSidebar;
 class ImageLibrary;
 class PreferencesWindow;
 class Localizer;
@@ -62,11 +67,20 @@ public:
     int firstStepsStep() const;
     QString firstStepsText() const;
 
-    // The two small views at the right end of the menu bar (the title bar's place
-    // on this desktop): the newsletter view and the search view with its button.
+    // The two small views at the top right, over the menu bar and toolbar (the title
+    // bar's place on this desktop): the newsletter view and the search view with its button.
+    // placeTitleBarViews() puts them there once the toolbar is in; they keep their
+    // distance to the right edge as the window changes size.
+    void placeTitleBarViews();
     QWidget* newsletterView() const { return m_newsletterView; }
     QWidget* searchView() const { return m_searchView; }
     QToolButton* searchViewButton() const { return m_searchViewButton; }
+
+    // The two splitters' controller: years and tabs 184 wide, years 112 to 374 high.
+    KvSplitViewController* splitViewController() const { return m_splitViews; }
+    // Puts the side column (the main sum) into the side view that fades with the pointer.
+    ZoTrackingViewSidebar* installTrackingView(SettingsStore* settings, Scheduler* scheduler, TrackingRegistry* registry);
+    ZoTrackingViewSidebar* trackingView() const { return m_trackingView; }
 
 signals:
     void saveRequested();
@@ -96,6 +110,9 @@ private:
     QWidget* m_searchView = nullptr;
     QToolButton* m_searchViewButton = nullptr;
     QPointer<PreferencesWindow> m_prefs;
+    QWidget* m_sideColumn = nullptr;
+    KvSplitViewController* m_splitViews = nullptr;
+    ZoTrackingViewSidebar* m_trackingView = nullptr;
 };
 
 } // namespace selvano
