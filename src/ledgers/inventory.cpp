@@ -1,5 +1,7 @@
 #include "ledgers/inventory.h"
 
+#include "platform/dateutilities.h"
+
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
 
@@ -26,34 +28,18 @@ const QString kRowTop = QStringLiteral("text-align: left;vertical-align: top;");
 
 // ---- Age ----------------------------------------------------------------------------------
 
-int wholeYearsBetween(const QDateTime& fromIn, const QDateTime& toIn)
+// The lists' age rule (the calendar's whole years in local time), so the
+// inventory window, its printout and the lists agree.
+int wholeYearsBetween(const QDateTime& from, const QDateTime& to)
 {
-    if (!fromIn.isValid() || !toIn.isValid())
+    if (!from.isValid() || !to.isValid())
         return 0;
-    const QDateTime from = fromIn.toLocalTime();
-    const QDateTime to = toIn.toLocalTime();
-    if (to < from)
-        return -wholeYearsBetween(to, from);
-    // A year is full once the calendar reaches the same month, day and time of
-    // day again; a purchase on 29 February completes its year on 1 March.
-    const auto anniversaryPart = [](const QDateTime& dt) {
-        return std::make_tuple(dt.date().month(), dt.date().day(), dt.time().msecsSinceStartOfDay());
-    };
-    int years = to.date().year() - from.date().year();
-    if (anniversaryPart(to) < anniversaryPart(from))
-        --years;
-    return years;
+    return int(selvano::wholeYearsBetween(Date::fromDateTime(from), Date::fromDateTime(to)));
 }
 
 QString ageText(const Value& date, const QDateTime& now, const QString& yearLabel, const QString& yearsLabel)
 {
-    const QDateTime bought = localDateTime(date);
-    if (!bought.isValid())
-        return QString();
-    const int years = wholeYearsBetween(bought, now);
-    if (years > 1)
-        return QString::number(years) + QLatin1Char(' ') + yearsLabel;
-    return QStringLiteral("1 ") + yearLabel;
+    return ageInYearsText(date, Date::fromDateTime(now), yearLabel, yearsLabel);
 }
 
 // ---- Items from entries -------------------------------------------------------------------

@@ -51,9 +51,9 @@ TEST(InventoryAge, WholeCalendarYearsCountedDownToTheSecond)
         {"two years and one hour", berlin(2012, 5, 10, 15), berlin(2014, 5, 10, 16), "2 years"},
         {"two years to the second", berlin(2012, 5, 10, 15), berlin(2014, 5, 10, 15), "2 years"},
         {"two years less a second", berlin(2012, 5, 10, 15), berlin(2014, 5, 10, 14, 59, 59), "1 year"},
-        // A purchase on 29 February completes its years on 1 March.
-        {"leap day, 28 February", berlin(2012, 2, 29, 12), berlin(2014, 2, 28, 23, 59), "1 year"},
-        {"leap day, 1 March", berlin(2012, 2, 29, 12), berlin(2014, 3, 1, 0, 0), "2 years"},
+        // A purchase on 29 February completes its years on 28 February, as the calendar counts.
+        {"leap day, 28 February before noon", berlin(2012, 2, 29, 12), berlin(2014, 2, 28, 11, 59), "1 year"},
+        {"leap day, 28 February at noon", berlin(2012, 2, 29, 12), berlin(2014, 2, 28, 12, 0), "2 years"},
         // Local time: bought at noon in winter time, two years later it is 12:30 in summer
         // time (10:30 UTC, before the 11:00 UTC of the purchase).
         {"across summer time", berlin(2013, 3, 30, 12), berlin(2015, 3, 30, 12, 30), "2 years"},
