@@ -48,6 +48,8 @@ public:
     void changeProperties();
 
     const AttachmentInfo& info() const { return m_info; }
+    const Services& services() const { return m_s; }
+    const ImageLibrary& images() const { return m_images; }
 
 signals:
     void infoChanged();

@@ -1,7 +1,9 @@
 // The attached files of tabs and years: drops and choices copied into the
 // attachments folder as "SECONDS_NAME", the records they add or change, the
 // folder check, the info panel's states and the pane of the period windows.
+#include "editing/attachmentviews.h"
 #include "editing/periodfiles.h"
+#include "editing/periodfilesview.h"
 #include "platform/testing/recordingworkspace.h"
 #include "platform/testing/scriptedpanels.h"
 
@@ -10,6 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QAbstractItemDelegate>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
 
 using namespace selvano;
 using namespace selvano::testing;
@@ -197,4 +205,33 @@ TEST_F(PeriodFiles, TheEmptyStateAlsoOnAnEmptySelection)
     tabObject->openFile();
     EXPECT_EQ(workspace.arguments(RecordingWorkspace::Call::Kind::Reveal), QStringList{copy(k("1434362400_Invoice.pdf"))});
     EXPECT_EQ(workspace.arguments(RecordingWorkspace::Call::Kind::OpenFile), QStringList{copy(k("1434362400_Invoice.pdf"))});
+}
+
+TEST_F(PeriodFiles, ThePaneTakesADropAndOpensTheTitleForEditing)
+{
+    PeriodFilesView view(tabObject.get());
+    view.resize(700, 400);
+    view.show();
+    EXPECT_EQ(tabObject->info().imageName, k("dropIt"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(source(k("Invoice.pdf")))});
+    const QPoint at = view.dropView()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.dropView(), &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.dropView(), &dropped);
+    ASSERT_EQ(filesOf(tab).size(), 1);
+    ASSERT_EQ(view.table()->model()->rowCount(), 1);
+    EXPECT_EQ(view.table()->model()->index(0, 0).data().toString(), k("1434362400_Invoice.pdf"));
+    EXPECT_EQ(view.table()->model()->index(0, MyObjectFile::kTitleColumn).data().toString(), k("1434362400_Invoice"));
+    auto* editor = view.table()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(view.table()->currentIndex().column(), MyObjectFile::kTitleColumn);
+    EXPECT_EQ(editor->selectedText(), k("1434362400_Invoice"));
+    // The title typed into the cell is the record's.
+    editor->setText(k("Kontoauszug Juni"));
+    emit view.table()->itemDelegate()->commitData(editor);
+    EXPECT_EQ(filesOf(tab).first()->text(k("fileTitle")), k("Kontoauszug Juni"));
+    if (!qEnvironmentVariableIsEmpty("SELVANO_SCREENSHOTS"))
+        view.grab().save(qEnvironmentVariable("SELVANO_SCREENSHOTS") + k("/tabfiles.png"));
 }
