@@ -12,6 +12,8 @@
 #include "editing/yearwindow.h"
 #include "editing/itemwindow.h"
 #include "editing/attachmentviews.h" // entry attachment
+#include "editing/periodfiles.h"     // tab and year files
+#include "editing/periodfilesview.h" // tab and year files
 #include "editing/entryattachment.h" // entry attachment
 #include "platform/scanner.h"        // entry attachment
 #include "editing/popoverviews.h"
@@ -294,6 +296,18 @@ public:
         itemWindow->addAttachmentView(new EntryAttachmentView(entryAttachment, itemWindow));
         entryAttachment->awakeFromNib();
         // ---- end entry attachment ----
+
+        // ---- tab and year files: the attached-files panes of the tab and year windows ----
+        tabFiles = new MyObjectFile(services, makeFilesController(controllers.listController, this), this);
+        yearFiles = new MyObjectFile(services, makeFilesController(controllers.yearController, this), this);
+        tabWindow->setFilesView(new PeriodFilesView(tabFiles, tabWindow));
+        yearWindow->setFilesView(new PeriodFilesView(yearFiles, yearWindow));
+        connect(addController, &AddController::changeFilesClicked, tabFiles, &MyObjectFile::changePropertiesAction);
+        connect(addController, &AddController::changeYearFilesClicked, yearFiles,
+                &MyObjectFile::changePropertiesAction);
+        tabFiles->awakeFromNib();
+        yearFiles->awakeFromNib();
+        // ---- end tab and year files ----
 
         // ---- Cash book: the toolbar's cash-book command, the cash-book window and its sheets, the entry window's button ----
         kassenbuch = new KassenbuchController(services, controllers, this);
@@ -612,6 +626,8 @@ private:
     QtInterfaceWindows* interfaceWindows = nullptr; // preferences
     YearWindow* yearWindow = nullptr;
     TabWindow* tabWindow = nullptr;
+    MyObjectFile* tabFiles = nullptr;
+    MyObjectFile* yearFiles = nullptr;
     ItemWindow* itemWindow = nullptr;     // entry editor
     SaneScanner* scanner = nullptr;          // entry attachment
     MyObjectDatei* entryAttachment = nullptr; // entry attachment

@@ -58,39 +58,53 @@ qint64 MyObjectDatei::secondsNow() const
     return qint64(std::floor(Date::now().unixSeconds()));
 }
 
-QString MyObjectDatei::checkedFolder()
+QString checkedAttachmentsFolder(const Services& services)
 {
-    const QString folder = m_s.settings ? m_s.settings->stringValue(k("prefsDocPath")) : QString();
+    const QString folder = services.settings ? services.settings->stringValue(k("prefsDocPath")) : QString();
     if (attachmentsFolderUsable(folder))
         return folder;
+    auto loc = [&](const char* key) { return services.localizer ? services.localizer->text(k(key)) : k(key); };
     Alert alert;
     alert.style = Alert::Style::Warning;
-    alert.title = loc(k("Error!"));
-    alert.message = loc(k("The path to the attchments provided in the Preferences is not accessible/writable."));
-    alert.buttons = {loc(k("OK"))};
+    alert.title = loc("Error!");
+    alert.message = loc("The path to the attchments provided in the Preferences is not accessible/writable.");
+    alert.buttons = {loc("OK")};
     alert.cancelButton = 0;
-    if (m_s.alerts)
-        m_s.alerts->runModal(alert);
+    if (services.alerts)
+        services.alerts->runModal(alert);
     return {};
+}
+
+CopyOutcome copyAttachment(const Services& services, const QString& source, const QString& folder,
+                           const QString& name)
+{
+    const CopyOutcome copy = copyIntoFolder(source, folder, name);
+    if (copy.ok())
+        return copy;
+    if (services.log)
+        services.log->line(QStringLiteral("Attaching %1 failed: %2").arg(source, copy.error));
+    auto loc = [&](const char* key) { return services.localizer ? services.localizer->text(k(key)) : k(key); };
+    Alert alert;
+    alert.style = Alert::Style::Warning;
+    alert.title = loc("The file could not be attached.");
+    alert.message = loc("“%1” could not be copied into the attachments folder: %2").arg(QFileInfo(source).fileName(), copy.error);
+    alert.buttons = {loc("OK")};
+    alert.cancelButton = 0;
+    if (services.alerts)
+        services.alerts->runModal(alert);
+    return copy;
+}
+
+QString MyObjectDatei::checkedFolder()
+{
+    return checkedAttachmentsFolder(m_s);
 }
 
 bool MyObjectDatei::attach(const RecordPtr& entry, const QString& source, const QString& folder, const QString& name)
 {
-    const CopyOutcome copy = copyIntoFolder(source, folder, name);
-    if (!copy.ok()) {
-        if (m_s.log)
-            m_s.log->line(QStringLiteral("Attaching %1 failed: %2").arg(source, copy.error));
-        Alert alert;
-        alert.style = Alert::Style::Warning;
-        alert.title = loc(k("The file could not be attached."));
-        alert.message = loc(k("“%1” could not be copied into the attachments folder: %2"))
-                            .arg(QFileInfo(source).fileName(), copy.error);
-        alert.buttons = {loc(k("OK"))};
-        alert.cancelButton = 0;
-        if (m_s.alerts)
-            m_s.alerts->runModal(alert);
+    const CopyOutcome copy = copyAttachment(m_s, source, folder, name);
+    if (!copy.ok())
         return false;
-    }
     entry->setValue(k("filePath"), Value::string(copy.target));
     if (m_ctl.itemsController)
         m_ctl.itemsController->objectDidChange(entry);

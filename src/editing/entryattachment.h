@@ -19,6 +19,13 @@
 
 namespace selvano {
 
+// The attachments folder ("prefsDocPath") when it can take copies; else
+// empty after the alert that tells so.
+QString checkedAttachmentsFolder(const Services& services);
+// copyIntoFolder, with an alert and a log line when the copy fails.
+CopyOutcome copyAttachment(const Services& services, const QString& source, const QString& folder,
+                           const QString& name);
+
 class MyObjectDatei : public QObject {
     Q_OBJECT
 public:

@@ -17,6 +17,15 @@
 
 namespace selvano {
 
+void PeriodWindow::setFilesView(QWidget* view)
+{
+    auto* layout = qobject_cast<QVBoxLayout*>(m_filesPane->layout());
+    // The view takes the stretch's place.
+    delete layout->takeAt(0);
+    view->setParent(m_filesPane);
+    layout->insertWidget(0, view, 1);
+}
+
 QString PeriodWindow::loc(const AddController* controller, const char* key)
 {
     const QString k = QString::fromUtf8(key);

@@ -26,6 +26,8 @@ public:
     QPushButton* doneButton() const { return m_doneButton; }
     // The attached-files pane; the file panel is placed in it.
     QWidget* filesPane() const { return m_filesPane; }
+    // Places the file panel above the pane's refresh button.
+    void setFilesView(QWidget* view);
     // ---- shared popover ----
     QPushButton* commentButton() const { return m_commentButton; }
     const QString& helpText() const { return m_config.helpText; }

@@ -341,6 +341,41 @@ TEST_F(Program, AReceiptDroppedOnTheEntryWindowIsCopiedAndKeptWithTheEntry)
     EXPECT_TRUE(QFile::exists(receipt)); // the user's own file stays
 }
 
+TEST_F(Program, AFileDroppedOnTheTabWindowIsSavedWithTheTab)
+{
+    const QString folder = QDir(testsupport::home()).filePath(k("Belege"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString statement = QDir(testsupport::home()).filePath(k("Kontoauszug Juni.pdf"));
+    ASSERT_TRUE(testsupport::writeFile(statement, QByteArrayLiteral("%PDF-1.4 statement")));
+    ASSERT_TRUE(testsupport::writeFile(
+        settingsPath(), setUpUserSettings("<key>prefsDocPath</key><string>" + folder.toUtf8() + "</string>\n")));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("SELVANO_DRIVE_AMOUNT"), k("12"));
+    env.insert(k("SELVANO_DRIVE_TAB_FILE"), statement);
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: tab file dropped")) << output.toStdString();
+
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordPtr year = clients->first()->records(k("theYears")).first();
+    const RecordPtr tab = year->records(k("thelists")).first();
+    ASSERT_EQ(tab->records(k("files")).size(), 1);
+    EXPECT_TRUE(year->records(k("files")).isEmpty());
+    const RecordPtr file = tab->records(k("files")).first();
+    const QRegularExpressionMatch name =
+        QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(folder) +
+                                                               k("/([0-9]+)_Kontoauszug Juni\\.pdf")))
+            .match(file->text(k("filePath")));
+    ASSERT_TRUE(name.hasMatch()) << file->text(k("filePath")).toStdString();
+    EXPECT_EQ(file->text(k("fileTitle")), name.captured(1) + k("_Kontoauszug Juni"));
+    EXPECT_EQ(testsupport::readFile(file->text(k("filePath"))), QByteArrayLiteral("%PDF-1.4 statement"));
+}
+
 TEST_F(Program, AClientImportedFromTheFileMenuIsInTheSavedDatabase)
 {
     ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings()));

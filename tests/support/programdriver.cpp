@@ -10,6 +10,8 @@
 // instead, through the File menu's Import > Client… and its file panel, and quits.
 // With SELVANO_DRIVE_ATTACH naming a file, that file is dropped onto the entry
 // window's receipt area before the entry is saved.
+// With SELVANO_DRIVE_TAB_FILE naming a file, that file is dropped onto the tab
+// window's attached-files pane before the entry is saved.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -183,6 +185,25 @@ void driveProgram()
             say(enter.isAccepted() ? "receipt dropped" : "receipt refused");
         }
     }
+    // ---- tab and year files ----
+    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_TAB_FILE"); !file.isEmpty()) {
+        QWidget* tabWindow = childOf<QWidget>(main, "listWindow");
+        QWidget* drop = tabWindow ? childOf<QWidget>(tabWindow, "filesDropView") : nullptr;
+        if (!drop) {
+            say("no tab files pane");
+        } else {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file)});
+            const QPoint at = drop->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(drop, &enter);
+            QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(drop, &dropped);
+            QTest::qWait(50);
+            say(enter.isAccepted() ? "tab file dropped" : "tab file refused");
+        }
+    }
+    // ---- end tab and year files ----
     shoot(entry, "entry");
     click(childOf<QPushButton>(entry, "okButton"));
     say(entry->isVisible() ? "entry window still open" : "entry saved");
