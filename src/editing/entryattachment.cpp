@@ -20,7 +20,7 @@
 namespace selvano {
 
 namespace {
-QString k(const char* key) { return QString::fromLatin1(key); }
+QString k(const char* key) { return QString::fromUtf8(key); }
 } // namespace
 
 MyObjectDatei::MyObjectDatei(const Services& services, const SharedControllers& controllers, ScannerService* scanner,
