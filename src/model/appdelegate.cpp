@@ -9,6 +9,7 @@
 #include "platform/plist.h"
 #include "platform/settings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,12 @@ const char* const kSelectionKeys[] = {"clientControllerSelectionIndex", "yearCon
 QString key(const char* k)
 {
     return QString::fromLatin1(k);
+}
+
+// Tells two database archives apart: equal hashes mean equal bytes.
+QByteArray databaseHash(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 // Client key -> settings key of the current-client mirror, in the order written.
@@ -391,9 +398,19 @@ void SelvanoAppDelegate::saveDataToDisk()
     const QString path = pathForDataFile();
     if (!s.boolValue(key("isSaveAllowed")))
         return;
-    const Status st = writeFileAtomically(path, archiveRecordList(kClients, *m_clients));
+    const QByteArray bytes = archiveRecordList(kClients, *m_clients);
+    // Nothing changed since the last write (or the load), and the file is as it was
+    // left: writing the same bytes again would only wear the disk.
+    const QByteArray hash = databaseHash(bytes);
+    if (databaseFileHolds(path, hash)) {
+        m_saveFailureShown = false;
+        return;
+    }
+    m_knownFile.reset();
+    const Status st = writeFileAtomically(path, bytes);
     if (st) {
         m_saveFailureShown = false;
+        rememberDatabaseFile(path, hash, fileStamp(path));
         return;
     }
     // The previous file stays as it was; tell the user once, the next save tries again.
@@ -435,12 +452,27 @@ void SelvanoAppDelegate::repeatSavingOffReason(const QString& titleKey)
         alert(int(Alert::Style::Critical), loc(titleKey), m_savingOffMessage, {QStringLiteral("OK")});
 }
 
+void SelvanoAppDelegate::rememberDatabaseFile(const QString& path, const QByteArray& hash, const std::optional<FileStamp>& stamp)
+{
+    if (stamp)
+        m_knownFile = KnownFile{path, *stamp, hash};
+    else
+        m_knownFile.reset();
+}
+
+bool SelvanoAppDelegate::databaseFileHolds(const QString& path, const QByteArray& hash) const
+{
+    return m_knownFile && m_knownFile->path == path && m_knownFile->hash == hash && fileStamp(path) == m_knownFile->stamp;
+}
+
 bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
 {
+    m_knownFile.reset();
     if (!QFileInfo::exists(path)) {
         setClients(nullptr);
         return true;
     }
+    const auto before = fileStamp(path);
     auto bytes = readWholeFile(path);
     if (!bytes) {
         reportUnreadableDatabase(path, bytes.error());
@@ -458,6 +490,10 @@ bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
         }
     }
     setClients(std::make_shared<RecordList>(std::move(*clients)));
+    // The file as read: a save that would write these very bytes back leaves it alone.
+    // (Only when nothing touched it while it was read.)
+    if (before && fileStamp(path) == before)
+        rememberDatabaseFile(path, databaseHash(*bytes), before);
     return true;
 }
 

@@ -6,6 +6,7 @@
 // headless in tests.
 #include "model/record.h"
 #include "model/sharedcontrollers.h"
+#include "platform/fileio.h"
 #include "platform/mainloop.h"
 #include "platform/services.h"
 
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -127,6 +129,10 @@ private:
     void restoreFourSelections();
     void addNewCompanyClient();
     bool readDatabaseFile(const QString& path);
+    // Remembers what the database file holds now: the bytes (by their hash) just written or read there.
+    void rememberDatabaseFile(const QString& path, const QByteArray& hash, const std::optional<FileStamp>& stamp);
+    // True when the file at path is, untouched, the one last written (or read) with these bytes.
+    bool databaseFileHolds(const QString& path, const QByteArray& hash) const;
     void reportUnreadableDatabase(const QString& path, const QString& why);
     void showDisclaimerAccepted();
     // Saving went off: remembers why and tells the main window.
@@ -150,6 +156,14 @@ private:
     bool m_databaseUnreadable = false;
     bool m_saveFailureShown = false;
     QString m_savingOffMessage;
+    // The database file as this run last wrote or read it: a save whose bytes equal
+    // these, into the same untouched file, writes nothing.
+    struct KnownFile {
+        QString path;
+        FileStamp stamp;
+        QByteArray hash; // of the bytes
+    };
+    std::optional<KnownFile> m_knownFile;
 };
 
 } // namespace selvano

@@ -1,0 +1,165 @@
+// Databases built to stall the archive reader, of 1 to 30 MB, generated here:
+//   refs:   one year record with many junk fields (and none of its lists), referred to N times
+//           from a client's list of years: a reader that looks its fields up by name for every
+//           reference pays N times the junk;
+//   nested: lists shared three deep (the client's years are one year N times, its tabs one tab
+//           N times, its entries one entry N times).
+// Each file is read in a child process of its own; the figures are the time the reader takes
+// until it gives the tree or its error, and the peak memory of that process while reading.
+// Goal: every file loaded or refused within 2 s and under 1 GB.
+//
+// Usage: bench_hostile [--sizes 1,3,10,30] [--shape refs|nested]   (sizes in megabytes)
+#include "model/archive.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace selvano;
+
+namespace {
+
+using Uid = KeyedArchiver::Uid;
+
+Uid emptyProperties(KeyedArchiver& a)
+{
+    return a.encodeDict(Dict{{QStringLiteral("title"), Value::string(QStringLiteral("x"))}});
+}
+
+Uid sharedList(KeyedArchiver& a, Uid element, size_t n)
+{
+    return a.encodeArrayOfUids(std::vector<Uid>(n, element));
+}
+
+QByteArray database(KeyedArchiver& a, Uid client)
+{
+    const Uid clients = a.encodeArrayOfUids({client});
+    return a.finish(a.encodeDictOfUids({{QStringLiteral("clients"), clients}}));
+}
+
+// One year with `junk` fields before its properties, referred to `refs` times.
+QByteArray referencesToOneRecord(size_t bytes)
+{
+    const size_t junk = bytes / 2 / 21, refs = bytes / 2 / 4;
+    KeyedArchiver a;
+    const Uid value = a.encode(Value::string(QStringLiteral("junk")));
+    std::vector<std::pair<QString, Uid>> fields;
+    fields.reserve(junk + 1);
+    for (size_t i = 0; i < junk; ++i)
+        fields.emplace_back(QStringLiteral("j%1").arg(i), value);
+    fields.emplace_back(QStringLiteral("properties"), emptyProperties(a));
+    const Uid year = a.addObject(QStringLiteral("Year"), {}, fields);
+    const Uid client = a.addObject(QStringLiteral("Client"), {},
+                                   {{QStringLiteral("properties"), emptyProperties(a)}, {QStringLiteral("theYears"), sharedList(a, year, refs)}});
+    return database(a, client);
+}
+
+// Lists shared three deep: n years that are one year, n tabs that are one tab, n entries that are one entry.
+QByteArray nestedSharedLists(size_t bytes)
+{
+    const size_t n = bytes / 3 / 2; // few objects: references of two bytes
+    KeyedArchiver a;
+    const Uid item = a.addObject(QStringLiteral("Item"), {}, {{QStringLiteral("properties"), emptyProperties(a)}});
+    const Uid tab = a.addObject(QStringLiteral("Thelist"), {},
+                                {{QStringLiteral("properties"), emptyProperties(a)}, {QStringLiteral("items"), sharedList(a, item, n)}});
+    const Uid year = a.addObject(QStringLiteral("Year"), {},
+                                 {{QStringLiteral("properties"), emptyProperties(a)}, {QStringLiteral("thelists"), sharedList(a, tab, n)}});
+    const Uid client = a.addObject(QStringLiteral("Client"), {},
+                                   {{QStringLiteral("properties"), emptyProperties(a)}, {QStringLiteral("theYears"), sharedList(a, year, n)}});
+    return database(a, client);
+}
+
+qint64 statusKb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+struct Figures {
+    double ms;
+    qint64 peakKb;
+    qint64 beforeKb;
+    char outcome[200];
+};
+
+// Reads the file in a child process, so that each case has a peak of its own.
+Figures readInChild(QByteArray (*make)(size_t), size_t bytes, qint64* fileSize)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const QByteArray file = make(bytes);
+    *fileSize = file.size();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        Figures f{};
+        // From here the peak counts again: writing 5 resets the high-water mark.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        f.beforeKb = statusKb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        auto r = unarchiveRecordList(file, QStringLiteral("clients"));
+        f.ms = double(t.nsecsElapsed()) / 1e6;
+        f.peakKb = statusKb("VmHWM:");
+        const QByteArray outcome = r ? QByteArray("read") : ("refused: " + r.error().toUtf8());
+        qstrncpy(f.outcome, outcome.constData(), sizeof f.outcome);
+        if (write(fds[1], &f, sizeof f) != ssize_t(sizeof f))
+            _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    Figures f{};
+    if (read(fds[0], &f, sizeof f) != ssize_t(sizeof f))
+        qstrncpy(f.outcome, "the reader died", sizeof f.outcome);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QList<double> sizes = {1, 3, 10, 30};
+    QByteArray only;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--sizes") == 0) {
+            sizes.clear();
+            for (const QByteArray& s : QByteArray(argv[++i]).split(','))
+                sizes << s.toDouble();
+        } else if (qstrcmp(argv[i], "--shape") == 0) {
+            only = argv[++i];
+        }
+    }
+    const struct {
+        const char* name;
+        QByteArray (*make)(size_t);
+    } shapes[] = {{"refs", &referencesToOneRecord}, {"nested", &nestedSharedLists}};
+    for (const auto& shape : shapes) {
+        if (!only.isEmpty() && only != shape.name)
+            continue;
+        for (double mb : sizes) {
+            qint64 size = 0;
+            const Figures f = readInChild(shape.make, size_t(mb * 1048576.0), &size);
+            printf("%-6s %5.1f MB: %8.0f ms, peak %7.1f MiB (file and program before reading %.1f MiB): %s\n", shape.name,
+                   double(size) / 1048576.0, f.ms, double(f.peakKb) / 1024.0, double(f.beforeKb) / 1024.0, f.outcome);
+            fflush(stdout);
+        }
+    }
+    return 0;
+}
