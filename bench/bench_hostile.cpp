@@ -62,7 +62,7 @@ QByteArray referencesToOneRecord(size_t bytes)
 // Lists shared three deep: n years that are one year, n tabs that are one tab, n entries that are one entry.
 QByteArray nestedSharedLists(size_t bytes)
 {
-    const size_t n = bytes / 3 / 2; // few objects: references of two bytes
+    const size_t n = bytes / 3; // few objects: references of one byte
     KeyedArchiver a;
     const Uid item = a.addObject(QStringLiteral("Item"), {}, {{QStringLiteral("properties"), emptyProperties(a)}});
     const Uid tab = a.addObject(QStringLiteral("Thelist"), {},

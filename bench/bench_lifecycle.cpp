@@ -122,6 +122,7 @@ struct ProgramFigures {
     double startMs = -1;
     double startCpuMs = -1;
     qint64 peakKb = -1;
+    qint64 peakShownKb = -1; // the peak until the main window showed its tab
     qint64 idleBytes = -1;
     double quitMs = -1;
     bool ok = false;
@@ -193,6 +194,7 @@ ProgramFigures runProgram(int entries, bool idle)
         QThread::msleep(25);
         poll();
     }
+    f.peakShownKb = peak;
     if (idle) {
         const FileStamp before = stamp(db);
         QElapsedTimer w;
@@ -317,9 +319,10 @@ int main(int argc, char** argv)
                (long long)in.changedBytes, in.quitMs, in.quitCpu, (long long)in.quitBytes);
         fflush(stdout);
         const ProgramFigures pr = runProgram(entries, idle);
-        printf("  program: start to main window %.0f ms (CPU %.0f ms); peak memory %.1f MiB; idle 35 s: %lld bytes written to the "
-               "database; quit %.0f ms%s\n",
-               pr.startMs, pr.startCpuMs, double(pr.peakKb) / 1024.0, (long long)pr.idleBytes, pr.quitMs, pr.ok ? "" : " (FAILED)");
+        printf("  program: start to main window %.0f ms (CPU %.0f ms); peak memory %.1f MiB (%.1f MiB until the tab showed); "
+               "idle 35 s: %lld bytes written to the database; quit %.0f ms%s\n",
+               pr.startMs, pr.startCpuMs, double(pr.peakKb) / 1024.0, double(pr.peakShownKb) / 1024.0, (long long)pr.idleBytes,
+               pr.quitMs, pr.ok ? "" : " (FAILED)");
         fflush(stdout);
     }
     return 0;

@@ -129,10 +129,11 @@ private:
     void restoreFourSelections();
     void addNewCompanyClient();
     bool readDatabaseFile(const QString& path);
-    // Remembers what the database file holds now: the bytes (by their hash) just written or read there.
+    // Remembers what the database file holds now: the bytes (by their hash) just written or read
+    // there; an empty hash for the file as loaded.
     void rememberDatabaseFile(const QString& path, const QByteArray& hash, const std::optional<FileStamp>& stamp);
-    // True when the file at path is, untouched, the one last written (or read) with these bytes.
-    bool databaseFileHolds(const QString& path, const QByteArray& hash) const;
+    // True when the file at path is, untouched, the one last written (or read), and holds these bytes.
+    bool databaseFileHolds(const QString& path, const QByteArray& bytes, const QByteArray& hash);
     void reportUnreadableDatabase(const QString& path, const QString& why);
     void showDisclaimerAccepted();
     // Saving went off: remembers why and tells the main window.
@@ -161,7 +162,7 @@ private:
     struct KnownFile {
         QString path;
         FileStamp stamp;
-        QByteArray hash; // of the bytes
+        QByteArray hash; // of the bytes; empty for the file as loaded, not yet compared
     };
     std::optional<KnownFile> m_knownFile;
 };

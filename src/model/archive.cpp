@@ -1,7 +1,7 @@
 #include "model/archive.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <deque>
 
 namespace selvano {
 
@@ -61,7 +61,7 @@ const QStringList& fieldNames(const RecordClass& cls)
 class RecordReader {
 public:
     using Uid = KeyedUnarchiver::Uid;
-    explicit RecordReader(const KeyedUnarchiver& u) : m_u(u) {}
+    explicit RecordReader(const KeyedUnarchiver& u) : m_u(u), m_index(size_t(u.objectCount()), 0) {}
 
     Result<RecordPtr> record(Uid uid, int depth);
     Result<RecordListPtr> list(Uid uid, int depth);
@@ -76,9 +76,23 @@ private:
     };
     // A record or list read before: shared, its whole size counted again.
     bool reuse(const Known& k, int depth, QString& error) const;
+    // What is known of an object (by identity); null when nothing is.
+    Known* find(Uid id)
+    {
+        return id < m_index.size() && m_index[size_t(id)] ? &m_known[m_index[size_t(id)] - 1] : nullptr;
+    }
+    Known& at(Uid id)
+    {
+        if (Known* k = find(id))
+            return *k;
+        m_known.emplace_back();
+        m_index[size_t(id)] = quint32(m_known.size());
+        return m_known.back();
+    }
 
     const KeyedUnarchiver& m_u;
-    std::unordered_map<Uid, Known> m_known; // by identity
+    std::deque<Known> m_known;      // stays in place while it grows
+    std::vector<quint32> m_index;   // by identity: 1 + index into m_known, 0 when unknown
 };
 
 bool RecordReader::reuse(const Known& k, int depth, QString& error) const
@@ -100,15 +114,14 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
     if (depth > kMaxRecordDepth)
         return R::failure(broken(QStringLiteral("records nested too deeply")));
     const Uid id = m_u.identity(uid);
-    if (id != 0) {
-        const auto it = m_known.find(id);
-        if (it != m_known.end() && it->second.busy)
+    if (const Known* k = find(id)) {
+        if (k->busy)
             return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
-        if (it != m_known.end() && it->second.record) {
+        if (k->record) {
             QString error;
-            if (!reuse(it->second, depth, error))
+            if (!reuse(*k, depth, error))
                 return R::failure(error);
-            return it->second.record;
+            return k->record;
         }
     }
     const QString className = m_u.className(uid);
@@ -119,7 +132,7 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
     const auto fields = m_u.references(uid, fieldNames(*cls));
     if (!fields)
         return R::failure(fields.error());
-    Known& known = m_known[id]; // references to map elements stay valid while it grows
+    Known& known = at(id);
     known.busy = true;
     const auto fail = [&](const QString& error) {
         known.busy = false;
@@ -150,7 +163,7 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
         auto children = list(l, depth);
         if (!children)
             return fail(children.error());
-        const Known& k = m_known[m_u.identity(l)];
+        const Known& k = at(m_u.identity(l));
         weight = addWeight(weight, k.weight);
         height = std::max(height, k.height);
         record->setList(cls->lists[i].name, *children);
@@ -166,21 +179,20 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
 {
     using R = Result<RecordListPtr>;
     const Uid id = m_u.identity(uid);
-    if (id != 0) {
-        const auto it = m_known.find(id);
-        if (it != m_known.end() && it->second.busy)
+    if (const Known* k = find(id)) {
+        if (k->busy)
             return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
-        if (it != m_known.end() && it->second.list) {
+        if (k->list) {
             QString error;
-            if (!reuse(it->second, depth, error))
+            if (!reuse(*k, depth, error))
                 return R::failure(error);
-            return it->second.list;
+            return k->list;
         }
     }
     auto elems = m_u.arrayElements(uid);
     if (!elems)
         return R::failure(elems.error());
-    Known& known = m_known[id];
+    Known& known = at(id);
     known.busy = true;
     RecordList records;
     records.reserve(qsizetype(elems->size()));
@@ -192,7 +204,7 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
             known.busy = false;
             return R::failure(r.error());
         }
-        const Known& k = m_known[m_u.identity(e)];
+        const Known& k = at(m_u.identity(e));
         weight = addWeight(weight, k.weight);
         height = std::max(height, k.height + 1);
         records.append(std::move(*r));

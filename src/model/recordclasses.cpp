@@ -187,7 +187,6 @@ struct Registry {
     std::vector<RecordClass> classes;
     std::vector<const RecordClass*> pointers;
     std::vector<std::unique_ptr<DictLayout>> layouts;
-    QHash<QString, const RecordClass*> byName;
     Registry()
     {
         classes = {makeClient(), makeYear(), makeThelist(), makeItem(), makeAccount(), makeGroup(),
@@ -202,7 +201,6 @@ struct Registry {
             layouts.push_back(std::make_unique<DictLayout>(keys));
             c.layout = layouts.back().get();
             pointers.push_back(&c);
-            byName.insert(c.name, &c);
         }
     }
 };
@@ -222,7 +220,11 @@ const RecordClass& RecordClass::of(RecordType type)
 
 const RecordClass* RecordClass::named(const QString& className)
 {
-    return registry().byName.value(className, nullptr);
+    // Eleven short names: comparing them is quicker than hashing the one asked for.
+    for (const RecordClass& c : registry().classes)
+        if (c.name == className)
+            return &c;
+    return nullptr;
 }
 
 const std::vector<const RecordClass*>& RecordClass::all()

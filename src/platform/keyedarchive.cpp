@@ -52,9 +52,9 @@ KeyedArchiver::Uid KeyedArchiver::addContainer(Ref ref)
 
 KeyedArchiver::Uid KeyedArchiver::classUid(const QString& className, const QStringList& superclasses)
 {
-    auto it = m_classUids.constFind(className);
-    if (it != m_classUids.constEnd())
-        return it.value();
+    for (const auto& [name, uid] : m_classUids)
+        if (name == className)
+            return uid;
     std::vector<Ref> chain;
     chain.push_back(m_writer.addString(className));
     for (const auto& s : superclasses)
@@ -66,7 +66,7 @@ KeyedArchiver::Uid KeyedArchiver::classUid(const QString& className, const QStri
     const Ref keys[] = {classesKey, classNameKey};
     const Ref values[] = {classes, chain.front()};
     const Uid uid = addContainer(m_writer.addDict(keys, values, 2));
-    m_classUids.insert(className, uid);
+    m_classUids.emplace_back(className, uid);
     return uid;
 }
 
@@ -249,12 +249,16 @@ KeyedArchiver::Uid KeyedArchiver::encode(const Value& v)
     }
     case Value::Kind::Image: {
         const QString name = v.imageName();
-        auto it = m_imageUids.constFind(name);
-        if (it != m_imageUids.constEnd())
+        if (m_lastImage.second && m_lastImage.first == name)
+            return m_lastImage.second;
+        if (auto it = m_imageUids.constFind(name); it != m_imageUids.constEnd()) {
+            m_lastImage = {name, it.value()};
             return it.value();
+        }
         const Uid nameUid = addPlain(m_writer.addString(name));
         const Uid uid = addObject(QStringLiteral("NSImage"), {}, {{QStringLiteral("NSName"), nameUid}});
         m_imageUids.insert(name, uid);
+        m_lastImage = {name, uid};
         return uid;
     }
     case Value::Kind::Array: {
@@ -359,12 +363,6 @@ Status KeyedUnarchiver::load(const QByteArray& bytes)
     // size again: what a file can make the reader build stays proportional to the file.
     m_visitLimit = 8 * m_view.size() + (quint64(1) << 16);
     return Status::success();
-}
-
-bool KeyedUnarchiver::visit(quint64 n) const
-{
-    m_visits += n;
-    return m_visits <= m_visitLimit;
 }
 
 bool KeyedUnarchiver::checkDictionary(const Object& dict, QString* why) const
@@ -786,8 +784,13 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
         Value value;
         if (!decodeValue(e, depth + 1, value, error))
             return false;
-        weight = addWeight(weight, 1 + this->weight(e));
-        height = std::max(height, 1 + this->height(e));
+        if (e != 0) {
+            const Memo& em = memo(e); // decoded now
+            weight = addWeight(weight, 1 + em.weight);
+            height = std::max(height, 1 + int(em.height));
+        } else {
+            weight = addWeight(weight, 1);
+        }
         if (at.slot >= 0)
             out.appendSlot(at.slot, std::move(value));
         else

@@ -63,9 +63,11 @@ private:
     BinaryPlistWriter m_writer;
     std::vector<Ref> m_objects;  // $objects, by uid
     std::vector<Uid> m_leafUids; // the uid of each leaf in $objects, by ref: the same leaf is stored once
-    QHash<QString, Uid> m_classUids;
+    // Few classes and icons, asked for once per object: a short list is quicker than hashing.
+    std::vector<std::pair<QString, Uid>> m_classUids;
     QHash<quint64, Uid> m_dateUids;
     QHash<QString, Uid> m_imageUids;
+    std::pair<QString, Uid> m_lastImage{QString(), 0}; // records in a row mostly hold the same icon
     Ref m_classKey, m_nsKeys, m_nsObjects;
     Uid m_arrayClass = 0, m_dictionaryClass = 0; // 0 until first used
     // The keys of the last dictionary at each position: records repeat the same keys in the same order.
@@ -204,7 +206,11 @@ private:
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     Memo& memo(Uid uid) const { return m_memo[m_canon[size_t(uid)]]; }
     // Counts objects visited; false once a file makes the reader visit far more than it holds.
-    bool visit(quint64 n) const;
+    bool visit(quint64 n) const
+    {
+        m_visits += n;
+        return m_visits <= m_visitLimit;
+    }
 
     BinaryPlistView m_view;
     std::vector<quint64> m_objectRefs; // the plist object of each uid

@@ -81,10 +81,18 @@ QDateTime Date::toDateTime() const
 
 DictLayout::DictLayout(const QStringList& keys) : m_keys(keys)
 {
-    m_index.reserve(keys.size());
-    // Backwards, so that a key named twice keeps its first place.
-    for (qsizetype i = keys.size() - 1; i >= 0; --i)
-        m_index.insert(keys[i], i);
+    size_t cells = 8;
+    while (cells < size_t(keys.size()) * 2)
+        cells *= 2;
+    m_table.assign(cells, -1);
+    for (qsizetype slot = 0; slot < keys.size(); ++slot) {
+        if (indexOf(keys[slot]) >= 0)
+            continue; // a key named twice keeps its first place
+        size_t i = hash(keys[slot]) & (cells - 1);
+        while (m_table[i] >= 0)
+            i = (i + 1) & (cells - 1);
+        m_table[i] = qint32(slot);
+    }
 }
 
 // ---- Dict ---------------------------------------------------------------------
@@ -102,12 +110,6 @@ Dict::Dict(std::initializer_list<Entry> entries)
 {
     for (const auto& e : entries)
         set(e.first, e.second);
-}
-
-Dict::Dict(const Dict& other) noexcept : d(other.d)
-{
-    if (d)
-        d->ref.fetch_add(1, std::memory_order_relaxed);
 }
 
 Dict& Dict::operator=(const Dict& other) noexcept
@@ -128,10 +130,9 @@ Dict& Dict::operator=(Dict&& other) noexcept
     return *this;
 }
 
-Dict::~Dict()
+void Dict::destroy(Data* data) noexcept
 {
-    if (d && d->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        delete d;
+    delete data;
 }
 
 Dict::Data* Dict::detach()
@@ -333,89 +334,16 @@ bool Dict::operator==(const Dict& other) const
 
 // ---- Value --------------------------------------------------------------------
 
-bool Value::holdsBox() const
+void Value::destroyBox() noexcept
 {
     switch (Kind(m_kind)) {
     case Kind::String:
-    case Kind::Image:
-    case Kind::Data:
-    case Kind::Array:
-    case Kind::Dict: return m_u.box != nullptr;
-    default: return false;
-    }
-}
-
-void Value::retain() const
-{
-    if (!holdsBox())
-        return;
-    if (Kind(m_kind) == Kind::Dict)
-        static_cast<Dict::Data*>(m_u.box)->ref.fetch_add(1, std::memory_order_relaxed);
-    else
-        // Every box starts with its count, whatever it holds.
-        static_cast<TextBox*>(m_u.box)->ref.fetch_add(1, std::memory_order_relaxed);
-}
-
-void Value::release() noexcept
-{
-    if (!holdsBox())
-        return;
-    switch (Kind(m_kind)) {
-    case Kind::String:
-    case Kind::Image:
-        if (box<TextBox>()->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete box<TextBox>();
-        break;
-    case Kind::Data:
-        if (box<DataBox>()->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete box<DataBox>();
-        break;
-    case Kind::Array:
-        if (box<ArrayBox>()->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete box<ArrayBox>();
-        break;
-    case Kind::Dict: dictSlot().~Dict(); break;
+    case Kind::Image: delete box<TextBox>(); break;
+    case Kind::Data: delete box<DataBox>(); break;
+    case Kind::Array: delete box<ArrayBox>(); break;
+    case Kind::Dict: Dict::destroy(static_cast<Dict::Data*>(m_u.box)); break;
     default: break;
     }
-    m_u.bits = 0;
-}
-
-Value::Value(const Value& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags)
-{
-    retain();
-}
-
-Value::Value(Value&& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags)
-{
-    other.m_u.bits = 0;
-    other.m_kind = 0;
-    other.m_flags = 0;
-}
-
-Value& Value::operator=(const Value& other) noexcept
-{
-    if (this != &other) {
-        other.retain();
-        release();
-        m_u = other.m_u;
-        m_kind = other.m_kind;
-        m_flags = other.m_flags;
-    }
-    return *this;
-}
-
-Value& Value::operator=(Value&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_u = other.m_u;
-        m_kind = other.m_kind;
-        m_flags = other.m_flags;
-        other.m_u.bits = 0;
-        other.m_kind = 0;
-        other.m_flags = 0;
-    }
-    return *this;
 }
 
 Value Value::string(const QString& s)
@@ -686,7 +614,7 @@ Array& Value::mutableArray()
 {
     if (kind() != Kind::Array) {
         *this = array(Array());
-    } else if (box<ArrayBox>()->ref.load(std::memory_order_acquire) > 1) {
+    } else if (m_u.box->ref.load(std::memory_order_acquire) > 1) {
         // Shared: this value gets its own copy before it changes.
         *this = array(box<ArrayBox>()->value);
     }

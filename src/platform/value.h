@@ -47,6 +47,11 @@ double systemClock();
 class Value;
 using Array = QList<Value>;
 
+// The count at the start of every block that values share.
+struct SharedCount {
+    std::atomic<qint32> ref{1};
+};
+
 struct ImageName {
     QString name;
     friend bool operator==(const ImageName&, const ImageName&) = default;
@@ -70,11 +75,29 @@ public:
     qsizetype size() const { return m_keys.size(); }
     const QString& keyAt(qsizetype slot) const { return m_keys.at(slot); }
     // The place of a key; -1 when the layout lacks it.
-    qsizetype indexOf(const QString& key) const { return m_index.value(key, -1); }
+    qsizetype indexOf(QStringView key) const
+    {
+        const size_t mask = m_table.size() - 1;
+        for (size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+            const qint32 slot = m_table[i];
+            if (slot < 0)
+                return -1;
+            if (m_keys[slot] == key)
+                return slot;
+        }
+    }
 
 private:
+    // A short hash (FNV-1a over the UTF-16 units): keys are short, and found often.
+    static quint32 hash(QStringView key)
+    {
+        quint32 h = 2166136261u;
+        for (QChar c : key)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h;
+    }
     QStringList m_keys;
-    QHash<QString, qsizetype> m_index;
+    std::vector<qint32> m_table; // open addressing: a place, or -1 for an empty cell
 };
 
 // Dictionary with text keys that keeps the order in which keys were put in.
@@ -98,11 +121,11 @@ public:
     Dict() noexcept = default;
     explicit Dict(const DictLayout* layout);
     Dict(std::initializer_list<Entry> entries);
-    Dict(const Dict& other) noexcept;
+    inline Dict(const Dict& other) noexcept;
     Dict(Dict&& other) noexcept : d(std::exchange(other.d, nullptr)) {}
     Dict& operator=(const Dict& other) noexcept;
     Dict& operator=(Dict&& other) noexcept;
-    ~Dict();
+    inline ~Dict();
 
     // The layout the dictionary was made with, or null.
     const DictLayout* layout() const;
@@ -141,6 +164,7 @@ public:
 private:
     friend class Value;
     static void makeOrdered(Data& data);
+    static void destroy(Data* data) noexcept;
     const Value* find(const QString& key) const;
     Data* detach();
     Data* d = nullptr; // null: empty, without a layout
@@ -151,10 +175,37 @@ public:
     enum class Kind { Null, String, Float, Double, Int32, Int64, Bool, Date, Image, Data, Array, Dict, Uid };
 
     Value() noexcept { m_u.bits = 0; }
-    Value(const Value& other) noexcept;
-    Value(Value&& other) noexcept;
-    Value& operator=(const Value& other) noexcept;
-    Value& operator=(Value&& other) noexcept;
+    Value(const Value& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags) { retain(); }
+    Value(Value&& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags)
+    {
+        other.m_u.bits = 0;
+        other.m_kind = 0;
+        other.m_flags = 0;
+    }
+    Value& operator=(const Value& other) noexcept
+    {
+        if (this != &other) {
+            other.retain();
+            release();
+            m_u = other.m_u;
+            m_kind = other.m_kind;
+            m_flags = other.m_flags;
+        }
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            m_u = other.m_u;
+            m_kind = other.m_kind;
+            m_flags = other.m_flags;
+            other.m_u.bits = 0;
+            other.m_kind = 0;
+            other.m_flags = 0;
+        }
+        return *this;
+    }
     ~Value() { release(); }
 
     static Value string(const QString& s);
@@ -213,8 +264,7 @@ private:
     friend class Dict;
     // A block shared by the values that hold it, freed with the last of them.
     template <typename T>
-    struct Box {
-        std::atomic<qint32> ref{1};
+    struct Box : SharedCount {
         T value;
         template <typename... A>
         explicit Box(A&&... a) : value(std::forward<A>(a)...)
@@ -237,9 +287,21 @@ private:
         return v;
     }
     bool isAbsent() const { return m_kind == kAbsent; }
-    bool holdsBox() const;
-    void retain() const;
-    void release() noexcept;
+    static constexpr quint32 kBoxedKinds = 1u << int(Kind::String) | 1u << int(Kind::Image) | 1u << int(Kind::Data)
+                                           | 1u << int(Kind::Array) | 1u << int(Kind::Dict);
+    bool holdsBox() const { return m_kind < 32 && (kBoxedKinds >> m_kind & 1u) && m_u.box; }
+    void retain() const
+    {
+        if (holdsBox())
+            m_u.box->ref.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept
+    {
+        if (holdsBox() && m_u.box->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            destroyBox();
+        m_u.bits = 0;
+    }
+    void destroyBox() noexcept; // the last value holding the block is gone
     Dict& dictSlot() { return *std::launder(reinterpret_cast<Dict*>(&m_u.bits)); }
     const Dict& dictSlot() const { return *std::launder(reinterpret_cast<const Dict*>(&m_u.bits)); }
     template <typename B>
@@ -255,7 +317,7 @@ private:
         qint32 i;
         qint64 l;
         bool b;
-        void* box;
+        SharedCount* box; // a Box, or a dictionary's pairs
     } m_u;
     quint8 m_kind = 0;
     quint8 m_flags = 0;
@@ -264,8 +326,7 @@ private:
 static_assert(sizeof(Dict) == sizeof(void*), "a dictionary is held in a value's eight bytes");
 
 // The parts of Dict that need Value complete.
-struct Dict::Data {
-    std::atomic<qint32> ref{1};
+struct Dict::Data : SharedCount {
     const DictLayout* layout = nullptr;
     // Layout dictionaries: true when `order` gives the order of the keys; otherwise the
     // keys are the present slots in slot order and there are no pairs.
@@ -330,6 +391,18 @@ private:
     const Data* m_d = nullptr;
     size_t m_pos = 0;
 };
+
+inline Dict::Dict(const Dict& other) noexcept : d(other.d)
+{
+    if (d)
+        d->ref.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline Dict::~Dict()
+{
+    if (d && d->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        destroy(d);
+}
 
 inline const DictLayout* Dict::layout() const
 {
