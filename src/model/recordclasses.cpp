@@ -198,7 +198,7 @@ struct Registry {
                 // Every record of the class shares these; dates are made with the record.
                 c.defaults.push_back(defaultOf(k));
             }
-            layouts.push_back(std::make_unique<DictLayout>(keys));
+            layouts.push_back(std::make_unique<DictLayout>(keys, c.defaults));
             c.layout = layouts.back().get();
             pointers.push_back(&c);
         }

@@ -796,6 +796,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
         else
             out.append(*at.text, std::move(value));
     }
+    out.squeeze();
     m.weight = quint32(weight);
     m.height = quint16(height);
     return true;

@@ -79,8 +79,10 @@ QDateTime Date::toDateTime() const
 
 // ---- DictLayout ---------------------------------------------------------------
 
-DictLayout::DictLayout(const QStringList& keys) : m_keys(keys)
+DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults) : m_keys(keys), m_defaults(std::move(defaults))
 {
+    Q_ASSERT(m_defaults.empty() || m_defaults.size() == size_t(keys.size()));
+    Q_ASSERT(keys.size() < Dict::Data::kDefault);
     size_t cells = 8;
     while (cells < size_t(keys.size()) * 2)
         cells *= 2;
@@ -103,7 +105,7 @@ Dict::Dict(const DictLayout* layout)
         return;
     d = new Data;
     d->layout = layout;
-    d->slotValues.assign(size_t(layout->size()), Value::absent());
+    d->where.assign(size_t(layout->size()), Data::kAbsent);
 }
 
 Dict::Dict(std::initializer_list<Entry> entries)
@@ -145,7 +147,8 @@ Dict::Data* Dict::detach()
         copy->ordered = d->ordered;
         copy->present = d->present;
         copy->lastSlot = d->lastSlot;
-        copy->slotValues = d->slotValues;
+        copy->where = d->where;
+        copy->own = d->own;
         copy->order = d->order;
         copy->entries = d->entries;
         Dict gone;
@@ -155,14 +158,42 @@ Dict::Data* Dict::detach()
     return d;
 }
 
+void Dict::compactOwn(Data& data)
+{
+    // Values of removed slots leave their places behind; now and then they are given back.
+    if (data.own.size() < 2 * data.where.size() + 8)
+        return;
+    std::vector<Value> kept;
+    kept.reserve(size_t(data.present));
+    for (quint16& w : data.where) {
+        if (w == Data::kAbsent || w == Data::kDefault)
+            continue;
+        kept.push_back(std::move(data.own[w]));
+        w = quint16(kept.size() - 1);
+    }
+    data.own.swap(kept);
+}
+
+Value& Dict::held(Data& data, qsizetype slot)
+{
+    quint16& w = data.where[size_t(slot)];
+    if (w == Data::kDefault) {
+        compactOwn(data);
+        // About to change: the slot gets a value of its own.
+        w = quint16(data.own.size());
+        data.own.push_back(*data.layout->defaultAt(slot));
+    }
+    return data.own[w];
+}
+
 const Value* Dict::find(const QString& key) const
 {
     if (!d)
         return nullptr;
     if (d->layout) {
         const qsizetype slot = d->layout->indexOf(key);
-        if (slot >= 0 && !d->slotValues[size_t(slot)].isAbsent())
-            return &d->slotValues[size_t(slot)];
+        if (slot >= 0 && d->hasSlot(size_t(slot)))
+            return &d->slotValue(size_t(slot));
     }
     for (const Entry& e : d->entries)
         if (e.first == key)
@@ -183,8 +214,8 @@ void Dict::makeOrdered(Data& data)
         return;
     data.order.clear();
     data.order.reserve(size_t(data.present) + 1);
-    for (size_t i = 0; i < data.slotValues.size(); ++i)
-        if (!data.slotValues[i].isAbsent())
+    for (size_t i = 0; i < data.where.size(); ++i)
+        if (data.hasSlot(i))
             data.order.push_back(quint32(i));
     data.ordered = true;
 }
@@ -192,12 +223,12 @@ void Dict::makeOrdered(Data& data)
 void Dict::appendSlot(qsizetype slot, Value value)
 {
     Data* data = detach();
-    Value& place = data->slotValues[size_t(slot)];
-    if (!place.isAbsent()) {
+    const size_t n = data->where.size();
+    if (data->hasSlot(size_t(slot))) {
         // Read twice: the second one is kept as a pair, after the first.
         data->entries.emplace_back(data->layout->keyAt(slot), std::move(value));
         makeOrdered(*data);
-        data->order.push_back(quint32(data->slotValues.size() + data->entries.size() - 1));
+        data->order.push_back(quint32(n + data->entries.size() - 1));
         return;
     }
     if (!data->entries.empty()) {
@@ -207,22 +238,27 @@ void Dict::appendSlot(qsizetype slot, Value value)
             if (e.first == key) {
                 data->entries.emplace_back(key, std::move(value));
                 makeOrdered(*data);
-                data->order.push_back(quint32(data->slotValues.size() + data->entries.size() - 1));
+                data->order.push_back(quint32(n + data->entries.size() - 1));
                 return;
             }
         }
     }
-    if (!data->ordered && slot > data->lastSlot) {
+    if (data->ordered || slot <= data->lastSlot) {
+        makeOrdered(*data);
+        data->order.push_back(quint32(slot));
+    } else {
         // After every key put in so far: the slot order is still the order.
-        place = std::move(value);
-        ++data->present;
         data->lastSlot = slot;
-        return;
     }
-    makeOrdered(*data);
-    place = std::move(value);
+    const Value* shared = data->layout->defaultAt(slot);
+    if (shared && shared->identical(value)) {
+        data->where[size_t(slot)] = Data::kDefault;
+    } else {
+        compactOwn(*data);
+        data->where[size_t(slot)] = quint16(data->own.size());
+        data->own.push_back(std::move(value));
+    }
     ++data->present;
-    data->order.push_back(quint32(slot));
 }
 
 void Dict::append(const QString& key, Value value)
@@ -238,23 +274,23 @@ void Dict::append(const QString& key, Value value)
     data->entries.emplace_back(key, std::move(value));
     if (data->layout) {
         makeOrdered(*data);
-        data->order.push_back(quint32(data->slotValues.size() + data->entries.size() - 1));
+        data->order.push_back(quint32(data->where.size() + data->entries.size() - 1));
     }
 }
 
 Value& Dict::ref(const QString& key)
 {
     Data* data = detach();
-    if (data->layout) {
-        const qsizetype slot = data->layout->indexOf(key);
-        if (slot >= 0 && !data->slotValues[size_t(slot)].isAbsent())
-            return data->slotValues[size_t(slot)];
-    }
+    const qsizetype slot = data->layout ? data->layout->indexOf(key) : -1;
+    if (slot >= 0 && data->hasSlot(size_t(slot)))
+        return held(*data, slot);
     for (Entry& e : data->entries)
         if (e.first == key)
             return e.second;
     append(key, Value());
-    return const_cast<Value&>(*find(key));
+    if (slot >= 0 && data->hasSlot(size_t(slot)))
+        return held(*data, slot);
+    return data->entries.back().second;
 }
 
 void Dict::set(const QString& key, Value value)
@@ -269,8 +305,11 @@ bool Dict::remove(const QString& key)
     Data* data = detach();
     if (data->layout) {
         const qsizetype slot = data->layout->indexOf(key);
-        if (slot >= 0 && !data->slotValues[size_t(slot)].isAbsent()) {
-            data->slotValues[size_t(slot)] = Value::absent();
+        if (slot >= 0 && data->hasSlot(size_t(slot))) {
+            quint16& w = data->where[size_t(slot)];
+            if (w != Data::kDefault)
+                data->own[w] = Value(); // its place stays unused
+            w = Data::kAbsent;
             --data->present;
             if (data->ordered)
                 data->order.erase(std::find(data->order.begin(), data->order.end(), quint32(slot)));
@@ -281,13 +320,22 @@ bool Dict::remove(const QString& key)
     const size_t index = size_t(it - data->entries.begin());
     data->entries.erase(it);
     if (data->layout) {
-        const quint32 gone = quint32(data->slotValues.size() + index);
+        const quint32 gone = quint32(data->where.size() + index);
         data->order.erase(std::find(data->order.begin(), data->order.end(), gone));
         for (quint32& o : data->order)
             if (o > gone)
                 --o;
     }
     return true;
+}
+
+void Dict::squeeze()
+{
+    if (!d || d->ref.load(std::memory_order_acquire) > 1)
+        return;
+    d->own.shrink_to_fit();
+    d->order.shrink_to_fit();
+    d->entries.shrink_to_fit();
 }
 
 qsizetype Dict::size() const
@@ -343,6 +391,29 @@ void Value::destroyBox() noexcept
     case Kind::Array: delete box<ArrayBox>(); break;
     case Kind::Dict: Dict::destroy(static_cast<Dict::Data*>(m_u.box)); break;
     default: break;
+    }
+}
+
+bool Value::identical(const Value& other) const
+{
+    if (m_kind != other.m_kind)
+        return false;
+    // The null and the empty text are one text to every reader but isNull(), and one in a file.
+    if (kind() == Kind::String && !m_u.box && !other.m_u.box)
+        return true;
+    if (m_flags != other.m_flags)
+        return false;
+    if (!holdsBox() && !other.holdsBox())
+        return m_u.bits == other.m_u.bits;
+    if (m_u.box == other.m_u.box)
+        return true;
+    if (!m_u.box || !other.m_u.box)
+        return false;
+    switch (kind()) {
+    case Kind::String:
+    case Kind::Image: return box<TextBox>()->value == other.box<TextBox>()->value;
+    case Kind::Data: return box<DataBox>()->value == other.box<DataBox>()->value;
+    default: return false; // containers: only when shared
     }
 }
 

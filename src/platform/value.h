@@ -68,12 +68,16 @@ struct Uid {
 // lookup. Layouts are made once and live for the whole run.
 class DictLayout {
 public:
-    explicit DictLayout(const QStringList& keys);
+    // With defaults (one per key): the value most dictionaries of the layout hold under the
+    // key. A slot holding exactly its default keeps no value of its own.
+    explicit DictLayout(const QStringList& keys, std::vector<Value> defaults = {});
     DictLayout(const DictLayout&) = delete;
     DictLayout& operator=(const DictLayout&) = delete;
 
     qsizetype size() const { return m_keys.size(); }
     const QString& keyAt(qsizetype slot) const { return m_keys.at(slot); }
+    // The shared default of a slot; null when the layout has none.
+    inline const Value* defaultAt(qsizetype slot) const;
     // The place of a key; -1 when the layout lacks it.
     qsizetype indexOf(QStringView key) const
     {
@@ -98,6 +102,7 @@ private:
     }
     QStringList m_keys;
     std::vector<qint32> m_table; // open addressing: a place, or -1 for an empty cell
+    std::vector<Value> m_defaults;
 };
 
 // Dictionary with text keys that keeps the order in which keys were put in.
@@ -149,6 +154,8 @@ public:
     bool isEmpty() const { return size() == 0; }
     QStringList keys() const;
     void reserve(qsizetype n);
+    // Gives back room kept for growing (for readers, once a dictionary is complete).
+    void squeeze();
     void clear();
 
     const_iterator begin() const;
@@ -165,6 +172,9 @@ private:
     friend class Value;
     static void makeOrdered(Data& data);
     static void destroy(Data* data) noexcept;
+    // The value a present slot holds, own or shared default.
+    static Value& held(Data& data, qsizetype slot);
+    static void compactOwn(Data& data);
     const Value* find(const QString& key) const;
     Data* detach();
     Data* d = nullptr; // null: empty, without a layout
@@ -275,21 +285,15 @@ private:
     using DataBox = Box<QByteArray>;
     using ArrayBox = Box<Array>;
 
-    // A dictionary slot without a value; never handed out.
-    static constexpr quint8 kAbsent = 0xff;
     // A text without a box: the empty text; this flag tells the null text apart.
     static constexpr quint8 kNullText = 1;
 
-    static Value absent()
-    {
-        Value v;
-        v.m_kind = kAbsent;
-        return v;
-    }
-    bool isAbsent() const { return m_kind == kAbsent; }
+    // The same value to every reader: kind, bits and text (the null and the empty text alike;
+    // containers only when shared).
+    bool identical(const Value& other) const;
     static constexpr quint32 kBoxedKinds = 1u << int(Kind::String) | 1u << int(Kind::Image) | 1u << int(Kind::Data)
                                            | 1u << int(Kind::Array) | 1u << int(Kind::Dict);
-    bool holdsBox() const { return m_kind < 32 && (kBoxedKinds >> m_kind & 1u) && m_u.box; }
+    bool holdsBox() const { return (kBoxedKinds >> m_kind & 1u) && m_u.box; }
     void retain() const
     {
         if (holdsBox())
@@ -333,10 +337,25 @@ struct Dict::Data : SharedCount {
     bool ordered = false;
     qsizetype present = 0;       // slots holding a value
     qsizetype lastSlot = -1;     // the highest slot appended while not ordered
-    std::vector<Value> slotValues;    // by the layout's places; absent slots hold Value::absent()
+    // By the layout's places: where the slot's value is.
+    static constexpr quint16 kAbsent = 0xffff, kDefault = 0xfffe;
+    std::vector<quint16> where;  // an index into `own`, kDefault (the layout's default) or kAbsent
+    std::vector<Value> own;      // the slots' values that are not their default
     std::vector<quint32> order;  // a slot, or layout size + index into entries
     std::vector<Entry> entries;  // without a layout: every pair; with one: the pairs beside the slots
+
+    bool hasSlot(size_t slot) const { return where[slot] != kAbsent; }
+    const Value& slotValue(size_t slot) const
+    {
+        const quint16 w = where[slot];
+        return w == kDefault ? *layout->defaultAt(qsizetype(slot)) : own[w];
+    }
 };
+
+inline const Value* DictLayout::defaultAt(qsizetype slot) const
+{
+    return m_defaults.empty() ? nullptr : &m_defaults[size_t(slot)];
+}
 
 class Dict::const_iterator {
 public:
@@ -353,10 +372,10 @@ public:
     {
         if (!m_d->layout)
             return {m_d->entries[m_pos].first, m_d->entries[m_pos].second};
-        const size_t n = m_d->slotValues.size();
+        const size_t n = m_d->where.size();
         const size_t at = m_d->ordered ? m_d->order[m_pos] : m_pos;
         if (at < n)
-            return {m_d->layout->keyAt(qsizetype(at)), m_d->slotValues[at]};
+            return {m_d->layout->keyAt(qsizetype(at)), m_d->slotValue(at)};
         return {m_d->entries[at - n].first, m_d->entries[at - n].second};
     }
     // For `it->first`: the pair lives as long as this temporary.
@@ -385,7 +404,7 @@ private:
     {
         // Slots in slot order: the absent ones are passed over.
         if (m_d && m_d->layout && !m_d->ordered)
-            while (m_pos < m_d->slotValues.size() && m_d->slotValues[m_pos].isAbsent())
+            while (m_pos < m_d->where.size() && !m_d->hasSlot(m_pos))
                 ++m_pos;
     }
     const Data* m_d = nullptr;
@@ -420,7 +439,7 @@ inline Dict::const_iterator Dict::end() const
         return const_iterator();
     if (!d->layout)
         return const_iterator(d, d->entries.size());
-    return const_iterator(d, d->ordered ? d->order.size() : d->slotValues.size());
+    return const_iterator(d, d->ordered ? d->order.size() : d->where.size());
 }
 
 QString kindName(Value::Kind kind);

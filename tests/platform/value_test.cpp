@@ -144,9 +144,11 @@ TEST(Value, IsSixteenBytesAndSharesWhatItHolds)
 namespace {
 const QStringList kLayoutKeys{QStringLiteral("image"), QStringLiteral("title"), QStringLiteral("amount"),
                               QStringLiteral("date"), QStringLiteral("misc1")};
+// With the defaults most dictionaries of the layout hold: a slot holding its default shares it.
 const DictLayout& layout()
 {
-    static const DictLayout l(kLayoutKeys);
+    static const DictLayout l(kLayoutKeys, {Value::image(QStringLiteral("icon")), Value::string(QString()), Value::int32(0),
+                                            Value(), Value::string(QStringLiteral("x"))});
     return l;
 }
 
@@ -184,9 +186,9 @@ TEST(Dict, WithALayoutBehavesAsWithout)
         Dict slotted(&layout());
         Dict plain;
         std::vector<std::pair<Dict, Dict>> copies;
-        for (int step = 0; step < 40; ++step) {
+        for (int step = 0; step < 150; ++step) {
             const QString& k = keys[qsizetype(next(quint32(keys.size())))];
-            const Value v = next(3) == 0 ? Value() : Value::int32(qint32(next(100)));
+            const Value v = next(3) == 0 ? Value() : Value::int32(qint32(next(4)));
             switch (next(5)) {
             case 0: slotted.set(k, v); plain.set(k, v); break;
             case 1: slotted.append(k, v); plain.append(k, v); break;
