@@ -3,13 +3,17 @@
 //           from a client's list of years: a reader that looks its fields up by name for every
 //           reference pays N times the junk;
 //   nested: lists shared three deep (the client's years are one year N times, its tabs one tab
-//           N times, its entries one entry N times).
+//           N times, its entries one entry N times);
+//   stored: many distinct entries whose properties are distinct dictionaries that all use one
+//           stored list of many keys and values (a reader that reads each dictionary's keys pays
+//           entries times keys).
 // Each file is read in a child process of its own; the figures are the time the reader takes
 // until it gives the tree or its error, and the peak memory of that process while reading.
 // Goal: every file loaded or refused within 2 s and under 1 GB.
 //
-// Usage: bench_hostile [--sizes 1,3,10,30] [--shape refs|nested]   (sizes in megabytes)
+// Usage: bench_hostile [--sizes 1,3,10,30] [--shape refs|nested|stored]   (sizes in megabytes)
 #include "model/archive.h"
+#include "platform/bplist.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -72,6 +76,59 @@ QByteArray nestedSharedLists(size_t bytes)
     const Uid client = a.addObject(QStringLiteral("Client"), {},
                                    {{QStringLiteral("properties"), emptyProperties(a)}, {QStringLiteral("theYears"), sharedList(a, year, n)}});
     return database(a, client);
+}
+
+// Entries whose properties are distinct dictionaries over one stored list of keys and values.
+QByteArray dictionariesOverOneStoredList(size_t bytes)
+{
+    const size_t keys = bytes / 2 / 30, count = bytes / 2 / 80;
+    BinaryPlistWriter w;
+    using Ref = BinaryPlistWriter::Ref;
+    const auto str = [&](const char* s) { return w.addString(QString::fromLatin1(s)); };
+    const auto cls = [&](const char* name) {
+        const Ref k[] = {str("$classname"), str("$classes")};
+        const Ref v[] = {str(name), w.addArray({str(name), str("NSObject")})};
+        return w.addDict(k, v, 2);
+    };
+    // uids: 0 "$null", 1 dictionary class, 2 list class, 3 Item class, 4 Client class, 5 a value, then keys and objects
+    std::vector<Ref> objects{str("$null"), cls("NSMutableDictionary"), cls("NSMutableArray"), cls("Item"), cls("Client"), str("v")};
+    std::vector<Ref> keyUids, valueUids;
+    for (size_t i = 0; i < keys; ++i) {
+        objects.push_back(w.addString(QStringLiteral("k%1").arg(i)));
+        keyUids.push_back(w.addUid(objects.size() - 1));
+        valueUids.push_back(w.addUid(5));
+    }
+    const Ref storedKeys = w.addArray(keyUids), storedValues = w.addArray(valueUids);
+    std::vector<Ref> items;
+    for (size_t i = 0; i < count; ++i) {
+        const Ref pk[] = {str("$class"), str("NS.keys"), str("NS.objects")};
+        const Ref pv[] = {w.addUid(1), storedKeys, storedValues};
+        objects.push_back(w.addDict(pk, pv, 3));
+        const Ref ik[] = {str("$class"), str("properties")};
+        const Ref iv[] = {w.addUid(3), w.addUid(objects.size() - 1)};
+        objects.push_back(w.addDict(ik, iv, 2));
+        items.push_back(w.addUid(objects.size() - 1));
+    }
+    const auto list = [&](const std::vector<Ref>& elements) {
+        const Ref lk[] = {str("$class"), str("NS.objects")};
+        const Ref lv[] = {w.addUid(2), w.addArray(elements)};
+        objects.push_back(w.addDict(lk, lv, 2));
+        return w.addUid(objects.size() - 1);
+    };
+    const Ref ck[] = {str("$class"), str("items")};
+    const Ref cv[] = {w.addUid(4), list(items)};
+    objects.push_back(w.addDict(ck, cv, 2));
+    const Ref clients = list({w.addUid(objects.size() - 1)});
+    const Ref rk[] = {str("$class"), str("NS.keys"), str("NS.objects")};
+    objects.push_back(str("clients"));
+    const Ref rv[] = {w.addUid(1), w.addArray({w.addUid(objects.size() - 1)}), w.addArray({clients})};
+    objects.push_back(w.addDict(rk, rv, 3));
+    const Ref root = w.addUid(objects.size() - 1);
+    const Ref rootKey[] = {str("root")};
+    const Ref top = w.addDict(rootKey, &root, 1);
+    const Ref k[] = {str("$archiver"), str("$version"), str("$top"), str("$objects")};
+    const Ref v[] = {str("NSKeyedArchiver"), w.addInt(100000), top, w.addArray(objects)};
+    return w.finish(w.addDict(k, v, 4));
 }
 
 qint64 statusKb(const char* field)
@@ -149,7 +206,7 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         QByteArray (*make)(size_t);
-    } shapes[] = {{"refs", &referencesToOneRecord}, {"nested", &nestedSharedLists}};
+    } shapes[] = {{"refs", &referencesToOneRecord}, {"nested", &nestedSharedLists}, {"stored", &dictionariesOverOneStoredList}};
     for (const auto& shape : shapes) {
         if (!only.isEmpty() && only != shape.name)
             continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 
 namespace selvano {
 
@@ -93,6 +94,7 @@ private:
     const KeyedUnarchiver& m_u;
     std::deque<Known> m_known;      // stays in place while it grows
     std::vector<quint32> m_index;   // by identity: 1 + index into m_known, 0 when unknown
+    std::unordered_map<quint64, Uid> m_byContent; // the first list read of each stored content
 };
 
 bool RecordReader::reuse(const Known& k, int depth, QString& error) const
@@ -187,6 +189,25 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
             if (!reuse(*k, depth, error))
                 return R::failure(error);
             return k->list;
+        }
+    }
+    // Another list object that holds the very same stored elements: the same records, a list of its own.
+    if (const quint64 content = m_u.contentIdentity(uid)) {
+        const auto [it, first] = m_byContent.try_emplace(content, id);
+        if (!first && it->second != id) {
+            const Known* same = find(it->second);
+            if (same && same->busy)
+                return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
+            if (same && same->list) {
+                QString error;
+                if (!reuse(*same, depth, error))
+                    return R::failure(error);
+                Known& known = at(id);
+                known.list = std::make_shared<RecordList>(*same->list); // shares the records, not the list
+                known.weight = same->weight;
+                known.height = same->height;
+                return known.list;
+            }
         }
     }
     auto elems = m_u.arrayElements(uid);

@@ -359,6 +359,7 @@ Status KeyedUnarchiver::load(const QByteArray& bytes)
     m_objectClass.assign(n, -2);
     m_classIndex.assign(n, -1);
     m_memo.resize(n);
+    m_content.assign(n, ~quint64(0));
     // Every key and element examined counts, and every use of a shared object its whole
     // size again: what a file can make the reader build stays proportional to the file.
     m_visitLimit = 8 * m_view.size() + (quint64(1) << 16);
@@ -606,6 +607,52 @@ Result<std::vector<KeyedUnarchiver::Uid>> KeyedUnarchiver::arrayElements(Uid uid
     return out;
 }
 
+quint64 KeyedUnarchiver::contentIdentity(Uid uid) const
+{
+    if (uid == 0 || uid >= count())
+        return 0;
+    quint64& known = m_content[m_canon[size_t(uid)]];
+    if (known != ~quint64(0))
+        return known;
+    known = 0;
+    const ClassKind kind = kindOf(uid);
+    if (kind != ClassKind::Array && kind != ClassKind::Dictionary)
+        return 0;
+    Object o, keys, objects;
+    if (!objectAt(uid, o))
+        return 0;
+    const bool hasKeys = lookup(o, m_kKeys, keys) && keys.type == BinaryPlistView::Type::Array;
+    if (!lookup(o, m_kObjects, objects) || objects.type != BinaryPlistView::Type::Array)
+        return 0;
+    const ContentKey key{hasKeys ? keys.pos : 0, objects.pos, kind == ClassKind::Dictionary};
+    const auto it = m_contentIds.try_emplace(key, quint64(m_contentIds.size()) + 1).first;
+    known = it->second;
+    return known;
+}
+
+bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& error) const
+{
+    taken = false;
+    const quint64 content = contentIdentity(uid);
+    if (!content)
+        return true;
+    const Uid self = m_canon[size_t(uid)];
+    const auto [it, first] = m_firstWithContent.try_emplace(content, self);
+    if (first || it->second == self)
+        return true;
+    const Memo& other = m_memo[size_t(it->second)];
+    if (other.state == kBusy) {
+        error = errorFor(uid, QStringLiteral("a list or dictionary contains itself"));
+        return false;
+    }
+    if (other.state != kDone)
+        return true; // its decoding failed before: this one is decoded (and fails) on its own
+    (void)depth;
+    m_memo[size_t(self)] = other; // the caller uses it as decoded before: checked and counted
+    taken = true;
+    return true;
+}
+
 quint64 KeyedUnarchiver::weight(Uid uid) const
 {
     if (uid == 0 || uid >= count())
@@ -833,6 +880,11 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
         out = std::move(d);
         return true;
     }
+    bool taken = false;
+    if (!takeSameContent(uid, depth, taken, error))
+        return false;
+    if (taken)
+        return decodeDict(uid, layout, depth, out, error); // now known: shared as any use again
     if (!visit(1))
         return fail(QStringLiteral("too many objects"));
     m.state = kBusy;
@@ -962,6 +1014,24 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             return done(Value::data(m_view.leafValue(d).toData()));
         return done(Value::data(QByteArray()));
     }
+    case ClassKind::Array:
+    case ClassKind::Dictionary: {
+        bool taken = false;
+        if (!takeSameContent(uid, depth, taken, error))
+            return false;
+        if (taken) {
+            if (depth + m.height > kMaxDepth)
+                return fail(QStringLiteral("nested too deeply"));
+            if (!visit(m.weight))
+                return fail(QStringLiteral("too many objects"));
+            out = m.value;
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    switch (c.kind) {
     case ClassKind::Array: {
         auto elems = arrayElements(uid);
         if (!elems) {
@@ -1002,7 +1072,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         out = m.value;
         return true;
     }
-    case ClassKind::Other: break;
+    default: break; // the other kinds were handled above, or are no plain value
     }
     return fail(QStringLiteral("unknown class \"%1\"").arg(c.name));
 }

@@ -140,6 +140,10 @@ public:
     // The object a uid stands for: uids of one object of the file give the same identity
     // (0 for 0 and for uids out of range).
     Uid identity(Uid uid) const { return uid < m_canon.size() ? m_canon[size_t(uid)] : 0; }
+    // What an array or dictionary object holds as stored: objects whose elements (and keys)
+    // are the very same stored lists give the same number, and decode to equal values, so a
+    // reader decodes them once. 0 for other objects.
+    quint64 contentIdentity(Uid uid) const;
     // The size of what was decoded from a uid, counted as the budget counts it: 1 for a
     // plain value, more for an array or dictionary; 0 for nil or what was not decoded.
     quint64 weight(Uid uid) const;
@@ -205,6 +209,10 @@ private:
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     Memo& memo(Uid uid) const { return m_memo[m_canon[size_t(uid)]]; }
+    // Another object with the same content decoded before (or being decoded): its decoded
+    // value taken over (the caller checks and counts it as any value used again). False with
+    // the error when the other one is still being decoded (a cycle); `taken` tells.
+    bool takeSameContent(Uid uid, int depth, bool& taken, QString& error) const;
     // Counts objects visited; false once a file makes the reader visit far more than it holds.
     bool visit(quint64 n) const
     {
@@ -222,6 +230,17 @@ private:
     mutable std::vector<ClassInfo> m_classes;
     mutable std::vector<Memo> m_memo;            // by identity
     mutable std::vector<KeyAt> m_lastKeys;       // by position
+    mutable std::vector<quint64> m_content;      // contentIdentity() by identity; ~0 not read yet
+    struct ContentKey {
+        quint64 keys, objects;
+        bool dictionary;
+        bool operator==(const ContentKey&) const = default;
+    };
+    struct ContentHash {
+        size_t operator()(const ContentKey& k) const { return size_t(k.keys * 0x9e3779b97f4a7c15ULL ^ k.objects ^ (k.dictionary ? 1 : 0)); }
+    };
+    mutable std::unordered_map<ContentKey, quint64, ContentHash> m_contentIds;
+    mutable std::unordered_map<quint64, Uid> m_firstWithContent; // the first object decoded of each content
     mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
     mutable quint64 m_visits = 0;
     quint64 m_visitLimit = 0;
