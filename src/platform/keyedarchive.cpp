@@ -359,7 +359,6 @@ Status KeyedUnarchiver::load(const QByteArray& bytes)
     m_objectClass.assign(n, -2);
     m_classIndex.assign(n, -1);
     m_memo.resize(n);
-    m_content.assign(n, ~quint64(0));
     // Every key and element examined counts, and every use of a shared object its whole
     // size again: what a file can make the reader build stays proportional to the file.
     m_visitLimit = 8 * m_view.size() + (quint64(1) << 16);
@@ -607,48 +606,67 @@ Result<std::vector<KeyedUnarchiver::Uid>> KeyedUnarchiver::arrayElements(Uid uid
     return out;
 }
 
+quint64 KeyedUnarchiver::lookupIndex(const Object& dict, const Key& key) const
+{
+    for (quint64 i = 0; i < dict.count; ++i) {
+        const quint64 k = m_view.ref(dict, i);
+        if (k != key.ref) {
+            Object text;
+            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text))
+                continue;
+            key.ref = k;
+        }
+        return m_view.ref(dict, dict.count + i);
+    }
+    return ~quint64(0);
+}
+
 quint64 KeyedUnarchiver::contentIdentity(Uid uid) const
 {
     if (uid == 0 || uid >= count())
         return 0;
-    quint64& known = m_content[m_canon[size_t(uid)]];
-    if (known != ~quint64(0))
-        return known;
-    known = 0;
     const ClassKind kind = kindOf(uid);
     if (kind != ClassKind::Array && kind != ClassKind::Dictionary)
         return 0;
-    Object o, keys, objects;
+    Object o;
     if (!objectAt(uid, o))
         return 0;
-    const bool hasKeys = lookup(o, m_kKeys, keys) && keys.type == BinaryPlistView::Type::Array;
-    if (!lookup(o, m_kObjects, objects) || objects.type != BinaryPlistView::Type::Array)
-        return 0;
-    const ContentKey key{hasKeys ? keys.pos : 0, objects.pos, kind == ClassKind::Dictionary};
-    const auto it = m_contentIds.try_emplace(key, quint64(m_contentIds.size()) + 1).first;
-    known = it->second;
-    return known;
+    const quint64 elements = lookupIndex(o, m_kObjects);
+    return elements == ~quint64(0) ? 0 : elements + 1;
 }
 
 bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& error) const
 {
+    (void)depth;
     taken = false;
     const quint64 content = contentIdentity(uid);
     if (!content)
         return true;
-    const Uid self = m_canon[size_t(uid)];
-    const auto [it, first] = m_firstWithContent.try_emplace(content, self);
-    if (first || it->second == self)
+    if (m_firstByStored.empty())
+        m_firstByStored.assign(size_t(m_view.count()), 0);
+    quint32& first = m_firstByStored[size_t(content - 1)];
+    const quint32 self = m_canon[size_t(uid)];
+    if (first == 0)
+        first = self;
+    if (first == self)
         return true;
-    const Memo& other = m_memo[size_t(it->second)];
+    // The same stored elements: the same content when the kind and (for a dictionary) the stored keys agree too.
+    const ClassKind kind = kindOf(uid);
+    if (kindOf(first) != kind)
+        return true;
+    if (kind == ClassKind::Dictionary) {
+        Object mine, theirs;
+        if (!objectAt(uid, mine) || !objectAt(first, theirs) || lookupIndex(mine, m_kKeys) != lookupIndex(theirs, m_kKeys))
+            return true;
+    }
+    const Memo& other = m_memo[first];
     if (other.state == kBusy) {
         error = errorFor(uid, QStringLiteral("a list or dictionary contains itself"));
         return false;
     }
     if (other.state != kDone)
         return true; // its decoding failed before: this one is decoded (and fails) on its own
-    (void)depth;
-    m_memo[size_t(self)] = other; // the caller uses it as decoded before: checked and counted
+    m_memo[self] = other; // the caller uses it as decoded before: checked and counted
     taken = true;
     return true;
 }
@@ -827,6 +845,18 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
         if (!m_view.uidAt(m_view.ref(objects, i), e) || e >= count()) {
             error = errorFor(uid, QStringLiteral("reference out of range"));
             return false;
+        }
+        if (e != 0) {
+            // Mostly a text, number or date read before: shared, counted, no call.
+            const Memo& known = memo(e);
+            if (known.state == kDone && known.height == 0 && depth + 1 <= kMaxDepth && visit(known.weight)) {
+                weight = addWeight(weight, 1 + known.weight);
+                if (at.slot >= 0)
+                    out.appendSlot(at.slot, known.value);
+                else
+                    out.append(*at.text, known.value);
+                continue;
+            }
         }
         Value value;
         if (!decodeValue(e, depth + 1, value, error))

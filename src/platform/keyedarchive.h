@@ -140,9 +140,9 @@ public:
     // The object a uid stands for: uids of one object of the file give the same identity
     // (0 for 0 and for uids out of range).
     Uid identity(Uid uid) const { return uid < m_canon.size() ? m_canon[size_t(uid)] : 0; }
-    // What an array or dictionary object holds as stored: objects whose elements (and keys)
-    // are the very same stored lists give the same number, and decode to equal values, so a
-    // reader decodes them once. 0 for other objects.
+    // What an array or dictionary object holds as stored: objects whose elements are the very
+    // same stored list give the same number (lists of them decode to equal values, so a reader
+    // decodes them once). 0 for other objects.
     quint64 contentIdentity(Uid uid) const;
     // The size of what was decoded from a uid, counted as the budget counts it: 1 for a
     // plain value, more for an array or dictionary; 0 for nil or what was not decoded.
@@ -195,6 +195,8 @@ private:
     // The header of the object that key refers to in a checked dictionary.
     bool lookup(const Object& dict, const Key& key, Object& value) const;
     bool lookup(const Object& dict, QStringView key, Object& value) const;
+    // The plist object that key refers to in a checked dictionary; ~0 when absent.
+    quint64 lookupIndex(const Object& dict, const Key& key) const;
     const ClassInfo& classOf(Uid uid) const;
     ClassKind kindOf(Uid uid) const { return classOf(uid).kind; }
     Result<QString> decodeString(Uid uid) const;
@@ -230,17 +232,8 @@ private:
     mutable std::vector<ClassInfo> m_classes;
     mutable std::vector<Memo> m_memo;            // by identity
     mutable std::vector<KeyAt> m_lastKeys;       // by position
-    mutable std::vector<quint64> m_content;      // contentIdentity() by identity; ~0 not read yet
-    struct ContentKey {
-        quint64 keys, objects;
-        bool dictionary;
-        bool operator==(const ContentKey&) const = default;
-    };
-    struct ContentHash {
-        size_t operator()(const ContentKey& k) const { return size_t(k.keys * 0x9e3779b97f4a7c15ULL ^ k.objects ^ (k.dictionary ? 1 : 0)); }
-    };
-    mutable std::unordered_map<ContentKey, quint64, ContentHash> m_contentIds;
-    mutable std::unordered_map<quint64, Uid> m_firstWithContent; // the first object decoded of each content
+    // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
+    mutable std::vector<quint32> m_firstByStored;
     mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
     mutable quint64 m_visits = 0;
     quint64 m_visitLimit = 0;
