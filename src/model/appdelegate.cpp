@@ -5,6 +5,7 @@
 #include "platform/fileio.h"
 #include "platform/localization.h"
 #include "platform/log.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/plist.h"
 #include "platform/settings.h"
@@ -410,6 +411,12 @@ void SelvanoAppDelegate::restoreFourSelections()
 
 void SelvanoAppDelegate::saveDataToDisk()
 {
+    writeDatabaseFile();
+    returnFreeMemory(); // the archive and the writer's tables: as large as the file
+}
+
+void SelvanoAppDelegate::writeDatabaseFile()
+{
     SettingsStore& s = *m_s.settings;
     s.setInteger(key("backupAlertInt"), qint32(s.integerValue(key("backupAlertInt")) + 1));
     // A database that could not be read is never replaced in this run.
@@ -497,6 +504,13 @@ bool SelvanoAppDelegate::databaseFileHolds(const QString& path, const QByteArray
 }
 
 bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
+{
+    const bool read = readDatabaseFileOnce(path);
+    returnFreeMemory(); // the file's bytes and the reader's tables
+    return read;
+}
+
+bool SelvanoAppDelegate::readDatabaseFileOnce(const QString& path)
 {
     m_knownFile.reset();
     if (!QFileInfo::exists(path)) {

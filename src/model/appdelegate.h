@@ -129,6 +129,8 @@ private:
     void restoreFourSelections();
     void addNewCompanyClient();
     bool readDatabaseFile(const QString& path);
+    bool readDatabaseFileOnce(const QString& path);
+    void writeDatabaseFile();
     // Remembers what the database file holds now: the bytes (by their hash) just written or read
     // there; an empty hash for the file as loaded.
     void rememberDatabaseFile(const QString& path, const QByteArray& hash, const std::optional<FileStamp>& stamp);
