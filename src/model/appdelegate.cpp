@@ -5,13 +5,18 @@
 #include "platform/fileio.h"
 #include "platform/localization.h"
 #include "platform/log.h"
+#include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/plist.h"
 #include "platform/settings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
 
 namespace selvano {
 
@@ -27,6 +32,31 @@ const char* const kSelectionKeys[] = {"clientControllerSelectionIndex", "yearCon
 QString key(const char* k)
 {
     return QString::fromLatin1(k);
+}
+
+// True when the file holds exactly these bytes; read a piece at a time, so that no second
+// copy of a large database is held.
+bool fileHoldsBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() != bytes.size())
+        return false;
+    constexpr qint64 kPiece = qint64(1) << 20;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (qint64 at = 0; at < bytes.size();) {
+        const qint64 n = f.read(piece.data(), std::min(kPiece, qint64(bytes.size()) - at));
+        if (n <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, size_t(n)) != 0)
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+// Tells two database archives apart: equal hashes mean equal bytes (BLAKE2b, 256 bits:
+// four times quicker than SHA-256 here).
+QByteArray databaseHash(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }
 
 // Client key -> settings key of the current-client mirror, in the order written.
@@ -382,6 +412,12 @@ void SelvanoAppDelegate::restoreFourSelections()
 
 void SelvanoAppDelegate::saveDataToDisk()
 {
+    writeDatabaseFile();
+    returnFreeMemory(); // the archive and the writer's tables: as large as the file
+}
+
+void SelvanoAppDelegate::writeDatabaseFile()
+{
     SettingsStore& s = *m_s.settings;
     s.setInteger(key("backupAlertInt"), qint32(s.integerValue(key("backupAlertInt")) + 1));
     // A database that could not be read is never replaced in this run.
@@ -392,9 +428,19 @@ void SelvanoAppDelegate::saveDataToDisk()
     const QString path = pathForDataFile();
     if (!s.boolValue(key("isSaveAllowed")))
         return;
-    const Status st = writeFileAtomically(path, archiveRecordList(kClients, *m_clients));
+    const QByteArray bytes = archiveRecordList(kClients, *m_clients);
+    // Nothing changed since the last write (or the load), and the file is as it was
+    // left: writing the same bytes again would only wear the disk.
+    const QByteArray hash = databaseHash(bytes);
+    if (databaseFileHolds(path, bytes, hash)) {
+        m_saveFailureShown = false;
+        return;
+    }
+    m_knownFile.reset();
+    const Status st = writeFileAtomically(path, bytes);
     if (st) {
         m_saveFailureShown = false;
+        rememberDatabaseFile(path, hash, fileStamp(path));
         return;
     }
     // The previous file stays as it was; tell the user once, the next save tries again.
@@ -472,12 +518,43 @@ void SelvanoAppDelegate::repeatSavingOffReason(const QString& titleKey)
         alert(int(Alert::Style::Critical), loc(titleKey), m_savingOffMessage, {QStringLiteral("OK")});
 }
 
+void SelvanoAppDelegate::rememberDatabaseFile(const QString& path, const QByteArray& hash, const std::optional<FileStamp>& stamp)
+{
+    if (stamp)
+        m_knownFile = KnownFile{path, *stamp, hash};
+    else
+        m_knownFile.reset();
+}
+
+bool SelvanoAppDelegate::databaseFileHolds(const QString& path, const QByteArray& bytes, const QByteArray& hash)
+{
+    if (!m_knownFile || m_knownFile->path != path || fileStamp(path) != m_knownFile->stamp)
+        return false;
+    if (m_knownFile->hash.isEmpty()) {
+        // The file as loaded: compared once with the bytes themselves (the start need not
+        // hash them), from then on by its hash.
+        if (!fileHoldsBytes(path, bytes) || fileStamp(path) != m_knownFile->stamp)
+            return false;
+        m_knownFile->hash = hash;
+    }
+    return m_knownFile->hash == hash;
+}
+
 bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
 {
+    const bool read = readDatabaseFileOnce(path);
+    returnFreeMemory(); // the file's bytes and the reader's tables
+    return read;
+}
+
+bool SelvanoAppDelegate::readDatabaseFileOnce(const QString& path)
+{
+    m_knownFile.reset();
     if (!QFileInfo::exists(path)) {
         setClients(nullptr);
         return true;
     }
+    const auto before = fileStamp(path);
     auto bytes = readWholeFile(path);
     if (!bytes) {
         reportUnreadableDatabase(path, bytes.error());
@@ -495,6 +572,10 @@ bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
         }
     }
     setClients(std::make_shared<RecordList>(std::move(*clients)));
+    // The file as read: a save that would write these very bytes back leaves it alone.
+    // (Only when nothing touched it while it was read.)
+    if (before && fileStamp(path) == before)
+        rememberDatabaseFile(path, QByteArray(), before); // compared with the bytes at the first save
     return true;
 }
 

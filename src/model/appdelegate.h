@@ -7,6 +7,7 @@
 #include "model/handoverfiles.h" // hand-over files
 #include "model/record.h"
 #include "model/sharedcontrollers.h"
+#include "platform/fileio.h"
 #include "platform/mainloop.h"
 #include "platform/result.h"
 #include "platform/services.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -146,6 +148,13 @@ private:
     void restoreFourSelections();
     void addNewCompanyClient();
     bool readDatabaseFile(const QString& path);
+    bool readDatabaseFileOnce(const QString& path);
+    void writeDatabaseFile();
+    // Remembers what the database file holds now: the bytes (by their hash) just written or read
+    // there; an empty hash for the file as loaded.
+    void rememberDatabaseFile(const QString& path, const QByteArray& hash, const std::optional<FileStamp>& stamp);
+    // True when the file at path is, untouched, the one last written (or read), and holds these bytes.
+    bool databaseFileHolds(const QString& path, const QByteArray& bytes, const QByteArray& hash);
     void reportUnreadableDatabase(const QString& path, const QString& why);
     void showDisclaimerAccepted();
     // Saving went off: remembers why and tells the main window.
@@ -171,6 +180,14 @@ private:
     bool m_saveFailureShown = false;
     QString m_savingOffMessage;
     std::unique_ptr<HandOverFiles> m_handOverFiles; // hand-over files
+    // The database file as this run last wrote or read it: a save whose bytes equal
+    // these, into the same untouched file, writes nothing.
+    struct KnownFile {
+        QString path;
+        FileStamp stamp;
+        QByteArray hash; // of the bytes; empty for the file as loaded, not yet compared
+    };
+    std::optional<KnownFile> m_knownFile;
 };
 
 } // namespace selvano

@@ -1,5 +1,9 @@
 #include "model/archive.h"
 
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
 namespace selvano {
 
 namespace {
@@ -26,78 +30,243 @@ Result<KeyedUnarchiver::Uid> rootDictionaryEntry(const KeyedUnarchiver& u, const
     return R::failure(broken(QStringLiteral("it holds no \"%1\"").arg(key)));
 }
 
-Result<RecordList> decodeRecordArray(const KeyedUnarchiver& u, KeyedUnarchiver::Uid uid, int depth)
+constexpr int kMaxRecordDepth = 32;
+constexpr quint64 kMaxWeight = quint64(1) << 62;
+
+quint64 addWeight(quint64 a, quint64 b)
 {
-    using R = Result<RecordList>;
-    auto elems = u.arrayElements(uid);
+    return std::min(a + b, kMaxWeight);
+}
+
+// The fields a record of a class is read from: "properties", then its lists in archive order.
+const QStringList& fieldNames(const RecordClass& cls)
+{
+    static const std::vector<QStringList> names = [] {
+        std::vector<QStringList> out;
+        for (const RecordClass* c : RecordClass::all()) {
+            QStringList n{kProperties};
+            for (const ListSpec& l : c->lists)
+                n << l.name;
+            out.push_back(n);
+        }
+        return out;
+    }();
+    return names[size_t(cls.type)];
+}
+
+// Reads the records of one archive. Every record and every list of records is read
+// once, however often the file refers to it, and shared where the file shares it
+// (a client keeps a list it shares; a year, tab or cash book copies it when it is set).
+// What the sharing adds up to is counted against the reader's budget, and a record
+// or list that contains itself is refused.
+class RecordReader {
+public:
+    using Uid = KeyedUnarchiver::Uid;
+    explicit RecordReader(const KeyedUnarchiver& u) : m_u(u), m_index(size_t(u.objectCount()), 0) {}
+
+    Result<RecordPtr> record(Uid uid, int depth);
+    Result<RecordListPtr> list(Uid uid, int depth);
+
+private:
+    struct Known {
+        RecordPtr record;
+        RecordListPtr list;
+        quint64 weight = 0;
+        int height = 0;
+        bool busy = false;
+    };
+    // A record or list read before: shared, its whole size counted again.
+    bool reuse(const Known& k, int depth, QString& error) const;
+    // What is known of an object (by identity); null when nothing is.
+    Known* find(Uid id)
+    {
+        return id < m_index.size() && m_index[size_t(id)] ? &m_known[m_index[size_t(id)] - 1] : nullptr;
+    }
+    Known& at(Uid id)
+    {
+        if (Known* k = find(id))
+            return *k;
+        m_known.emplace_back();
+        m_index[size_t(id)] = quint32(m_known.size());
+        return m_known.back();
+    }
+
+    const KeyedUnarchiver& m_u;
+    std::deque<Known> m_known;      // stays in place while it grows
+    std::vector<quint32> m_index;   // by identity: 1 + index into m_known, 0 when unknown
+    std::unordered_map<quint64, Uid> m_byContent; // the first list read of each stored content
+};
+
+bool RecordReader::reuse(const Known& k, int depth, QString& error) const
+{
+    if (depth + k.height > kMaxRecordDepth) {
+        error = broken(QStringLiteral("records nested too deeply"));
+        return false;
+    }
+    if (!m_u.charge(k.weight)) {
+        error = broken(QStringLiteral("too many objects"));
+        return false;
+    }
+    return true;
+}
+
+Result<RecordPtr> RecordReader::record(Uid uid, int depth)
+{
+    using R = Result<RecordPtr>;
+    if (depth > kMaxRecordDepth)
+        return R::failure(broken(QStringLiteral("records nested too deeply")));
+    const Uid id = m_u.identity(uid);
+    if (const Known* k = find(id)) {
+        if (k->busy)
+            return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
+        if (k->record) {
+            QString error;
+            if (!reuse(*k, depth, error))
+                return R::failure(error);
+            return k->record;
+        }
+    }
+    const QString className = m_u.className(uid);
+    const RecordClass* cls = RecordClass::named(className);
+    if (!cls)
+        return R::failure(broken(className.isEmpty() ? QStringLiteral("object %1 is not a record").arg(uid)
+                                                     : QStringLiteral("unknown record class \"%1\"").arg(className)));
+    const auto fields = m_u.references(uid, fieldNames(*cls));
+    if (!fields)
+        return R::failure(fields.error());
+    Known& known = at(id);
+    known.busy = true;
+    const auto fail = [&](const QString& error) {
+        known.busy = false;
+        return R::failure(error);
+    };
+    RecordPtr record = Record::createBare(cls->type);
+    quint64 weight = 1;
+    int height = 0;
+    if (const auto p = fields->front()) {
+        if (!m_u.isDictionary(p))
+            return fail(broken(QStringLiteral("the properties of a %1 are not a dictionary").arg(className)));
+        auto props = m_u.decodeDictionaryWithLayout(p, cls->layout);
+        if (!props)
+            return fail(props.error());
+        record->setProperties(*props);
+        weight = addWeight(weight, m_u.weight(p));
+        // An icon in a form we do not know reads as the class's own icon.
+        const Value& img = record->value(kImage);
+        if (img.kind() == Value::Kind::Image && img.imageName().isEmpty() && !cls->defaultImage.isEmpty())
+            record->setValue(kImage, Value::image(cls->defaultImage));
+        else if (img.isNull() && record->properties().contains(kImage))
+            record->properties().remove(kImage);
+    }
+    for (size_t i = 0; i < cls->lists.size(); ++i) {
+        const Uid l = (*fields)[i + 1];
+        if (!l)
+            continue;
+        auto children = list(l, depth);
+        if (!children)
+            return fail(children.error());
+        const Known& k = at(m_u.identity(l));
+        weight = addWeight(weight, k.weight);
+        height = std::max(height, k.height);
+        record->setList(cls->lists[i].name, *children);
+    }
+    known.busy = false;
+    known.record = record;
+    known.weight = weight;
+    known.height = height;
+    return record;
+}
+
+Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
+{
+    using R = Result<RecordListPtr>;
+    const Uid id = m_u.identity(uid);
+    if (const Known* k = find(id)) {
+        if (k->busy)
+            return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
+        if (k->list) {
+            QString error;
+            if (!reuse(*k, depth, error))
+                return R::failure(error);
+            return k->list;
+        }
+    }
+    // Another list object that holds the very same stored elements: the same records, a list of its own.
+    if (const quint64 content = m_u.contentIdentity(uid)) {
+        const auto [it, first] = m_byContent.try_emplace(content, id);
+        if (!first && it->second != id) {
+            const Known* same = find(it->second);
+            if (same && same->busy)
+                return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
+            if (same && same->list) {
+                QString error;
+                if (!reuse(*same, depth, error))
+                    return R::failure(error);
+                Known& known = at(id);
+                known.list = std::make_shared<RecordList>(*same->list); // shares the records, not the list
+                known.weight = same->weight;
+                known.height = same->height;
+                return known.list;
+            }
+        }
+    }
+    auto elems = m_u.arrayElements(uid);
     if (!elems)
         return R::failure(elems.error());
-    RecordList list;
-    list.reserve(qsizetype(elems->size()));
+    Known& known = at(id);
+    known.busy = true;
+    RecordList records;
+    records.reserve(qsizetype(elems->size()));
+    quint64 weight = 1;
+    int height = 0;
     for (auto e : *elems) {
-        auto r = decodeRecord(u, e, depth + 1);
-        if (!r)
+        auto r = record(e, depth + 1);
+        if (!r) {
+            known.busy = false;
             return R::failure(r.error());
-        list.append(std::move(*r));
+        }
+        const Known& k = at(m_u.identity(e));
+        weight = addWeight(weight, k.weight);
+        height = std::max(height, k.height + 1);
+        records.append(std::move(*r));
     }
-    return list;
+    known.busy = false;
+    known.list = std::make_shared<RecordList>(std::move(records));
+    known.weight = weight;
+    known.height = height;
+    return known.list;
 }
 } // namespace
 
 KeyedArchiver::Uid encodeRecord(KeyedArchiver& archiver, const Record& record)
 {
+    // A record that appears in several lists is written once and referred to from each.
+    if (const auto known = archiver.knownObject(&record))
+        return known;
     std::vector<std::pair<QString, KeyedArchiver::Uid>> fields;
     fields.emplace_back(kProperties, archiver.encodeDict(record.properties()));
     for (const auto& [name, list] : record.presentLists()) {
+        if (const auto known = archiver.knownObject(list.get())) {
+            fields.emplace_back(name, known); // a list object that two records share
+            continue;
+        }
         std::vector<KeyedArchiver::Uid> uids;
         uids.reserve(size_t(list->size()));
         for (const auto& child : *list)
             uids.push_back(child ? encodeRecord(archiver, *child) : 0);
-        fields.emplace_back(name, archiver.encodeArrayOfUids(uids));
+        const auto uid = archiver.encodeArrayOfUids(uids);
+        archiver.rememberObject(list.get(), uid);
+        fields.emplace_back(name, uid);
     }
-    return archiver.addObject(record.className(), {}, fields);
+    const auto uid = archiver.addObject(record.className(), {}, fields);
+    archiver.rememberObject(&record, uid);
+    return uid;
 }
 
 Result<RecordPtr> decodeRecord(const KeyedUnarchiver& u, KeyedUnarchiver::Uid uid, int depth)
 {
-    using R = Result<RecordPtr>;
-    if (depth > 32)
-        return R::failure(broken(QStringLiteral("records nested too deeply")));
-    const QString className = u.className(uid);
-    const RecordClass* cls = RecordClass::named(className);
-    if (!cls)
-        return R::failure(broken(className.isEmpty() ? QStringLiteral("object %1 is not a record").arg(uid)
-                                                     : QStringLiteral("unknown record class \"%1\"").arg(className)));
-    RecordPtr record = Record::createBare(cls->type);
-    const auto properties = u.reference(uid, kProperties);
-    if (!properties)
-        return R::failure(properties.error());
-    if (const auto p = *properties) {
-        if (!u.isDictionary(p))
-            return R::failure(broken(QStringLiteral("the properties of a %1 are not a dictionary").arg(className)));
-        auto props = u.decodeDictionary(p);
-        if (!props)
-            return R::failure(props.error());
-        record->properties() = std::move(*props);
-        // An icon in a form we do not know reads as the class's own icon.
-        Value& img = record->properties().ref(kImage);
-        if (img.kind() == Value::Kind::Image && img.imageName().isEmpty() && !cls->defaultImage.isEmpty())
-            img = Value::image(cls->defaultImage);
-        else if (img.isNull())
-            record->properties().remove(kImage);
-    }
-    for (const ListSpec& listSpec : cls->lists) {
-        const auto l = u.reference(uid, listSpec.name);
-        if (!l)
-            return R::failure(l.error());
-        if (!*l)
-            continue;
-        auto list = decodeRecordArray(u, *l, depth);
-        if (!list)
-            return R::failure(list.error());
-        record->setList(listSpec.name, std::make_shared<RecordList>(std::move(*list)));
-    }
-    return record;
+    RecordReader reader(u);
+    return reader.record(uid, depth);
 }
 
 QByteArray archiveRecord(const Record& record)
@@ -147,7 +316,11 @@ Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& k
         return R::failure(entry.error());
     if (!u.isArray(*entry))
         return R::failure(broken(QStringLiteral("\"%1\" is not a list").arg(key)));
-    return decodeRecordArray(u, *entry, 0);
+    RecordReader reader(u);
+    auto list = reader.list(*entry, 0);
+    if (!list)
+        return R::failure(list.error());
+    return RecordList(**list);
 }
 
 QByteArray archiveRecordUnderKey(const QString& key, const Record& record)

@@ -5,33 +5,19 @@ namespace selvano {
 namespace {
 const QString kPropertiesPrefix = QStringLiteral("properties.");
 
-Value defaultValue(const KeySpec& keySpec, const Date& now)
-{
-    switch (keySpec.kind) {
-    case KeySpec::Kind::Text: return Value::string(keySpec.text);
-    case KeySpec::Kind::Float: return Value::float32(0.0f);
-    case KeySpec::Kind::Int: return Value::int32(qint32(keySpec.number));
-    case KeySpec::Kind::Int64: return Value::int64(keySpec.number);
-    case KeySpec::Kind::Flag: return Value::boolean(false);
-    case KeySpec::Kind::Date: return Value::date(now);
-    case KeySpec::Kind::Image: return Value::image(keySpec.text);
-    }
-    return {};
-}
 } // namespace
 
-Record::Record(const RecordClass& cls) : m_class(&cls), m_lists(cls.lists.size())
+Record::Record(Make, const RecordClass& cls) : m_class(&cls), m_properties(cls.layout), m_lists(cls.lists.size())
 {
 }
 
 RecordPtr Record::create(RecordType type)
 {
     const RecordClass& cls = RecordClass::of(type);
-    RecordPtr r(new Record(cls));
-    const Date now = Date::now(); // one moment for every date key of the record
-    r->m_properties.reserve(qsizetype(cls.keys.size()));
-    for (const KeySpec& keySpec : cls.keys)
-        r->m_properties.append(keySpec.key, defaultValue(keySpec, now));
+    RecordPtr r = std::make_shared<Record>(Make(), cls);
+    const Value now = Value::date(Date::now()); // one moment for every date key of the record
+    for (size_t i = 0; i < cls.keys.size(); ++i)
+        r->m_properties.appendSlot(qsizetype(i), cls.keys[i].kind == KeySpec::Kind::Date ? now : cls.defaults[i]);
     for (auto& l : r->m_lists)
         l = std::make_shared<RecordList>();
     return r;
@@ -39,14 +25,21 @@ RecordPtr Record::create(RecordType type)
 
 RecordPtr Record::createBare(RecordType type)
 {
-    return RecordPtr(new Record(RecordClass::of(type)));
+    return std::make_shared<Record>(Make(), RecordClass::of(type));
 }
 
 void Record::setProperties(const Dict& properties)
 {
     if (&properties == &m_properties)
         return;
-    m_properties = properties;
+    if (properties.layout() == m_class->layout) {
+        m_properties = properties;
+        return;
+    }
+    Dict own(m_class->layout);
+    for (const auto& [key, value] : properties)
+        own.append(key, value);
+    m_properties = std::move(own);
 }
 
 RecordListPtr Record::list(const QString& name) const

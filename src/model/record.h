@@ -3,6 +3,10 @@
 // `properties` dictionary, filled with a default for every key of its class when
 // it is created, and owns its child records in ordered lists. The eleven classes
 // differ only in their key tables and lists (recordclasses.cpp).
+//
+// The dictionary is made with the class's key table as its layout: the values sit
+// in slots by the key's place, keys the table lacks (from files of other versions)
+// beside them, in the order they were put in.
 #include "platform/value.h"
 
 #include <QList>
@@ -54,6 +58,10 @@ struct RecordClass {
     std::vector<KeySpec> keys;  // in creation order
     std::vector<ListSpec> lists; // in archive order
     QString defaultImage;       // the icon of the `image` key, when it is an image
+    // The keys as a dictionary layout: a record keeps its values in slots by these places.
+    const DictLayout* layout = nullptr;
+    // The default of each key, by place (dates are made when the record is).
+    std::vector<Value> defaults;
 
     static const RecordClass& of(RecordType type);
     static const RecordClass* named(const QString& className);
@@ -76,6 +84,7 @@ public:
     Dict& properties() { return m_properties; }
     const Dict& properties() const { return m_properties; }
     // Takes a new dictionary with the same pairs; later changes to the given one do not reach the record.
+    // (A dictionary with the class's layout is shared until either side changes.)
     void setProperties(const Dict& properties);
 
     const Value& value(const QString& key) const { return m_properties.value(key); }
@@ -103,8 +112,13 @@ public:
     Value valueForKeyPath(const QString& keyPath) const;
     void setValueForKeyPath(const QString& keyPath, const Value& v);
 
+    // For std::make_shared only: records are made by create() and createBare().
+    struct Make {
+        explicit Make() = default;
+    };
+    Record(Make, const RecordClass& cls);
+
 private:
-    explicit Record(const RecordClass& cls);
     const RecordClass* m_class;
     Dict m_properties;
     std::vector<RecordListPtr> m_lists; // by the class's list index; null when absent

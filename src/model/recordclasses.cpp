@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 namespace selvano {
 
 namespace {
@@ -46,7 +48,7 @@ std::vector<ListSpec> lists(std::initializer_list<const char*> names, bool share
 
 RecordClass makeClient()
 {
-    RecordClass c{RecordType::Client, QStringLiteral("Client"), {}, {}, QStringLiteral("client")};
+    RecordClass c{RecordType::Client, QStringLiteral("Client"), {}, {}, QStringLiteral("client"), nullptr, {}};
     add(c.keys, {image("image", "client"), text("company", QStringLiteral("New Company")), text("taxNumber"), text("elsterNumber"),
                  text("currency", QString(QChar(0x20AC))), integer("taxationKind", 1), text("datevConsultantNumber"),
                  text("datevClientNumber")});
@@ -57,7 +59,7 @@ RecordClass makeClient()
 
 RecordClass makeYear()
 {
-    RecordClass c{RecordType::Year, QStringLiteral("Year"), {}, {}, QStringLiteral("miniYearTemplate")};
+    RecordClass c{RecordType::Year, QStringLiteral("Year"), {}, {}, QStringLiteral("miniYearTemplate"), nullptr, {}};
     add(c.keys, {text("check", QStringLiteral("2014")), text("dateValue"), text("comment"), image("image", "miniYearTemplate"),
                  date("date"), flag("taxBool")});
     addFigures(c.keys);
@@ -69,7 +71,7 @@ RecordClass makeYear()
 
 RecordClass makeThelist()
 {
-    RecordClass c{RecordType::Thelist, QStringLiteral("Thelist"), {}, {}, QStringLiteral("miniList")};
+    RecordClass c{RecordType::Thelist, QStringLiteral("Thelist"), {}, {}, QStringLiteral("miniList"), nullptr, {}};
     add(c.keys, {text("title"), text("comment"), date("date"), image("image", "miniList"), flag("taxBool")});
     addFigures(c.keys);
     add(c.keys, {text("voranmeldungComment")});
@@ -80,7 +82,7 @@ RecordClass makeThelist()
 
 RecordClass makeItem()
 {
-    RecordClass c{RecordType::Item, QStringLiteral("Item"), {}, {}, QStringLiteral("miniItemGrey")};
+    RecordClass c{RecordType::Item, QStringLiteral("Item"), {}, {}, QStringLiteral("miniItemGrey"), nullptr, {}};
     add(c.keys, {image("image", "miniItemGrey"), integer("kind"), text("UUID"), text("parentUUID"), text("parentTab"),
                  text("parentYear"), text("kindTitle"), text("group"), text("account"), text("accountNumber"),
                  text("account2"), text("account3"), date("date"), text("title"), text("number"), text("amount"),
@@ -99,7 +101,7 @@ RecordClass makeItem()
 
 RecordClass makeAccount()
 {
-    RecordClass c{RecordType::Account, QStringLiteral("Account"), {}, {}, {}};
+    RecordClass c{RecordType::Account, QStringLiteral("Account"), {}, {}, {}, nullptr, {}};
     add(c.keys, {text("number", QStringLiteral("Number")), text("title", QStringLiteral("Account Title")), date("date"), text("image")});
     addTexts(c.keys, "misc", 1, 5);
     return c;
@@ -107,7 +109,7 @@ RecordClass makeAccount()
 
 RecordClass makeGroup()
 {
-    RecordClass c{RecordType::Group, QStringLiteral("Group"), {}, {}, {}};
+    RecordClass c{RecordType::Group, QStringLiteral("Group"), {}, {}, {}, nullptr, {}};
     add(c.keys, {text("title"), date("date"), text("image")});
     addTexts(c.keys, "misc", 1, 5);
     return c;
@@ -115,7 +117,7 @@ RecordClass makeGroup()
 
 RecordClass makeFile()
 {
-    RecordClass c{RecordType::File, QStringLiteral("File"), {}, {}, {}};
+    RecordClass c{RecordType::File, QStringLiteral("File"), {}, {}, {}, nullptr, {}};
     add(c.keys, {flag("fileBool"), text("fileTitle"), text("filePath"), text("fileNote")});
     addTexts(c.keys, "misc", 1, 5);
     return c;
@@ -123,7 +125,7 @@ RecordClass makeFile()
 
 RecordClass makeCashbook()
 {
-    RecordClass c{RecordType::Cashbook, QStringLiteral("Cashbook"), {}, {}, QStringLiteral("miniTabTemplate")};
+    RecordClass c{RecordType::Cashbook, QStringLiteral("Cashbook"), {}, {}, QStringLiteral("miniTabTemplate"), nullptr, {}};
     add(c.keys, {text("title"), flt("kassenbestand"), date("date"), image("image", "miniTabTemplate"), flag("taxBool")});
     addFigures(c.keys);
     add(c.keys, {text("voranmeldungComment")});
@@ -134,7 +136,7 @@ RecordClass makeCashbook()
 
 RecordClass makeCashBookItem()
 {
-    RecordClass c{RecordType::CashBookItem, QStringLiteral("CashBookItem"), {}, {}, QStringLiteral("miniItemGrey")};
+    RecordClass c{RecordType::CashBookItem, QStringLiteral("CashBookItem"), {}, {}, QStringLiteral("miniItemGrey"), nullptr, {}};
     add(c.keys, {image("image", "miniItemGrey"), flt("sumEinnahme"), flt("sumAusgabe"), flt("taxRate"), flt("taxAmount"),
                  flt("kassenbestand"), flt("nummer"), text("vorfall"), text("konto"), text("beleg"), date("date"), text("UUID"),
                  text("parentUUID")});
@@ -145,7 +147,7 @@ RecordClass makeCashBookItem()
 
 RecordClass makeAllowance()
 {
-    RecordClass c{RecordType::Allowance, QStringLiteral("Allowance"), {}, {}, {}};
+    RecordClass c{RecordType::Allowance, QStringLiteral("Allowance"), {}, {}, {}, nullptr, {}};
     add(c.keys, {flt("sumEinnahme"), flt("sumAusgabe"), flt("taxRate"), flt("taxAmount"), flt("nummer"), text("vorfall"),
                  text("titel"), text("konto"), text("beleg"), text("comment"), date("dateCreated"), date("endDate"),
                  flt("sumComplete"), flt("sumPerYear"), text("creationYear"), text("dueYear"), text("duePeriod"), text("UUID"),
@@ -159,24 +161,46 @@ RecordClass makeAllowance()
 
 RecordClass makeInventoryItem()
 {
-    RecordClass c{RecordType::InventoryItem, QStringLiteral("InventoryItem"), {}, {}, {}};
+    RecordClass c{RecordType::InventoryItem, QStringLiteral("InventoryItem"), {}, {}, {}, nullptr, {}};
     add(c.keys, {flt("netto"), flt("brutto"), text("title"), text("comment"), text("category"), date("date"), text("UUID"),
                  text("parentUUID")});
     addTexts(c.keys, "misc", 1, 9);
     return c;
 }
 
+// What a new record holds under a key (a date key: the moment it is made, filled in by create()).
+Value defaultOf(const KeySpec& keySpec)
+{
+    switch (keySpec.kind) {
+    case K::Text: return Value::string(keySpec.text);
+    case K::Float: return Value::float32(0.0f);
+    case K::Int: return Value::int32(qint32(keySpec.number));
+    case K::Int64: return Value::int64(keySpec.number);
+    case K::Flag: return Value::boolean(false);
+    case K::Date: return Value();
+    case K::Image: return Value::image(keySpec.text);
+    }
+    return {};
+}
+
 struct Registry {
     std::vector<RecordClass> classes;
     std::vector<const RecordClass*> pointers;
-    QHash<QString, const RecordClass*> byName;
+    std::vector<std::unique_ptr<DictLayout>> layouts;
     Registry()
     {
         classes = {makeClient(), makeYear(), makeThelist(), makeItem(), makeAccount(), makeGroup(),
                    makeFile(), makeCashbook(), makeCashBookItem(), makeAllowance(), makeInventoryItem()};
-        for (const auto& c : classes) {
+        for (auto& c : classes) {
+            QStringList keys;
+            for (const KeySpec& k : c.keys) {
+                keys << k.key;
+                // Every record of the class shares these; dates are made with the record.
+                c.defaults.push_back(defaultOf(k));
+            }
+            layouts.push_back(std::make_unique<DictLayout>(keys, c.defaults));
+            c.layout = layouts.back().get();
             pointers.push_back(&c);
-            byName.insert(c.name, &c);
         }
     }
 };
@@ -196,7 +220,11 @@ const RecordClass& RecordClass::of(RecordType type)
 
 const RecordClass* RecordClass::named(const QString& className)
 {
-    return registry().byName.value(className, nullptr);
+    // Eleven short names: comparing them is quicker than hashing the one asked for.
+    for (const RecordClass& c : registry().classes)
+        if (c.name == className)
+            return &c;
+    return nullptr;
 }
 
 const std::vector<const RecordClass*>& RecordClass::all()

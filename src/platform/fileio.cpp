@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace selvano {
 
 Status writeFileAtomically(const QString& path, const QByteArray& bytes)
@@ -19,6 +21,20 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes)
     if (!file.commit())
         return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
     return Status::success();
+}
+
+std::optional<FileStamp> fileStamp(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    FileStamp s;
+    s.size = qint64(st.st_size);
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    s.inode = quint64(st.st_ino);
+    s.device = quint64(st.st_dev);
+    return s;
 }
 
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes)

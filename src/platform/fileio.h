@@ -5,11 +5,26 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace selvano {
 
 // Writes the bytes to a temporary file in the same folder and renames it over
 // the target, so a crash or a full disk never leaves half a file.
 Status writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// What tells one state of a file on disk from another: a file written, replaced or
+// changed in any way since gets another stamp.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // content changed
+    qint64 changedNs = 0;  // content or attributes changed
+    quint64 inode = 0;     // replaced by a rename
+    quint64 device = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// The stamp of the file at path; nothing when there is no such file.
+std::optional<FileStamp> fileStamp(const QString& path);
 
 // Reads a whole file, with a message naming the file when it cannot.
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes = qint64(1) << 31);

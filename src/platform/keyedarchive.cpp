@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace selvano {
 
@@ -51,9 +52,9 @@ KeyedArchiver::Uid KeyedArchiver::addContainer(Ref ref)
 
 KeyedArchiver::Uid KeyedArchiver::classUid(const QString& className, const QStringList& superclasses)
 {
-    auto it = m_classUids.constFind(className);
-    if (it != m_classUids.constEnd())
-        return it.value();
+    for (const auto& [name, uid] : m_classUids)
+        if (name == className)
+            return uid;
     std::vector<Ref> chain;
     chain.push_back(m_writer.addString(className));
     for (const auto& s : superclasses)
@@ -65,7 +66,7 @@ KeyedArchiver::Uid KeyedArchiver::classUid(const QString& className, const QStri
     const Ref keys[] = {classesKey, classNameKey};
     const Ref values[] = {classes, chain.front()};
     const Uid uid = addContainer(m_writer.addDict(keys, values, 2));
-    m_classUids.insert(className, uid);
+    m_classUids.emplace_back(className, uid);
     return uid;
 }
 
@@ -206,13 +207,14 @@ KeyedArchiver::Uid KeyedArchiver::encodeDict(const Dict& d)
             }
         }
         m_uidStack.push_back(u);
+        m_keyStack.push_back(&entry.first);
         ++position;
     }
-    const auto first = d.begin();
     const Uid uid = encodeKeyedDict(
-        size_t(d.size()), [&](size_t i) -> const QString& { return (first + qsizetype(i))->first; },
+        position, [&](size_t i) -> const QString& { return *m_keyStack[base + i]; },
         [&](size_t i) { return m_uidStack[base + i]; });
     m_uidStack.resize(base);
+    m_keyStack.resize(base);
     return uid;
 }
 
@@ -247,12 +249,16 @@ KeyedArchiver::Uid KeyedArchiver::encode(const Value& v)
     }
     case Value::Kind::Image: {
         const QString name = v.imageName();
-        auto it = m_imageUids.constFind(name);
-        if (it != m_imageUids.constEnd())
+        if (m_lastImage.second && m_lastImage.first == name)
+            return m_lastImage.second;
+        if (auto it = m_imageUids.constFind(name); it != m_imageUids.constEnd()) {
+            m_lastImage = {name, it.value()};
             return it.value();
+        }
         const Uid nameUid = addPlain(m_writer.addString(name));
         const Uid uid = addObject(QStringLiteral("NSImage"), {}, {{QStringLiteral("NSName"), nameUid}});
         m_imageUids.insert(name, uid);
+        m_lastImage = {name, uid};
         return uid;
     }
     case Value::Kind::Array: {
@@ -265,6 +271,12 @@ KeyedArchiver::Uid KeyedArchiver::encode(const Value& v)
     case Value::Kind::Dict: return encodeDict(v.toDict());
     }
     return 0;
+}
+
+KeyedArchiver::Uid KeyedArchiver::knownObject(const void* identity) const
+{
+    const auto it = m_objectUids.find(identity);
+    return it == m_objectUids.end() ? 0 : it->second;
 }
 
 QByteArray KeyedArchiver::finish(Uid root, const QString& topKey)
@@ -320,6 +332,8 @@ Status KeyedUnarchiver::load(const QByteArray& bytes)
         return Status::failure(err(QStringLiteral("the archive has no top object")));
     if (!checkDictionary(m_top, &why))
         return broken(why);
+    if (objects.count >= quint64(std::numeric_limits<quint32>::max()))
+        return broken(QStringLiteral("too many objects"));
     std::vector<quint64> refs(objects.count);
     for (quint64 i = 0; i < objects.count; ++i) {
         refs[i] = m_view.ref(objects, i);
@@ -327,21 +341,28 @@ Status KeyedUnarchiver::load(const QByteArray& bytes)
             return broken(QStringLiteral("reference out of range"));
     }
     const size_t n = refs.size();
+    // Uids that name the same object of the file are one object: it is read once.
+    // ("$null", uid 0, stays apart: a text "$null" may share its bytes.)
+    m_canon.resize(n);
+    {
+        std::vector<quint32> first(size_t(m_view.count()), 0);
+        for (size_t uid = 1; uid < n; ++uid) {
+            quint32& f = first[size_t(refs[uid])];
+            if (f == 0)
+                f = quint32(uid);
+            m_canon[uid] = f;
+        }
+        m_canon[0] = 0;
+    }
     m_objectRefs = std::move(refs);
     m_states.assign(n, State::Unread);
+    m_objectClass.assign(n, -2);
     m_classIndex.assign(n, -1);
-    m_plain.resize(n);
-    m_plainKnown.assign(n, 0);
-    // Every object the reader visits stands for a reference in the file; shared
-    // objects are visited again, but not without end.
+    m_memo.resize(n);
+    // Every key and element examined counts, and every use of a shared object its whole
+    // size again: what a file can make the reader build stays proportional to the file.
     m_visitLimit = 8 * m_view.size() + (quint64(1) << 16);
     return Status::success();
-}
-
-bool KeyedUnarchiver::visit(quint64 n) const
-{
-    m_visits += n;
-    return m_visits <= m_visitLimit;
 }
 
 bool KeyedUnarchiver::checkDictionary(const Object& dict, QString* why) const
@@ -375,7 +396,7 @@ bool KeyedUnarchiver::objectAt(Uid uid, Object& o, QString* why) const
             *why = QStringLiteral("reference out of range");
         return false;
     }
-    const size_t i = size_t(uid);
+    const size_t i = m_canon[size_t(uid)];
     if (m_states[i] == State::Unread) {
         const bool good = m_view.object(m_objectRefs[i], o) && (o.type != BinaryPlistView::Type::Dict || checkDictionary(o, nullptr));
         m_states[i] = good ? State::Good : State::Broken;
@@ -451,13 +472,19 @@ const Dict& KeyedUnarchiver::objectDict(Uid uid) const
 const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
 {
     static const ClassInfo none;
+    if (uid == 0 || uid >= count())
+        return none;
+    qint32& known = m_objectClass[m_canon[size_t(uid)]];
+    if (known != -2)
+        return known < 0 ? none : m_classes[size_t(known)];
+    known = -1;
     Object o, cls;
     if (!objectAt(uid, o) || o.type != BinaryPlistView::Type::Dict || !lookup(o, m_kClass, cls) || cls.type != BinaryPlistView::Type::Uid)
         return none;
     const Uid c = m_view.uid(cls);
     if (c == 0 || c >= count())
         return none;
-    qint32& index = m_classIndex[size_t(c)];
+    qint32& index = m_classIndex[m_canon[size_t(c)]];
     if (index < 0) {
         ClassInfo info;
         Object d, name;
@@ -483,6 +510,7 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
         index = qint32(m_classes.size());
         m_classes.push_back(std::move(info));
     }
+    known = index;
     return m_classes[size_t(index)];
 }
 
@@ -503,15 +531,42 @@ KeyedUnarchiver::Uid KeyedUnarchiver::field(Uid object, const QString& key) cons
 Result<KeyedUnarchiver::Uid> KeyedUnarchiver::reference(Uid object, const QString& key) const
 {
     using R = Result<Uid>;
+    auto refs = references(object, QStringList{key});
+    if (!refs)
+        return R::failure(refs.error());
+    return refs->front();
+}
+
+Result<std::vector<KeyedUnarchiver::Uid>> KeyedUnarchiver::references(Uid object, const QStringList& names) const
+{
+    using R = Result<std::vector<Uid>>;
     QString why;
-    Object o, v;
+    Object o;
     if (!objectAt(object, o, &why))
         return R::failure(errorFor(object, why));
-    if (o.type != BinaryPlistView::Type::Dict || !lookup(o, QStringView(key), v))
-        return Uid(0);
-    if (v.type != BinaryPlistView::Type::Uid || m_view.uid(v) >= count())
-        return R::failure(errorFor(object, QStringLiteral("\"%1\" is not a reference").arg(key)));
-    return m_view.uid(v);
+    std::vector<Uid> out(size_t(names.size()), 0);
+    if (o.type != BinaryPlistView::Type::Dict)
+        return out;
+    if (!visit(o.count))
+        return R::failure(errorFor(object, QStringLiteral("too many objects")));
+    std::vector<bool> found(size_t(names.size()), false);
+    for (quint64 i = 0; i < o.count; ++i) {
+        Object key;
+        if (!m_view.object(m_view.ref(o, i), key))
+            continue;
+        for (qsizetype j = 0; j < names.size(); ++j) {
+            if (found[size_t(j)] || !m_view.stringEquals(key, QStringView(names[j])))
+                continue;
+            // The first field of a name counts, as a lookup would find it.
+            found[size_t(j)] = true;
+            Object v;
+            if (!m_view.object(m_view.ref(o, o.count + i), v) || v.type != BinaryPlistView::Type::Uid || m_view.uid(v) >= count())
+                return R::failure(errorFor(object, QStringLiteral("\"%1\" is not a reference").arg(names[j])));
+            out[size_t(j)] = m_view.uid(v);
+            break;
+        }
+    }
+    return out;
 }
 
 bool KeyedUnarchiver::isArray(Uid uid) const
@@ -551,17 +606,111 @@ Result<std::vector<KeyedUnarchiver::Uid>> KeyedUnarchiver::arrayElements(Uid uid
     return out;
 }
 
+quint64 KeyedUnarchiver::lookupIndex(const Object& dict, const Key& key) const
+{
+    for (quint64 i = 0; i < dict.count; ++i) {
+        const quint64 k = m_view.ref(dict, i);
+        if (k != key.ref) {
+            Object text;
+            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text))
+                continue;
+            key.ref = k;
+        }
+        return m_view.ref(dict, dict.count + i);
+    }
+    return ~quint64(0);
+}
+
+quint64 KeyedUnarchiver::contentIdentity(Uid uid) const
+{
+    if (uid == 0 || uid >= count())
+        return 0;
+    const ClassKind kind = kindOf(uid);
+    if (kind != ClassKind::Array && kind != ClassKind::Dictionary)
+        return 0;
+    Object o;
+    if (!objectAt(uid, o))
+        return 0;
+    const quint64 elements = lookupIndex(o, m_kObjects);
+    return elements == ~quint64(0) ? 0 : elements + 1;
+}
+
+bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& error) const
+{
+    (void)depth;
+    taken = false;
+    const quint64 content = contentIdentity(uid);
+    if (!content)
+        return true;
+    if (m_firstByStored.empty())
+        m_firstByStored.assign(size_t(m_view.count()), 0);
+    quint32& first = m_firstByStored[size_t(content - 1)];
+    const quint32 self = m_canon[size_t(uid)];
+    if (first == 0)
+        first = self;
+    if (first == self)
+        return true;
+    // The same stored elements: the same content when the kind and (for a dictionary) the stored keys agree too.
+    const ClassKind kind = kindOf(uid);
+    if (kindOf(first) != kind)
+        return true;
+    if (kind == ClassKind::Dictionary) {
+        Object mine, theirs;
+        if (!objectAt(uid, mine) || !objectAt(first, theirs) || lookupIndex(mine, m_kKeys) != lookupIndex(theirs, m_kKeys))
+            return true;
+    }
+    const Memo& other = m_memo[first];
+    if (other.state == kBusy) {
+        error = errorFor(uid, QStringLiteral("a list or dictionary contains itself"));
+        return false;
+    }
+    if (other.state != kDone)
+        return true; // its decoding failed before: this one is decoded (and fails) on its own
+    m_memo[self] = other; // the caller uses it as decoded before: checked and counted
+    taken = true;
+    return true;
+}
+
+quint64 KeyedUnarchiver::weight(Uid uid) const
+{
+    if (uid == 0 || uid >= count())
+        return 0;
+    const Memo& m = memo(uid);
+    return m.state == kDone ? m.weight : 0;
+}
+
+int KeyedUnarchiver::height(Uid uid) const
+{
+    if (uid == 0 || uid >= count())
+        return 0;
+    const Memo& m = memo(uid);
+    return m.state == kDone ? m.height : 0;
+}
+
+namespace {
+constexpr quint64 kMaxWeight = std::numeric_limits<quint32>::max();
+
+quint32 addWeight(quint64 a, quint64 b)
+{
+    return quint32(std::min(a + b, kMaxWeight));
+}
+} // namespace
+
 const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
 {
     if (uid == 0 || uid >= count()) {
         error = errorFor(uid, QStringLiteral("reference out of range"));
         return nullptr;
     }
-    // A text is kept as the plain value of its uid.
-    const size_t i = size_t(uid);
-    if (m_plainKnown[i]) {
-        if (const QString* t = m_plain[i].stringIf())
+    // A text is kept as the decoded value of its object.
+    Memo& m = memo(uid);
+    if (m.state == kDone) {
+        if (const QString* t = m.value.stringIf())
             return t;
+        error = errorFor(uid, QStringLiteral("expected a text"));
+        return nullptr;
+    }
+    if (m.state == kBusy) {
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
@@ -592,9 +741,11 @@ const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
-    m_plain[i] = Value::string(t);
-    m_plainKnown[i] = 1;
-    return m_plain[i].stringIf();
+    m.value = Value::string(t);
+    m.weight = 1;
+    m.height = 0;
+    m.state = kDone;
+    return m.value.stringIf();
 }
 
 Result<QString> KeyedUnarchiver::decodeString(Uid uid) const
@@ -662,64 +813,133 @@ Result<std::vector<std::pair<QString, KeyedUnarchiver::Uid>>> KeyedUnarchiver::d
     return out;
 }
 
-bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, QString& error) const
+bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& m, QString& error) const
 {
     Object keys, objects;
     if (!dictionaryArrays(uid, keys, objects, error))
         return false;
+    const DictLayout* layout = out.layout();
     out.reserve(qsizetype(keys.count));
+    quint64 weight = 1;
+    int height = 0;
     // Dictionaries of the same kind list the same key objects in the same order.
     constexpr quint64 kRemembered = 256;
     if (m_lastKeys.size() < std::min(keys.count, kRemembered))
-        m_lastKeys.resize(size_t(std::min(keys.count, kRemembered)), {~quint64(0), nullptr});
+        m_lastKeys.resize(size_t(std::min(keys.count, kRemembered)));
     for (quint64 i = 0; i < keys.count; ++i) {
-        const QString* key;
         const quint64 keyRef = m_view.ref(keys, i);
-        Uid k, e;
-        if (i < kRemembered && m_lastKeys[i].first == keyRef) {
-            key = m_lastKeys[i].second;
-        } else {
+        KeyAt scratch;
+        KeyAt& at = i < kRemembered ? m_lastKeys[size_t(i)] : scratch;
+        if (at.ref != keyRef || at.layout != layout || !at.text) {
+            Uid k;
             if (!m_view.uidAt(keyRef, k)) {
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
-            key = text(k, error);
+            const QString* key = text(k, error);
             if (!key)
                 return false;
-            if (i < kRemembered)
-                m_lastKeys[i] = {keyRef, key};
+            at = KeyAt{keyRef, key, layout, layout ? layout->indexOf(*key) : -1};
         }
+        Uid e;
         if (!m_view.uidAt(m_view.ref(objects, i), e) || e >= count()) {
             error = errorFor(uid, QStringLiteral("reference out of range"));
             return false;
         }
-        if (e != 0 && m_plainKnown[size_t(e)] && depth < 256 && visit(1)) {
-            out.append(*key, m_plain[size_t(e)]); // a text or number read before
-            continue;
+        if (e != 0) {
+            // Mostly a text, number or date read before: shared, counted, no call.
+            const Memo& known = memo(e);
+            if (known.state == kDone && known.height == 0 && depth + 1 <= kMaxDepth && visit(known.weight)) {
+                weight = addWeight(weight, 1 + known.weight);
+                if (at.slot >= 0)
+                    out.appendSlot(at.slot, known.value);
+                else
+                    out.append(*at.text, known.value);
+                continue;
+            }
         }
         Value value;
         if (!decodeValue(e, depth + 1, value, error))
             return false;
-        out.append(*key, std::move(value));
+        if (e != 0) {
+            const Memo& em = memo(e); // decoded now
+            weight = addWeight(weight, 1 + em.weight);
+            height = std::max(height, 1 + int(em.height));
+        } else {
+            weight = addWeight(weight, 1);
+        }
+        if (at.slot >= 0)
+            out.appendSlot(at.slot, std::move(value));
+        else
+            out.append(*at.text, std::move(value));
     }
+    out.squeeze();
+    m.weight = quint32(weight);
+    m.height = quint16(height);
+    return true;
+}
+
+bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error) const
+{
+    const auto fail = [&](const QString& what) {
+        error = errorFor(uid, what);
+        return false;
+    };
+    if (uid == 0 || uid >= count())
+        return fail(QStringLiteral("reference out of range"));
+    if (depth > kMaxDepth)
+        return fail(QStringLiteral("nested too deeply"));
+    if (!isDictionary(uid))
+        return fail(QStringLiteral("not a dictionary"));
+    Memo& m = memo(uid);
+    if (m.state == kBusy)
+        return fail(QStringLiteral("a dictionary contains itself"));
+    if (m.state == kDone) {
+        if (depth + m.height > kMaxDepth)
+            return fail(QStringLiteral("nested too deeply"));
+        if (!visit(m.weight))
+            return fail(QStringLiteral("too many objects"));
+        const Dict& known = m.value.toDict();
+        if (!layout || known.layout() == layout) {
+            out = known; // shared until one side changes
+            return true;
+        }
+        Dict d(layout);
+        for (const auto& [k, v] : known)
+            d.append(k, v);
+        out = std::move(d);
+        return true;
+    }
+    bool taken = false;
+    if (!takeSameContent(uid, depth, taken, error))
+        return false;
+    if (taken)
+        return decodeDict(uid, layout, depth, out, error); // now known: shared as any use again
+    if (!visit(1))
+        return fail(QStringLiteral("too many objects"));
+    m.state = kBusy;
+    Dict d(layout);
+    if (!decodeDictionaryInto(uid, depth, d, m, error)) {
+        m.state = kUnread;
+        return false;
+    }
+    m.value = Value::dict(d);
+    m.state = kDone;
+    out = std::move(d);
     return true;
 }
 
 Result<Dict> KeyedUnarchiver::decodeDictionary(Uid uid, int depth) const
 {
-    using R = Result<Dict>;
-    if (uid == 0 || uid >= count())
-        return R::failure(errorFor(uid, QStringLiteral("reference out of range")));
-    if (depth > 256)
-        return R::failure(errorFor(uid, QStringLiteral("nested too deeply")));
-    if (!isDictionary(uid))
-        return R::failure(errorFor(uid, QStringLiteral("not a dictionary")));
-    if (!visit(1))
-        return R::failure(errorFor(uid, QStringLiteral("too many objects")));
+    return decodeDictionaryWithLayout(uid, nullptr, depth);
+}
+
+Result<Dict> KeyedUnarchiver::decodeDictionaryWithLayout(Uid uid, const DictLayout* layout, int depth) const
+{
     Dict d;
     QString error;
-    if (!decodeDictionaryInto(uid, depth, d, error))
-        return R::failure(error);
+    if (!decodeDict(uid, layout, depth, d, error))
+        return Result<Dict>::failure(error);
     return d;
 }
 
@@ -746,19 +966,34 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         out = Value();
         return true;
     }
-    if (depth > 256)
+    Memo& m = memo(uid);
+    if (m.state == kDone) {
+        // Decoded before: shared, and its whole size counted again.
+        if (depth + m.height > kMaxDepth)
+            return fail(QStringLiteral("nested too deeply"));
+        if (!visit(m.weight))
+            return fail(QStringLiteral("too many objects"));
+        out = m.value;
+        return true;
+    }
+    if (m.state == kBusy)
+        return fail(QStringLiteral("a list or dictionary contains itself"));
+    if (depth > kMaxDepth)
         return fail(QStringLiteral("nested too deeply"));
     if (!visit(1))
         return fail(QStringLiteral("too many objects"));
-    const size_t i = size_t(uid);
-    if (m_plainKnown[i]) {
-        out = m_plain[i];
-        return true;
-    }
     QString why;
     Object o;
     if (!objectAt(uid, o, &why))
         return fail(why);
+    const auto done = [&](Value v) {
+        m.value = std::move(v);
+        m.weight = 1;
+        m.height = 0;
+        m.state = kDone;
+        out = m.value;
+        return true;
+    };
     if (o.type != BinaryPlistView::Type::Dict) {
         if (o.type == BinaryPlistView::Type::Array || o.type == BinaryPlistView::Type::Uid)
             return fail(QStringLiteral("unexpected element"));
@@ -766,22 +1001,19 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         if (o.isString()) {
             if (!text(uid, error))
                 return false;
-        } else {
-            m_plain[i] = m_view.leafValue(o);
-            m_plainKnown[i] = 1;
+            out = m.value;
+            return true;
         }
-        out = m_plain[i];
-        return true;
+        return done(m_view.leafValue(o));
     }
     const ClassInfo& c = classOf(uid);
     switch (c.kind) {
     case ClassKind::None:
         return fail(QStringLiteral("object without a class"));
     case ClassKind::String: {
-        const QString* t = text(uid, error);
-        if (!t)
+        if (!text(uid, error))
             return false;
-        out = Value::string(*t);
+        out = m.value;
         return true;
     }
     case ClassKind::Date: {
@@ -791,10 +1023,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             time = m_view.leafValue(t);
         if (!time.isNumber())
             return fail(QStringLiteral("date without a time"));
-        m_plain[i] = Value::date(Date{time.toDouble()});
-        m_plainKnown[i] = 1;
-        out = m_plain[i];
-        return true;
+        return done(Value::date(Date{time.toDouble()}));
     }
     case ClassKind::Image: {
         // An image in a form we do not know reads as an image without a name;
@@ -807,42 +1036,73 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         }
         QString ignored;
         const QString* name = nameUid ? text(nameUid, ignored) : nullptr;
-        out = Value::image(name ? *name : QString());
-        return true;
+        return done(Value::image(name ? *name : QString()));
     }
     case ClassKind::Data: {
         Object d;
         if (lookup(o, m_kData, d) && d.type == BinaryPlistView::Type::Data)
-            out = Value::data(m_view.leafValue(d).toData());
-        else
-            out = Value::data(QByteArray());
-        return true;
+            return done(Value::data(m_view.leafValue(d).toData()));
+        return done(Value::data(QByteArray()));
     }
+    case ClassKind::Array:
+    case ClassKind::Dictionary: {
+        bool taken = false;
+        if (!takeSameContent(uid, depth, taken, error))
+            return false;
+        if (taken) {
+            if (depth + m.height > kMaxDepth)
+                return fail(QStringLiteral("nested too deeply"));
+            if (!visit(m.weight))
+                return fail(QStringLiteral("too many objects"));
+            out = m.value;
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    switch (c.kind) {
     case ClassKind::Array: {
         auto elems = arrayElements(uid);
         if (!elems) {
             error = elems.error();
             return false;
         }
+        m.state = kBusy;
         Array a;
         a.reserve(qsizetype(elems->size()));
+        quint64 weight = 1;
+        int height = 0;
         for (Uid e : *elems) {
             Value ev;
-            if (!decodeValue(e, depth + 1, ev, error))
+            if (!decodeValue(e, depth + 1, ev, error)) {
+                m.state = kUnread;
                 return false;
+            }
+            weight = addWeight(weight, this->weight(e));
+            height = std::max(height, 1 + this->height(e));
             a.append(std::move(ev));
         }
-        out = Value::array(std::move(a));
+        m.value = Value::array(std::move(a));
+        m.weight = quint32(weight);
+        m.height = quint16(height);
+        m.state = kDone;
+        out = m.value;
         return true;
     }
     case ClassKind::Dictionary: {
+        m.state = kBusy;
         Dict d;
-        if (!decodeDictionaryInto(uid, depth, d, error))
+        if (!decodeDictionaryInto(uid, depth, d, m, error)) {
+            m.state = kUnread;
             return false;
-        out = Value::dict(std::move(d));
+        }
+        m.value = Value::dict(std::move(d));
+        m.state = kDone;
+        out = m.value;
         return true;
     }
-    case ClassKind::Other: break;
+    default: break; // the other kinds were handled above, or are no plain value
     }
     return fail(QStringLiteral("unknown class \"%1\"").arg(c.name));
 }

@@ -37,6 +37,11 @@ public:
     Uid addObject(const QString& className, const QStringList& superclasses,
                   const std::vector<std::pair<QString, Uid>>& fields);
 
+    // Objects written once and referred to again wherever they appear (records shared
+    // between lists): the uid an object was written as, 0 when not yet written.
+    Uid knownObject(const void* identity) const;
+    void rememberObject(const void* identity, Uid uid) { m_objectUids[identity] = uid; }
+
     // The finished archive with $top {topKey: root}. The archiver starts afresh afterwards.
     QByteArray finish(Uid root, const QString& topKey = QStringLiteral("root"));
 
@@ -58,9 +63,11 @@ private:
     BinaryPlistWriter m_writer;
     std::vector<Ref> m_objects;  // $objects, by uid
     std::vector<Uid> m_leafUids; // the uid of each leaf in $objects, by ref: the same leaf is stored once
-    QHash<QString, Uid> m_classUids;
+    // Few classes and icons, asked for once per object: a short list is quicker than hashing.
+    std::vector<std::pair<QString, Uid>> m_classUids;
     QHash<quint64, Uid> m_dateUids;
     QHash<QString, Uid> m_imageUids;
+    std::pair<QString, Uid> m_lastImage{QString(), 0}; // records in a row mostly hold the same icon
     Ref m_classKey, m_nsKeys, m_nsObjects;
     Uid m_arrayClass = 0, m_dictionaryClass = 0; // 0 until first used
     // The keys of the last dictionary at each position: records repeat the same keys in the same order.
@@ -69,15 +76,25 @@ private:
     // most keys of a record hold the same default as in the record before.
     std::vector<std::pair<Value, Uid>> m_valueCache;
     std::vector<Uid> m_uidStack; // element uids of the dictionaries being encoded, innermost last
+    std::vector<const QString*> m_keyStack; // their keys
+    std::unordered_map<const void*, Uid> m_objectUids;
     std::vector<Ref> m_keyRefs, m_valueRefs;
 };
 
 // Reads a keyed archive. Plain values are decoded by decode(); the owners of
-// other classes walk their objects with className() and fields().
+// other classes walk their objects with className() and references().
 //
 // Objects are read from the bytes when they are asked for, and every object is
 // checked when it is first read: a broken or hostile file gives an error (or,
 // where no error can be given, an object without class or fields), never a crash.
+//
+// The cost is linear in the file: every object is decoded once, and an object
+// referred to from several places is shared, as the file says, never decoded
+// again. What the shared objects add up to is still counted: every key and
+// element examined and the whole size of every shared value each time it is
+// used again count against a budget proportional to the file, and an object
+// that contains itself is refused. A file that exceeds the budget gives the
+// error "too many objects".
 // Not for use from several threads at once.
 class KeyedUnarchiver {
 public:
@@ -101,6 +118,9 @@ public:
     // The uid a field that must hold an object refers to: 0 when absent or nil, an
     // error when it holds anything but a reference within the archive.
     Result<Uid> reference(Uid object, const QString& key) const;
+    // reference() for several fields at once, in one pass over the object: the uid of
+    // each name, 0 where absent or nil.
+    Result<std::vector<Uid>> references(Uid object, const QStringList& names) const;
 
     bool isArray(Uid uid) const;
     bool isDictionary(Uid uid) const;
@@ -114,8 +134,28 @@ public:
     Result<Value> decode(Uid uid, int depth = 0) const;
     // Decodes an NSDictionary / NSMutableDictionary as decode() does, straight into a dictionary.
     Result<Dict> decodeDictionary(Uid uid, int depth = 0) const;
+    // As decodeDictionary(), into a dictionary with the given layout.
+    Result<Dict> decodeDictionaryWithLayout(Uid uid, const DictLayout* layout, int depth = 0) const;
+
+    // The object a uid stands for: uids of one object of the file give the same identity
+    // (0 for 0 and for uids out of range).
+    Uid identity(Uid uid) const { return uid < m_canon.size() ? m_canon[size_t(uid)] : 0; }
+    // What an array or dictionary object holds as stored: objects whose elements are the very
+    // same stored list give the same number (lists of them decode to equal values, so a reader
+    // decodes them once). 0 for other objects.
+    quint64 contentIdentity(Uid uid) const;
+    // The size of what was decoded from a uid, counted as the budget counts it: 1 for a
+    // plain value, more for an array or dictionary; 0 for nil or what was not decoded.
+    quint64 weight(Uid uid) const;
+    // How deep a decoded value nests (0 for plain values, nil and what was not decoded).
+    int height(Uid uid) const;
+    // Counts work of the caller (objects it built from the file, shared ones again each
+    // time they are used) against the budget; false once the budget is spent.
+    bool charge(quint64 n) const { return visit(n); }
 
     QString errorFor(Uid uid, const QString& what) const;
+
+    static constexpr int kMaxDepth = 256;
 
 private:
     using Object = BinaryPlistView::Object;
@@ -130,6 +170,21 @@ private:
         mutable quint64 ref = ~quint64(0);
     };
     enum class State : quint8 { Unread, Good, Broken };
+    enum : quint8 { kUnread, kBusy, kDone };
+    // What an object was decoded to, once.
+    struct Memo {
+        Value value;
+        quint32 weight = 0; // stops at its largest value: far beyond any budget
+        quint16 height = 0;
+        quint8 state = kUnread;
+    };
+    // The key at a position of the dictionaries read last.
+    struct KeyAt {
+        quint64 ref = ~quint64(0);
+        const QString* text = nullptr;
+        const DictLayout* layout = nullptr;
+        qsizetype slot = -1;
+    };
 
     Status load(const QByteArray& bytes);
     quint64 count() const { return quint64(m_objectRefs.size()); }
@@ -140,29 +195,45 @@ private:
     // The header of the object that key refers to in a checked dictionary.
     bool lookup(const Object& dict, const Key& key, Object& value) const;
     bool lookup(const Object& dict, QStringView key, Object& value) const;
+    // The plist object that key refers to in a checked dictionary; ~0 when absent.
+    quint64 lookupIndex(const Object& dict, const Key& key) const;
     const ClassInfo& classOf(Uid uid) const;
     ClassKind kindOf(Uid uid) const { return classOf(uid).kind; }
     Result<QString> decodeString(Uid uid) const;
     // A text object (a string or an NSString), read once.
     const QString* text(Uid uid, QString& error) const;
     bool decodeValue(Uid uid, int depth, Value& out, QString& error) const;
-    bool decodeDictionaryInto(Uid uid, int depth, Dict& out, QString& error) const;
+    // A dictionary decoded once (with the given layout); shared by every later use.
+    bool decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error) const;
+    bool decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& memo, QString& error) const;
     // The keys and elements arrays of a dictionary object.
     bool dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const;
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
+    Memo& memo(Uid uid) const { return m_memo[m_canon[size_t(uid)]]; }
+    // Another object with the same content decoded before (or being decoded): its decoded
+    // value taken over (the caller checks and counts it as any value used again). False with
+    // the error when the other one is still being decoded (a cycle); `taken` tells.
+    bool takeSameContent(Uid uid, int depth, bool& taken, QString& error) const;
     // Counts objects visited; false once a file makes the reader visit far more than it holds.
-    bool visit(quint64 n) const;
+    bool visit(quint64 n) const
+    {
+        m_visits += n;
+        return m_visits <= m_visitLimit;
+    }
 
     BinaryPlistView m_view;
     std::vector<quint64> m_objectRefs; // the plist object of each uid
+    std::vector<quint32> m_canon;      // the first uid of the same plist object, by uid
     Object m_top;
-    mutable std::vector<State> m_states;
-    mutable std::vector<qint32> m_classIndex; // into m_classes, by uid of a class object; -1 unread
+    mutable std::vector<State> m_states;         // by identity
+    mutable std::vector<qint32> m_objectClass;   // index into m_classes by identity; -1 none, -2 not read yet
+    mutable std::vector<qint32> m_classIndex;    // into m_classes, by identity of a class object; -1 unread
     mutable std::vector<ClassInfo> m_classes;
-    mutable std::vector<Value> m_plain; // decoded texts, numbers and dates, by uid
-    mutable std::vector<quint8> m_plainKnown;
-    mutable std::vector<std::pair<quint64, const QString*>> m_lastKeys; // key object and text, by position
+    mutable std::vector<Memo> m_memo;            // by identity
+    mutable std::vector<KeyAt> m_lastKeys;       // by position
+    // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
+    mutable std::vector<quint32> m_firstByStored;
     mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
     mutable quint64 m_visits = 0;
     quint64 m_visitLimit = 0;

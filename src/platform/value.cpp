@@ -2,7 +2,7 @@
 
 #include <QTimeZone>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -32,19 +32,16 @@ qint64 truncatedInteger(double d)
     return qint64(d);
 }
 
-// The container of type T the storage holds, for writing: a new empty one when
-// it holds something else, a private copy when the container is shared.
-template <typename T, typename Storage>
-T& writableContainer(Storage& storage)
+const QString& nullText()
 {
-    auto* held = std::get_if<std::shared_ptr<T>>(&storage);
-    if (!held) {
-        storage = std::make_shared<T>();
-        held = std::get_if<std::shared_ptr<T>>(&storage);
-    } else if (held->use_count() > 1) {
-        *held = std::make_shared<T>(**held);
-    }
-    return **held;
+    static const QString t;
+    return t;
+}
+
+const QString& emptyText()
+{
+    static const QString t = QStringLiteral("");
+    return t;
 }
 } // namespace
 
@@ -80,7 +77,36 @@ QDateTime Date::toDateTime() const
     return QDateTime::fromMSecsSinceEpoch(qint64(ms));
 }
 
-// ---- Dict -------------------------------------------------------------------
+// ---- DictLayout ---------------------------------------------------------------
+
+DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults) : m_keys(keys), m_defaults(std::move(defaults))
+{
+    Q_ASSERT(m_defaults.empty() || m_defaults.size() == size_t(keys.size()));
+    Q_ASSERT(keys.size() < Dict::Data::kDefault);
+    size_t cells = 8;
+    while (cells < size_t(keys.size()) * 2)
+        cells *= 2;
+    m_table.assign(cells, -1);
+    for (qsizetype slot = 0; slot < keys.size(); ++slot) {
+        if (indexOf(keys[slot]) >= 0)
+            continue; // a key named twice keeps its first place
+        size_t i = hash(keys[slot]) & (cells - 1);
+        while (m_table[i] >= 0)
+            i = (i + 1) & (cells - 1);
+        m_table[i] = qint32(slot);
+    }
+}
+
+// ---- Dict ---------------------------------------------------------------------
+
+Dict::Dict(const DictLayout* layout)
+{
+    if (!layout)
+        return;
+    d = new Data;
+    d->layout = layout;
+    d->where.assign(size_t(layout->size()), Data::kAbsent);
+}
 
 Dict::Dict(std::initializer_list<Entry> entries)
 {
@@ -88,71 +114,406 @@ Dict::Dict(std::initializer_list<Entry> entries)
         set(e.first, e.second);
 }
 
-qsizetype Dict::indexOf(const QString& key) const
+Dict& Dict::operator=(const Dict& other) noexcept
 {
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].first == key)
-            return qsizetype(i);
-    return -1;
+    if (other.d != d) {
+        Dict copy(other);
+        std::swap(d, copy.d);
+    }
+    return *this;
+}
+
+Dict& Dict::operator=(Dict&& other) noexcept
+{
+    if (this != &other) {
+        Dict gone(std::move(*this));
+        d = std::exchange(other.d, nullptr);
+    }
+    return *this;
+}
+
+void Dict::destroy(Data* data) noexcept
+{
+    delete data;
+}
+
+Dict::Data* Dict::detach()
+{
+    if (!d) {
+        d = new Data;
+    } else if (d->ref.load(std::memory_order_acquire) > 1) {
+        Data* copy = new Data;
+        copy->layout = d->layout;
+        copy->ordered = d->ordered;
+        copy->present = d->present;
+        copy->lastSlot = d->lastSlot;
+        copy->where = d->where;
+        copy->own = d->own;
+        copy->order = d->order;
+        copy->entries = d->entries;
+        Dict gone;
+        gone.d = d;
+        d = copy;
+    }
+    return d;
+}
+
+void Dict::compactOwn(Data& data)
+{
+    // Values of removed slots leave their places behind; now and then they are given back.
+    if (data.own.size() < 2 * data.where.size() + 8)
+        return;
+    std::vector<Value> kept;
+    kept.reserve(size_t(data.present));
+    for (quint16& w : data.where) {
+        if (w == Data::kAbsent || w == Data::kDefault)
+            continue;
+        kept.push_back(std::move(data.own[w]));
+        w = quint16(kept.size() - 1);
+    }
+    data.own.swap(kept);
+}
+
+Value& Dict::held(Data& data, qsizetype slot)
+{
+    quint16& w = data.where[size_t(slot)];
+    if (w == Data::kDefault) {
+        compactOwn(data);
+        // About to change: the slot gets a value of its own.
+        w = quint16(data.own.size());
+        data.own.push_back(*data.layout->defaultAt(slot));
+    }
+    return data.own[w];
+}
+
+const Value* Dict::find(const QString& key) const
+{
+    if (!d)
+        return nullptr;
+    if (d->layout) {
+        const qsizetype slot = d->layout->indexOf(key);
+        if (slot >= 0 && d->hasSlot(size_t(slot)))
+            return &d->slotValue(size_t(slot));
+    }
+    for (const Entry& e : d->entries)
+        if (e.first == key)
+            return &e.second;
+    return nullptr;
 }
 
 const Value& Dict::value(const QString& key) const
 {
-    const qsizetype i = indexOf(key);
-    return i < 0 ? nullValue() : m_entries[size_t(i)].second;
+    const Value* v = find(key);
+    return v ? *v : nullValue();
 }
 
-void Dict::set(const QString& key, Value value)
+// Gives a layout dictionary its explicit order, from the present slots in slot order.
+void Dict::makeOrdered(Data& data)
 {
-    const qsizetype i = indexOf(key);
-    if (i < 0)
-        m_entries.emplace_back(key, std::move(value));
-    else
-        m_entries[size_t(i)].second = std::move(value);
+    if (data.ordered)
+        return;
+    data.order.clear();
+    data.order.reserve(size_t(data.present) + 1);
+    for (size_t i = 0; i < data.where.size(); ++i)
+        if (data.hasSlot(i))
+            data.order.push_back(quint32(i));
+    data.ordered = true;
+}
+
+void Dict::appendSlot(qsizetype slot, Value value)
+{
+    Data* data = detach();
+    const size_t n = data->where.size();
+    if (data->hasSlot(size_t(slot))) {
+        // Read twice: the second one is kept as a pair, after the first.
+        data->entries.emplace_back(data->layout->keyAt(slot), std::move(value));
+        makeOrdered(*data);
+        data->order.push_back(quint32(n + data->entries.size() - 1));
+        return;
+    }
+    if (!data->entries.empty()) {
+        // A key removed from its slot may live on among the pairs: it stays the first one.
+        const QString& key = data->layout->keyAt(slot);
+        for (const Entry& e : data->entries) {
+            if (e.first == key) {
+                data->entries.emplace_back(key, std::move(value));
+                makeOrdered(*data);
+                data->order.push_back(quint32(n + data->entries.size() - 1));
+                return;
+            }
+        }
+    }
+    if (data->ordered || slot <= data->lastSlot) {
+        makeOrdered(*data);
+        data->order.push_back(quint32(slot));
+    } else {
+        // After every key put in so far: the slot order is still the order.
+        data->lastSlot = slot;
+    }
+    const Value* shared = data->layout->defaultAt(slot);
+    if (shared && shared->identical(value)) {
+        data->where[size_t(slot)] = Data::kDefault;
+    } else {
+        compactOwn(*data);
+        data->where[size_t(slot)] = quint16(data->own.size());
+        data->own.push_back(std::move(value));
+    }
+    ++data->present;
+}
+
+void Dict::append(const QString& key, Value value)
+{
+    if (d && d->layout) {
+        const qsizetype slot = d->layout->indexOf(key);
+        if (slot >= 0) {
+            appendSlot(slot, std::move(value));
+            return;
+        }
+    }
+    Data* data = detach();
+    data->entries.emplace_back(key, std::move(value));
+    if (data->layout) {
+        makeOrdered(*data);
+        data->order.push_back(quint32(data->where.size() + data->entries.size() - 1));
+    }
 }
 
 Value& Dict::ref(const QString& key)
 {
-    const qsizetype i = indexOf(key);
-    if (i >= 0)
-        return m_entries[size_t(i)].second;
-    m_entries.emplace_back(key, Value());
-    return m_entries.back().second;
+    Data* data = detach();
+    const qsizetype slot = data->layout ? data->layout->indexOf(key) : -1;
+    if (slot >= 0 && data->hasSlot(size_t(slot)))
+        return held(*data, slot);
+    for (Entry& e : data->entries)
+        if (e.first == key)
+            return e.second;
+    append(key, Value());
+    if (slot >= 0 && data->hasSlot(size_t(slot)))
+        return held(*data, slot);
+    return data->entries.back().second;
+}
+
+void Dict::set(const QString& key, Value value)
+{
+    ref(key) = std::move(value);
 }
 
 bool Dict::remove(const QString& key)
 {
-    const qsizetype i = indexOf(key);
-    if (i < 0)
+    if (!find(key))
         return false;
-    m_entries.erase(m_entries.begin() + i);
+    Data* data = detach();
+    if (data->layout) {
+        const qsizetype slot = data->layout->indexOf(key);
+        if (slot >= 0 && data->hasSlot(size_t(slot))) {
+            quint16& w = data->where[size_t(slot)];
+            if (w != Data::kDefault)
+                data->own[w] = Value(); // its place stays unused
+            w = Data::kAbsent;
+            --data->present;
+            if (data->ordered)
+                data->order.erase(std::find(data->order.begin(), data->order.end(), quint32(slot)));
+            return true;
+        }
+    }
+    const auto it = std::find_if(data->entries.begin(), data->entries.end(), [&](const Entry& e) { return e.first == key; });
+    const size_t index = size_t(it - data->entries.begin());
+    data->entries.erase(it);
+    if (data->layout) {
+        const quint32 gone = quint32(data->where.size() + index);
+        data->order.erase(std::find(data->order.begin(), data->order.end(), gone));
+        for (quint32& o : data->order)
+            if (o > gone)
+                --o;
+    }
     return true;
+}
+
+void Dict::squeeze()
+{
+    if (!d || d->ref.load(std::memory_order_acquire) > 1)
+        return;
+    d->own.shrink_to_fit();
+    d->order.shrink_to_fit();
+    d->entries.shrink_to_fit();
+}
+
+qsizetype Dict::size() const
+{
+    if (!d)
+        return 0;
+    return d->present + qsizetype(d->entries.size());
 }
 
 QStringList Dict::keys() const
 {
     QStringList out;
     out.reserve(size());
-    for (const auto& e : m_entries)
+    for (const auto& e : *this)
         out << e.first;
     return out;
 }
 
-bool Dict::operator==(const Dict& other) const
+void Dict::reserve(qsizetype n)
 {
-    return m_entries == other.m_entries;
+    if (!d || !d->layout)
+        detach()->entries.reserve(size_t(n));
 }
 
-// ---- Value ------------------------------------------------------------------
+void Dict::clear()
+{
+    *this = Dict(layout());
+}
+
+bool Dict::operator==(const Dict& other) const
+{
+    if (d == other.d)
+        return true;
+    if (size() != other.size())
+        return false;
+    auto a = begin(), b = other.begin();
+    for (const auto ae = end(); a != ae; ++a, ++b) {
+        const EntryRef x = *a, y = *b;
+        if (x.first != y.first || x.second != y.second)
+            return false;
+    }
+    return true;
+}
+
+// ---- Value --------------------------------------------------------------------
+
+void Value::destroyBox() noexcept
+{
+    switch (Kind(m_kind)) {
+    case Kind::String:
+    case Kind::Image: delete box<TextBox>(); break;
+    case Kind::Data: delete box<DataBox>(); break;
+    case Kind::Array: delete box<ArrayBox>(); break;
+    case Kind::Dict: Dict::destroy(static_cast<Dict::Data*>(m_u.box)); break;
+    default: break;
+    }
+}
+
+bool Value::identical(const Value& other) const
+{
+    if (m_kind != other.m_kind)
+        return false;
+    // The null and the empty text are one text to every reader but isNull(), and one in a file.
+    if (kind() == Kind::String && !m_u.box && !other.m_u.box)
+        return true;
+    if (m_flags != other.m_flags)
+        return false;
+    if (!holdsBox() && !other.holdsBox())
+        return m_u.bits == other.m_u.bits;
+    if (m_u.box == other.m_u.box)
+        return true;
+    if (!m_u.box || !other.m_u.box)
+        return false;
+    switch (kind()) {
+    case Kind::String:
+    case Kind::Image: return box<TextBox>()->value == other.box<TextBox>()->value;
+    case Kind::Data: return box<DataBox>()->value == other.box<DataBox>()->value;
+    default: return false; // containers: only when shared
+    }
+}
+
+Value Value::string(const QString& s)
+{
+    Value v;
+    v.m_kind = quint8(Kind::String);
+    if (s.isEmpty())
+        v.m_flags = s.isNull() ? kNullText : 0; // the empty texts need no box
+    else
+        v.m_u.box = new TextBox(s);
+    return v;
+}
+
+Value Value::float32(float f)
+{
+    Value v;
+    v.m_kind = quint8(Kind::Float);
+    v.m_u.f = f;
+    return v;
+}
+
+Value Value::real(double d)
+{
+    Value v;
+    v.m_kind = quint8(Kind::Double);
+    v.m_u.d = d;
+    return v;
+}
+
+Value Value::int32(qint32 i)
+{
+    Value v;
+    v.m_kind = quint8(Kind::Int32);
+    v.m_u.i = i;
+    return v;
+}
+
+Value Value::int64(qint64 i)
+{
+    Value v;
+    v.m_kind = quint8(Kind::Int64);
+    v.m_u.l = i;
+    return v;
+}
+
+Value Value::boolean(bool b)
+{
+    Value v;
+    v.m_kind = quint8(Kind::Bool);
+    v.m_u.b = b;
+    return v;
+}
+
+Value Value::date(Date d)
+{
+    Value v;
+    v.m_kind = quint8(Kind::Date);
+    v.m_u.d = d.seconds;
+    return v;
+}
+
+Value Value::image(const QString& name)
+{
+    Value v;
+    v.m_kind = quint8(Kind::Image);
+    v.m_u.box = new TextBox(name);
+    return v;
+}
+
+Value Value::data(const QByteArray& d)
+{
+    Value v;
+    v.m_kind = quint8(Kind::Data);
+    v.m_u.box = new DataBox(d);
+    return v;
+}
 
 Value Value::array(Array a)
 {
-    return Value(Storage(std::make_shared<Array>(std::move(a))));
+    Value v;
+    v.m_kind = quint8(Kind::Array);
+    v.m_u.box = new ArrayBox(std::move(a));
+    return v;
 }
 
 Value Value::dict(Dict d)
 {
-    return Value(Storage(std::make_shared<Dict>(std::move(d))));
+    Value v;
+    v.m_kind = quint8(Kind::Dict);
+    new (&v.m_u.bits) Dict(std::move(d));
+    return v;
+}
+
+Value Value::uid(quint64 index)
+{
+    Value v;
+    v.m_kind = quint8(Kind::Uid);
+    v.m_u.bits = index;
+    return v;
 }
 
 bool Value::isNumber() const
@@ -211,9 +572,18 @@ qint64 Value::leadingInteger(QStringView text)
     return truncatedInteger(leadingNumber(text));
 }
 
+const QString* Value::stringIf() const
+{
+    if (kind() != Kind::String)
+        return nullptr;
+    if (m_u.box)
+        return &box<TextBox>()->value;
+    return (m_flags & kNullText) ? &nullText() : &emptyText();
+}
+
 QString Value::toString() const
 {
-    if (const auto* s = std::get_if<QString>(&m_v))
+    if (const QString* s = stringIf())
         return *s;
     return {};
 }
@@ -221,30 +591,30 @@ QString Value::toString() const
 double Value::toDouble() const
 {
     switch (kind()) {
-    case Kind::Float: return double(std::get<float>(m_v));
-    case Kind::Double: return std::get<double>(m_v);
-    case Kind::Int32: return double(std::get<qint32>(m_v));
-    case Kind::Int64: return double(std::get<qint64>(m_v));
-    case Kind::Bool: return std::get<bool>(m_v) ? 1.0 : 0.0;
-    case Kind::String: return leadingNumber(std::get<QString>(m_v));
+    case Kind::Float: return double(m_u.f);
+    case Kind::Double: return m_u.d;
+    case Kind::Int32: return double(m_u.i);
+    case Kind::Int64: return double(m_u.l);
+    case Kind::Bool: return m_u.b ? 1.0 : 0.0;
+    case Kind::String: return leadingNumber(*stringIf());
     default: return 0.0;
     }
 }
 
 float Value::toFloat() const
 {
-    if (const auto* f = std::get_if<float>(&m_v))
-        return *f;
+    if (kind() == Kind::Float)
+        return m_u.f;
     return float(toDouble());
 }
 
 qint64 Value::toInt64() const
 {
     switch (kind()) {
-    case Kind::Int32: return std::get<qint32>(m_v);
-    case Kind::Int64: return std::get<qint64>(m_v);
-    case Kind::Bool: return std::get<bool>(m_v) ? 1 : 0;
-    case Kind::String: return leadingInteger(std::get<QString>(m_v));
+    case Kind::Int32: return m_u.i;
+    case Kind::Int64: return m_u.l;
+    case Kind::Bool: return m_u.b ? 1 : 0;
+    case Kind::String: return leadingInteger(*stringIf());
     case Kind::Float:
     case Kind::Double: return truncatedInteger(toDouble());
     default: return 0;
@@ -264,78 +634,81 @@ qint32 Value::toInt() const
 bool Value::toBool() const
 {
     switch (kind()) {
-    case Kind::Bool: return std::get<bool>(m_v);
-    case Kind::Float: return std::get<float>(m_v) != 0.0f;
-    case Kind::Double: return std::get<double>(m_v) != 0.0;
-    case Kind::Int32: return std::get<qint32>(m_v) != 0;
-    case Kind::Int64: return std::get<qint64>(m_v) != 0;
+    case Kind::Bool: return m_u.b;
+    case Kind::Float: return m_u.f != 0.0f;
+    case Kind::Double: return m_u.d != 0.0;
+    case Kind::Int32: return m_u.i != 0;
+    case Kind::Int64: return m_u.l != 0;
     default: return false;
     }
 }
 
 std::optional<Date> Value::toDate() const
 {
-    if (const auto* d = std::get_if<Date>(&m_v))
-        return *d;
+    if (kind() == Kind::Date)
+        return Date{m_u.d};
     return std::nullopt;
 }
 
 QString Value::imageName() const
 {
-    if (const auto* i = std::get_if<ImageName>(&m_v))
-        return i->name;
+    if (kind() == Kind::Image)
+        return box<TextBox>()->value;
     return {};
 }
 
 QByteArray Value::toData() const
 {
-    if (const auto* d = std::get_if<QByteArray>(&m_v))
-        return *d;
+    if (kind() == Kind::Data)
+        return box<DataBox>()->value;
     return {};
 }
 
 quint64 Value::uidIndex() const
 {
-    if (const auto* u = std::get_if<Uid>(&m_v))
-        return u->index;
-    return 0;
+    return kind() == Kind::Uid ? m_u.bits : 0;
 }
 
 const Array& Value::toArray() const
 {
     static const Array empty;
-    if (const auto* a = std::get_if<std::shared_ptr<Array>>(&m_v))
-        return **a;
-    return empty;
+    return kind() == Kind::Array ? box<ArrayBox>()->value : empty;
 }
 
 const Dict& Value::toDict() const
 {
     static const Dict empty;
-    if (const auto* d = std::get_if<std::shared_ptr<Dict>>(&m_v))
-        return **d;
-    return empty;
+    return kind() == Kind::Dict ? dictSlot() : empty;
 }
 
 Array& Value::mutableArray()
 {
-    return writableContainer<Array>(m_v);
+    if (kind() != Kind::Array) {
+        *this = array(Array());
+    } else if (m_u.box->ref.load(std::memory_order_acquire) > 1) {
+        // Shared: this value gets its own copy before it changes.
+        *this = array(box<ArrayBox>()->value);
+    }
+    return box<ArrayBox>()->value;
 }
 
 Dict& Value::mutableDict()
 {
-    return writableContainer<Dict>(m_v);
+    // The dictionary copies its pairs itself when it is shared and changed.
+    if (kind() != Kind::Dict)
+        *this = dict(Dict());
+    return dictSlot();
 }
 
 QString Value::displayText() const
 {
     switch (kind()) {
-    case Kind::String: return std::get<QString>(m_v);
-    case Kind::Float: return QString::number(double(std::get<float>(m_v)), 'g', 9);
-    case Kind::Double: return QString::number(std::get<double>(m_v), 'g', 17);
-    case Kind::Int32: return QString::number(std::get<qint32>(m_v));
-    case Kind::Int64: return QString::number(std::get<qint64>(m_v));
-    case Kind::Bool: return std::get<bool>(m_v) ? QStringLiteral("1") : QStringLiteral("0");
+    case Kind::String: return *stringIf();
+    case Kind::Float: return QString::number(double(m_u.f), 'g', 9);
+    case Kind::Double: return QString::number(m_u.d, 'g', 17);
+    case Kind::Int32: return QString::number(m_u.i);
+    case Kind::Int64: return QString::number(m_u.l);
+    case Kind::Bool: return m_u.b ? QStringLiteral("1") : QStringLiteral("0");
     default: return {};
     }
 }
@@ -345,19 +718,22 @@ bool Value::operator==(const Value& other) const
     if (kind() != other.kind())
         return false;
     switch (kind()) {
-    case Kind::Array: return toArray() == other.toArray();
+    case Kind::Null: return true;
+    case Kind::String: return *stringIf() == *other.stringIf();
+    case Kind::Image: return imageName() == other.imageName();
+    case Kind::Data: return m_u.box == other.m_u.box || toData() == other.toData();
+    case Kind::Array: return m_u.box == other.m_u.box || toArray() == other.toArray();
     case Kind::Dict: return toDict() == other.toDict();
-    case Kind::Float: {
-        // Compare the bits so that -0 and +0 (and NaNs) are told apart.
-        const float a = std::get<float>(m_v), b = std::get<float>(other.m_v);
-        return std::memcmp(&a, &b, sizeof a) == 0;
+    // Compare the bits so that -0 and +0 (and NaNs) are told apart.
+    case Kind::Float: return std::memcmp(&m_u.f, &other.m_u.f, sizeof m_u.f) == 0;
+    case Kind::Double: return std::memcmp(&m_u.d, &other.m_u.d, sizeof m_u.d) == 0;
+    case Kind::Date: return m_u.d == other.m_u.d;
+    case Kind::Int32: return m_u.i == other.m_u.i;
+    case Kind::Int64: return m_u.l == other.m_u.l;
+    case Kind::Bool: return m_u.b == other.m_u.b;
+    case Kind::Uid: return m_u.bits == other.m_u.bits;
     }
-    case Kind::Double: {
-        const double a = std::get<double>(m_v), b = std::get<double>(other.m_v);
-        return std::memcmp(&a, &b, sizeof a) == 0;
-    }
-    default: return m_v == other.m_v;
-    }
+    return false;
 }
 
 QString kindName(Value::Kind kind)

@@ -1,17 +1,23 @@
 #pragma once
 // Dynamic values: what a record's properties dictionary, a property list, the
-// settings store and the keyed archive hold. Copying a Value is cheap (arrays
-// and dictionaries are shared until one side changes them).
+// settings store and the keyed archive hold. A Value is 16 bytes: numbers,
+// booleans and dates are held in place, texts, data, images and arrays in a
+// shared block, and copying a Value is cheap (texts, arrays and dictionaries
+// are shared until one side changes them).
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <cstdint>
-#include <memory>
+#include <initializer_list>
+#include <iterator>
+#include <new>
 #include <optional>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace selvano {
@@ -39,8 +45,12 @@ ClockFunction clock();
 double systemClock();
 
 class Value;
-class Dict;
 using Array = QList<Value>;
+
+// The count at the start of every block that values share.
+struct SharedCount {
+    std::atomic<qint32> ref{1};
+};
 
 struct ImageName {
     QString name;
@@ -52,27 +62,177 @@ struct Uid {
     friend bool operator==(const Uid&, const Uid&) = default;
 };
 
+// The keys a kind of dictionary usually holds (a record class's keys), each with
+// its place. A dictionary made with a layout keeps the values of these keys in
+// slots by place instead of pairs with a key each, and finds them by a table
+// lookup. Layouts are made once and live for the whole run.
+class DictLayout {
+public:
+    // With defaults (one per key): the value most dictionaries of the layout hold under the
+    // key. A slot holding exactly its default keeps no value of its own.
+    explicit DictLayout(const QStringList& keys, std::vector<Value> defaults = {});
+    DictLayout(const DictLayout&) = delete;
+    DictLayout& operator=(const DictLayout&) = delete;
+
+    qsizetype size() const { return m_keys.size(); }
+    const QString& keyAt(qsizetype slot) const { return m_keys.at(slot); }
+    // The shared default of a slot; null when the layout has none.
+    inline const Value* defaultAt(qsizetype slot) const;
+    // The place of a key; -1 when the layout lacks it.
+    qsizetype indexOf(QStringView key) const
+    {
+        const size_t mask = m_table.size() - 1;
+        for (size_t i = hash(key) & mask;; i = (i + 1) & mask) {
+            const qint32 slot = m_table[i];
+            if (slot < 0)
+                return -1;
+            if (m_keys[slot] == key)
+                return slot;
+        }
+    }
+
+private:
+    // A short hash (FNV-1a over the UTF-16 units): keys are short, and found often.
+    static quint32 hash(QStringView key)
+    {
+        quint32 h = 2166136261u;
+        for (QChar c : key)
+            h = (h ^ c.unicode()) * 16777619u;
+        return h;
+    }
+    QStringList m_keys;
+    std::vector<qint32> m_table; // open addressing: a place, or -1 for an empty cell
+    std::vector<Value> m_defaults;
+};
+
+// Dictionary with text keys that keeps the order in which keys were put in.
+// Copies share their pairs until one side changes (copy on write).
+//
+// A dictionary made with a layout holds the layout's keys in slots; keys the
+// layout lacks (and a key read twice from a file) are kept as pairs beside the
+// slots. Either way the dictionary keeps the order of its keys as they were put
+// in, so a dictionary read from a file is written back with the same keys in the
+// same order.
+class Dict {
+public:
+    using Entry = std::pair<QString, Value>;
+    // What iterating yields: references into the dictionary, valid while it is not changed.
+    struct EntryRef {
+        const QString& first;
+        const Value& second;
+    };
+    class const_iterator;
+
+    Dict() noexcept = default;
+    explicit Dict(const DictLayout* layout);
+    Dict(std::initializer_list<Entry> entries);
+    inline Dict(const Dict& other) noexcept;
+    Dict(Dict&& other) noexcept : d(std::exchange(other.d, nullptr)) {}
+    Dict& operator=(const Dict& other) noexcept;
+    Dict& operator=(Dict&& other) noexcept;
+    inline ~Dict();
+
+    // The layout the dictionary was made with, or null.
+    const DictLayout* layout() const;
+
+    bool contains(const QString& key) const { return find(key) != nullptr; }
+    // The value under key; an absent key reads as the null value and is not inserted.
+    const Value& value(const QString& key) const;
+    const Value& operator[](const QString& key) const { return value(key); }
+    // Replaces the value in place, or appends the key at the end.
+    void set(const QString& key, Value value);
+    // Appends without looking for the key: for readers that build a fresh dictionary.
+    // A key already present is kept twice, as it was read.
+    void append(const QString& key, Value value);
+    // Appends the value of the layout's key at `slot` (0 <= slot < layout()->size()), as append() does.
+    void appendSlot(qsizetype slot, Value value);
+    bool remove(const QString& key);
+    // A value to change in place; appends a null value when the key is absent.
+    Value& ref(const QString& key);
+
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    QStringList keys() const;
+    void reserve(qsizetype n);
+    // Gives back room kept for growing (for readers, once a dictionary is complete).
+    void squeeze();
+    void clear();
+
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    // Same keys in the same order with equal values.
+    bool operator==(const Dict& other) const;
+    bool operator!=(const Dict& other) const { return !(*this == other); }
+
+    // The pairs, slots and order; shared by copies (internal).
+    struct Data;
+
+private:
+    friend class Value;
+    static void makeOrdered(Data& data);
+    static void destroy(Data* data) noexcept;
+    // The value a present slot holds, own or shared default.
+    static Value& held(Data& data, qsizetype slot);
+    static void compactOwn(Data& data);
+    const Value* find(const QString& key) const;
+    Data* detach();
+    Data* d = nullptr; // null: empty, without a layout
+};
+
 class Value {
 public:
     enum class Kind { Null, String, Float, Double, Int32, Int64, Bool, Date, Image, Data, Array, Dict, Uid };
 
-    Value() = default;
+    Value() noexcept { m_u.bits = 0; }
+    Value(const Value& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags) { retain(); }
+    Value(Value&& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags)
+    {
+        other.m_u.bits = 0;
+        other.m_kind = 0;
+        other.m_flags = 0;
+    }
+    Value& operator=(const Value& other) noexcept
+    {
+        if (this != &other) {
+            other.retain();
+            release();
+            m_u = other.m_u;
+            m_kind = other.m_kind;
+            m_flags = other.m_flags;
+        }
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            m_u = other.m_u;
+            m_kind = other.m_kind;
+            m_flags = other.m_flags;
+            other.m_u.bits = 0;
+            other.m_kind = 0;
+            other.m_flags = 0;
+        }
+        return *this;
+    }
+    ~Value() { release(); }
 
-    static Value string(const QString& s) { return Value(Storage(s)); }
-    static Value float32(float f) { return Value(Storage(f)); }
-    static Value real(double d) { return Value(Storage(d)); }
-    static Value int32(qint32 i) { return Value(Storage(i)); }
-    static Value int64(qint64 i) { return Value(Storage(i)); }
-    static Value boolean(bool b) { return Value(Storage(b)); }
-    static Value date(Date d) { return Value(Storage(d)); }
+    static Value string(const QString& s);
+    static Value float32(float f);
+    static Value real(double d);
+    static Value int32(qint32 i);
+    static Value int64(qint64 i);
+    static Value boolean(bool b);
+    static Value date(Date d);
     static Value now() { return date(Date::now()); }
-    static Value image(const QString& name) { return Value(Storage(ImageName{name})); }
-    static Value data(const QByteArray& d) { return Value(Storage(d)); }
+    static Value image(const QString& name);
+    static Value data(const QByteArray& d);
     static Value array(Array a);
     static Value dict(Dict d);
-    static Value uid(quint64 index) { return Value(Storage(Uid{index})); }
+    static Value uid(quint64 index);
 
-    Kind kind() const { return Kind(m_v.index()); }
+    Kind kind() const { return Kind(m_kind); }
     bool isNull() const { return kind() == Kind::Null; }
     bool isString() const { return kind() == Kind::String; }
     bool isNumber() const;
@@ -84,7 +244,7 @@ public:
     // blanks, with "." as decimal point whatever the locale.
     QString toString() const;           // a text, else empty
     // The text of a text value without a copy; null for other kinds.
-    const QString* stringIf() const { return std::get_if<QString>(&m_v); }
+    const QString* stringIf() const;
     double toDouble() const;
     float toFloat() const;
     qint32 toInt() const;
@@ -111,47 +271,176 @@ public:
     static qint64 leadingInteger(QStringView text);
 
 private:
-    using Storage = std::variant<std::monostate, QString, float, double, qint32, qint64, bool, Date, ImageName,
-                                 QByteArray, std::shared_ptr<Array>, std::shared_ptr<Dict>, Uid>;
-    explicit Value(Storage s) : m_v(std::move(s)) {}
-    Storage m_v;
+    friend class Dict;
+    // A block shared by the values that hold it, freed with the last of them.
+    template <typename T>
+    struct Box : SharedCount {
+        T value;
+        template <typename... A>
+        explicit Box(A&&... a) : value(std::forward<A>(a)...)
+        {
+        }
+    };
+    using TextBox = Box<QString>;
+    using DataBox = Box<QByteArray>;
+    using ArrayBox = Box<Array>;
+
+    // A text without a box: the empty text; this flag tells the null text apart.
+    static constexpr quint8 kNullText = 1;
+
+    // The same value to every reader: kind, bits and text (the null and the empty text alike;
+    // containers only when shared).
+    bool identical(const Value& other) const;
+    static constexpr quint32 kBoxedKinds = 1u << int(Kind::String) | 1u << int(Kind::Image) | 1u << int(Kind::Data)
+                                           | 1u << int(Kind::Array) | 1u << int(Kind::Dict);
+    bool holdsBox() const { return (kBoxedKinds >> m_kind & 1u) && m_u.box; }
+    void retain() const
+    {
+        if (holdsBox())
+            m_u.box->ref.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept
+    {
+        if (holdsBox() && m_u.box->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            destroyBox();
+        m_u.bits = 0;
+    }
+    void destroyBox() noexcept; // the last value holding the block is gone
+    Dict& dictSlot() { return *std::launder(reinterpret_cast<Dict*>(&m_u.bits)); }
+    const Dict& dictSlot() const { return *std::launder(reinterpret_cast<const Dict*>(&m_u.bits)); }
+    template <typename B>
+    B* box() const
+    {
+        return static_cast<B*>(m_u.box);
+    }
+
+    union {
+        quint64 bits;
+        double d;
+        float f;
+        qint32 i;
+        qint64 l;
+        bool b;
+        SharedCount* box; // a Box, or a dictionary's pairs
+    } m_u;
+    quint8 m_kind = 0;
+    quint8 m_flags = 0;
 };
 
-// Dictionary with text keys that keeps the order in which keys were put in.
-class Dict {
+static_assert(sizeof(Dict) == sizeof(void*), "a dictionary is held in a value's eight bytes");
+
+// The parts of Dict that need Value complete.
+struct Dict::Data : SharedCount {
+    const DictLayout* layout = nullptr;
+    // Layout dictionaries: true when `order` gives the order of the keys; otherwise the
+    // keys are the present slots in slot order and there are no pairs.
+    bool ordered = false;
+    qsizetype present = 0;       // slots holding a value
+    qsizetype lastSlot = -1;     // the highest slot appended while not ordered
+    // By the layout's places: where the slot's value is.
+    static constexpr quint16 kAbsent = 0xffff, kDefault = 0xfffe;
+    std::vector<quint16> where;  // an index into `own`, kDefault (the layout's default) or kAbsent
+    std::vector<Value> own;      // the slots' values that are not their default
+    std::vector<quint32> order;  // a slot, or layout size + index into entries
+    std::vector<Entry> entries;  // without a layout: every pair; with one: the pairs beside the slots
+
+    bool hasSlot(size_t slot) const { return where[slot] != kAbsent; }
+    const Value& slotValue(size_t slot) const
+    {
+        const quint16 w = where[slot];
+        return w == kDefault ? *layout->defaultAt(qsizetype(slot)) : own[w];
+    }
+};
+
+inline const Value* DictLayout::defaultAt(qsizetype slot) const
+{
+    return m_defaults.empty() ? nullptr : &m_defaults[size_t(slot)];
+}
+
+class Dict::const_iterator {
 public:
-    using Entry = std::pair<QString, Value>;
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = EntryRef;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = EntryRef;
 
-    Dict() = default;
-    Dict(std::initializer_list<Entry> entries);
+    const_iterator() = default;
+    const_iterator(const Data* d, size_t pos) : m_d(d), m_pos(pos) { skipAbsent(); }
 
-    bool contains(const QString& key) const { return indexOf(key) >= 0; }
-    // The value under key; an absent key reads as the null value and is not inserted.
-    const Value& value(const QString& key) const;
-    const Value& operator[](const QString& key) const { return value(key); }
-    // Replaces the value in place, or appends the key at the end.
-    void set(const QString& key, Value value);
-    // Appends without looking for the key: for readers that build a fresh dictionary.
-    void append(const QString& key, Value value) { m_entries.emplace_back(key, std::move(value)); }
-    bool remove(const QString& key);
-    // A value to change in place; appends a null value when the key is absent.
-    Value& ref(const QString& key);
-
-    qsizetype size() const { return qsizetype(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
-    QStringList keys() const;
-    void reserve(qsizetype n) { m_entries.reserve(size_t(n)); }
-    void clear() { m_entries.clear(); }
-
-    auto begin() const { return m_entries.begin(); }
-    auto end() const { return m_entries.end(); }
-
-    bool operator==(const Dict& other) const;
+    EntryRef operator*() const
+    {
+        if (!m_d->layout)
+            return {m_d->entries[m_pos].first, m_d->entries[m_pos].second};
+        const size_t n = m_d->where.size();
+        const size_t at = m_d->ordered ? m_d->order[m_pos] : m_pos;
+        if (at < n)
+            return {m_d->layout->keyAt(qsizetype(at)), m_d->slotValue(at)};
+        return {m_d->entries[at - n].first, m_d->entries[at - n].second};
+    }
+    // For `it->first`: the pair lives as long as this temporary.
+    struct Arrow {
+        EntryRef ref;
+        const EntryRef* operator->() const { return &ref; }
+    };
+    Arrow operator->() const { return Arrow{**this}; }
+    const_iterator& operator++()
+    {
+        ++m_pos;
+        skipAbsent();
+        return *this;
+    }
+    const_iterator operator++(int)
+    {
+        const_iterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const const_iterator& o) const { return m_pos == o.m_pos; }
+    bool operator!=(const const_iterator& o) const { return m_pos != o.m_pos; }
 
 private:
-    qsizetype indexOf(const QString& key) const;
-    std::vector<Entry> m_entries;
+    void skipAbsent()
+    {
+        // Slots in slot order: the absent ones are passed over.
+        if (m_d && m_d->layout && !m_d->ordered)
+            while (m_pos < m_d->where.size() && !m_d->hasSlot(m_pos))
+                ++m_pos;
+    }
+    const Data* m_d = nullptr;
+    size_t m_pos = 0;
 };
+
+inline Dict::Dict(const Dict& other) noexcept : d(other.d)
+{
+    if (d)
+        d->ref.fetch_add(1, std::memory_order_relaxed);
+}
+
+inline Dict::~Dict()
+{
+    if (d && d->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        destroy(d);
+}
+
+inline const DictLayout* Dict::layout() const
+{
+    return d ? d->layout : nullptr;
+}
+
+inline Dict::const_iterator Dict::begin() const
+{
+    return d ? const_iterator(d, 0) : const_iterator();
+}
+
+inline Dict::const_iterator Dict::end() const
+{
+    if (!d)
+        return const_iterator();
+    if (!d->layout)
+        return const_iterator(d, d->entries.size());
+    return const_iterator(d, d->ordered ? d->order.size() : d->where.size());
+}
 
 QString kindName(Value::Kind kind);
 // Readable form for test failure messages and logs.

@@ -1,10 +1,13 @@
 #include "model/appdelegate.h"
 #include "model/archive.h"
+#include "platform/fileio.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include "support/modelfixture.h"
 #include "support/servicesfixture.h"
@@ -316,6 +319,26 @@ TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
     scheduler.advance(31);
     d2.applicationWillTerminate();
     EXPECT_EQ(testsupport::readFile(dbPath()), accounts);
+
+    // And for a file built to make the reader build far more than it holds: lists shared
+    // three deep, 64 million entries from a few kilobytes.
+    delegate.reset();
+    alerts.clear();
+    KeyedArchiver a;
+    const auto item = a.addObject(QStringLiteral("Item"), {}, {});
+    const auto tab = a.addObject(QStringLiteral("Thelist"), {}, {{QStringLiteral("items"), a.encodeArrayOfUids(std::vector<KeyedArchiver::Uid>(400, item))}});
+    const auto year = a.addObject(QStringLiteral("Year"), {}, {{QStringLiteral("thelists"), a.encodeArrayOfUids(std::vector<KeyedArchiver::Uid>(400, tab))}});
+    const auto c = a.addObject(QStringLiteral("Client"), {}, {{QStringLiteral("theYears"), a.encodeArrayOfUids(std::vector<KeyedArchiver::Uid>(400, year))}});
+    const QByteArray hostile = a.finish(a.encodeDictOfUids({{QStringLiteral("clients"), a.encodeArrayOfUids({c})}}));
+    ASSERT_TRUE(testsupport::writeFile(dbPath(), hostile));
+    auto& d3 = make();
+    ASSERT_TRUE(d3.awakeFromNib());
+    ASSERT_TRUE(alertShown(QStringLiteral("CRITICAL ERROR!")));
+    EXPECT_TRUE(alerts.last().message.contains(QStringLiteral("too many objects"))) << alerts.last().message.toStdString();
+    scheduler.advance(31);
+    d3.applicationWillTerminate();
+    EXPECT_TRUE(d3.clients()->isEmpty());
+    EXPECT_EQ(testsupport::readFile(dbPath()), hostile);
 }
 
 TEST_F(Delegate, FirstChartOnlyIntoAClientWithoutAccounts)
@@ -386,4 +409,72 @@ TEST_F(Delegate, AutosaveEveryThirtySeconds)
     scheduler.advance(0.1);
     EXPECT_TRUE(QFile::exists(dbPath()));
     EXPECT_EQ(readDatabase().size(), d.clients()->size());
+}
+
+TEST_F(Delegate, SavesWriteOnlyWhatChangedOrWhatIsNoLongerOnDisk)
+{
+    markStartedBefore();
+    writeDatabase({client(QStringLiteral("Alpha"))});
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1);
+    const QString otherFolder = testsupport::home() + QStringLiteral("/Other-Data");
+    QDir().mkpath(otherFolder);
+    const QString otherPath = otherFolder + QStringLiteral("/brevalo.kxdb4");
+    QString company = QStringLiteral("Alpha");
+    const auto rename = [&](const QString& name) {
+        company = name;
+        d.clients()->first()->setValue(QStringLiteral("company"), Value::string(name));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool written;
+    };
+    const Step steps[] = {
+        {"nothing changed since the load", [] {}, false},
+        {"a changed company", [&] { rename(QStringLiteral("Beta")); }, true},
+        {"nothing changed since the last save", [] {}, false},
+        {"changed and changed back", [&] { rename(QStringLiteral("Gamma")); rename(QStringLiteral("Beta")); }, false},
+        {"the file removed behind the program's back", [&] { QFile::remove(dbPath()); }, true},
+        {"the file overwritten behind the program's back",
+         [&] { ASSERT_TRUE(testsupport::writeFile(dbPath(), archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Other"))}))); },
+         true},
+        {"the file replaced by a copy of itself", [&] {
+             const QByteArray same = testsupport::readFile(dbPath());
+             QFile::remove(dbPath());
+             ASSERT_TRUE(testsupport::writeFile(dbPath(), same));
+         }, true},
+        {"nothing changed once more", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto before = fileStamp(dbPath());
+        const qint64 count = settings.integerValue(QStringLiteral("backupAlertInt"));
+        scheduler.advance(30.0);
+        // Every save counts and stores the selections, written or not.
+        EXPECT_EQ(settings.integerValue(QStringLiteral("backupAlertInt")), count + 1);
+        EXPECT_EQ(fileStamp(dbPath()) != before, step.written);
+        const RecordList onDisk = readDatabase();
+        ASSERT_EQ(onDisk.size(), 1);
+        EXPECT_EQ(onDisk.first()->text(QStringLiteral("company")), company);
+    }
+    // A new data folder gets the database at the next save, changed or not.
+    settings.setBool(QStringLiteral("useCustomLocation"), true);
+    settings.setString(QStringLiteral("customLocationPath"), otherFolder);
+    scheduler.advance(30.0);
+    ASSERT_TRUE(QFile::exists(otherPath));
+    EXPECT_EQ(testsupport::readFile(otherPath), testsupport::readFile(dbPath()));
+    // The save at quit writes a change made since the last autosave, and nothing else.
+    auto stamp = fileStamp(otherPath);
+    rename(QStringLiteral("Delta"));
+    d.applicationWillTerminate();
+    EXPECT_NE(fileStamp(otherPath), stamp);
+    stamp = fileStamp(otherPath);
+    d.applicationWillTerminate();
+    EXPECT_EQ(fileStamp(otherPath), stamp);
+    auto saved = unarchiveRecordList(testsupport::readFile(otherPath), QStringLiteral("clients"));
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->first()->text(QStringLiteral("company")), QStringLiteral("Delta"));
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <cmath>
+
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -347,4 +349,181 @@ TEST(Archive, ALargeDatabaseRoundTripsAndRewritesTheSameBytes)
     ASSERT_EQ(back->size(), 1);
     expectSameTree(*client, *back->first());
     EXPECT_EQ(archiveRecordList(QStringLiteral("clients"), *back), bytes);
+}
+
+namespace {
+const QString kClientsKey = QStringLiteral("clients");
+
+QStringList keysOf(const RecordPtr& r)
+{
+    return r->properties().keys();
+}
+
+// The number of objects of a class in an archive.
+int objectsOfClass(const QByteArray& bytes, const QString& className)
+{
+    KeyedUnarchiver u;
+    if (!u.open(bytes).ok)
+        return -1;
+    int n = 0;
+    for (KeyedUnarchiver::Uid uid = 1; uid + 1 < u.objectCount(); ++uid)
+        n += u.className(uid) == className ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST(Archive, ADatabaseWrittenBeforeReadsAndRewritesTheSameBytes)
+{
+    // Written by the program before records kept their values in slots: an entry of another
+    // version (its own key order, a key this version lacks, a key twice), an older tab without
+    // `taxBool` and "files", a null value, a NaN, -0, 64-bit integers, a dictionary in misc6.
+    const QByteArray bytes = testsupport::readFile(QStringLiteral(SELVANO_MODEL_TESTDATA "/written-before.kxdb4"));
+    ASSERT_FALSE(bytes.isEmpty());
+    auto clients = unarchiveRecordList(bytes, kClientsKey);
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    EXPECT_EQ(archiveRecordList(kClientsKey, *clients), bytes);
+
+    ASSERT_EQ(clients->size(), 2);
+    const RecordPtr client = clients->first();
+    EXPECT_EQ(client->text(QStringLiteral("company")), QStringLiteral("Müller & Söhne <GmbH> €"));
+    const RecordList tabs = client->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists"));
+    ASSERT_EQ(tabs.size(), 2);
+    const RecordList& items = tabs[0]->records(QStringLiteral("items"));
+    ASSERT_EQ(items.size(), 7);
+    EXPECT_TRUE(std::signbit(tabs[0]->floatValue(QStringLiteral("payment"))));
+    const RecordPtr bill = items[5];
+    EXPECT_TRUE(bill->properties().contains(QStringLiteral("misc5")));
+    EXPECT_TRUE(bill->value(QStringLiteral("misc5")).isNull());
+    EXPECT_TRUE(std::isnan(bill->floatValue(QStringLiteral("float1"))));
+    EXPECT_EQ(bill->value(QStringLiteral("misc6")).toDict().value(QStringLiteral("lines")).toArray().at(2).toInt64(), 5000000000LL);
+    EXPECT_FALSE(tabs[1]->hasList(QStringLiteral("files")));
+    EXPECT_FALSE(tabs[1]->properties().contains(QStringLiteral("taxBool")));
+    EXPECT_EQ(tabs[1]->properties().size(), 23);
+    EXPECT_EQ(client->records(QStringLiteral("allowances")).first()->value(QStringLiteral("dauerTag")).toInt64(), -7);
+
+    // The entry of another version keeps its order, its unknown key and its key read twice.
+    const RecordPtr foreign = items[6];
+    const QStringList foreignKeys{QStringLiteral("title"), QStringLiteral("futureKey"), QStringLiteral("date"),
+                                  QStringLiteral("kind"), QStringLiteral("title"), QStringLiteral("image")};
+    EXPECT_EQ(keysOf(foreign), foreignKeys);
+    EXPECT_EQ(foreign->text(QStringLiteral("title")), QStringLiteral("Fremd"));
+    EXPECT_EQ(foreign->value(QStringLiteral("futureKey")).toDict().value(QStringLiteral("a")).toInt(), 1);
+    // Changed, a key keeps its place and a key it lacked comes last; the unknown key stays.
+    foreign->setValue(QStringLiteral("kind"), Value::int32(2));
+    foreign->setValue(QStringLiteral("comment"), Value::string(QStringLiteral("neu")));
+    auto again = unarchiveRecordList(archiveRecordList(kClientsKey, *clients), kClientsKey);
+    ASSERT_TRUE(again.ok()) << again.error().toStdString();
+    const RecordPtr foreignAgain = again->first()->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists"))
+                                       .first()->records(QStringLiteral("items")).at(6);
+    EXPECT_EQ(keysOf(foreignAgain), foreignKeys + QStringList{QStringLiteral("comment")});
+    EXPECT_EQ(foreignAgain->value(QStringLiteral("kind")), Value::int32(2));
+    EXPECT_TRUE(foreignAgain->value(QStringLiteral("futureKey")).isDict());
+}
+
+TEST(Archive, RecordsSharedBetweenListsAreReadSharedAndWrittenOnce)
+{
+    // A migrated version-1 database keeps its entries in the client's list beside the tabs.
+    const auto client = makeClientTree();
+    const RecordPtr tab = client->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists")).first();
+    client->mutableRecords(QStringLiteral("items")) = tab->records(QStringLiteral("items"));
+    const QByteArray bytes = archiveRecordList(kClientsKey, {client});
+    // makeClientTree has three entries of its own: the two shared ones are written once.
+    EXPECT_EQ(objectsOfClass(bytes, QStringLiteral("Item")), 3);
+
+    auto back = unarchiveRecordList(bytes, kClientsKey);
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    const RecordPtr c = back->first();
+    const RecordList& inTab = c->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists")).first()
+                                  ->records(QStringLiteral("items"));
+    const RecordList& inClient = c->records(QStringLiteral("items"));
+    ASSERT_EQ(inTab.size(), 2);
+    ASSERT_EQ(inClient.size(), 2);
+    EXPECT_EQ(inTab[0].get(), inClient[0].get());
+    EXPECT_EQ(inTab[1].get(), inClient[1].get());
+    expectSameTree(*client, *c);
+    EXPECT_EQ(archiveRecordList(kClientsKey, *back), bytes);
+
+    // One list object in two places: each tab takes a copy of its own, clients keep the object.
+    KeyedArchiver a;
+    const auto entry = encodeRecord(a, *makeEntry(QStringLiteral("Miete"), 100.0f));
+    const auto list = a.encodeArrayOfUids({entry});
+    const auto tab1 = a.addObject(QStringLiteral("Thelist"), {}, {{QStringLiteral("items"), list}});
+    const auto tab2 = a.addObject(QStringLiteral("Thelist"), {}, {{QStringLiteral("items"), list}});
+    const auto year = a.addObject(QStringLiteral("Year"), {}, {{QStringLiteral("thelists"), a.encodeArrayOfUids({tab1, tab2})}});
+    const auto years = a.encodeArrayOfUids({year});
+    const auto c1 = a.addObject(QStringLiteral("Client"), {}, {{QStringLiteral("theYears"), years}, {QStringLiteral("items"), list}});
+    const auto c2 = a.addObject(QStringLiteral("Client"), {}, {{QStringLiteral("items"), list}});
+    const auto root = a.encodeDictOfUids({{kClientsKey, a.encodeArrayOfUids({c1, c2})}});
+    auto shared = unarchiveRecordList(a.finish(root), kClientsKey);
+    ASSERT_TRUE(shared.ok()) << shared.error().toStdString();
+    const RecordList& readTabs = shared->first()->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists"));
+    ASSERT_EQ(readTabs.size(), 2);
+    EXPECT_NE(readTabs[0]->list(QStringLiteral("items")), readTabs[1]->list(QStringLiteral("items")));
+    EXPECT_EQ(readTabs[0]->records(QStringLiteral("items")).first(), readTabs[1]->records(QStringLiteral("items")).first());
+    EXPECT_EQ(shared->at(0)->list(QStringLiteral("items")), shared->at(1)->list(QStringLiteral("items")));
+    readTabs[0]->mutableRecords(QStringLiteral("items")).clear();
+    EXPECT_EQ(readTabs[1]->records(QStringLiteral("items")).size(), 1);
+}
+
+TEST(Archive, ARecordOrDictionaryThatContainsItselfIsRefused)
+{
+    {
+        // A tab whose entries list holds the tab.
+        KeyedArchiver a;
+        const auto warm = a.encodeArrayOfUids({}); // the list class is written now, not later
+        const auto list = a.encodeArrayOfUids({warm + 3});
+        const auto tab = a.addObject(QStringLiteral("Thelist"), {}, {{QStringLiteral("items"), list}});
+        ASSERT_EQ(tab, warm + 3); // the uid the list refers to
+        auto r = unarchiveRecord(a.finish(tab));
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.error().contains(QStringLiteral("contains itself"))) << r.error().toStdString();
+    }
+    {
+        // A dictionary in an entry's misc6 that holds itself.
+        KeyedArchiver a;
+        const auto warm = a.encodeDict(Dict());
+        const auto self = a.encodeDictOfUids({{QStringLiteral("me"), warm + 2}});
+        ASSERT_EQ(self, warm + 2);
+        const auto props = a.encodeDictOfUids({{QStringLiteral("misc6"), self}});
+        const auto item = a.addObject(QStringLiteral("Item"), {}, {{QStringLiteral("properties"), props}});
+        auto r = unarchiveRecord(a.finish(item));
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.error().contains(QStringLiteral("contains itself"))) << r.error().toStdString();
+    }
+}
+
+TEST(Archive, ManyReferencesToOneRecordAreReadOnce)
+{
+    // One year with thousands of junk fields before its properties, in a client's list 20,000 times.
+    KeyedArchiver a;
+    const auto junk = a.encode(Value::string(QStringLiteral("junk")));
+    std::vector<std::pair<QString, KeyedArchiver::Uid>> fields;
+    for (int i = 0; i < 3000; ++i)
+        fields.emplace_back(QStringLiteral("j%1").arg(i), junk);
+    fields.emplace_back(QStringLiteral("properties"), a.encodeDict(Dict{{QStringLiteral("dateValue"), Value::string(QStringLiteral("2015"))}}));
+    const auto year = a.addObject(QStringLiteral("Year"), {}, fields);
+    const auto years = a.encodeArrayOfUids(std::vector<KeyedArchiver::Uid>(20000, year));
+    const auto client = a.addObject(QStringLiteral("Client"), {}, {{QStringLiteral("theYears"), years}});
+    const QByteArray bytes = a.finish(a.encodeDictOfUids({{kClientsKey, a.encodeArrayOfUids({client})}}));
+    auto r = unarchiveRecordList(bytes, kClientsKey);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    const RecordList& read = r->first()->records(QStringLiteral("theYears"));
+    ASSERT_EQ(read.size(), 20000);
+    EXPECT_EQ(read.first().get(), read.last().get());
+    EXPECT_EQ(read.last()->text(QStringLiteral("dateValue")), QStringLiteral("2015"));
+    EXPECT_EQ(keysOf(read.first()), QStringList{QStringLiteral("dateValue")});
+}
+
+TEST(Archive, ListsSharedThreeDeepAreRefused)
+{
+    // 400 years that are one year, of 400 tabs that are one tab, of 400 entries that are one entry:
+    // 64 million entries from a file of a few kilobytes.
+    KeyedArchiver a;
+    const auto item = encodeRecord(a, *makeEntry(QStringLiteral("x"), 1.0f));
+    const auto tab = a.addObject(QStringLiteral("Thelist"), {}, {{QStringLiteral("items"), a.encodeArrayOfUids(std::vector<KeyedArchiver::Uid>(400, item))}});
+    const auto year = a.addObject(QStringLiteral("Year"), {}, {{QStringLiteral("thelists"), a.encodeArrayOfUids(std::vector<KeyedArchiver::Uid>(400, tab))}});
+    const auto client = a.addObject(QStringLiteral("Client"), {}, {{QStringLiteral("theYears"), a.encodeArrayOfUids(std::vector<KeyedArchiver::Uid>(400, year))}});
+    auto r = unarchiveRecordList(a.finish(a.encodeDictOfUids({{kClientsKey, a.encodeArrayOfUids({client})}})), kClientsKey);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error().contains(QStringLiteral("too many objects"))) << r.error().toStdString();
 }

@@ -77,3 +77,85 @@ TEST(KeyedArchive, ObjectsSharedWithoutEndGiveAnErrorNotAHang)
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().contains(QStringLiteral("too many objects"))) << r.error().toStdString();
 }
+
+namespace {
+// A keyed archive written object by object: `count` dictionaries (an entry's properties under
+// "properties" of an Item each) that are distinct objects but all use the same stored lists of
+// `keys` keys and values.
+QByteArray dictionariesOverOneStoredList(int count, int keys)
+{
+    BinaryPlistWriter w;
+    using Ref = BinaryPlistWriter::Ref;
+    const auto str = [&](const char* s) { return w.addString(QString::fromLatin1(s)); };
+    const auto cls = [&](const char* name) {
+        const Ref k[] = {str("$classname"), str("$classes")};
+        const Ref v[] = {str(name), w.addArray({str(name), str("NSObject")})};
+        return w.addDict(k, v, 2);
+    };
+    // uids: 0 "$null", 1 dictionary class, 2 list class, 3 Item class, 4 value, 5.. keys, then the objects
+    std::vector<Ref> objects{str("$null"), cls("NSMutableDictionary"), cls("NSMutableArray"), cls("Item"), str("v")};
+    std::vector<Ref> keyUids, valueUids;
+    for (int i = 0; i < keys; ++i) {
+        objects.push_back(w.addString(QStringLiteral("key%1").arg(i)));
+        keyUids.push_back(w.addUid(objects.size() - 1));
+        valueUids.push_back(w.addUid(4));
+    }
+    const Ref storedKeys = w.addArray(keyUids), storedValues = w.addArray(valueUids);
+    std::vector<Ref> items;
+    for (int i = 0; i < count; ++i) {
+        const Ref pk[] = {str("$class"), str("NS.keys"), str("NS.objects")};
+        const Ref pv[] = {w.addUid(1), storedKeys, storedValues};
+        objects.push_back(w.addDict(pk, pv, 3));
+        const Ref ik[] = {str("$class"), str("properties")};
+        const Ref iv[] = {w.addUid(3), w.addUid(objects.size() - 1)};
+        objects.push_back(w.addDict(ik, iv, 2));
+        items.push_back(w.addUid(objects.size() - 1));
+    }
+    const Ref lk[] = {str("$class"), str("NS.objects")};
+    const Ref lv[] = {w.addUid(2), w.addArray(items)};
+    objects.push_back(w.addDict(lk, lv, 2));
+    const Ref list = w.addUid(objects.size() - 1);
+    const Ref rootKey[] = {str("root")};
+    const Ref top = w.addDict(rootKey, &list, 1);
+    const Ref k[] = {str("$archiver"), str("$version"), str("$top"), str("$objects")};
+    const Ref v[] = {str("NSKeyedArchiver"), w.addInt(100000), top, w.addArray(objects)};
+    return w.finish(w.addDict(k, v, 4));
+}
+} // namespace
+
+TEST(KeyedArchive, ObjectsOverTheSameStoredListsReadAsEqualAndCountInFull)
+{
+    // Distinct dictionaries over one stored list of keys and values read as equal dictionaries
+    // (decoded once: the others take the first one's value over).
+    struct Case { int count, keys; bool read; };
+    // 200 x 300 keys fit what a file of this size may cost; 3,000 x 3,000 are nine million keys
+    // from a few hundred kilobytes: refused at once, however little the reader has to do for them.
+    for (const Case c : {Case{200, 300, true}, Case{3000, 3000, false}}) {
+        SCOPED_TRACE(c.count);
+        KeyedUnarchiver u;
+        ASSERT_TRUE(u.open(dictionariesOverOneStoredList(c.count, c.keys)).ok);
+        auto items = u.arrayElements(u.top());
+        ASSERT_TRUE(items.ok()) << items.error().toStdString();
+        ASSERT_EQ(items->size(), size_t(c.count));
+        Dict first;
+        QString error;
+        for (auto item : *items) {
+            const auto props = u.reference(item, QStringLiteral("properties"));
+            ASSERT_TRUE(props.ok());
+            auto d = u.decodeDictionary(*props);
+            if (!d) {
+                error = d.error();
+                break;
+            }
+            ASSERT_EQ(d->size(), c.keys);
+            if (first.isEmpty())
+                first = *d;
+            EXPECT_EQ(*d, first);
+        }
+        EXPECT_EQ(error.isEmpty(), c.read) << error.toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(error.contains(QStringLiteral("too many objects"))) << error.toStdString();
+        }
+        EXPECT_EQ(first.value(QStringLiteral("key%1").arg(c.keys - 1)), Value::string(QStringLiteral("v")));
+    }
+}

@@ -123,3 +123,107 @@ TEST(Date, KeepsSecondsSinceTwoThousandOne)
     EXPECT_DOUBLE_EQ(d.seconds, 446904000.0);
     EXPECT_EQ(d.toDateTime().toUTC(), QDateTime(QDate(2015, 3, 1), QTime(12, 0), Qt::UTC));
 }
+
+TEST(Value, IsSixteenBytesAndSharesWhatItHolds)
+{
+    // A record holds one value per key: the size of a value is most of a record's size.
+    static_assert(sizeof(Value) == 16);
+    const Value text = Value::string(QStringLiteral("Büromaterial"));
+    const Value copy = text;
+    EXPECT_EQ(text.stringIf(), copy.stringIf()); // one text for both
+    // The null and the empty text stay apart without a text of their own.
+    EXPECT_TRUE(Value::string(QString()).toString().isNull());
+    EXPECT_FALSE(Value::string(QStringLiteral("")).toString().isNull());
+    EXPECT_EQ(Value::string(QString()), Value::string(QStringLiteral("")));
+    EXPECT_EQ(Value::image(QStringLiteral("client")).imageName(), QStringLiteral("client"));
+    EXPECT_EQ(Value::data(QByteArray("\0x", 2)).toData(), QByteArray("\0x", 2));
+    EXPECT_EQ(Value::uid(7).uidIndex(), 7u);
+    EXPECT_EQ(Value::date(Date{-0.5}).toDate()->seconds, -0.5);
+}
+
+namespace {
+const QStringList kLayoutKeys{QStringLiteral("image"), QStringLiteral("title"), QStringLiteral("amount"),
+                              QStringLiteral("date"), QStringLiteral("misc1")};
+// With the defaults most dictionaries of the layout hold: a slot holding its default shares it.
+const DictLayout& layout()
+{
+    static const DictLayout l(kLayoutKeys, {Value::image(QStringLiteral("icon")), Value::string(QString()), Value::int32(0),
+                                            Value(), Value::string(QStringLiteral("x"))});
+    return l;
+}
+
+// Both dictionaries hold the same pairs in the same order.
+void expectSame(const Dict& slotted, const Dict& plain, const std::string& where)
+{
+    ASSERT_EQ(slotted.keys(), plain.keys()) << where;
+    ASSERT_EQ(slotted.size(), plain.size()) << where;
+    EXPECT_TRUE(slotted == plain) << where;
+    EXPECT_TRUE(plain == slotted) << where;
+    for (const QString& k : kLayoutKeys + QStringList{QStringLiteral("other"), QStringLiteral("more")}) {
+        EXPECT_EQ(slotted.contains(k), plain.contains(k)) << where << " " << k.toStdString();
+        EXPECT_EQ(slotted.value(k), plain.value(k)) << where << " " << k.toStdString();
+    }
+    qsizetype n = 0;
+    for (const auto& [k, v] : slotted) {
+        EXPECT_EQ(k, plain.keys().at(n)) << where;
+        ++n;
+    }
+    EXPECT_EQ(n, plain.size()) << where;
+}
+} // namespace
+
+TEST(Dict, WithALayoutBehavesAsWithout)
+{
+    // Random changes to a dictionary with slots and to a plain one: both must always agree,
+    // and copies taken on the way keep what they held (copy on write).
+    const QStringList keys = kLayoutKeys + QStringList{QStringLiteral("other"), QStringLiteral("more")};
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 200; ++round) {
+        Dict slotted(&layout());
+        Dict plain;
+        std::vector<std::pair<Dict, Dict>> copies;
+        for (int step = 0; step < 150; ++step) {
+            const QString& k = keys[qsizetype(next(quint32(keys.size())))];
+            const Value v = next(3) == 0 ? Value() : Value::int32(qint32(next(4)));
+            switch (next(5)) {
+            case 0: slotted.set(k, v); plain.set(k, v); break;
+            case 1: slotted.append(k, v); plain.append(k, v); break;
+            case 2: EXPECT_EQ(slotted.remove(k), plain.remove(k)); break;
+            case 3: slotted.ref(k) = v; plain.ref(k) = v; break;
+            case 4: copies.emplace_back(slotted, plain); break;
+            }
+            expectSame(slotted, plain, "round " + std::to_string(round) + " step " + std::to_string(step));
+            if (HasFailure())
+                return;
+        }
+        for (const auto& [s, p] : copies)
+            expectSame(s, p, "copy of round " + std::to_string(round));
+        EXPECT_EQ(slotted.layout(), &layout());
+        slotted.clear();
+        EXPECT_TRUE(slotted.isEmpty());
+        EXPECT_EQ(slotted.layout(), &layout());
+    }
+}
+
+TEST(Dict, ACopyChangesApartFromItsOriginal)
+{
+    Dict a(&layout());
+    a.append(QStringLiteral("title"), Value::string(QStringLiteral("Miete")));
+    a.append(QStringLiteral("unknown"), Value::int32(1));
+    Dict b = a;
+    b.set(QStringLiteral("title"), Value::string(QStringLiteral("Strom")));
+    b.remove(QStringLiteral("unknown"));
+    EXPECT_EQ(a.value(QStringLiteral("title")).toString(), QStringLiteral("Miete"));
+    EXPECT_TRUE(a.contains(QStringLiteral("unknown")));
+    EXPECT_EQ(b.keys(), QStringList{QStringLiteral("title")});
+    // A dictionary inside a value: changing a copy of the value leaves the first alone.
+    Value v = Value::dict(a);
+    Value w = v;
+    w.mutableDict().set(QStringLiteral("amount"), Value::float32(1.5f));
+    EXPECT_FALSE(v.toDict().contains(QStringLiteral("amount")));
+    EXPECT_TRUE(w.toDict().contains(QStringLiteral("amount")));
+}
