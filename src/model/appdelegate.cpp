@@ -89,6 +89,7 @@ void writeInterfaceFirstStartSettings(SettingsStore& s)
 SelvanoAppDelegate::SelvanoAppDelegate(const Services& services, const SharedControllers& controllers, QObject* parent)
     : QObject(parent), m_s(services), m_ctl(controllers)
 {
+    returnFreeMemory(); // from now on large blocks come straight from the system
     SettingsStore& s = *m_s.settings;
     // One-time upgrade of the settings of older versions (and of a fresh installation).
     if (!s.boolValue(key("updateTo4.0"))) {
@@ -427,7 +428,8 @@ void SelvanoAppDelegate::writeDatabaseFile()
     const QString path = pathForDataFile();
     if (!s.boolValue(key("isSaveAllowed")))
         return;
-    const QByteArray bytes = archiveRecordList(kClients, *m_clients);
+    // About as large as the file it replaces: the archive's room is taken at once.
+    const QByteArray bytes = archiveRecordList(kClients, *m_clients, m_knownFile ? m_knownFile->stamp.size : 0);
     // Nothing changed since the last write (or the load), and the file is as it was
     // left: writing the same bytes again would only wear the disk.
     const QByteArray hash = databaseHash(bytes);
@@ -505,6 +507,7 @@ bool SelvanoAppDelegate::databaseFileHolds(const QString& path, const QByteArray
 
 bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
 {
+    returnFreeMemory(); // also: the file's bytes come straight from the system
     const bool read = readDatabaseFileOnce(path);
     returnFreeMemory(); // the file's bytes and the reader's tables
     return read;
