@@ -34,18 +34,18 @@ QString key(const char* k)
     return QString::fromLatin1(k);
 }
 
-// True when the file holds exactly these bytes; read a piece at a time, so that no second
+// True when the file holds exactly these bytes; read a megabyte at a time, so that no second
 // copy of a large database is held.
 bool fileHoldsBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() != bytes.size())
         return false;
-    constexpr qint64 kPiece = qint64(1) << 20;
-    QByteArray piece(kPiece, Qt::Uninitialized);
+    constexpr qint64 kChunk = qint64(1) << 20;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
     for (qint64 at = 0; at < bytes.size();) {
-        const qint64 n = f.read(piece.data(), std::min(kPiece, qint64(bytes.size()) - at));
-        if (n <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, size_t(n)) != 0)
+        const qint64 n = f.read(chunk.data(), std::min(kChunk, qint64(bytes.size()) - at));
+        if (n <= 0 || std::memcmp(chunk.constData(), bytes.constData() + at, size_t(n)) != 0)
             return false;
         at += n;
     }
