@@ -123,6 +123,7 @@ struct ProgramFigures {
     double startCpuMs = -1;
     qint64 peakKb = -1;
     qint64 peakShownKb = -1; // the peak until the main window showed its tab
+    qint64 peakIdleKb = -1;  // and until the end of the idle wait
     qint64 idleBytes = -1;
     double quitMs = -1;
     bool ok = false;
@@ -204,6 +205,7 @@ ProgramFigures runProgram(int entries, bool idle)
             poll();
         }
         f.idleBytes = written(before, stamp(db));
+        f.peakIdleKb = peak;
     }
     QElapsedTimer q;
     q.start();
@@ -319,10 +321,10 @@ int main(int argc, char** argv)
                (long long)in.changedBytes, in.quitMs, in.quitCpu, (long long)in.quitBytes);
         fflush(stdout);
         const ProgramFigures pr = runProgram(entries, idle);
-        printf("  program: start to main window %.0f ms (CPU %.0f ms); peak memory %.1f MiB (%.1f MiB until the tab showed); "
-               "idle 35 s: %lld bytes written to the database; quit %.0f ms%s\n",
-               pr.startMs, pr.startCpuMs, double(pr.peakKb) / 1024.0, double(pr.peakShownKb) / 1024.0, (long long)pr.idleBytes,
-               pr.quitMs, pr.ok ? "" : " (FAILED)");
+        printf("  program: start to main window %.0f ms (CPU %.0f ms); peak memory %.1f MiB (%.1f MiB until the tab showed, "
+               "%.1f MiB through the idle autosave); idle 35 s: %lld bytes written to the database; quit %.0f ms%s\n",
+               pr.startMs, pr.startCpuMs, double(pr.peakKb) / 1024.0, double(pr.peakShownKb) / 1024.0,
+               double(pr.peakIdleKb) / 1024.0, (long long)pr.idleBytes, pr.quitMs, pr.ok ? "" : " (FAILED)");
         fflush(stdout);
     }
     return 0;

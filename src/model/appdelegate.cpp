@@ -34,18 +34,18 @@ QString key(const char* k)
     return QString::fromLatin1(k);
 }
 
-// True when the file holds exactly these bytes; read a piece at a time, so that no second
+// True when the file holds exactly these bytes; read a megabyte at a time, so that no second
 // copy of a large database is held.
 bool fileHoldsBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() != bytes.size())
         return false;
-    constexpr qint64 kPiece = qint64(1) << 20;
-    QByteArray piece(kPiece, Qt::Uninitialized);
+    constexpr qint64 kChunk = qint64(1) << 20;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
     for (qint64 at = 0; at < bytes.size();) {
-        const qint64 n = f.read(piece.data(), std::min(kPiece, qint64(bytes.size()) - at));
-        if (n <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, size_t(n)) != 0)
+        const qint64 n = f.read(chunk.data(), std::min(kChunk, qint64(bytes.size()) - at));
+        if (n <= 0 || std::memcmp(chunk.constData(), bytes.constData() + at, size_t(n)) != 0)
             return false;
         at += n;
     }
@@ -89,6 +89,7 @@ void writeInterfaceFirstStartSettings(SettingsStore& s)
 SelvanoAppDelegate::SelvanoAppDelegate(const Services& services, const SharedControllers& controllers, QObject* parent)
     : QObject(parent), m_s(services), m_ctl(controllers)
 {
+    returnFreeMemory(); // from now on large blocks come straight from the system
     SettingsStore& s = *m_s.settings;
     // One-time upgrade of the settings of older versions (and of a fresh installation).
     if (!s.boolValue(key("updateTo4.0"))) {
@@ -428,7 +429,8 @@ void SelvanoAppDelegate::writeDatabaseFile()
     const QString path = pathForDataFile();
     if (!s.boolValue(key("isSaveAllowed")))
         return;
-    const QByteArray bytes = archiveRecordList(kClients, *m_clients);
+    // About as large as the file it replaces: the archive's room is taken at once.
+    const QByteArray bytes = archiveRecordList(kClients, *m_clients, m_knownFile ? m_knownFile->stamp.size : 0);
     // Nothing changed since the last write (or the load), and the file is as it was
     // left: writing the same bytes again would only wear the disk.
     const QByteArray hash = databaseHash(bytes);
@@ -542,6 +544,7 @@ bool SelvanoAppDelegate::databaseFileHolds(const QString& path, const QByteArray
 
 bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
 {
+    returnFreeMemory(); // also: the file's bytes come straight from the system
     const bool read = readDatabaseFileOnce(path);
     returnFreeMemory(); // the file's bytes and the reader's tables
     return read;

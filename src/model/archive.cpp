@@ -293,9 +293,11 @@ Result<RecordPtr> unarchiveRecord(const QByteArray& bytes, std::optional<RecordT
     return r;
 }
 
-QByteArray archiveRecordList(const QString& key, const RecordList& records)
+QByteArray archiveRecordList(const QString& key, const RecordList& records, qsizetype expectedSize)
 {
     KeyedArchiver a;
+    if (expectedSize > 0)
+        a.reserve(size_t(expectedSize) + size_t(expectedSize) / 8); // room for some growth; untouched room costs nothing
     std::vector<KeyedArchiver::Uid> uids;
     uids.reserve(size_t(records.size()));
     for (const auto& r : records)

@@ -28,7 +28,8 @@ Result<RecordPtr> unarchiveRecord(const QByteArray& bytes, std::optional<RecordT
 
 // An archive whose root is a dictionary with one key holding a list of records
 // (the database {"clients": [...]}, a chart {"accounts": [...]}).
-QByteArray archiveRecordList(const QString& key, const RecordList& records);
+// `expectedSize`: about how large the archive will be (the last one of the same list), or 0.
+QByteArray archiveRecordList(const QString& key, const RecordList& records, qsizetype expectedSize = 0);
 Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& key);
 
 // An archive whose root is a dictionary with one key holding one record (a year {"year": ...}).

@@ -106,6 +106,12 @@ void BinaryPlistWriter::grow(size_t n)
     m_base = m_body.data();
 }
 
+void BinaryPlistWriter::reserve(size_t bytes)
+{
+    if (bytes + tableRoom() > size_t(m_body.size()))
+        grow(bytes + tableRoom() - m_size);
+}
+
 void BinaryPlistWriter::growTable()
 {
     std::vector<Slot> bigger(m_table.size() * 2, Slot{0, kNone});

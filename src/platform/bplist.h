@@ -43,6 +43,10 @@ public:
     // Adds a whole value tree (images are written as their names).
     Ref addValue(const Value& v);
 
+    // Room for a file of about this many bytes, taken at once: a writer that knows the size of
+    // what it writes (the database saved before) never moves its bytes while it grows.
+    void reserve(size_t bytes);
+
     quint32 objectCount() const { return quint32(m_starts.size()); }
     QByteArray finish(Ref top) const;
     // Like finish(), handing over the bytes without a copy; the writer is empty afterwards.

@@ -42,6 +42,9 @@ public:
     Uid knownObject(const void* identity) const;
     void rememberObject(const void* identity, Uid uid) { m_objectUids[identity] = uid; }
 
+    // Room for an archive of about this many bytes, taken at once (see BinaryPlistWriter::reserve).
+    void reserve(size_t bytes) { m_writer.reserve(bytes); }
+
     // The finished archive with $top {topKey: root}. The archiver starts afresh afterwards.
     QByteArray finish(Uid root, const QString& topKey = QStringLiteral("root"));
 
