@@ -16,25 +16,7 @@ using namespace selvano;
 
 namespace {
 
-const RecordListPtr& clients()
-{
-    static const RecordListPtr list = [] {
-        auto db = std::make_shared<RecordList>(bench::makeDatabase(10, 12, 300));
-        const QString accounts[] = {QStringLiteral("Bürobedarf"), QStringLiteral("Erlöse 19 %"),
-                                    QStringLiteral("Reisekosten"), QStringLiteral("Porto")};
-        int n = 0;
-        for (const RecordPtr& year : db->first()->records(QStringLiteral("theYears")))
-            for (const RecordPtr& tab : year->records(QStringLiteral("thelists")))
-                for (const RecordPtr& item : tab->records(QStringLiteral("items"))) {
-                    item->setValue(QStringLiteral("account"), Value::string(accounts[n % 4]));
-                    item->setValue(QStringLiteral("comment"), Value::string(QStringLiteral("Projekt %1").arg(n % 50)));
-                    item->setValue(QStringLiteral("misc1"), Value::string(QStringLiteral("B-%1").arg(n)));
-                    ++n;
-                }
-        return db;
-    }();
-    return list;
-}
+const RecordListPtr& clients() { return bench::databaseWithTexts(); }
 
 struct Setup {
     QTemporaryDir home;

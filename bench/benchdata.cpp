@@ -36,4 +36,24 @@ RecordList makeDatabase(int years, int tabs, int entries)
     return {client};
 }
 
+const RecordListPtr& databaseWithTexts()
+{
+    static const RecordListPtr list = [] {
+        auto db = std::make_shared<RecordList>(makeDatabase(10, 12, 300));
+        const QString accounts[] = {QStringLiteral("Bürobedarf"), QStringLiteral("Erlöse 19 %"),
+                                    QStringLiteral("Reisekosten"), QStringLiteral("Porto")};
+        int n = 0;
+        for (const RecordPtr& year : db->first()->records(QStringLiteral("theYears")))
+            for (const RecordPtr& tab : year->records(QStringLiteral("thelists")))
+                for (const RecordPtr& item : tab->records(QStringLiteral("items"))) {
+                    item->setValue(QStringLiteral("account"), Value::string(accounts[n % 4]));
+                    item->setValue(QStringLiteral("comment"), Value::string(QStringLiteral("Projekt %1").arg(n % 50)));
+                    item->setValue(QStringLiteral("misc1"), Value::string(QStringLiteral("B-%1").arg(n)));
+                    ++n;
+                }
+        return db;
+    }();
+    return list;
+}
+
 } // namespace selvano::bench
