@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
@@ -263,6 +264,19 @@ TEST(KitCallout, TheProgramPlacesAgainstTheParentWindowAndItsScreen)
     window->setPoint({std::numeric_limits<double>::quiet_NaN(), 3}, CalloutAbove);
     EXPECT_EQ(window->geometry(), before);
     EXPECT_EQ(window->side(), CalloutBelowLeftwards);
+}
+
+TEST(KitCallout, AParentWindowOnNoScreenIsPlacedAgainstThePrimaryScreen)
+{
+    // Far off every screen: the room below is counted on the primary screen.
+    QWidget parent;
+    parent.setGeometry(-5000, 100, 400, 300);
+    const auto window = ZoAttachedWindow::create(viewOfSize(100, 50), {10, 10}, &parent);
+    const QRectF primary = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(primary.height(), 200);
+    EXPECT_EQ(window->side(), CalloutBelowRightwards);
+    EXPECT_EQ(window->side(), calloutBestSide(parent.mapToGlobal(QPointF(10, 10)), {100, 50}, kDefaults, 0, primary,
+                                              parent.frameGeometry()));
 }
 
 TEST(KitCallout, NoWindowWithoutAViewOrForAPointThatIsNoNumber)
