@@ -185,6 +185,11 @@ TEST(TexturedSlider, EndButtonsWidenTheFrameOnceAndTheTrackNeverRunsUnderThem)
     }
     EXPECT_EQ(slider.drawingRect(), QRectF(25, 0, 200, 22));
 
+    // Another index is only stored: the frame and the buttons stay.
+    slider.setIndicatorIndex(5);
+    EXPECT_EQ(slider.geometry(), QRect(75, 10, 250, 22));
+    EXPECT_TRUE(slider.minButton());
+
     slider.setIndicatorIndex(0);
     EXPECT_EQ(slider.geometry(), QRect(100, 10, 200, 22));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
