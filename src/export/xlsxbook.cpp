@@ -35,6 +35,24 @@ QString systemError(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
+// The process's file mode mask, read without changing it (umask() would set it
+// for a moment under the feet of other threads creating files).
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
+}
+
 QString libraryError(lxw_error err)
 {
     return QString::fromUtf8(lxw_strerror(err));
@@ -86,9 +104,7 @@ XlsxBook::XlsxBook(const QString& path) : m_path(path)
         return;
     }
     // mkstemp makes the file for its owner only; an export gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~processUmask());
     ::close(fd);
     m_tempPath = QFile::decodeName(pattern);
 
