@@ -24,6 +24,8 @@
 #include "ledgers/inventorywindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
+#include "export/tabexport.h"      // tab export
+#include "export/tabexportsheet.h" // tab export
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -213,6 +215,16 @@ public:
         // The tab and year export dispatchers call these writers; they show nothing themselves.
         exportWriters = new ExportWriters(services, controllers, this);
         // ---- end Export writers ----
+        // ---- Tab export: File > Export's sheet of the current tab (hidden button "exportButton") ----
+        tabExport = new TabExportController(services, controllers, exportWriters, tabOverview, this);
+        tabExportSheet = new TabExportSheet(tabExport, &localizer, window);
+        {
+            QPushButton* exportButton = window->hiddenButton(QStringLiteral("exportButton"));
+            connect(exportButton, &QPushButton::clicked, tabExport, &TabExportController::openTabJournalExport);
+            // Disabled while the sheet is up, usable again once it ends.
+            connect(tabExport, &TabExportController::exportButtonEnabledChanged, exportButton, &QPushButton::setEnabled);
+        }
+        // ---- end Tab export ----
         // ---- Annual reports: the report window, its preview window and the "Berichte" command ----
         journalController = new JournalController(services, controllers, this);
         journalPreview = new PreviewWindow(window);
@@ -646,6 +658,8 @@ private:
     InventoryController* inventoryController = nullptr; // inventory
     InventoryWindow* inventoryWindow = nullptr;         // inventory
     ExportWriters* exportWriters = nullptr; // export writers
+    TabExportController* tabExport = nullptr; // tab export
+    TabExportSheet* tabExportSheet = nullptr; // tab export
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports

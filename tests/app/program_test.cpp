@@ -280,6 +280,10 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
         // File > Print: the tab overview of the tab with the new entry, rendered in its sheet.
         EXPECT_TRUE(output.contains("driver: tab overview shown")) << output.toStdString();
         EXPECT_TRUE(output.contains("driver: tab overview closed")) << output.toStdString();
+        // File > Export: the export sheet with the rendered overview, and again after Escape.
+        EXPECT_TRUE(output.contains("driver: tab export shown")) << output.toStdString();
+        EXPECT_TRUE(output.contains("driver: tab export shown again")) << output.toStdString();
+        EXPECT_FALSE(output.contains("driver: tab export still open")) << output.toStdString();
 
         auto clients = testsupport::readDatabase(Paths());
         ASSERT_TRUE(clients.ok()) << clients.error().toStdString();

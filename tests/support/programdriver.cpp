@@ -5,7 +5,8 @@
 // With SELVANO_DRIVE_SHOTS set to a folder, the main window, the entry window
 // and the VAT pre-return window are also saved there as pictures, for a look.
 // Then it opens the search over all entries and the year overview and closes them.
-// After the entry, File > Print opens the tab printout sheet, which Escape closes.
+// After the entry, File > Print opens the tab printout sheet, which Escape closes;
+// then File > Export opens the tab export sheet twice, each time closed by Escape.
 // With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
 // instead, through the File menu's Import > Client… and its file panel, and quits.
 // With SELVANO_DRIVE_ATTACH naming a file, that file is dropped onto the entry
@@ -223,6 +224,23 @@ void driveProgram()
         say(sheet && !sheet->isVisible() ? "tab overview closed" : "tab overview still open");
     }
     // ---- end tab overview ----
+    // ---- tab export: File > Export opens the export sheet with the rendered overview, twice in a row ----
+    if (auto* exportAction = main->findChild<QAction*>(QStringLiteral("exportAction"))) {
+        for (int round = 1; round <= 2; ++round) {
+            exportAction->trigger();
+            QTest::qWait(300);
+            auto* sheet = main->findChild<QDialog*>(QStringLiteral("tabJournalExportWindow"));
+            auto* document = sheet ? sheet->findChild<QPdfDocument*>() : nullptr;
+            const bool shown = sheet && sheet->isVisible() && document && document->pageCount() > 0;
+            say(shown ? (round == 1 ? "tab export shown" : "tab export shown again") : "no tab export");
+            if (round == 1)
+                shoot(sheet, "tabexport");
+            if (sheet)
+                QTest::keyClick(sheet, Qt::Key_Escape);
+            say(sheet && !sheet->isVisible() ? "tab export closed" : "tab export still open");
+        }
+    }
+    // ---- end tab export ----
     if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
         childOf<QPushButton>(main, "voranmeldungButton")->click();
         QWidget* vat = topLevel("voranmeldungWindow");
