@@ -61,12 +61,20 @@ Ich empfehle dir, das zuerst mit einer leeren Test-Abrechnung auszuprobieren.</t
             <translation>Jede Zeile der Datei wird ein Posten der ausgewählten Abrechnung; die Datei hat keine Kopfzeile. Beträge unter null sind Ausgaben, die übrigen Einnahmen. Ein Steuersatz über null muss einer der drei in den Einstellungen festgelegten Sätze sein. Kann eine Zeile nicht importiert werden, wird nichts importiert.</translation>
         </message>
         <message>
-            <source>Nine columns: date (31.12.14), receipt number, description, invoice number, category, account number, account title, VAT rate, amount</source>
-            <translation>Neun Spalten: Datum (31.12.14), Belegnummer, Bezeichnung, Rechnungsnummer, Kategorie, Kontonummer, Kontobezeichnung, Steuersatz, Betrag</translation>
+            <source>Nine columns</source>
+            <translation>Neun Spalten</translation>
         </message>
         <message>
-            <source>Older eight columns: date (31/12/14), description, receipt number, category, account number, account title, VAT rate, amount</source>
-            <translation>Ältere acht Spalten: Datum (31/12/14), Bezeichnung, Belegnummer, Kategorie, Kontonummer, Kontobezeichnung, Steuersatz, Betrag</translation>
+            <source>Older eight columns</source>
+            <translation>Ältere acht Spalten</translation>
+        </message>
+        <message>
+            <source>Date (31.12.14), receipt number, description, invoice number, category, account number, account title, VAT rate, amount</source>
+            <translation>Datum (31.12.14), Belegnummer, Bezeichnung, Rechnungsnummer, Kategorie, Kontonummer, Kontobezeichnung, Steuersatz, Betrag</translation>
+        </message>
+        <message>
+            <source>Date (31/12/14), description, receipt number, category, account number, account title, VAT rate, amount</source>
+            <translation>Datum (31/12/14), Bezeichnung, Belegnummer, Kategorie, Kontonummer, Kontobezeichnung, Steuersatz, Betrag</translation>
         </message>
         <message>
             <source>Choose File…</source>

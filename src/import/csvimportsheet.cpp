@@ -39,14 +39,20 @@ CsvImportSheet::CsvImportSheet(ImportController* controller, const Localizer* lo
         this);
     explanation->setWordWrap(true);
 
-    m_nine = new QRadioButton(loc(localizer, "Nine columns: date (31.12.14), receipt number, description, invoice "
-                                             "number, category, account number, account title, VAT rate, amount"),
-                              this);
+    m_nine = new QRadioButton(loc(localizer, "Nine columns"), this);
     m_nine->setObjectName(QStringLiteral("nineColumnsButton"));
-    m_older = new QRadioButton(loc(localizer, "Older eight columns: date (31/12/14), description, receipt number, "
-                                              "category, account number, account title, VAT rate, amount"),
-                               this);
+    m_older = new QRadioButton(loc(localizer, "Older eight columns"), this);
     m_older->setObjectName(QStringLiteral("eightColumnsButton"));
+    const auto columns = [this](const QString& text) {
+        auto* label = new QLabel(text, this);
+        label->setWordWrap(true);
+        label->setContentsMargins(24, 0, 0, 0);
+        return label;
+    };
+    QLabel* nineColumns = columns(loc(localizer, "Date (31.12.14), receipt number, description, invoice number, "
+                                                "category, account number, account title, VAT rate, amount"));
+    QLabel* olderColumns = columns(loc(localizer, "Date (31/12/14), description, receipt number, category, "
+                                                  "account number, account title, VAT rate, amount"));
     connect(m_nine, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             m_controller->csv().setLayout(CsvLayout::NineColumns);
@@ -70,10 +76,16 @@ CsvImportSheet::CsvImportSheet(ImportController* controller, const Localizer* lo
     layout->addWidget(explanation);
     layout->addSpacing(8);
     layout->addWidget(m_nine);
+    layout->addWidget(nineColumns);
+    layout->addSpacing(4);
     layout->addWidget(m_older);
+    layout->addWidget(olderColumns);
     layout->addSpacing(8);
     layout->addWidget(buttons);
-    setMinimumWidth(520);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wrapped texts need a width to find their height.
+    for (QLabel* label : {explanation, nineColumns, olderColumns})
+        label->setFixedWidth(520);
 
     connect(m_controller, &ImportController::sheetChanged, this, &CsvImportSheet::refresh);
     refresh();
