@@ -26,6 +26,9 @@
 #include "export/exportwriters.h"
 #include "export/tabexport.h"      // tab export
 #include "export/tabexportsheet.h" // tab export
+#include "import/csvimportsheet.h"    // import
+#include "import/importcontroller.h"  // import
+#include "import/importmenu.h"        // import
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -455,6 +458,22 @@ public:
             window->trackingView()->setOpacityDirectly(alpha);
         });
         // ---- end side view ----
+        // ---- import ----
+        // Entries from CSV files and the files of GrandTotal and Bill: the File menu's
+        // Import items, the CSV sheet, the hidden buttons the hand-over files click
+        // and the two import notifications.
+        importController = new ImportController(services, controllers, this);
+        importController->setWindow(window);
+        csvImportSheet = new CsvImportSheet(importController, &localizer, window);
+        connect(window->hiddenButton(QStringLiteral("gtImportButton")), &QPushButton::clicked, importController,
+                &ImportController::gtImportButtonaction);
+        connect(window->hiddenButton(QStringLiteral("billDicsButton")), &QPushButton::clicked, importController,
+                &ImportController::createBillDicsAction);
+        entryLists->setImportHooks([this] { importController->openProImportSheet(); },
+                                   [this] { importController->createBillDics(); });
+        installImportCommands(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
+                              importController, &localizer);
+        // ---- end import ----
     }
 
     // ---- hand-over files ----
@@ -691,6 +710,8 @@ private:
     EntrySearchView* entrySearch = nullptr; // shared popover
     FileHandOver* handOver = nullptr;       // hand-over files
     SingleProgram* singleProgram = nullptr; // hand-over files
+    ImportController* importController = nullptr; // import
+    CsvImportSheet* csvImportSheet = nullptr;     // import
 };
 
 } // namespace
