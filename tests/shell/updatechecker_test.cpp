@@ -2,6 +2,7 @@
 // start-up road and its one-day rule, the menu road, the descriptions it
 // accepts and refuses, the notices and the download.
 #include "shell/updatechecker.h"
+#include "shell/preferenceswindow.h"
 
 #include "platform/localization.h"
 #include "platform/network.h"
@@ -14,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -440,6 +445,43 @@ TEST_F(UpdateCheck, TheNoticeWaitsWhileAnotherModalWindowRuns)
     ts.scheduler.endModal();
     settle();
     EXPECT_EQ(ts.alerts.count(), 1);
+}
+
+TEST_F(UpdateCheck, TheMenuItemAndThePreferencesBoxReachTheChecker)
+{
+    // The Help menu as the main window has it: the item goes after the program's links.
+    QMainWindow window;
+    QMenu* help = window.menuBar()->addMenu(q("Help"));
+    help->setObjectName(q("helpMenu"));
+    help->addAction(q("Support"))->setObjectName(q("supportAction"));
+    help->addAction(q("Acknowledgements"))->setObjectName(q("acknowledgementsAction"));
+    help->addSeparator();
+    help->addAction(q("Maker"))->setObjectName(q("dravikWebsiteAction"));
+    installUpdateMenuItem(window, *checker, &localizer);
+    const QList<QAction*> actions = help->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_EQ(actions[2]->objectName(), q("checkForUpdatesAction"));
+    EXPECT_EQ(actions[2]->text(), q("Check for Updates…"));
+    server.setAnswer(kCollectivePath, 200, offering("4.0"));
+    actions[2]->trigger();
+    settle();
+    ASSERT_EQ(ts.alerts.count(), 1);
+    EXPECT_EQ(ts.alerts.last().title, q("You're up to date."));
+
+    // The General pane's box is the checker's, bound to no setting of its own.
+    PreferencesWindow prefs(&ts.settings, &localizer);
+    QCheckBox* prefsBox = prefs.updateCheckBox();
+    ASSERT_NE(prefsBox, nullptr);
+    EXPECT_TRUE(prefs.pane(PreferencesWindow::General)->isAncestorOf(prefsBox));
+    EXPECT_EQ(prefsBox->objectName(), q("checkAtStartupButton"));
+    ts.settings.setInteger(WyUpdateChecker::kCheckAtStartupKey, 0);
+    checker->setPrefsButton(prefsBox);
+    EXPECT_FALSE(prefsBox->isChecked());
+    ts.settings.setDouble(WyUpdateChecker::kLastCheckDateKey, 1000.0);
+    QObject::connect(prefsBox, &QCheckBox::clicked, checker.get(), [&] { checker->takeBoolFromObject(prefsBox); });
+    prefsBox->click();
+    EXPECT_EQ(ts.settings.integerValue(WyUpdateChecker::kCheckAtStartupKey), 1);
+    EXPECT_EQ(ts.settings.doubleValue(WyUpdateChecker::kLastCheckDateKey), 0.0);
 }
 
 // The address from the optional resource, in a resources folder of the test's own.
