@@ -278,7 +278,8 @@ void WyUpdateChecker::checkForUpdatesAndNotify(bool userAsked)
 
 void WyUpdateChecker::finishOne()
 {
-    --m_running;
+    if (m_running > 0)
+        --m_running;
     emit checkFinished();
 }
 
