@@ -68,6 +68,7 @@
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
 #include "shell/trackingviewsidebar.h" // side view
+#include "shell/updatechecker.h" // update check
 #include "shell/weblinks.h" // custom reports, archives
 #include "vat/previewwindow.h"
 #include "vat/tabprintsheet.h"          // tab overview
@@ -80,6 +81,7 @@
 #include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QAction>
+#include <QCheckBox> // update check
 #include <QLineEdit>
 #include <QMenu>    // templates
 #include <QMenuBar> // templates
@@ -445,6 +447,18 @@ public:
                     entriesMenu->insertAction(before, action);
         }
         // ---- end templates ----
+        // ---- update check ----
+        // "Check for Updates…" in the Help menu, the General pane's box of the check at
+        // start-up (the checker's prefsButton); the start-up check runs in start().
+        updateChecker = new WyUpdateChecker(services, this);
+        installUpdateMenuItem(*window, *updateChecker, &localizer);
+        if (PreferencesWindow* prefsWindow = interfaceWindows->preferences()) {
+            if (QCheckBox* box = prefsWindow->updateCheckBox()) {
+                updateChecker->setPrefsButton(box);
+                connect(box, &QCheckBox::clicked, updateChecker, [this, box] { updateChecker->takeBoolFromObject(box); });
+            }
+        }
+        // ---- end update check ----
         // ---- Side view: the main sum beside the tables, faint until the pointer comes near ----
         trackingRegistry = new TrackingRegistry(&scheduler, &pointerSource, this);
         window->installTrackingView(&settings, &scheduler, trackingRegistry);
@@ -532,6 +546,7 @@ public:
         entryLists->awakeFromNib();        // reorderable lists
         if (!delegate->awakeFromNib())
             return false;
+        updateChecker->awakeFromNib(); // update check
         log.line(QStringLiteral("started"));
         return true;
     }
@@ -646,6 +661,7 @@ private:
     Localizer localizer;
     Services services;
     QtNetworkService* network = nullptr; // network service
+    WyUpdateChecker* updateChecker = nullptr; // update check
     SharedControllers controllers;
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
