@@ -90,6 +90,12 @@ void AboutNIBController::awakeFromNib()
         button->setObjectName(QString::fromLatin1(objectName));
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
+        button->setPalette(palette);
+        QFont underlined = button->font();
+        underlined.setUnderline(true);
+        button->setFont(underlined);
         connect(button, &QAbstractButton::clicked, this, open);
         row->addWidget(button);
     };

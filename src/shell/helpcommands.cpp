@@ -145,6 +145,7 @@ LocPanel::LocPanel(LabelTextsModel* model, const Localizer* localizer, QWidget* 
     m_table->setObjectName(QStringLiteral("labelTextsTable"));
     m_table->setModel(model);
     m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTimeZone>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -421,9 +422,9 @@ TEST_F(Help, WindowPicturesWhenAskedFor)
         {
             iBookController manual(ts.services);
             manual.showWindow();
-            QCoreApplication::processEvents();
+            QTest::qWait(300);
             manual.goToPage(1);
-            QCoreApplication::processEvents();
+            QTest::qWait(500); // the view renders its page on a thread of its own
             EXPECT_TRUE(manual.window()->grab().save(folder + "/manual_" + tag + ".png"));
         }
         {
