@@ -20,6 +20,7 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPainter>
+#include <QPen>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QLabel>
@@ -74,6 +75,7 @@ QString writePdf(const QString& name, const QList<QSizeF>& pages)
             painter.begin(&writer);
         else
             writer.newPage();
+        painter.setPen(QPen(Qt::black, 2));
         painter.drawRect(QRectF(QPointF(10, 10), pages[i] - QSizeF(20, 20)));
     }
     painter.end();
@@ -306,9 +308,29 @@ TEST_F(Help, EveryPrintedPageGoesOnTheUsersPaper)
     QPdfDocument printed;
     ASSERT_EQ(printed.load(panel.outputPath), QPdfDocument::Error::None);
     ASSERT_EQ(printed.pageCount(), 3);
+    // Each page's frame (10 points inside its edges) as a share of the paper, centred:
+    // the landscape page turned at its size, the A3 page reduced, the A5 page at its size.
+    const struct {
+        double width, height;
+    } frames[] = {
+        {(a4.width() - 20) / a4.width(), (a4.height() - 20) / a4.height()},
+        {(841.89 - 20) * (595.0 / 841.89) / a4.width(), (1190.55 - 20) * (595.0 / 841.89) / a4.height()},
+        {(419.53 - 20) / a4.width(), (595.28 - 20) / a4.height()},
+    };
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(printed.pagePointSize(i).width(), a4.width(), 1.0) << i;
         EXPECT_NEAR(printed.pagePointSize(i).height(), a4.height(), 1.0) << i;
+        const QImage page = printed.render(i, QSize(595, 842)).convertToFormat(QImage::Format_ARGB32);
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (const QRgb p = page.pixel(x, y); qAlpha(p) > 128 && qGray(p) < 200)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << i;
+        EXPECT_NEAR(double(ink.width()) / page.width(), frames[i].width, 0.01) << i;
+        EXPECT_NEAR(double(ink.height()) / page.height(), frames[i].height, 0.01) << i;
+        EXPECT_NEAR(ink.center().x(), page.width() / 2, 2) << i;
+        EXPECT_NEAR(ink.center().y(), page.height() / 2, 2) << i;
     }
 }
 
@@ -434,4 +456,12 @@ TEST_F(Help, WindowPicturesWhenAskedFor)
         }
     }
     ts.services.localizer = &localizer;
+    // A landscape A4, an A3 and an A5 page printed on portrait A4.
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    QPdfDocument document;
+    document.load(writePdf("mixed.pdf", {a4.transposed(), QPageSize(QPageSize::A3).size(QPageSize::Point),
+                                         QPageSize(QPageSize::A5).size(QPageSize::Point)}));
+    testsupport::PdfPrintPanel panel;
+    panel.outputPath = folder + "/mixed-printed.pdf";
+    EXPECT_TRUE(printPdfDocument(document, panel, printEnvironmentFor(ts.services)));
 }
