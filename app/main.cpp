@@ -62,6 +62,9 @@
 #include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
+#include "shell/helpcommands.h"    // help
+#include "shell/helpmenu.h"        // help
+#include "shell/ibookcontroller.h" // help
 #include "shell/interfacewindows.h"
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
@@ -488,6 +491,14 @@ public:
         installImportCommands(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
                               importController, &localizer);
         // ---- end import ----
+        // ---- help ----
+        // The Help menu's manual (PDF window and e-book), help pages, report label
+        // texts and About window; the e-book reader is the setting's or the first found.
+        configureEbookReaderLaunch(workspace, settings);
+        helpCommands = new HelpCommands(services, this);
+        manualController = new iBookController(services, this);
+        installHelpCommands(*window, *helpCommands, *manualController, *gui, &localizer);
+        // ---- end help ----
     }
 
     // ---- hand-over files ----
@@ -709,6 +720,8 @@ private:
     Migration* migration = nullptr;             // archives
     QuickAddTables* quickAddTables = nullptr;  // templates
     ChartsOfAccounts* chartsOfAccounts = nullptr; // charts of accounts
+    HelpCommands* helpCommands = nullptr;         // help
+    iBookController* manualController = nullptr;  // help
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;

@@ -13,7 +13,10 @@
 // window's receipt area before the entry is saved.
 // With SELVANO_DRIVE_TAB_FILE naming a file, that file is dropped onto the tab
 // window's attached-files pane before the entry is saved.
+// With SELVANO_DRIVE_HELP set, it opens the About window, the manual window and
+// the label-texts panel from the Help menu, tells what they show, and quits.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,12 +30,14 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -138,12 +143,75 @@ void searchAndOverview(QWidget* main)
     say(overview->isVisible() ? "overview still open" : "overview closed");
 }
 
+// Help > About, Help > Selvano Manual and Help > Report Label Texts…
+void help(QWidget* main)
+{
+    const auto trigger = [main](const char* name) {
+        auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
+        if (!action) {
+            say(qPrintable(QStringLiteral("no help command ") + QString::fromLatin1(name)));
+            return false;
+        }
+        action->trigger();
+        QTest::qWait(300);
+        return true;
+    };
+    const auto centred = [](QWidget* w) {
+        const QPoint d = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+        return std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1;
+    };
+    if (trigger("aboutAction")) {
+        QWidget* about = topLevel("aboutWindow");
+        if (about && about->isVisible()) {
+            say(centred(about) ? "about shown centred" : "about shown off centre");
+            shoot(about, "about");
+            about->close();
+        } else {
+            say("no about window");
+        }
+    }
+    if (trigger("manualAction")) {
+        QWidget* manual = topLevel("iBookWindow");
+        auto* thumbnails = childOf<QAbstractItemView>(manual, "pdfThumbnailView");
+        if (manual && manual->isVisible() && thumbnails) {
+            say(qPrintable(QStringLiteral("manual shows %1 thumbnails").arg(thumbnails->model()->rowCount())));
+            QTest::qWait(300);
+            shoot(manual, "manual");
+            manual->close();
+        } else {
+            say("no manual window");
+        }
+    }
+    if (trigger("labelTextsAction")) {
+        QWidget* panel = topLevel("locPanel");
+        auto* table = childOf<QTableView>(panel, "labelTextsTable");
+        if (panel && panel->isVisible() && table) {
+            const QAbstractItemModel* model = table->model();
+            QString page;
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (model->index(r, 0).data(Qt::ToolTipRole).toString() == QLatin1String("locPage"))
+                    page = model->index(r, 1).data().toString();
+            say(qPrintable(QStringLiteral("label panel: %1 texts, locPage \"%2\"").arg(model->rowCount()).arg(page)));
+            shoot(panel, "labels");
+            panel->close();
+        } else {
+            say("no label panel");
+        }
+    }
+}
+
 } // namespace
 
 void driveProgram()
 {
     QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
     QWidget* main = topLevel("window");
+    if (qEnvironmentVariableIsSet("SELVANO_DRIVE_HELP") && main) {
+        help(main);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
     if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_CLIENT"); !file.isEmpty() && main) {
         importClient(main, file);
         if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
