@@ -3,6 +3,7 @@
 #include "platform/localization.h"
 #include "platform/windowing.h"
 #include "platform/workspace.h"
+#include "shell/kit/kitbuttons.h"
 #include "shell/weblinks.h"
 
 #include <QBoxLayout>
@@ -83,26 +84,21 @@ void AboutNIBController::awakeFromNib()
     layout->addWidget(what);
     layout->addSpacing(10);
 
-    // The links: one button each (a link-styled button takes a button's place one for one).
+    // The links: link buttons that open the address in their tool tip.
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    const auto link = [&](QPushButton* button, const char* objectName, void (AboutNIBController::*open)()) {
+    const auto link = [&](const char* title, const char* objectName, const char* action) {
+        auto* button = new kit::KvLinkButton(m_s.workspace, text(title), m_window);
         button->setObjectName(QString::fromLatin1(objectName));
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
-        button->setPalette(palette);
-        QFont underlined = button->font();
-        underlined.setUnderline(true);
-        button->setFont(underlined);
-        connect(button, &QAbstractButton::clicked, this, open);
+        for (const Link& l : links())
+            if (l.action == QLatin1String(action))
+                button->setToolTip(l.url.toString());
         row->addWidget(button);
     };
-    link(new QPushButton(text("Manuals"), m_window), "aboutManualsLink", &AboutNIBController::openManuals);
-    link(new QPushButton(text("Dravik Website"), m_window), "aboutDravikLink", &AboutNIBController::openDravik);
-    link(new QPushButton(text("Support"), m_window), "aboutSupportLink", &AboutNIBController::openSupport);
-    link(new QPushButton(text("Acknowledgements"), m_window), "aboutAckLink", &AboutNIBController::openACK);
+    link("Manuals", "aboutManualsLink", "openManuals");
+    link("Dravik Website", "aboutDravikLink", "openDravik");
+    link("Support", "aboutSupportLink", "openSupport");
+    link("Acknowledgements", "aboutAckLink", "openACK");
     row->addStretch(1);
     layout->addLayout(row);
     m_window->adjustSize();
