@@ -24,6 +24,11 @@
 #include "ledgers/inventorywindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
+#include "export/tabexport.h"      // tab export
+#include "export/tabexportsheet.h" // tab export
+#include "import/csvimportsheet.h"    // import
+#include "import/importcontroller.h"  // import
+#include "import/importmenu.h"        // import
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -38,6 +43,7 @@
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/mainloop.h"
+#include "platform/network.h" // network service
 #include "platform/panels.h"
 #include "platform/paths.h"
 #include "platform/popover.h"
@@ -56,12 +62,16 @@
 #include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
+#include "shell/helpcommands.h"    // help
+#include "shell/helpmenu.h"        // help
+#include "shell/ibookcontroller.h" // help
 #include "shell/interfacewindows.h"
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
 #include "shell/trackingviewsidebar.h" // side view
+#include "shell/updatechecker.h" // update check
 #include "shell/weblinks.h" // custom reports, archives
 #include "vat/previewwindow.h"
 #include "vat/tabprintsheet.h"          // tab overview
@@ -74,6 +84,7 @@
 #include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QAction>
+#include <QCheckBox> // update check
 #include <QLineEdit>
 #include <QMenu>    // templates
 #include <QMenuBar> // templates
@@ -127,6 +138,11 @@ public:
         services.log = &log;
         services.localizer = &localizer;
         services.paths = &paths;
+        // ---- network service ----
+        // The one way to the maker's server (update check, feedback, newsletter).
+        network = new QtNetworkService(&settings, this);
+        services.network = network;
+        // ---- end network service ----
 
         // ---- settings write failures ----
         // A settings file that cannot be written is told once, not at every retry.
@@ -207,6 +223,16 @@ public:
         // The tab and year export dispatchers call these writers; they show nothing themselves.
         exportWriters = new ExportWriters(services, controllers, this);
         // ---- end Export writers ----
+        // ---- Tab export: File > Export's sheet of the current tab (hidden button "exportButton") ----
+        tabExport = new TabExportController(services, controllers, exportWriters, tabOverview, this);
+        tabExportSheet = new TabExportSheet(tabExport, &localizer, window);
+        {
+            QPushButton* exportButton = window->hiddenButton(QStringLiteral("exportButton"));
+            connect(exportButton, &QPushButton::clicked, tabExport, &TabExportController::openTabJournalExport);
+            // Disabled while the sheet is up, usable again once it ends.
+            connect(tabExport, &TabExportController::exportButtonEnabledChanged, exportButton, &QPushButton::setEnabled);
+        }
+        // ---- end Tab export ----
         // ---- Annual reports: the report window, its preview window and the "Berichte" command ----
         journalController = new JournalController(services, controllers, this);
         journalPreview = new PreviewWindow(window);
@@ -424,6 +450,18 @@ public:
                     entriesMenu->insertAction(before, action);
         }
         // ---- end templates ----
+        // ---- update check ----
+        // "Check for Updates…" in the Help menu, the General pane's box of the check at
+        // start-up (the checker's prefsButton); the start-up check runs in start().
+        updateChecker = new WyUpdateChecker(services, this);
+        installUpdateMenuItem(*window, *updateChecker, &localizer);
+        if (PreferencesWindow* prefsWindow = interfaceWindows->preferences()) {
+            if (QCheckBox* box = prefsWindow->updateCheckBox()) {
+                updateChecker->setPrefsButton(box);
+                connect(box, &QCheckBox::clicked, updateChecker, [this, box] { updateChecker->takeBoolFromObject(box); });
+            }
+        }
+        // ---- end update check ----
         // ---- Side view: the main sum beside the tables, faint until the pointer comes near ----
         trackingRegistry = new TrackingRegistry(&scheduler, &pointerSource, this);
         window->installTrackingView(&settings, &scheduler, trackingRegistry);
@@ -437,6 +475,30 @@ public:
             window->trackingView()->setOpacityDirectly(alpha);
         });
         // ---- end side view ----
+        // ---- import ----
+        // Entries from CSV files and the files of GrandTotal and Bill: the File menu's
+        // Import items, the CSV sheet, the hidden buttons the hand-over files click
+        // and the two import notifications.
+        importController = new ImportController(services, controllers, this);
+        importController->setWindow(window);
+        csvImportSheet = new CsvImportSheet(importController, &localizer, window);
+        connect(window->hiddenButton(QStringLiteral("gtImportButton")), &QPushButton::clicked, importController,
+                &ImportController::gtImportButtonaction);
+        connect(window->hiddenButton(QStringLiteral("billDicsButton")), &QPushButton::clicked, importController,
+                &ImportController::createBillDicsAction);
+        entryLists->setImportHooks([this] { importController->openProImportSheet(); },
+                                   [this] { importController->createBillDics(); });
+        installImportCommands(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
+                              importController, &localizer);
+        // ---- end import ----
+        // ---- help ----
+        // The Help menu's manual (PDF window and e-book), help pages, report label
+        // texts and About window; the e-book reader is the setting's or the first found.
+        configureEbookReaderLaunch(workspace, settings);
+        helpCommands = new HelpCommands(services, this);
+        manualController = new iBookController(services, this);
+        installHelpCommands(*window, *helpCommands, *manualController, *gui, &localizer);
+        // ---- end help ----
     }
 
     // ---- hand-over files ----
@@ -495,6 +557,7 @@ public:
         entryLists->awakeFromNib();        // reorderable lists
         if (!delegate->awakeFromNib())
             return false;
+        updateChecker->awakeFromNib(); // update check
         log.line(QStringLiteral("started"));
         return true;
     }
@@ -608,6 +671,8 @@ private:
     Log log;
     Localizer localizer;
     Services services;
+    QtNetworkService* network = nullptr; // network service
+    WyUpdateChecker* updateChecker = nullptr; // update check
     SharedControllers controllers;
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
@@ -639,6 +704,8 @@ private:
     InventoryController* inventoryController = nullptr; // inventory
     InventoryWindow* inventoryWindow = nullptr;         // inventory
     ExportWriters* exportWriters = nullptr; // export writers
+    TabExportController* tabExport = nullptr; // tab export
+    TabExportSheet* tabExportSheet = nullptr; // tab export
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
@@ -653,6 +720,8 @@ private:
     Migration* migration = nullptr;             // archives
     QuickAddTables* quickAddTables = nullptr;  // templates
     ChartsOfAccounts* chartsOfAccounts = nullptr; // charts of accounts
+    HelpCommands* helpCommands = nullptr;         // help
+    iBookController* manualController = nullptr;  // help
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;
@@ -670,6 +739,8 @@ private:
     EntrySearchView* entrySearch = nullptr; // shared popover
     FileHandOver* handOver = nullptr;       // hand-over files
     SingleProgram* singleProgram = nullptr; // hand-over files
+    ImportController* importController = nullptr; // import
+    CsvImportSheet* csvImportSheet = nullptr;     // import
 };
 
 } // namespace
