@@ -1,7 +1,6 @@
 #include "import/oldgtentries.h"
 
-#include "editing/chartlookup.h"
-#include "editing/vatarithmetic.h"
+#include "import/importshared.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
 
@@ -81,30 +80,6 @@ std::optional<QString> optionalText(const Dict& invoice, const QString& key)
     if (!v.isString())
         return std::nullopt;
     return v.toString();
-}
-
-RecordPtr accountByTitle(const ArrayController& accounts, const QString& title)
-{
-    return firstAccountWith(accounts, QStringLiteral("title"), title);
-}
-
-void applyAccount(Record& entry, const Record& account)
-{
-    entry.setValue(QStringLiteral("account"), Value::string(account.text(QStringLiteral("title"))));
-    entry.setValue(QStringLiteral("accountNumber"), Value::string(account.text(QStringLiteral("number"))));
-}
-
-void applyImportedAmounts(Record& entry, int kind, bool withVat, float rate, float gross)
-{
-    VatInput in;
-    in.amount = gross;
-    in.kind = kind;
-    in.taxBool = withVat;
-    in.taxTag = withVat ? 1 : 0;
-    in.unpaid = false;
-    in.rates = {rate, rate, rate};
-    if (const auto amounts = computeEntryAmounts(in))
-        applyEntryAmounts(entry, *amounts);
 }
 
 } // namespace
