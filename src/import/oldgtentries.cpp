@@ -39,11 +39,8 @@ bool isLineBreak(char32_t c)
 class Messages {
 public:
     explicit Messages(const Localizer* localizer) : m_loc(localizer) {}
-    QString text(const char* key) const
-    {
-        const QString k = QString::fromUtf8(key);
-        return m_loc ? m_loc->text(k) : k;
-    }
+    QString text(const QString& key) const { return m_loc ? m_loc->text(key) : key; }
+    QString text(const char* key) const { return text(QString::fromUtf8(key)); }
     // The invoice by its name, or by its place in the file when it has none.
     QString invoice(qsizetype index, const QString& name) const
     {
@@ -129,7 +126,7 @@ OldGTOutcome oldGTEntries(const Result<Value>& root, const OldGTChoices& choices
         return out;
     }
     if (!root.ok() || !root->isArray() || root->toArray().isEmpty()) {
-        out.refusal = fileRefusal(m.text(kFileError.toUtf8().constData()));
+        out.refusal = fileRefusal(m.text(kFileError));
         return out;
     }
 
@@ -149,7 +146,7 @@ OldGTOutcome oldGTEntries(const Result<Value>& root, const OldGTChoices& choices
     entries.reserve(invoices.size());
     for (qsizetype i = 0; i < invoices.size(); ++i) {
         if (!invoices[i].isDict()) {
-            out.refusal = fileRefusal(m.text(kFileError.toUtf8().constData()));
+            out.refusal = fileRefusal(m.text(kFileError));
             return out;
         }
         const Dict& invoice = invoices[i].toDict();
