@@ -29,6 +29,8 @@
 #include "import/csvimportsheet.h"    // import
 #include "import/importcontroller.h"  // import
 #include "import/importmenu.h"        // import
+#include "import/oldgtimport.h"       // older GrandTotal import
+#include "import/oldgtimportsheet.h"  // older GrandTotal import
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -491,6 +493,10 @@ public:
         installImportCommands(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
                               importController, &localizer);
         // ---- end import ----
+        // ---- older GrandTotal import ----
+        // The sheet the File menu opens for ".sel" and ".plist" files.
+        oldGTImportSheet = new OldGTImportSheet(importController, &importController->oldGT(), &localizer, window);
+        // ---- end older GrandTotal import ----
         // ---- help ----
         // The Help menu's manual (PDF window and e-book), help pages, report label
         // texts and About window; the e-book reader is the setting's or the first found.
@@ -741,6 +747,7 @@ private:
     SingleProgram* singleProgram = nullptr; // hand-over files
     ImportController* importController = nullptr; // import
     CsvImportSheet* csvImportSheet = nullptr;     // import
+    OldGTImportSheet* oldGTImportSheet = nullptr; // older GrandTotal import
 };
 
 } // namespace

@@ -404,6 +404,43 @@ TEST_F(Program, AClientImportedFromTheFileMenuIsInTheSavedDatabase)
     EXPECT_EQ(archiveRecord(*clients->at(1)), archiveRecord(*imported));
 }
 
+TEST_F(Program, AnOlderGrandTotalFileImportedFromTheFileMenuIsInTheSavedDatabase)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(
+                                                           "<key>firstStartEver</key><true/>\n<key>prefs1Rate</key><integer>19</integer>\n"
+                                                           "<key>selectedTagImportTax</key><integer>1</integer>\n"))));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    Array invoices;
+    for (const auto& [name, gross] : {std::pair{"RE-1", 119.0}, std::pair{"RE-2", 238.0}})
+        invoices.append(Value::dict(Dict{{k("name"), Value::string(k(name))},
+                                         {k("gross"), Value::real(gross)},
+                                         {k("dateDue"), Value::date(Date{790000000.0})},
+                                         {k("PDFPath"), Value::string(k("/home/anna/GT/%1.pdf").arg(k(name)))},
+                                         {k("recipient"), Value::dict(Dict{{k("formattedAddress"), Value::string(k("Meier\nBerlin"))}})}}));
+    const QString file = testsupport::home() + k("/Rechnungen.sel");
+    ASSERT_TRUE(testsupport::writeFile(file, writeXmlPlist(Value::array(invoices))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_IMPORT_OLDGT"), file);
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    const bool quit = process->waitForFinished(30000);
+    output += process->readAll();
+    ASSERT_TRUE(quit) << "the driven program did not quit: " << output.toStdString();
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: GrandTotal file imported")) << output.toStdString();
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordList& entries =
+        clients->at(0)->records(k("theYears")).at(0)->records(k("thelists")).at(0)->records(k("items"));
+    ASSERT_EQ(entries.size(), 2) << output.toStdString();
+    EXPECT_EQ(entries[0]->text(k("number")), k("RE-1"));
+    EXPECT_EQ(entries[0]->text(k("title")), k("Rechnung Meier Berlin"));
+    EXPECT_NEAR(entries[0]->floatValue(k("taxFeePay")), 19.0f, 1e-4);
+    EXPECT_EQ(entries[1]->text(k("filePath")), k("/home/anna/GT/RE-2.pdf"));
+    EXPECT_NEAR(entries[1]->floatValue(k("incomeWithout")), 200.0f, 1e-3);
+}
+
 TEST_F(Program, TheHelpMenuOpensTheAboutWindowTheManualAndTheLabelTexts)
 {
     ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(

@@ -13,6 +13,8 @@
 // window's receipt area before the entry is saved.
 // With SELVANO_DRIVE_TAB_FILE naming a file, that file is dropped onto the tab
 // window's attached-files pane before the entry is saved.
+// With SELVANO_DRIVE_IMPORT_OLDGT naming an older GrandTotal file, it imports that
+// file through File > Import and the GrandTotal sheet (income with VAT), and quits.
 // With SELVANO_DRIVE_HELP set, it opens the About window, the manual window and
 // the label-texts panel from the Help menu, tells what they show, and quits.
 #include <QAbstractButton>
@@ -33,6 +35,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -108,6 +111,46 @@ void importClient(QWidget* main, const QString& path)
     QTest::qWait(100);
     say("client imported");
 }
+
+// ---- older GrandTotal import ----
+void importOldGrandTotal(QWidget* main, const QString& path)
+{
+    auto* import = main->findChild<QAction*>(QStringLiteral("importExternalFileAction"));
+    if (!import) {
+        say("no external import command");
+        return;
+    }
+    // The panel runs modally: it is answered from the main loop while the command waits for it.
+    QTimer::singleShot(300, main, [path] {
+        QFileDialog* panel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                panel = d;
+        auto* name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            say("no file panel");
+            if (panel)
+                panel->reject();
+            return;
+        }
+        name->setText(path);
+        static_cast<QDialog*>(panel)->accept();
+    });
+    import->trigger();
+    QTest::qWait(200);
+    auto* sheet = main->findChild<QDialog*>(QStringLiteral("GTImportAlert"));
+    if (!sheet || !sheet->isVisible()) {
+        say("no GrandTotal sheet");
+        return;
+    }
+    say("GrandTotal sheet shown");
+    click(childOf<QAbstractButton>(sheet, "kindIncomeButton"));
+    click(childOf<QAbstractButton>(sheet, "importTaxBox"));
+    click(childOf<QPushButton>(sheet, "doTheImportButton"));
+    QTest::qWait(100);
+    say(sheet->isVisible() ? "GrandTotal sheet still open" : "GrandTotal file imported");
+}
+// ---- end older GrandTotal import ----
 
 // "Suche" and "Übersicht" through their hidden buttons, each closed with Escape.
 void searchAndOverview(QWidget* main)
@@ -214,6 +257,12 @@ void driveProgram()
     }
     if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_CLIENT"); !file.isEmpty() && main) {
         importClient(main, file);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
+    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_OLDGT"); !file.isEmpty() && main) {
+        importOldGrandTotal(main, file);
         if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
             quit->trigger();
         return;
