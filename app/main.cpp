@@ -62,6 +62,9 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
+#include "shell/services/feedbackcontroller.h" // feedback
+#include "shell/services/feedbackmenu.h"       // feedback
+#include "shell/services/newsletter.h"         // feedback
 #include "shell/trackingviewsidebar.h" // side view
 #include "shell/weblinks.h" // custom reports, archives
 #include "vat/previewwindow.h"
@@ -443,6 +446,15 @@ public:
             window->trackingView()->setOpacityDirectly(alpha);
         });
         // ---- end side view ----
+        // ---- feedback ----
+        // The feedback window (Help > Send Feedback…), the newsletter window (Help >
+        // Newsletter…, the title bar's button) and the subscribe panel of the start-up.
+        // The feedback window's manual button opens the manual's web page until the
+        // e-book command is connected with feedbackController->setManualCommand(...).
+        feedbackController = new FeedbackController(services, this);
+        newsletter = new NewsletterSubscriptions(services, this);
+        installFeedbackCommands(*window, *feedbackController, *newsletter, &localizer);
+        // ---- end feedback ----
     }
 
     // ---- hand-over files ----
@@ -660,6 +672,8 @@ private:
     Migration* migration = nullptr;             // archives
     QuickAddTables* quickAddTables = nullptr;  // templates
     ChartsOfAccounts* chartsOfAccounts = nullptr; // charts of accounts
+    FeedbackController* feedbackController = nullptr; // feedback
+    NewsletterSubscriptions* newsletter = nullptr;    // feedback
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;
