@@ -85,7 +85,7 @@ FeedbackWindow::FeedbackWindow(Mailer* mailer, const Services& services, QWidget
     connect(m_mailer, &Mailer::changed, this, &FeedbackWindow::update);
     connect(m_mailer, &Mailer::closeWindowRequested, this, &QWidget::hide);
     update();
-    resize(520, 420);
+    resize(620, 440);
 }
 
 QString FeedbackWindow::loc(const char* key) const
