@@ -163,6 +163,7 @@ TEST_F(FeedbackForm, ChecksMessageThenSubjectThenSender)
             EXPECT_EQ(ts.alerts.last().title, q("Error!"));
             EXPECT_EQ(ts.alerts.last().message, q(c.alert));
             EXPECT_EQ(ts.alerts.last().buttons, QStringList{q("OK")});
+            EXPECT_EQ(ts.alerts.last().cancelAnswer(), std::optional<int>(kAlertDefault)); // Escape closes it
             EXPECT_TRUE(network.requests().empty());
             continue;
         }
