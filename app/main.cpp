@@ -72,6 +72,9 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
+#include "shell/services/feedbackcontroller.h" // feedback
+#include "shell/services/feedbackmenu.h"       // feedback
+#include "shell/services/newsletter.h"         // feedback
 #include "shell/trackingviewsidebar.h" // side view
 #include "shell/updatechecker.h" // update check
 #include "shell/weblinks.h" // custom reports, archives
@@ -505,6 +508,15 @@ public:
         manualController = new iBookController(services, this);
         installHelpCommands(*window, *helpCommands, *manualController, *gui, &localizer);
         // ---- end help ----
+        // ---- feedback ----
+        // The feedback window (Help > Send Feedback…), the newsletter window (Help >
+        // Newsletter…, the title bar's button) and the subscribe panel of the start-up.
+        // The feedback window's manual button opens the e-book, as the Help menu's item does.
+        feedbackController = new FeedbackController(services, this);
+        newsletter = new NewsletterSubscriptions(services, this);
+        installFeedbackCommands(*window, *feedbackController, *newsletter, &localizer);
+        feedbackController->setManualCommand([this] { helpCommands->showIBookWindow(); });
+        // ---- end feedback ----
     }
 
     // ---- hand-over files ----
@@ -728,6 +740,8 @@ private:
     ChartsOfAccounts* chartsOfAccounts = nullptr; // charts of accounts
     HelpCommands* helpCommands = nullptr;         // help
     iBookController* manualController = nullptr;  // help
+    FeedbackController* feedbackController = nullptr; // feedback
+    NewsletterSubscriptions* newsletter = nullptr;    // feedback
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "support/localhttpserver.h"
 #include "support/modelfixture.h"
 #include "support/testsupport.h"
 
@@ -541,4 +542,40 @@ TEST_F(Program, TenQuitsWithTenYearsOfEntriesEndWithStatusZero)
         for (const RecordPtr& tab : year->records(k("thelists")))
             entries += tab->records(k("items")).size();
     EXPECT_EQ(entries, 36000);
+}
+
+TEST_F(Program, FeedbackFromTheHelpMenuReachesTheServerAndThePanelCanBeTurnedOff)
+{
+    testsupport::LocalHttpServer server;
+    server.setAnswer("/api/feedback.php", 200, "ok");
+    // A user who has not declined the newsletter yet, and the server on 127.0.0.1.
+    QByteArray settings = setUpUserSettings(QByteArrayLiteral("<key>selvanoServerAddress</key><string>") +
+                                            server.baseAddress().toUtf8() + QByteArrayLiteral("</string>"));
+    settings.replace("<key>isWelcomeerShown</key><true/>", "<key>isWelcomeerShown</key><false/>");
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), settings));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_FEEDBACK"), k("Tolle Sache & mehr <3"));
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    for (const char* step : {"driver: subscribe panel shown", "driver: feedback sent", "driver: feedback window closed",
+                             "driver: newsletter window shown"})
+        EXPECT_TRUE(output.contains(step)) << step << "\n" << output.toStdString();
+    // The start-up's update check may ask the same server; the feedback went once.
+    QList<testsupport::LocalHttpServer::Request> feedback;
+    for (const auto& request : server.requests())
+        if (request.target == "/api/feedback.php")
+            feedback.append(request);
+    ASSERT_EQ(feedback.size(), 1);
+    const testsupport::LocalHttpServer::Request sent = feedback.first();
+    EXPECT_EQ(sent.target, "/api/feedback.php");
+    EXPECT_TRUE(sent.body.startsWith("?action=sendmail&to=")) << sent.body.constData();
+    EXPECT_TRUE(sent.body.contains("&email=anna@example.com&message=")) << sent.body.constData();
+    EXPECT_TRUE(sent.body.endsWith("Tolle%20Sache%20%26amp;%20mehr%20%26lt;3")) << sent.body.constData();
+    // "Don't show again" was ticked: the next start shows no panel.
+    const QString saved = QString::fromUtf8(testsupport::readFile(settingsPath()));
+    EXPECT_TRUE(saved.contains(QRegularExpression(k("<key>isWelcomeerShown</key>\\s*<true/>")))) << saved.toStdString();
 }

@@ -17,11 +17,17 @@
 // file through File > Import and the GrandTotal sheet (income with VAT), and quits.
 // With SELVANO_DRIVE_HELP set, it opens the About window, the manual window and
 // the label-texts panel from the Help menu, tells what they show, and quits.
+// With SELVANO_DRIVE_FEEDBACK set to a message, it looks for the subscribe panel
+// of the start-up and ticks its "Don't show again", sends the message from the
+// Help menu's feedback window (subject 1, sender "anna@example.com"), opens the
+// newsletter window from the Help menu, and quits.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QPdfDocument> // tab overview
 #include <QFileDialog>
@@ -245,12 +251,52 @@ void help(QWidget* main)
 
 } // namespace
 
+// ---- feedback ----
+void sendFeedback(QWidget* main, const QString& message)
+{
+    QWidget* panel = topLevel("subscribePanel");
+    say(panel && panel->isVisible() ? "subscribe panel shown" : "no subscribe panel");
+    shoot(panel, "subscribepanel");
+    if (auto* box = childOf<QCheckBox>(panel, "dontShowAgainBox"))
+        click(box);
+    if (panel)
+        panel->close();
+    if (auto* item = main->findChild<QAction*>(QStringLiteral("feedbackWindowAction")))
+        item->trigger();
+    QWidget* feedback = topLevel("feedbackWindow");
+    if (!feedback || !feedback->isVisible()) {
+        say("no feedback window");
+        return;
+    }
+    childOf<QComboBox>(feedback, "betreff")->setCurrentIndex(1);
+    QTest::keyClicks(childOf<QLineEdit>(feedback, "absender"), QStringLiteral("anna@example.com"));
+    QTest::keyClicks(childOf<QPlainTextEdit>(feedback, "text"), message);
+    shoot(feedback, "feedback");
+    click(childOf<QPushButton>(feedback, "sendButton"));
+    QWidget* thanks = childOf<QWidget>(feedback, "thanks");
+    say(QTest::qWaitFor([thanks] { return thanks->isVisible(); }, 10000) ? "feedback sent" : "feedback not sent");
+    say(QTest::qWaitFor([feedback] { return !feedback->isVisible(); }, 3000) ? "feedback window closed"
+                                                                               : "feedback window still open");
+    if (auto* item = main->findChild<QAction*>(QStringLiteral("newsletterAction")))
+        item->trigger();
+    QWidget* newsletter = topLevel("newsletterWindow");
+    say(newsletter && newsletter->isVisible() ? "newsletter window shown" : "no newsletter window");
+    shoot(newsletter, "newsletter");
+}
+// ---- end feedback ----
+
 void driveProgram()
 {
     QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
     QWidget* main = topLevel("window");
     if (qEnvironmentVariableIsSet("SELVANO_DRIVE_HELP") && main) {
         help(main);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
+    if (const QString message = qEnvironmentVariable("SELVANO_DRIVE_FEEDBACK"); !message.isEmpty() && main) {
+        sendFeedback(main, message);
         if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
             quit->trigger();
         return;
