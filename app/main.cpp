@@ -210,6 +210,9 @@ public:
         configureWinstonLaunch(workspace, settings);
         vatController = new VatController(services, controllers, this);
         vatController->setAmountLocale(QLocale());
+        // The letterhead that opens every report page: it opens the font element the
+        // page head closes, and the reports' head carries company and tax number.
+        vatController->setTabLetterhead(QStringLiteral("<font face=\"Lucida Grande\" size=\"2\">"));
         voranmeldungWindow = std::make_unique<VoranmeldungWindow>(vatController, &localizer, &images, &settings);
         connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, vatController,
                 &VatController::openVoranmeldungsWindow);
