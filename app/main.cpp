@@ -38,6 +38,7 @@
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/mainloop.h"
+#include "platform/network.h" // network service
 #include "platform/panels.h"
 #include "platform/paths.h"
 #include "platform/popover.h"
@@ -127,6 +128,11 @@ public:
         services.log = &log;
         services.localizer = &localizer;
         services.paths = &paths;
+        // ---- network service ----
+        // The one way to the maker's server (update check, feedback, newsletter).
+        network = new QtNetworkService(&settings, this);
+        services.network = network;
+        // ---- end network service ----
 
         // ---- settings write failures ----
         // A settings file that cannot be written is told once, not at every retry.
@@ -608,6 +614,7 @@ private:
     Log log;
     Localizer localizer;
     Services services;
+    QtNetworkService* network = nullptr; // network service
     SharedControllers controllers;
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;

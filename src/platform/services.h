@@ -1,7 +1,7 @@
 #pragma once
 // The services a controller needs from the desktop: settings, the main loop,
 // alerts and panels, the workspace, the clipboard, the log, notifications,
-// localisation and folders. Each has a Qt implementation for the program and a
+// localisation, folders and the network. Each has a Qt implementation for the program and a
 // scripted double for the tests (platform/testing/); the composition root in
 // app/ builds one set and hands the same Services to every controller.
 namespace selvano {
@@ -16,6 +16,7 @@ class Clipboard;          // platform/workspace.h
 class Log;                // platform/log.h
 class Localizer;          // platform/localization.h
 class Paths;              // platform/paths.h
+class NetworkService;     // platform/network.h
 
 struct Services {
     SettingsStore* settings = nullptr;
@@ -28,6 +29,7 @@ struct Services {
     Log* log = nullptr;
     Localizer* localizer = nullptr;
     Paths* paths = nullptr;
+    NetworkService* network = nullptr;
 };
 
 } // namespace selvano

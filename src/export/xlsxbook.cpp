@@ -1,0 +1,250 @@
+#include "export/xlsxbook.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace selvano {
+
+namespace {
+
+// The text cut to at most max UTF-16 units, never inside a surrogate pair.
+QString cutText(const QString& text, int max)
+{
+    if (text.size() <= max)
+        return text;
+    int n = max;
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+QString systemError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+QString libraryError(lxw_error err)
+{
+    return QString::fromUtf8(lxw_strerror(err));
+}
+
+} // namespace
+
+QString xlsxSheetName(const QString& title)
+{
+    QString name = title;
+    for (QChar& c : name) {
+        switch (c.unicode()) {
+        case '[': case ']': case ':': case '*': case '?': case '/': case '\\':
+            c = QLatin1Char('_');
+            break;
+        default:
+            break;
+        }
+    }
+    auto trimApostrophes = [](QString& s) {
+        while (s.startsWith(QLatin1Char('\'')))
+            s.remove(0, 1);
+        while (s.endsWith(QLatin1Char('\'')))
+            s.chop(1);
+    };
+    trimApostrophes(name);
+    name = cutText(name, LXW_SHEETNAME_MAX);
+    trimApostrophes(name);
+    return name.isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
+XlsxBook::XlsxBook(const QString& path) : m_path(path)
+{
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, systemError(ENOENT));
+        return;
+    }
+    if (target.isDir()) {
+        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, systemError(EISDIR));
+        return;
+    }
+    // A private name beside the target, so the rename stays on one file system.
+    QByteArray pattern = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, systemError(errno));
+        return;
+    }
+    // mkstemp makes the file for its owner only; an export gets the usual mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    m_tempPath = QFile::decodeName(pattern);
+
+    m_book = workbook_new(pattern.constData());
+    if (!m_book) {
+        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        discard();
+    }
+}
+
+XlsxBook::~XlsxBook()
+{
+    discard();
+}
+
+void XlsxBook::discard()
+{
+    if (m_book) {
+        // Closing is the only way to free the book; its file goes right after.
+        workbook_close(m_book);
+        m_book = nullptr;
+    }
+    if (!m_tempPath.isEmpty()) {
+        QFile::remove(m_tempPath);
+        m_tempPath.clear();
+    }
+    m_sheets.clear();
+    m_formats.clear();
+}
+
+const XlsxFormat* XlsxBook::addFormat(const XlsxFormatSpec& spec)
+{
+    if (!m_book)
+        return nullptr;
+    lxw_format* f = workbook_add_format(m_book);
+    if (!f) {
+        noteFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, -1, -1);
+        return nullptr;
+    }
+    if (spec.numberFormat >= 0)
+        format_set_num_format_index(f, uint8_t(spec.numberFormat));
+    if (spec.thinBorders == XlsxFormatSpec::All) {
+        format_set_border(f, LXW_BORDER_THIN);
+    } else {
+        if (spec.thinBorders & XlsxFormatSpec::Left)
+            format_set_left(f, LXW_BORDER_THIN);
+        if (spec.thinBorders & XlsxFormatSpec::Right)
+            format_set_right(f, LXW_BORDER_THIN);
+        if (spec.thinBorders & XlsxFormatSpec::Top)
+            format_set_top(f, LXW_BORDER_THIN);
+        if (spec.thinBorders & XlsxFormatSpec::Bottom)
+            format_set_bottom(f, LXW_BORDER_THIN);
+    }
+    if (spec.centred)
+        format_set_align(f, LXW_ALIGN_CENTER);
+    if (spec.useFont) {
+        if (!spec.font.name.isEmpty())
+            format_set_font_name(f, spec.font.name.toUtf8().constData());
+        if (spec.font.size > 0)
+            format_set_font_size(f, spec.font.size);
+        if (spec.font.bold)
+            format_set_bold(f);
+    }
+    if (spec.solidFill >= 0) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_fg_color(f, lxw_color_t(spec.solidFill));
+    }
+    m_formats.push_back(std::unique_ptr<XlsxFormat>(new XlsxFormat(f)));
+    return m_formats.back().get();
+}
+
+XlsxSheet* XlsxBook::addSheet(const QString& name)
+{
+    if (!m_book)
+        return nullptr;
+    const QByteArray utf8 = xlsxSheetName(name).toUtf8();
+    if (workbook_validate_sheet_name(m_book, utf8.constData()) != LXW_NO_ERROR)
+        return nullptr;
+    lxw_worksheet* sheet = workbook_add_worksheet(m_book, utf8.constData());
+    if (!sheet)
+        return nullptr;
+    m_sheets.push_back(std::unique_ptr<XlsxSheet>(new XlsxSheet(this, sheet)));
+    return m_sheets.back().get();
+}
+
+void XlsxBook::noteFailure(int err, int row, int column)
+{
+    if (!m_error.isEmpty())
+        return;
+    const QString why = libraryError(lxw_error(err));
+    m_error = row >= 0 ? QStringLiteral("Cannot write \"%1\": %2 (row %3, column %4)").arg(m_path, why).arg(row + 1).arg(column + 1)
+                       : QStringLiteral("Cannot write \"%1\": %2").arg(m_path, why);
+}
+
+Status XlsxBook::save()
+{
+    if (!m_book) {
+        const QString why = m_error.isEmpty() ? QStringLiteral("Cannot write \"%1\"").arg(m_path) : m_error;
+        discard();
+        return Status::failure(why);
+    }
+    if (!m_error.isEmpty()) {
+        const QString why = m_error;
+        discard();
+        return Status::failure(why);
+    }
+    const lxw_error closed = workbook_close(m_book);
+    m_book = nullptr;
+    if (closed != LXW_NO_ERROR) {
+        const QString why = QStringLiteral("Cannot write \"%1\": %2").arg(m_path, libraryError(closed));
+        discard();
+        return Status::failure(why);
+    }
+    if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
+        const QString why = QStringLiteral("Cannot write \"%1\": %2").arg(m_path, systemError(errno));
+        discard();
+        return Status::failure(why);
+    }
+    m_tempPath.clear();
+    discard();
+    return Status::success();
+}
+
+void XlsxSheet::writeString(int row, int column, const QString& text, const XlsxFormat* format)
+{
+    const QByteArray utf8 = cutText(text, kXlsxMaxCellText).toUtf8();
+    const lxw_error err = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
+                                                 format ? format->handle() : nullptr);
+    if (err != LXW_NO_ERROR)
+        m_book->noteFailure(err, row, column);
+}
+
+void XlsxSheet::writeNumber(int row, int column, double number, const XlsxFormat* format)
+{
+    // The file format has no infinities or NaN: a reader would refuse the book.
+    if (!std::isfinite(number)) {
+        m_book->noteFailure(LXW_ERROR_PARAMETER_VALIDATION, row, column);
+        return;
+    }
+    const lxw_error err =
+        worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), number, format ? format->handle() : nullptr);
+    if (err != LXW_NO_ERROR)
+        m_book->noteFailure(err, row, column);
+}
+
+void XlsxSheet::writeFormula(int row, int column, const QString& formula, double result, const XlsxFormat* format)
+{
+    if (!std::isfinite(result)) {
+        m_book->noteFailure(LXW_ERROR_PARAMETER_VALIDATION, row, column);
+        return;
+    }
+    const QByteArray utf8 = formula.toUtf8();
+    const lxw_error err = worksheet_write_formula_num(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
+                                                      format ? format->handle() : nullptr, result);
+    if (err != LXW_NO_ERROR)
+        m_book->noteFailure(err, row, column);
+}
+
+} // namespace selvano
