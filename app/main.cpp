@@ -24,6 +24,11 @@
 #include "ledgers/inventorywindow.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "export/exportwriters.h"
+#include "export/tabexport.h"      // tab export
+#include "export/tabexportsheet.h" // tab export
+#include "import/csvimportsheet.h"    // import
+#include "import/importcontroller.h"  // import
+#include "import/importmenu.h"        // import
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -57,12 +62,16 @@
 #include "shell/entrysearch.h"
 #include "shell/forwarders.h"
 #include "shell/guicontroller.h"
+#include "shell/helpcommands.h"    // help
+#include "shell/helpmenu.h"        // help
+#include "shell/ibookcontroller.h" // help
 #include "shell/interfacewindows.h"
 #include "shell/mainmenu.h"
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
 #include "shell/trackingviewsidebar.h" // side view
+#include "shell/updatechecker.h" // update check
 #include "shell/weblinks.h" // custom reports, archives
 #include "vat/previewwindow.h"
 #include "vat/tabprintsheet.h"          // tab overview
@@ -75,6 +84,7 @@
 #include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QAction>
+#include <QCheckBox> // update check
 #include <QLineEdit>
 #include <QMenu>    // templates
 #include <QMenuBar> // templates
@@ -213,6 +223,16 @@ public:
         // The tab and year export dispatchers call these writers; they show nothing themselves.
         exportWriters = new ExportWriters(services, controllers, this);
         // ---- end Export writers ----
+        // ---- Tab export: File > Export's sheet of the current tab (hidden button "exportButton") ----
+        tabExport = new TabExportController(services, controllers, exportWriters, tabOverview, this);
+        tabExportSheet = new TabExportSheet(tabExport, &localizer, window);
+        {
+            QPushButton* exportButton = window->hiddenButton(QStringLiteral("exportButton"));
+            connect(exportButton, &QPushButton::clicked, tabExport, &TabExportController::openTabJournalExport);
+            // Disabled while the sheet is up, usable again once it ends.
+            connect(tabExport, &TabExportController::exportButtonEnabledChanged, exportButton, &QPushButton::setEnabled);
+        }
+        // ---- end Tab export ----
         // ---- Annual reports: the report window, its preview window and the "Berichte" command ----
         journalController = new JournalController(services, controllers, this);
         journalPreview = new PreviewWindow(window);
@@ -431,6 +451,18 @@ public:
                     entriesMenu->insertAction(before, action);
         }
         // ---- end templates ----
+        // ---- update check ----
+        // "Check for Updates…" in the Help menu, the General pane's box of the check at
+        // start-up (the checker's prefsButton); the start-up check runs in start().
+        updateChecker = new WyUpdateChecker(services, this);
+        installUpdateMenuItem(*window, *updateChecker, &localizer);
+        if (PreferencesWindow* prefsWindow = interfaceWindows->preferences()) {
+            if (QCheckBox* box = prefsWindow->updateCheckBox()) {
+                updateChecker->setPrefsButton(box);
+                connect(box, &QCheckBox::clicked, updateChecker, [this, box] { updateChecker->takeBoolFromObject(box); });
+            }
+        }
+        // ---- end update check ----
         // ---- Side view: the main sum beside the tables, faint until the pointer comes near ----
         trackingRegistry = new TrackingRegistry(&scheduler, &pointerSource, this);
         window->installTrackingView(&settings, &scheduler, trackingRegistry);
@@ -444,6 +476,30 @@ public:
             window->trackingView()->setOpacityDirectly(alpha);
         });
         // ---- end side view ----
+        // ---- import ----
+        // Entries from CSV files and the files of GrandTotal and Bill: the File menu's
+        // Import items, the CSV sheet, the hidden buttons the hand-over files click
+        // and the two import notifications.
+        importController = new ImportController(services, controllers, this);
+        importController->setWindow(window);
+        csvImportSheet = new CsvImportSheet(importController, &localizer, window);
+        connect(window->hiddenButton(QStringLiteral("gtImportButton")), &QPushButton::clicked, importController,
+                &ImportController::gtImportButtonaction);
+        connect(window->hiddenButton(QStringLiteral("billDicsButton")), &QPushButton::clicked, importController,
+                &ImportController::createBillDicsAction);
+        entryLists->setImportHooks([this] { importController->openProImportSheet(); },
+                                   [this] { importController->createBillDics(); });
+        installImportCommands(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
+                              importController, &localizer);
+        // ---- end import ----
+        // ---- help ----
+        // The Help menu's manual (PDF window and e-book), help pages, report label
+        // texts and About window; the e-book reader is the setting's or the first found.
+        configureEbookReaderLaunch(workspace, settings);
+        helpCommands = new HelpCommands(services, this);
+        manualController = new iBookController(services, this);
+        installHelpCommands(*window, *helpCommands, *manualController, *gui, &localizer);
+        // ---- end help ----
     }
 
     // ---- hand-over files ----
@@ -502,6 +558,7 @@ public:
         entryLists->awakeFromNib();        // reorderable lists
         if (!delegate->awakeFromNib())
             return false;
+        updateChecker->awakeFromNib(); // update check
         log.line(QStringLiteral("started"));
         return true;
     }
@@ -616,6 +673,7 @@ private:
     Localizer localizer;
     Services services;
     QtNetworkService* network = nullptr; // network service
+    WyUpdateChecker* updateChecker = nullptr; // update check
     SharedControllers controllers;
     SelvanoAppDelegate* delegate = nullptr;
     MainWindow* window = nullptr;
@@ -647,6 +705,8 @@ private:
     InventoryController* inventoryController = nullptr; // inventory
     InventoryWindow* inventoryWindow = nullptr;         // inventory
     ExportWriters* exportWriters = nullptr; // export writers
+    TabExportController* tabExport = nullptr; // tab export
+    TabExportSheet* tabExportSheet = nullptr; // tab export
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
@@ -661,6 +721,8 @@ private:
     Migration* migration = nullptr;             // archives
     QuickAddTables* quickAddTables = nullptr;  // templates
     ChartsOfAccounts* chartsOfAccounts = nullptr; // charts of accounts
+    HelpCommands* helpCommands = nullptr;         // help
+    iBookController* manualController = nullptr;  // help
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;
@@ -678,6 +740,8 @@ private:
     EntrySearchView* entrySearch = nullptr; // shared popover
     FileHandOver* handOver = nullptr;       // hand-over files
     SingleProgram* singleProgram = nullptr; // hand-over files
+    ImportController* importController = nullptr; // import
+    CsvImportSheet* csvImportSheet = nullptr;     // import
 };
 
 } // namespace

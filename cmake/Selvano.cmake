@@ -38,6 +38,9 @@ function(selvano_tests name)
   if(TARGET selvano_charts)
     add_dependencies(test_${name} selvano_charts)
   endif()
+  if(TARGET selvano_manual)
+    add_dependencies(test_${name} selvano_manual)
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

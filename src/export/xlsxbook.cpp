@@ -30,9 +30,51 @@ QString cutText(const QString& text, int max)
     return text.left(n);
 }
 
+// The text without the two code points XML cannot carry at all (U+FFFE,
+// U+FFFF) and without unpaired surrogates; the library writes the other
+// control characters in the form the file format has for them.
+QString xmlSafe(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                out += text[i];
+                out += text[++i];
+            }
+            continue;
+        }
+        if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
 QString systemError(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// The process's file mode mask, read without changing it (umask() would set it
+// for a moment under the feet of other threads creating files).
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
 }
 
 QString libraryError(lxw_error err)
@@ -44,7 +86,7 @@ QString libraryError(lxw_error err)
 
 QString xlsxSheetName(const QString& title)
 {
-    QString name = title;
+    QString name = xmlSafe(title);
     for (QChar& c : name) {
         switch (c.unicode()) {
         case '[': case ']': case ':': case '*': case '?': case '/': case '\\':
@@ -86,9 +128,7 @@ XlsxBook::XlsxBook(const QString& path) : m_path(path)
         return;
     }
     // mkstemp makes the file for its owner only; an export gets the usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~processUmask());
     ::close(fd);
     m_tempPath = QFile::decodeName(pattern);
 
@@ -214,7 +254,7 @@ Status XlsxBook::save()
 
 void XlsxSheet::writeString(int row, int column, const QString& text, const XlsxFormat* format)
 {
-    const QByteArray utf8 = cutText(text, kXlsxMaxCellText).toUtf8();
+    const QByteArray utf8 = cutText(xmlSafe(text), kXlsxMaxCellText).toUtf8();
     const lxw_error err = worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
                                                  format ? format->handle() : nullptr);
     if (err != LXW_NO_ERROR)

@@ -37,11 +37,16 @@ Localizer::~Localizer() = default;
 
 QString Localizer::text(const QString& key) const
 {
+    return textInTable(kContext, key);
+}
+
+QString Localizer::textInTable(const char* table, const QString& key) const
+{
     if (!m_loaded || key.isEmpty())
         return key;
     const QByteArray utf8 = key.toUtf8();
     for (const auto& translator : m_translators) {
-        const QString translated = translator->translate(kContext, utf8.constData());
+        const QString translated = translator->translate(table, utf8.constData());
         if (!translated.isEmpty())
             return translated;
     }

@@ -17,6 +17,9 @@
 //     text as <translation>. A key lives in one file only.
 //  3. When the English text differs from the key (a German key, a short-name
 //     key), add the same <message> with the English text to AREA_en.ts.
+//  A feature with a string table of its own (the update checker's
+//  "WyUpdateChecker") keeps those keys in a <context> of that name in its area's
+//  files and looks them up with textInTable(table, key).
 //  4. Rebuild: lrelease turns the .ts files into .qm files, embedded in the
 //     program under ":/i18n/". Do not run lupdate on these files: there are no
 //     tr() calls for it to find, and it would mark every entry obsolete.
@@ -54,6 +57,9 @@ public:
 
     // The text for the key in the current language; the key itself when there is none.
     virtual QString text(const QString& key) const;
+    // The text for the key in the named string table (a context of the .ts
+    // files other than kContext); the key itself when there is none.
+    virtual QString textInTable(const char* table, const QString& key) const;
 
 private:
     Language m_language;

@@ -25,12 +25,19 @@ void showCentredInFront(QWidget* window, const QScreen* screen)
 {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
+    const auto centre = [window, screen] {
+        if (!screen)
+            return;
         QRect frame = window->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+        if (frame.topLeft() != window->frameGeometry().topLeft())
+            window->move(frame.topLeft());
+    };
+    centre();
     window->show();
+    // A window shown for the first time may only now know its frame (and its
+    // layout its size): centred again with them.
+    centre();
     window->raise();
     window->activateWindow();
 }

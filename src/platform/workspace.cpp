@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace selvano {
 
@@ -41,6 +42,25 @@ bool QtWorkspace::launchApplication(const QString& identifier)
     if (it == m_commands.constEnd() || it->program.isEmpty())
         return false;
     return QProcess::startDetached(it->program, it->arguments);
+}
+
+bool QtWorkspace::openFileWithApplication(const QString& path, const QString& identifier)
+{
+    const auto it = m_commands.constFind(identifier);
+    if (it == m_commands.constEnd() || it->program.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile())
+        return false;
+    // A bare name is looked up in PATH; a path must name a program that can run.
+    const QFileInfo program(it->program);
+    const bool found = it->program.contains(QLatin1Char('/')) ? program.isFile() && program.isExecutable()
+                                                              : !QStandardPaths::findExecutable(it->program).isEmpty();
+    if (!found)
+        return false;
+    QStringList arguments = it->arguments;
+    arguments << file.absoluteFilePath();
+    return QProcess::startDetached(it->program, arguments);
 }
 
 QString QtWorkspace::fileTypeDescription(const QString& path) const

@@ -25,6 +25,16 @@ public:
     // Starts the program configured for the identifier (a calculator, an
     // outside filing program, ...). False when none is configured or it cannot start.
     virtual bool launchApplication(const QString& identifier) = 0;
+    // Opens the file with the program configured for the identifier (an
+    // e-book reader, ...): its command with the file's absolute path as one
+    // more argument, never through a shell. False when nothing is configured,
+    // the program cannot be found or started, or the file does not exist.
+    virtual bool openFileWithApplication(const QString& path, const QString& identifier)
+    {
+        (void)path;
+        (void)identifier;
+        return false;
+    }
     // A readable name of the file's type ("PDF document"); empty when unknown.
     virtual QString fileTypeDescription(const QString& path) const = 0;
     // The desktop's icon for the file.
@@ -57,6 +67,7 @@ public:
     bool openUrl(const QUrl& url) override;
     bool revealInFileManager(const QString& path) override;
     bool launchApplication(const QString& identifier) override;
+    bool openFileWithApplication(const QString& path, const QString& identifier) override;
     QString fileTypeDescription(const QString& path) const override;
     QIcon fileIcon(const QString& path) const override;
 

@@ -171,7 +171,8 @@ Status ZipWriter::addFile(const QString& entryName, const QString& filePath)
     return Status::success();
 }
 
-Status ZipWriter::addData(const QString& entryName, const QByteArray& bytes, const QDateTime& modified)
+Status ZipWriter::addData(const QString& entryName, const QByteArray& bytes, const QDateTime& modified,
+                         ZipCompression compression)
 {
     if (!m_zip)
         return failure(QStringLiteral("The archive is not open."));
@@ -193,7 +194,10 @@ Status ZipWriter::addData(const QString& entryName, const QByteArray& bytes, con
         zip_source_free(source);
         return failure(QStringLiteral("%1: %2").arg(entryName, zipErrorText(zip_get_error(m_zip))));
     }
-    zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel);
+    if (compression == ZipCompression::Store)
+        zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    else
+        zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel);
     setTimeAndMode(index, modified.isValid() ? modified : QDateTime::currentDateTime(), quint32(S_IFREG | 0644));
     ++m_entries;
     return Status::success();

@@ -31,6 +31,10 @@ typedef struct zip zip_t;
 
 namespace selvano {
 
+// How an entry's bytes are kept: deflated, or stored as they are (an
+// e-book's "mimetype" entry must be stored).
+enum class ZipCompression { Deflate, Store };
+
 class ZipWriter {
 public:
     explicit ZipWriter(QString targetPath);
@@ -48,7 +52,8 @@ public:
     // A file entry read from `filePath` at commit, with its time and permissions.
     Status addFile(const QString& entryName, const QString& filePath);
     // A file entry holding the bytes.
-    Status addData(const QString& entryName, const QByteArray& bytes, const QDateTime& modified = QDateTime());
+    Status addData(const QString& entryName, const QByteArray& bytes, const QDateTime& modified = QDateTime(),
+                   ZipCompression compression = ZipCompression::Deflate);
 
     // Asked again and again while the archive is written: a non-empty answer
     // stops the writing, and commit() fails with that answer as its reason.

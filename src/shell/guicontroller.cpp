@@ -1,4 +1,5 @@
 #include "shell/guicontroller.h"
+#include "shell/aboutwindow.h"
 
 #include "model/appdelegate.h"
 #include "platform/mainloop.h"
@@ -118,6 +119,25 @@ void GUIController::showPrefs()
         m_windows->openHelpDrawer();
     m_windows->centre(InterfaceWindow::Prefs);
     m_windows->makeKeyAndOrderFront(InterfaceWindow::Prefs);
+}
+
+// ---- the About window ---------------------------------------------------------------------
+
+AboutNIBController* GUIController::aboutNIBController() const
+{
+    return m_aboutNIBController;
+}
+
+void GUIController::setAboutNIBController(AboutNIBController* controller)
+{
+    m_aboutNIBController = controller;
+}
+
+void GUIController::showAbout()
+{
+    if (!m_aboutNIBController)
+        m_aboutNIBController = new AboutNIBController(m_s, this);
+    m_aboutNIBController->showCentred();
 }
 
 // ---- web links ----------------------------------------------------------------------------

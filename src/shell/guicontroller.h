@@ -23,6 +23,7 @@
 
 namespace selvano {
 
+class AboutNIBController;
 class Popover;
 
 enum class InterfaceWindow { Main, Help, Docs, Welcome, Prefs };
@@ -99,6 +100,12 @@ public:
     void openTwitter();
     void openADN();
 
+    // The About window: its controller is made on the first call and kept; the
+    // window is centred and shown on every call.
+    void showAbout();
+    AboutNIBController* aboutNIBController() const;
+    void setAboutNIBController(AboutNIBController* controller);
+
     struct WebLink {
         QString action; // "openSupport", ...
         QUrl url;
@@ -141,6 +148,7 @@ private:
 
     Services m_s;
     InterfaceWindows* m_windows = nullptr;
+    QPointer<AboutNIBController> m_aboutNIBController; // the About window, once asked for
 
     // The popovers.
     Popover* m_multiPopover = nullptr;

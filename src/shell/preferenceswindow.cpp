@@ -389,6 +389,11 @@ QWidget* PreferencesWindow::buildGeneralPane()
     box("showUnpaidOption", "Include open items in reports");
     box("geduld", "Don't show the hint before creating annual reports");
     box("loadInPreview.app", "Open PDF previews in the system's PDF viewer");
+    layout->addSpacing(8);
+    layout->addWidget(paneSection(text("Updates"), pane));
+    m_updateCheckBox = new QCheckBox(text("Check for a newer version once a day at start-up"), pane);
+    m_updateCheckBox->setObjectName(QStringLiteral("checkAtStartupButton"));
+    layout->addWidget(m_updateCheckBox);
     layout->addStretch(1);
     addHelpButton(layout, pane);
     return pane;

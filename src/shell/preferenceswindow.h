@@ -1,7 +1,8 @@
 #pragma once
 // The preferences window: a fixed toolbar of seven panes above the pane shown,
 // and a help drawer beside it.
-//  - General: check boxes of the report, preview and entry-window settings.
+//  - General: check boxes of the report, preview and entry-window settings and
+//    of the update check at start-up.
 //  - Data: the database, backup and attachments folders and the several-users mode.
 //  - Clients: the clients with the selected client's company data.
 //  - Categories, Accounts, Templates: the current client's lists, edited in place.
@@ -23,6 +24,7 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QActionGroup;
 class QDoubleSpinBox;
 class QFrame;
@@ -112,6 +114,10 @@ public:
     // Focuses the company field with its text selected (after a new client).
     void focusNewClientField();
 
+    // The General pane's box of the update check at start-up ("checkAtStartupButton").
+    // It is bound to no setting here: the update checker owns it (its prefsButton).
+    QCheckBox* updateCheckBox() const { return m_updateCheckBox; }
+
     // --- taxes ---------------------------------------------------------------------
     QDoubleSpinBox* rateField(int tag) const;   // tag 1 to 3
     QLineEdit* rateTitleField(int tag) const;  // tag 1 to 3
@@ -167,6 +173,7 @@ private:
     QDoubleSpinBox* m_rates[3] = {};
     QLineEdit* m_titles[3] = {};
     QFrame* m_drawer = nullptr;
+    QCheckBox* m_updateCheckBox = nullptr;
 };
 
 } // namespace selvano

@@ -136,6 +136,8 @@ TEST_F(OpenFiles, TheProgramTakesAFileFromItsCommandLineOnceItHasStarted)
     ASSERT_TRUE(program.started);
     ASSERT_TRUE(program.waitForOutput(k("hand-over file to its import (gtImportButton): ") + file))
         << program.output.toStdString();
+    // The hidden button starts the GrandTotal import of that file.
+    EXPECT_TRUE(program.waitForOutput(k("GrandTotal import of ") + file)) << program.output.toStdString();
     // Routed after the start-up had loaded the database.
     const QByteArray& out = program.output;
     EXPECT_LT(out.indexOf("started"), out.indexOf("hand-over file accepted")) << out.toStdString();
@@ -169,6 +171,7 @@ TEST_F(OpenFiles, ALaterStartHandsItsFileToTheRunningProgramAndEndsAtOnce)
     const QString file = invoices + k("/März 2026.brevobill");
     ASSERT_TRUE(first.waitForOutput(k("hand-over file to its import (billDicsButton): ") + file))
         << first.output.toStdString();
+    EXPECT_TRUE(first.waitForOutput(k("Bill import of ") + file)) << first.output.toStdString();
 
     // Without files a later start only brings the running program forward.
     Started third({});

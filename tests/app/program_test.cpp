@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPdfDocument>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -280,6 +281,10 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
         // File > Print: the tab overview of the tab with the new entry, rendered in its sheet.
         EXPECT_TRUE(output.contains("driver: tab overview shown")) << output.toStdString();
         EXPECT_TRUE(output.contains("driver: tab overview closed")) << output.toStdString();
+        // File > Export: the export sheet with the rendered overview, and again after Escape.
+        EXPECT_TRUE(output.contains("driver: tab export shown")) << output.toStdString();
+        EXPECT_TRUE(output.contains("driver: tab export shown again")) << output.toStdString();
+        EXPECT_FALSE(output.contains("driver: tab export still open")) << output.toStdString();
 
         auto clients = testsupport::readDatabase(Paths());
         ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
@@ -397,6 +402,28 @@ TEST_F(Program, AClientImportedFromTheFileMenuIsInTheSavedDatabase)
     ASSERT_EQ(clients->size(), 2) << output.toStdString();
     EXPECT_EQ(clients->at(0)->text(k("company")), k("Muster GmbH"));
     EXPECT_EQ(archiveRecord(*clients->at(1)), archiveRecord(*imported));
+}
+
+TEST_F(Program, TheHelpMenuOpensTheAboutWindowTheManualAndTheLabelTexts)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(
+                                                           "<key>locPage</key><string>Blatt</string>"))));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_HELP"), k("1"));
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: about shown centred")) << output.toStdString();
+    // The manual built with the program, one thumbnail a page.
+    QPdfDocument manual;
+    ASSERT_EQ(manual.load(Paths().resourcePath(k("iBook.pdf"))), QPdfDocument::Error::None);
+    EXPECT_TRUE(output.contains(QStringLiteral("driver: manual shows %1 thumbnails").arg(manual.pageCount()).toUtf8()))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: label panel: ")) << output.toStdString();
+    EXPECT_TRUE(output.contains("texts, locPage \"Blatt\"")) << output.toStdString();
 }
 
 TEST_F(Program, SigtermDuringAStartUpAlertEndsTheProgramAndLeavesTheDatabase)

@@ -198,13 +198,17 @@ TEST_F(WorkbookTest, EntryRowsAndSumsWithTheirResults)
     EXPECT_DOUBLE_EQ(s.cells.value(QStringLiteral("K21")).value.toDouble(), double(-759.5f * 100.0f / 119.0f));
 }
 
-TEST_F(WorkbookTest, DamagedAmountsAreWrittenAsZero)
+TEST_F(WorkbookTest, DamagedAmountsAndTextsStillGiveAReadableBook)
 {
     NewEntry n;
     RecordPtr e = entry(n);
     e->setValue(QStringLiteral("finalAmountWith"), Value::float32(std::numeric_limits<float>::quiet_NaN()));
     e->setValue(QStringLiteral("taxPerecent"), Value::float32(std::numeric_limits<float>::infinity()));
-    const XlsxSheetDump s = write({e});
+    // Texts with code points XML cannot carry, and control characters.
+    e->setValue(QStringLiteral("comment"), Value::string(QStringLiteral("a\uFFFEb\x01" "c") + QChar(0xD800) + QStringLiteral("d\uFFFF")));
+    const XlsxSheetDump s = write({e}, QStringLiteral("Tab\uFFFF"));
+    EXPECT_EQ(s.name, QStringLiteral("Tab"));
+    EXPECT_EQ(text(s, "L6"), QStringLiteral("ab_x0001_cd")); // openpyxl leaves the format's escape as it is
     EXPECT_EQ(s.cells.value(QStringLiteral("I6")).value.toDouble(-1), 0.0);
     EXPECT_EQ(s.cells.value(QStringLiteral("J6")).value.toDouble(-1), 0.0);
     EXPECT_EQ(s.cells.value(QStringLiteral("J8")).cached.toDouble(-1), 0.0);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 #include "support/testsupport.h"
 
@@ -77,4 +80,55 @@ TEST(Clipboard, MemoryAndSystemClipboardKeepTheText)
         EXPECT_EQ(c->text(), QStringLiteral("Zahllast\t1.234,56 €"));
     }
     EXPECT_EQ(memory.writes(), 1);
+}
+
+TEST(QtWorkspace, OpensAFileWithAConfiguredProgramAsOneArgument)
+{
+    // A reader that writes each argument it got on a line of its own.
+    const QString folder = testsupport::home() + "/open with";
+    const QString reader = folder + "/reader.sh";
+    ASSERT_TRUE(testsupport::writeFile(reader, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out.tmp\"\n"
+                                               "mv \"$0.out.tmp\" \"$0.out\"\n"));
+    QFile::setPermissions(reader, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A name a shell would split and run.
+    const QString book = folder + "/My Book; touch pwned $(touch pwned2).epub";
+    ASSERT_TRUE(testsupport::writeFile(book, "PK"));
+
+    QtWorkspace workspace;
+    EXPECT_FALSE(workspace.openFileWithApplication(book, "ebookReader")); // nothing configured
+    workspace.setLaunchCommands({
+        {"ebookReader", {reader, {"--fullscreen"}}},
+        {"missing", {"/nonexistent/selvano-no-such-reader", {}}},
+        {"unknownName", {"selvano-no-such-reader-in-path", {}}},
+        {"empty", {"", {}}},
+    });
+    EXPECT_FALSE(workspace.openFileWithApplication(book, "missing"));
+    EXPECT_FALSE(workspace.openFileWithApplication(book, "unknownName"));
+    EXPECT_FALSE(workspace.openFileWithApplication(book, "empty"));
+    EXPECT_FALSE(workspace.openFileWithApplication(folder + "/no-such.epub", "ebookReader"));
+    EXPECT_FALSE(workspace.openFileWithApplication(folder, "ebookReader")); // a folder is no file
+    EXPECT_FALSE(workspace.openFileWithApplication(QString(), "ebookReader"));
+
+    ASSERT_TRUE(workspace.openFileWithApplication(book, "ebookReader"));
+    const QString out = reader + ".out";
+    for (int i = 0; i < 500 && !QFileInfo::exists(out); ++i)
+        QThread::msleep(10);
+    const QStringList got = QString::fromUtf8(testsupport::readFile(out)).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(got, (QStringList{"--fullscreen", book}));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/pwned"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/pwned2"));
+}
+
+TEST(RecordingWorkspace, OpensWithLaunchableReadersAndExistingFilesOnly)
+{
+    const QString book = testsupport::home() + "/recorded.epub";
+    ASSERT_TRUE(testsupport::writeFile(book, "PK"));
+    RecordingWorkspace ws;
+    EXPECT_FALSE(ws.openFileWithApplication(book, "ebookReader"));
+    ws.setLaunchable("ebookReader");
+    EXPECT_TRUE(ws.openFileWithApplication(book, "ebookReader"));
+    EXPECT_FALSE(ws.openFileWithApplication(book + ".missing", "ebookReader"));
+    using K = RecordingWorkspace::Call::Kind;
+    ASSERT_EQ(ws.calls().size(), 3u);
+    EXPECT_EQ(ws.calls()[1], (RecordingWorkspace::Call{K::OpenWith, book, "ebookReader"}));
 }

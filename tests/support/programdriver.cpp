@@ -5,14 +5,18 @@
 // With SELVANO_DRIVE_SHOTS set to a folder, the main window, the entry window
 // and the VAT pre-return window are also saved there as pictures, for a look.
 // Then it opens the search over all entries and the year overview and closes them.
-// After the entry, File > Print opens the tab printout sheet, which Escape closes.
+// After the entry, File > Print opens the tab printout sheet, which Escape closes;
+// then File > Export opens the tab export sheet twice, each time closed by Escape.
 // With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
 // instead, through the File menu's Import > Client… and its file panel, and quits.
 // With SELVANO_DRIVE_ATTACH naming a file, that file is dropped onto the entry
 // window's receipt area before the entry is saved.
 // With SELVANO_DRIVE_TAB_FILE naming a file, that file is dropped onto the tab
 // window's attached-files pane before the entry is saved.
+// With SELVANO_DRIVE_HELP set, it opens the About window, the manual window and
+// the label-texts panel from the Help menu, tells what they show, and quits.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -26,12 +30,14 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -137,12 +143,75 @@ void searchAndOverview(QWidget* main)
     say(overview->isVisible() ? "overview still open" : "overview closed");
 }
 
+// Help > About, Help > Selvano Manual and Help > Report Label Texts…
+void help(QWidget* main)
+{
+    const auto trigger = [main](const char* name) {
+        auto* action = main->findChild<QAction*>(QString::fromLatin1(name));
+        if (!action) {
+            say(qPrintable(QStringLiteral("no help command ") + QString::fromLatin1(name)));
+            return false;
+        }
+        action->trigger();
+        QTest::qWait(300);
+        return true;
+    };
+    const auto centred = [](QWidget* w) {
+        const QPoint d = w->frameGeometry().center() - w->screen()->availableGeometry().center();
+        return std::abs(d.x()) <= 1 && std::abs(d.y()) <= 1;
+    };
+    if (trigger("aboutAction")) {
+        QWidget* about = topLevel("aboutWindow");
+        if (about && about->isVisible()) {
+            say(centred(about) ? "about shown centred" : "about shown off centre");
+            shoot(about, "about");
+            about->close();
+        } else {
+            say("no about window");
+        }
+    }
+    if (trigger("manualAction")) {
+        QWidget* manual = topLevel("iBookWindow");
+        auto* thumbnails = childOf<QAbstractItemView>(manual, "pdfThumbnailView");
+        if (manual && manual->isVisible() && thumbnails) {
+            say(qPrintable(QStringLiteral("manual shows %1 thumbnails").arg(thumbnails->model()->rowCount())));
+            QTest::qWait(300);
+            shoot(manual, "manual");
+            manual->close();
+        } else {
+            say("no manual window");
+        }
+    }
+    if (trigger("labelTextsAction")) {
+        QWidget* panel = topLevel("locPanel");
+        auto* table = childOf<QTableView>(panel, "labelTextsTable");
+        if (panel && panel->isVisible() && table) {
+            const QAbstractItemModel* model = table->model();
+            QString page;
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (model->index(r, 0).data(Qt::ToolTipRole).toString() == QLatin1String("locPage"))
+                    page = model->index(r, 1).data().toString();
+            say(qPrintable(QStringLiteral("label panel: %1 texts, locPage \"%2\"").arg(model->rowCount()).arg(page)));
+            shoot(panel, "labels");
+            panel->close();
+        } else {
+            say("no label panel");
+        }
+    }
+}
+
 } // namespace
 
 void driveProgram()
 {
     QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
     QWidget* main = topLevel("window");
+    if (qEnvironmentVariableIsSet("SELVANO_DRIVE_HELP") && main) {
+        help(main);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
     if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_CLIENT"); !file.isEmpty() && main) {
         importClient(main, file);
         if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
@@ -223,6 +292,23 @@ void driveProgram()
         say(sheet && !sheet->isVisible() ? "tab overview closed" : "tab overview still open");
     }
     // ---- end tab overview ----
+    // ---- tab export: File > Export opens the export sheet with the rendered overview, twice in a row ----
+    if (auto* exportAction = main->findChild<QAction*>(QStringLiteral("exportAction"))) {
+        for (int round = 1; round <= 2; ++round) {
+            exportAction->trigger();
+            QTest::qWait(300);
+            auto* sheet = main->findChild<QDialog*>(QStringLiteral("tabJournalExportWindow"));
+            auto* document = sheet ? sheet->findChild<QPdfDocument*>() : nullptr;
+            const bool shown = sheet && sheet->isVisible() && document && document->pageCount() > 0;
+            say(shown ? (round == 1 ? "tab export shown" : "tab export shown again") : "no tab export");
+            if (round == 1)
+                shoot(sheet, "tabexport");
+            if (sheet)
+                QTest::keyClick(sheet, Qt::Key_Escape);
+            say(sheet && !sheet->isVisible() ? "tab export closed" : "tab export still open");
+        }
+    }
+    // ---- end tab export ----
     if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
         childOf<QPushButton>(main, "voranmeldungButton")->click();
         QWidget* vat = topLevel("voranmeldungWindow");

@@ -17,6 +17,15 @@ public:
         m_keys << key;
         return m_mark ? QStringLiteral("«") + key + QStringLiteral("»") : key;
     }
+    // A key of another string table is recorded as "TABLE/key".
+    QString textInTable(const char* table, const QString& key) const override
+    {
+        if (QLatin1String(table) == QLatin1String(kContext))
+            return text(key);
+        const QString recorded = QString::fromLatin1(table) + QLatin1Char('/') + key;
+        m_keys << recorded;
+        return m_mark ? QStringLiteral("«") + recorded + QStringLiteral("»") : key;
+    }
     // Every key looked up, in order.
     const QStringList& keys() const { return m_keys; }
     void clear() { m_keys.clear(); }

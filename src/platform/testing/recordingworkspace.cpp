@@ -1,5 +1,7 @@
 #include "platform/testing/recordingworkspace.h"
 
+#include <QFileInfo>
+
 namespace selvano {
 
 void RecordingWorkspace::setResult(Call::Kind kind, bool result)
@@ -27,7 +29,7 @@ QStringList RecordingWorkspace::arguments(Call::Kind kind) const
 
 bool RecordingWorkspace::record(Call::Kind kind, const QString& argument)
 {
-    m_calls.push_back({kind, argument});
+    m_calls.push_back({kind, argument, {}});
     return m_results.value(int(kind), true);
 }
 
@@ -50,6 +52,12 @@ bool RecordingWorkspace::launchApplication(const QString& identifier)
 {
     const bool result = record(Call::Kind::Launch, identifier);
     return result && m_launchable.contains(identifier);
+}
+
+bool RecordingWorkspace::openFileWithApplication(const QString& path, const QString& identifier)
+{
+    m_calls.push_back({Call::Kind::OpenWith, path, identifier});
+    return m_results.value(int(Call::Kind::OpenWith), true) && m_launchable.contains(identifier) && QFileInfo(path).isFile();
 }
 
 } // namespace selvano

@@ -4,7 +4,8 @@
 // RecordingWorkspace records every request in order and answers with scripted
 // results: every request succeeds unless the test said otherwise, except that
 // launchApplication succeeds only for identifiers the test declared with
-// setLaunchable (like the real one, which launches only configured programs).
+// setLaunchable (like the real one, which launches only configured programs);
+// openFileWithApplication succeeds for those identifiers and a file that exists.
 #include "platform/workspace.h"
 
 #include <QSet>
@@ -16,9 +17,10 @@ namespace selvano {
 class RecordingWorkspace : public Workspace {
 public:
     struct Call {
-        enum class Kind { OpenFile, OpenUrl, Reveal, Launch };
+        enum class Kind { OpenFile, OpenUrl, Reveal, Launch, OpenWith };
         Kind kind;
         QString argument; // the path, URL text or identifier
+        QString application = {}; // OpenWith: the identifier (argument is the path)
         friend bool operator==(const Call&, const Call&) = default;
     };
 
@@ -36,6 +38,7 @@ public:
     bool openUrl(const QUrl& url) override;
     bool revealInFileManager(const QString& path) override;
     bool launchApplication(const QString& identifier) override;
+    bool openFileWithApplication(const QString& path, const QString& identifier) override;
     QString fileTypeDescription(const QString& path) const override { return m_descriptions.value(path); }
     QIcon fileIcon(const QString&) const override { return {}; }
 

@@ -1,0 +1,180 @@
+#include "import/importcontroller.h"
+
+#include "import/csvimport.h"
+#include "platform/alerts.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/panels.h"
+#include "platform/settings.h"
+
+#include <QFileInfo>
+
+namespace selvano {
+
+const QString ImportController::kCSVImportSheet = QStringLiteral("CSVImport");
+const QString ImportController::kOldGTImportSheet = QStringLiteral("GTImportAlert");
+
+ImportController::ImportController(const Services& services, const SharedControllers& controllers, QObject* parent)
+    : QObject(parent), m_s(services), m_ctl(controllers), m_csv(std::make_unique<CsvImport>(*this))
+{
+}
+
+ImportController::~ImportController() = default;
+
+QString ImportController::loc(const QString& key) const
+{
+    return m_s.localizer ? m_s.localizer->text(key) : key;
+}
+
+// --- the common shape --------------------------------------------------------
+
+RecordPtr ImportController::selectedTab() const
+{
+    return m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+}
+
+bool ImportController::requireTab()
+{
+    if (selectedTab())
+        return true;
+    showError(loc(QStringLiteral("You need to create a tab first.")));
+    return false;
+}
+
+RecordPtr ImportController::newEntry() const
+{
+    return m_ctl.itemsController->newObject();
+}
+
+bool ImportController::addImportedEntries(const RecordList& entries)
+{
+    ArrayController* items = m_ctl.itemsController;
+    if (entries.isEmpty() || !selectedTab() || !items)
+        return false;
+    // One insertion at the end for all of them, then one arrangement.
+    IndexSet at;
+    const qsizetype start = items->arrangedCount();
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        at.insert(start + i);
+    if (!items->insertObjects(entries, at))
+        return false;
+    items->rearrangeObjects();
+    items->setSelectedObjects(RecordList{entries.back()});
+    return true;
+}
+
+void ImportController::showError(const QString& message)
+{
+    Alert a;
+    a.style = Alert::Style::Warning;
+    a.title = loc(QStringLiteral("Error!"));
+    a.message = message;
+    a.buttons = {QStringLiteral("OK")};
+    a.cancelButton = 0;
+    m_s.alerts->runModal(a);
+}
+
+void ImportController::showImportNotAvailable()
+{
+    Alert a;
+    a.style = Alert::Style::Informational;
+    a.title = loc(QStringLiteral("Hint!"));
+    a.message = loc(QStringLiteral("This import is not available in this version of the program. Nothing was changed."));
+    a.buttons = {QStringLiteral("OK")};
+    a.cancelButton = 0;
+    m_s.alerts->runModal(a);
+}
+
+// --- sheets ------------------------------------------------------------------
+
+void ImportController::beginSheet(const QString& name)
+{
+    if (m_openSheet == name)
+        return;
+    m_openSheet = name;
+    emit sheetChanged();
+}
+
+void ImportController::didEndSheet(const QString& name)
+{
+    if (m_openSheet != name)
+        return;
+    m_openSheet.clear();
+    emit sheetChanged();
+}
+
+// --- ways in -----------------------------------------------------------------
+
+void ImportController::importFile()
+{
+    if (!requireTab())
+        return;
+    OpenPanelOptions o;
+    o.title = QStringLiteral("Aus externem Programm importieren");
+    o.extensions = {QStringLiteral("sel"), QStringLiteral("selpro"), QStringLiteral("plist")};
+    o.chooseFiles = true;
+    o.allowsMultiple = false;
+    const auto paths = m_s.panels->runOpen(o);
+    if (!paths || paths->isEmpty())
+        return;
+    importFileAtPath(paths->front());
+}
+
+void ImportController::importFileAtPath(const QString& path)
+{
+    m_s.settings->setString(QStringLiteral("importFilePath"), path);
+    const QString extension = QFileInfo(path).suffix();
+    if (m_s.log)
+        m_s.log->line(QStringLiteral("import from another program: ") + path);
+    if (extension == QLatin1String("sel") || extension == QLatin1String("plist")) {
+        openOldGTImportSheet();
+    } else if (extension == QLatin1String("selpro")) {
+        openProImportSheet();
+    } else {
+        showError(loc(QStringLiteral("The file “%1” cannot be imported with this command. It takes the files of GrandTotal ending in “.sel”, “.selpro” or “.plist”. Nothing was changed."))
+                      .arg(QFileInfo(path).fileName()));
+    }
+}
+
+void ImportController::gtImportButtonaction()
+{
+    if (m_s.log)
+        m_s.log->line(QStringLiteral("GrandTotal import of ") + m_s.settings->stringValue(QStringLiteral("importFilePath")));
+    openProImportSheet();
+}
+
+void ImportController::createBillDicsAction()
+{
+    if (m_s.log)
+        m_s.log->line(QStringLiteral("Bill import of ") + m_s.settings->stringValue(QStringLiteral("importFilePath")));
+    createBillDics();
+}
+
+// --- CSV entry import ---------------------------------------------------------
+
+void ImportController::openCSVImport()
+{
+    m_csv->openCSVImport();
+}
+
+void ImportController::cancelCSVImport()
+{
+    m_csv->cancelCSVImport();
+}
+
+void ImportController::loadCSV()
+{
+    m_csv->loadCSV();
+}
+
+void ImportController::doTheCSVImportAction()
+{
+    m_csv->doTheCSVImportAction();
+}
+
+void ImportController::doTheCSVImport()
+{
+    m_csv->doTheCSVImport();
+}
+
+} // namespace selvano

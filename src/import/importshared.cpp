@@ -1,0 +1,47 @@
+#include "import/importshared.h"
+
+#include "editing/chartlookup.h"
+#include "platform/settings.h"
+
+namespace selvano {
+
+std::array<float, 3> configuredRates(const SettingsStore& settings)
+{
+    return {settings.floatValue(QStringLiteral("prefs1Rate")), settings.floatValue(QStringLiteral("prefs2Rate")),
+            settings.floatValue(QStringLiteral("prefs3Rate"))};
+}
+
+RecordPtr accountByTitle(const ArrayController& accounts, const QString& title)
+{
+    return firstAccountWith(accounts, QStringLiteral("title"), title);
+}
+
+void applyAccount(Record& entry, const Record& account)
+{
+    entry.setValue(QStringLiteral("account"), Value::string(account.text(QStringLiteral("title"))));
+    entry.setValue(QStringLiteral("accountNumber"), Value::string(account.text(QStringLiteral("number"))));
+}
+
+std::optional<EntryAmounts> importedEntryAmounts(int kind, bool withVat, float rate, float gross)
+{
+    // The entry arithmetic with the rate given directly: tag 1 stands for it.
+    VatInput in;
+    in.amount = gross;
+    in.kind = kind;
+    in.taxBool = withVat;
+    in.taxTag = withVat ? 1 : 0;
+    in.unpaid = false;
+    in.rates = {rate, rate, rate};
+    return computeEntryAmounts(in);
+}
+
+bool applyImportedAmounts(Record& entry, int kind, bool withVat, float rate, float gross)
+{
+    const auto amounts = importedEntryAmounts(kind, withVat, rate, gross);
+    if (!amounts)
+        return false;
+    applyEntryAmounts(entry, *amounts);
+    return true;
+}
+
+} // namespace selvano

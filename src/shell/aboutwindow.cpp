@@ -1,0 +1,137 @@
+#include "shell/aboutwindow.h"
+
+#include "platform/localization.h"
+#include "platform/windowing.h"
+#include "platform/workspace.h"
+#include "shell/weblinks.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+#ifndef SELVANO_VERSION
+#define SELVANO_VERSION "0"
+#endif
+
+namespace selvano {
+
+AboutNIBController::AboutNIBController(const Services& services, QObject* parent) : QObject(parent), m_s(services) {}
+
+AboutNIBController::~AboutNIBController()
+{
+    delete m_window.data();
+}
+
+QString AboutNIBController::versionText()
+{
+    return QStringLiteral(SELVANO_VERSION);
+}
+
+const QList<AboutNIBController::Link>& AboutNIBController::links()
+{
+    static const QList<Link> links = {
+        {QStringLiteral("openManuals"), web::page(web::kCompanySite, QStringLiteral("/support/manuals/manuals.html"))},
+        {QStringLiteral("openDravik"), web::page(web::kMakerSite)},
+        {QStringLiteral("openSupport"), web::page(web::kCompanySite, QStringLiteral("/support/support.html"))},
+        {QStringLiteral("openACK"), web::page(web::kMakerSite, QStringLiteral("/acknowledgment.html"))},
+    };
+    return links;
+}
+
+QWidget* AboutNIBController::window()
+{
+    if (!m_window)
+        awakeFromNib();
+    return m_window;
+}
+
+void AboutNIBController::awakeFromNib()
+{
+    const auto text = [this](const char* key) {
+        const QString k = QString::fromUtf8(key);
+        return m_s.localizer ? m_s.localizer->text(k) : k;
+    };
+    m_window = new QWidget(nullptr, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    m_window->setObjectName(QStringLiteral("aboutWindow"));
+    m_window->setWindowTitle(text("About Selvano"));
+    auto* layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(28, 24, 28, 20);
+    layout->setSpacing(8);
+
+    auto* name = new QLabel(QStringLiteral("Selvano"), m_window);
+    name->setObjectName(QStringLiteral("aboutName"));
+    QFont big = name->font();
+    big.setPointSizeF(big.pointSizeF() * 2.0);
+    big.setBold(true);
+    name->setFont(big);
+    name->setAlignment(Qt::AlignCenter);
+    auto* version = new QLabel(text("Version %1").arg(versionText()), m_window);
+    version->setObjectName(QStringLiteral("aboutVersion"));
+    version->setAlignment(Qt::AlignCenter);
+    auto* what = new QLabel(text("Cash-basis accounts, VAT pre-returns and reports for freelancers and small businesses."),
+                            m_window);
+    what->setObjectName(QStringLiteral("aboutDescription"));
+    what->setWordWrap(true);
+    what->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+    layout->addWidget(version);
+    layout->addSpacing(6);
+    layout->addWidget(what);
+    layout->addSpacing(10);
+
+    // The links: one button each (a link-styled button takes a button's place one for one).
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    const auto link = [&](QPushButton* button, const char* objectName, void (AboutNIBController::*open)()) {
+        button->setObjectName(QString::fromLatin1(objectName));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
+        button->setPalette(palette);
+        QFont underlined = button->font();
+        underlined.setUnderline(true);
+        button->setFont(underlined);
+        connect(button, &QAbstractButton::clicked, this, open);
+        row->addWidget(button);
+    };
+    link(new QPushButton(text("Manuals"), m_window), "aboutManualsLink", &AboutNIBController::openManuals);
+    link(new QPushButton(text("Dravik Website"), m_window), "aboutDravikLink", &AboutNIBController::openDravik);
+    link(new QPushButton(text("Support"), m_window), "aboutSupportLink", &AboutNIBController::openSupport);
+    link(new QPushButton(text("Acknowledgements"), m_window), "aboutAckLink", &AboutNIBController::openACK);
+    row->addStretch(1);
+    layout->addLayout(row);
+    m_window->adjustSize();
+    m_window->setFixedSize(std::max(m_window->sizeHint().width(), 460), m_window->sizeHint().height());
+    // Centred once loaded.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = m_window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->move(frame.topLeft());
+    }
+}
+
+void AboutNIBController::showCentred()
+{
+    showCentredInFront(window());
+}
+
+void AboutNIBController::open(const QString& action)
+{
+    if (!m_s.workspace)
+        return;
+    for (const Link& l : links())
+        if (l.action == action)
+            m_s.workspace->openUrl(l.url);
+}
+
+void AboutNIBController::openManuals() { open(QStringLiteral("openManuals")); }
+void AboutNIBController::openDravik() { open(QStringLiteral("openDravik")); }
+void AboutNIBController::openSupport() { open(QStringLiteral("openSupport")); }
+void AboutNIBController::openACK() { open(QStringLiteral("openACK")); }
+
+} // namespace selvano
