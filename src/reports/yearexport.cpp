@@ -3,6 +3,7 @@
 #include "export/datevbatch.h"
 #include "export/entrylists.h"
 #include "export/exportwriters.h"
+#include "export/rtfwriter.h"
 #include "export/workbook.h"
 #include "model/archivefiles.h"
 #include "platform/alerts.h"
@@ -17,7 +18,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace selvano {
@@ -25,7 +25,6 @@ namespace selvano {
 namespace {
 
 // Shared with the tab export.
-const char* const kWriteFailedMessage = "The file \"%1\" could not be written: %2";
 const char* const kReplaceTitle = "\"%1\" already exists. Do you want to replace it?";
 const char* const kReplaceMessage =
     "A file with the same name already exists in this folder. Replacing it will overwrite its current contents.";
@@ -37,27 +36,21 @@ QString cannotWrite(const QString& path, const QString& reason)
 
 } // namespace
 
-YearExportKind yearExportKind(int code)
-{
-    using C = YearExportKind::Content;
-    auto kind = [code](C content, const char* extension, const char* title, TextEncoding encoding) {
-        return YearExportKind{code, content, QString::fromLatin1(extension), QString::fromLatin1(title), encoding};
-    };
-    switch (code) {
-    case 0: return kind(C::PdfCopy, "pdf", "Export PDF", TextEncoding::Utf8);
-    case 1: return kind(C::Rtf, "rtf", "Export RTF", TextEncoding::Utf8);
-    case 3: return kind(C::Xml, "xml", "Export XML", TextEncoding::Utf8);
-    case 4: return kind(C::Archive, "kxdby", "Export brevalo", TextEncoding::Utf8);
-    case 5: return kind(C::Workbook, "xlsx", "Export Excel", TextEncoding::Utf8);
-    case 9: return kind(C::MacCsv, "csv", "Export CSV", TextEncoding::WindowsCp1252);
-    case 99: return kind(C::Datev, "csv", "Export DATEV", TextEncoding::IsoLatin1);
-    default: return kind(C::Csv, "csv", "Export CSV", TextEncoding::WindowsCp1252);
-    }
-}
-
 YearExport::YearExport(const Services& services, const SharedControllers& controllers, const ExportWriters* writers)
-    : m_s(services), m_ctl(controllers), m_writers(writers)
+    : m_s(services), m_ctl(controllers), m_writers(writers), m_kinds(QStringLiteral("kxdby"))
 {
+    using C = ExportContent;
+    m_kinds.setWriter(C::PdfCopy, [this](const QString& p) { return writePdf(p); });
+    m_kinds.setWriter(C::Rtf, [this](const QString& p) { return writeRtf(p); });
+    auto text = [this](QString (ExportWriters::*year)() const) {
+        return [writers = m_writers, year] { return writers ? (writers->*year)() : QString(); };
+    };
+    m_kinds.setWriter(C::Csv, ExportKindTable::textWriter(text(&ExportWriters::yearCsvString), TextEncoding::WindowsCp1252));
+    m_kinds.setWriter(C::MacCsv, ExportKindTable::textWriter(text(&ExportWriters::yearCsvStringMac), TextEncoding::WindowsCp1252));
+    m_kinds.setWriter(C::Xml, ExportKindTable::textWriter(text(&ExportWriters::yearXmlString), TextEncoding::Utf8));
+    m_kinds.setWriter(C::Archive, [this](const QString& p) { return writeArchive(p); });
+    m_kinds.setWriter(C::Workbook, [this](const QString& p) { return writeWorkbook(p); });
+    m_kinds.setWriter(C::Datev, [this](const QString& p) { return writeDatev(p); });
 }
 
 QString YearExport::loc(const QString& key) const
@@ -72,52 +65,12 @@ QString YearExport::supportFile(const char* name) const
 
 bool YearExport::run(int code, const QString& proposedName)
 {
-    const YearExportKind kind = yearExportKind(code);
-    if (kind.content == YearExportKind::Content::Datev && (!m_writers || !m_writers->checkDatevNumbers()))
+    ExportKind kind = m_kinds.kind(code);
+    if (kind.content == ExportContent::Datev && (!m_writers || !m_writers->checkDatevNumbers()))
         return false;
-    if (!m_s.panels)
-        return true;
-    SavePanelOptions options;
-    options.title = kind.panelTitle;
-    options.proposedName = proposedName;
-    options.requiredExtension = kind.extension;
-    options.canCreateDirectories = true;
-    const std::optional<QString> chosen = m_s.panels->runSave(options);
-    if (!chosen)
-        return true;
-    const QString path = withRequiredExtension(*chosen, kind.extension);
-    const Status written = write(kind, path, proposedName);
-    if (written.ok || written.error.isEmpty())
-        return true;
-    if (m_s.log)
-        m_s.log->line(QStringLiteral("Year export: ") + written.error);
-    // The writers say 'Cannot write "<file>": <reason>'; the file may be another
-    // than the chosen one (the DATEV file beside it).
-    static const QRegularExpression form(QStringLiteral("^Cannot write \"(.*)\": (.*)$"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = form.match(written.error);
-    const QString file = m.hasMatch() ? m.captured(1) : path;
-    const QString reason = m.hasMatch() ? m.captured(2) : written.error;
-    runWarning(m_s.alerts, loc(QStringLiteral("Error!")),
-               loc(QString::fromLatin1(kWriteFailedMessage)).arg(QDir::toNativeSeparators(file), reason),
-               {loc(QStringLiteral("OK"))}, 0);
+    m_title = proposedName;
+    runExportKind(m_s, kind, proposedName);
     return true;
-}
-
-Status YearExport::write(const YearExportKind& kind, const QString& path, const QString& title) const
-{
-    using C = YearExportKind::Content;
-    switch (kind.content) {
-    case C::PdfCopy: return writePdf(path);
-    case C::Rtf: return writeRtf(path);
-    case C::Archive: return writeArchive(path);
-    case C::Workbook: return writeWorkbook(path, title);
-    case C::Datev: return writeDatev(path);
-    case C::Csv:
-    case C::Xml:
-    case C::MacCsv: return writeText(kind, path);
-    }
-    return writeText(kind, path);
 }
 
 Status YearExport::writePdf(const QString& path) const
@@ -135,21 +88,7 @@ Status YearExport::writeRtf(const QString& path) const
     const std::unique_ptr<QTextDocument> document = readBackHtml(html);
     if (!document)
         return Status::failure(cannotWrite(path, QStringLiteral("the page \"%1\" cannot be read").arg(html)));
-    return Status::failure(cannotWrite(path, QStringLiteral("RTF is not available")));
-}
-
-Status YearExport::writeText(const YearExportKind& kind, const QString& path) const
-{
-    if (!m_writers)
-        return Status::failure(cannotWrite(path, QStringLiteral("no writer")));
-    QString text;
-    switch (kind.content) {
-    case YearExportKind::Content::Xml: text = m_writers->yearXmlString(); break;
-    case YearExportKind::Content::MacCsv: text = m_writers->yearCsvStringMac(); break;
-    default: text = m_writers->yearCsvString(); break;
-    }
-    // A character the encoding lacks is written as "?".
-    return writeFileAtomically(path, encodeText(text, kind.encoding));
+    return writeFileAtomically(path, rtfFromDocument(*document));
 }
 
 Status YearExport::writeArchive(const QString& path) const
@@ -160,12 +99,12 @@ Status YearExport::writeArchive(const QString& path) const
     return writeFileAtomically(path, archiveBytes(ArchiveKind::Year, *year));
 }
 
-Status YearExport::writeWorkbook(const QString& path, const QString& title) const
+Status YearExport::writeWorkbook(const QString& path) const
 {
     const RecordPtr year = m_writers ? m_writers->selectedYear() : nullptr;
     if (!year || !m_s.settings)
         return Status::failure(cannotWrite(path, QStringLiteral("no year is selected")));
-    return writeWorkbookForItems(yearEntries(*year), title, path, *m_s.settings, m_writers->locale());
+    return writeWorkbookForItems(yearEntries(*year), m_title, path, *m_s.settings, m_writers->locale());
 }
 
 Status YearExport::writeDatev(const QString& path) const

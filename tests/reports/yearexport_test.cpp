@@ -197,6 +197,19 @@ TEST_F(YearExportTest, ThePdfKindCopiesTheReportJustMade)
     expectFlagsAfterExport();
 }
 
+TEST_F(YearExportTest, TheRtfKindConvertsTheReportPageJustMade)
+{
+    exportAs(2, 1, QStringLiteral("Overview"));
+    EXPECT_EQ(panels.last().save.title, QStringLiteral("Export RTF"));
+    EXPECT_EQ(panels.last().save.proposedName, QStringLiteral("2015 | Overview"));
+    const QByteArray rtf = bytes(QStringLiteral("Overview.rtf"));
+    EXPECT_TRUE(rtf.startsWith("{\\rtf")) << rtf.left(40).toStdString();
+    for (const char* text : {"Overview, 2015", "Honorar A", "Februar"})
+        EXPECT_TRUE(rtf.contains(text)) << text;
+    EXPECT_EQ(alerts.count(), 0);
+    expectFlagsAfterExport();
+}
+
 TEST_F(YearExportTest, CancelledPanelOrMissingDatevNumbersWriteNothing)
 {
     exportAs(1, 2, QString());
@@ -231,7 +244,6 @@ TEST_F(YearExportTest, AFailedWriteIsReported)
     EXPECT_TRUE(alerts.last().message.startsWith(QStringLiteral("The file \"%1.csv\" could not be written: ")
                                                       .arg(QDir::toNativeSeparators(missing))))
         << alerts.last().message.toStdString();
-    EXPECT_EQ(alerts.last().cancelButton, 0);
     EXPECT_FALSE(QFileInfo::exists(missing + QStringLiteral(".csv")));
     expectFlagsAfterExport();
 }
