@@ -9,8 +9,6 @@
 #include "platform/alerts.h"
 #include "platform/fileio.h"
 #include "platform/localization.h"
-#include "platform/log.h"
-#include "platform/panels.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "reports/reportframe.h"
