@@ -95,12 +95,39 @@ public:
     void doTheCSVImportAction();
     void doTheCSVImport();
 
+    // --- Preview list of the GrandTotal and Bill imports (importpreview.cpp) ---
+    // The entries waiting for the user's confirmation, shown by number.
+    ArrayController* importArrayController() const { return m_importArrayController; }
+    // The chosen account ("selectedBillImportAccountValue") or category
+    // ("selectedBillImportCategoryValue") title into every preview entry; no
+    // choice removes the key.
+    void applyBillAccountAll();
+    void applyBillCategoryAll();
+    // Both sheets' date choices back to 0; scheduleZeroTag does it 0.3 s later.
+    void delayedZeroTag();
+    void scheduleZeroTag();
+    // The account step over the preview list: with a non-empty chart, an
+    // account title it lacks is refused with a message naming it (false,
+    // nothing changed); otherwise each titled entry gets the first account of
+    // that title, its number included. An empty chart changes nothing.
+    bool getAccountNumberForBillImport();
+    // The amount and VAT step over the preview list, every entry an income.
+    void doTheMathForBillImport();
+    // The sheets' spinner.
+    bool isPreviewBusy() const { return m_previewBusy; }
+    void setPreviewBusy(bool busy);
+    // --- end preview list ---
+
+
     static const QString kCSVImportSheet;
     static const QString kOldGTImportSheet;
 
 signals:
     // An import sheet opened or ended.
     void sheetChanged();
+    // Preview list: values of its entries changed; the spinner turned.
+    void previewChanged();
+    void previewBusyChanged(bool busy);
 
 private:
     Services m_s;
@@ -108,6 +135,9 @@ private:
     QPointer<QWidget> m_window;
     QString m_openSheet;
     std::unique_ptr<CsvImport> m_csv;
+    // Preview list of the GrandTotal and Bill imports.
+    ArrayController* m_importArrayController = nullptr;
+    bool m_previewBusy = false;
 };
 
 } // namespace selvano
