@@ -29,6 +29,7 @@
 #include "import/csvimportsheet.h"    // import
 #include "import/importcontroller.h"  // import
 #include "import/importmenu.h"        // import
+#include "import/grandtotalprosheet.h" // GrandTotal import
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -491,6 +492,11 @@ public:
         installImportCommands(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
                               importController, &localizer);
         // ---- end import ----
+        // ---- GrandTotal import ----
+        // The preview sheet of the newer GrandTotal import (hand-over files, ".selpro" from the
+        // File menu); the hidden button and the notification reach it through the import block.
+        gtProImportSheet = new GrandTotalProSheet(importController, &localizer, window);
+        // ---- end GrandTotal import ----
         // ---- help ----
         // The Help menu's manual (PDF window and e-book), help pages, report label
         // texts and About window; the e-book reader is the setting's or the first found.
@@ -741,6 +747,7 @@ private:
     SingleProgram* singleProgram = nullptr; // hand-over files
     ImportController* importController = nullptr; // import
     CsvImportSheet* csvImportSheet = nullptr;     // import
+    GrandTotalProSheet* gtProImportSheet = nullptr; // GrandTotal import
 };
 
 } // namespace

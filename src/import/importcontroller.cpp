@@ -1,6 +1,7 @@
 #include "import/importcontroller.h"
 
 #include "import/csvimport.h"
+#include "import/grandtotalproimport.h"
 #include "import/importpreview.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
@@ -17,7 +18,8 @@ const QString ImportController::kOldGTImportSheet = QStringLiteral("GTImportAler
 
 ImportController::ImportController(const Services& services, const SharedControllers& controllers, QObject* parent)
     : QObject(parent), m_s(services), m_ctl(controllers), m_csv(std::make_unique<CsvImport>(*this)),
-      m_importArrayController(makeImportArrayController(this))
+      m_importArrayController(makeImportArrayController(this)),
+      m_grandTotal(std::make_unique<GrandTotalProImport>(*this))
 {
 }
 

@@ -27,6 +27,7 @@
 namespace selvano {
 
 class CsvImport;
+class GrandTotalProImport;
 
 class ImportController : public QObject {
     Q_OBJECT
@@ -118,6 +119,14 @@ public:
     void setPreviewBusy(bool busy);
     // --- end preview list ---
 
+    // --- Newer GrandTotal import (grandtotalproimport.h) -------------------
+    GrandTotalProImport& grandTotal() { return *m_grandTotal; }
+    void createGTDictionaries();
+    void applyGTDateAll();
+    void doTheProImport();
+    void cancelProSheet();
+    static const QString kGTProImportSheet;
+    // --- end newer GrandTotal import ---
 
     static const QString kCSVImportSheet;
     static const QString kOldGTImportSheet;
@@ -138,6 +147,7 @@ private:
     // Preview list of the GrandTotal and Bill imports.
     ArrayController* m_importArrayController = nullptr;
     bool m_previewBusy = false;
+    std::unique_ptr<GrandTotalProImport> m_grandTotal;
 };
 
 } // namespace selvano
