@@ -50,16 +50,16 @@ GrandTotalProSheet::GrandTotalProSheet(ImportController* controller, const Local
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     };
+    // The rate of a row with VAT; nothing for a row without.
     TableColumn rate{QStringLiteral("properties.taxPerecent"), loc("VAT"), {}, {}, false, {}, {}};
-    rate.role = [](const Record& r, int role) -> QVariant {
-        if (role == Qt::DisplayRole)
-            return r.flag(QStringLiteral("taxBool"))
-                       ? QVariant(QLocale().toString(double(r.floatValue(QStringLiteral("taxPerecent"))), 'g', 7)
-                                  + QStringLiteral(" %"))
-                       : QVariant(QString());
+    rate.role = [](const Record&, int role) -> QVariant {
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
+    };
+    rate.format = [](const Value& v) {
+        const float r = v.toFloat();
+        return r == 0.0f ? QString() : QLocale().toString(double(r), 'g', 7) + QStringLiteral(" %");
     };
     TableColumn account{QStringLiteral("properties.account"), loc("Account"), {}, {}, false, {}, {}};
     TableColumn category{QStringLiteral("properties.group"), loc("Category"), {}, {}, false, {}, {}};
@@ -70,7 +70,9 @@ GrandTotalProSheet::GrandTotalProSheet(ImportController* controller, const Local
     m_table->verticalHeader()->hide();
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    m_table->setWordWrap(false);
     m_table->setMinimumSize(720, 240);
 
     // The choices for all rows.
@@ -211,8 +213,6 @@ void GrandTotalProSheet::refresh()
     if (open && !isVisible()) {
         fillChoices();
         showSettings();
-        m_table->resizeColumnsToContents();
-        m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
         show();
     } else if (!open && isVisible()) {
         hide();

@@ -136,6 +136,8 @@ TEST(GrandTotalProSheetPictures, Screenshots)
         GTEST_SKIP() << "SELVANO_SCREENSHOTS not set";
     for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
         const QString suffix = language == Localizer::Language::German ? k("_de") : k("_en");
+        const QLocale before;
+        QLocale::setDefault(QLocale(language == Localizer::Language::German ? k("de_DE") : k("en_US")));
         testsupport::TestServices t;
         t.settings.setInteger(k("prefs1Rate"), 19);
         t.settings.setInteger(k("prefs2Rate"), 7);
@@ -167,5 +169,6 @@ TEST(GrandTotalProSheetPictures, Screenshots)
         QTest::qWait(100);
         sheet.grab().save(folder + k("/gtimport_sheet") + suffix + k(".png"));
         imports.cancelProSheet();
+        QLocale::setDefault(before);
     }
 }
