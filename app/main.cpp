@@ -31,6 +31,7 @@
 #include "import/importmenu.h"        // import
 #include "import/oldgtimport.h"       // older GrandTotal import
 #include "import/oldgtimportsheet.h"  // older GrandTotal import
+#include "import/grandtotalprosheet.h" // GrandTotal import
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -504,6 +505,11 @@ public:
         // The sheet the File menu opens for ".sel" and ".plist" files.
         oldGTImportSheet = new OldGTImportSheet(importController, &importController->oldGT(), &localizer, window);
         // ---- end older GrandTotal import ----
+        // ---- GrandTotal import ----
+        // The preview sheet of the newer GrandTotal import (hand-over files, ".selpro" from the
+        // File menu); the hidden button and the notification reach it through the import block.
+        gtProImportSheet = new GrandTotalProSheet(importController, &localizer, window);
+        // ---- end GrandTotal import ----
         // ---- help ----
         // The Help menu's manual (PDF window and e-book), help pages, report label
         // texts and About window; the e-book reader is the setting's or the first found.
@@ -766,6 +772,7 @@ private:
     ImportController* importController = nullptr; // import
     CsvImportSheet* csvImportSheet = nullptr;     // import
     OldGTImportSheet* oldGTImportSheet = nullptr; // older GrandTotal import
+    GrandTotalProSheet* gtProImportSheet = nullptr; // GrandTotal import
 };
 
 } // namespace
