@@ -56,6 +56,7 @@
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
+#include "reports/customreportoutputs.h"     // custom report outputs
 #include "reports/reportswindow.h"           // custom reports
 #include "reports/reportswindowcontroller.h" // custom reports
 #include "reports/searchwindow.h"            // search and year overview
@@ -257,8 +258,13 @@ public:
         customReportsButton = addCustomReportsButton(journalWindow, journalController, &localizer);
         installReportsProgressSheet(journalController, &localizer, window);
         journalController->setReportsWindowMaker([this](ReportsWindowController& reports) {
-            reports.setWindow(new ReportsWindow(&reports, &localizer, &settings, window));
+            auto* reportsWindow = new ReportsWindow(&reports, &localizer, &settings, window);
+            reports.setWindow(reportsWindow);
             reports.setManualUrl(web::page(web::kMakerSite, QStringLiteral("/ibook/")));
+            // ---- Custom report outputs: preview, print and workbook buttons, the window's preview panel ----
+            installCustomReportOutputs(reportsWindow, &reports, &localizer);
+            reports.setLetterhead([this] { return vatController->tabLetterhead(); });
+            // ---- end Custom report outputs ----
         });
         // ---- end Custom reports ----
         // ---- Search and year overview: "Suche" over every entry, "Übersicht" of the selected year by month ----

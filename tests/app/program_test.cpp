@@ -286,6 +286,8 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
         EXPECT_TRUE(output.contains("driver: tab export shown")) << output.toStdString();
         EXPECT_TRUE(output.contains("driver: tab export shown again")) << output.toStdString();
         EXPECT_FALSE(output.contains("driver: tab export still open")) << output.toStdString();
+        // The custom-report window's preview: the filtered entries rendered and shown in its panel.
+        EXPECT_TRUE(output.contains("driver: custom report preview shown")) << output.toStdString();
 
         auto clients = testsupport::readDatabase(Paths());
         ASSERT_TRUE(clients.ok()) << clients.error().toStdString();

@@ -7,6 +7,7 @@
 // Then it opens the search over all entries and the year overview and closes them.
 // After the entry, File > Print opens the tab printout sheet, which Escape closes;
 // then File > Export opens the tab export sheet twice, each time closed by Escape.
+// Then the custom-report window runs its filter and shows its PDF preview.
 // With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
 // instead, through the File menu's Import > Client… and its file panel, and quits.
 // With SELVANO_DRIVE_ATTACH naming a file, that file is dropped onto the entry
@@ -468,6 +469,31 @@ void driveProgram()
         }
     }
     // ---- end tab export ----
+    // ---- custom report outputs: the custom-report window's filter, then its preview in its own panel ----
+    if (auto* customReports = main->findChild<QPushButton*>(QStringLiteral("customReportsButton"))) {
+        customReports->click();
+        QTest::qWait(100);
+        auto* reports = main->findChild<QWidget*>(QStringLiteral("reportsWindow"));
+        auto* filter = childOf<QPushButton>(reports, "filterButton");
+        auto* preview = childOf<QPushButton>(reports, "customReportPreviewButton");
+        if (!reports || !filter || !preview) {
+            say("no custom report outputs");
+        } else {
+            filter->click();
+            QTest::qWait(500);
+            preview->click();
+            QTest::qWait(1500);
+            auto* panel = childOf<QWidget>(reports, "customReportPreviewWindow");
+            auto* document = panel ? panel->findChild<QPdfDocument*>() : nullptr;
+            say(panel && panel->isVisible() && document && document->pageCount() > 0 ? "custom report preview shown"
+                                                                                     : "no custom report preview");
+            shoot(panel, "customreportpreview");
+            if (panel)
+                panel->close();
+            reports->close();
+        }
+    }
+    // ---- end custom report outputs ----
     if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
         childOf<QPushButton>(main, "voranmeldungButton")->click();
         QWidget* vat = topLevel("voranmeldungWindow");
