@@ -10,6 +10,7 @@
 #include "editing/addcontroller.h"
 #include "editing/entryattachment.h"
 #include "editing/entrylist.h"
+#include "editing/listremoval.h"
 #include "export/datevbatch.h"
 #include "export/exportkinds.h"
 #include "export/exportwriters.h"
@@ -17,6 +18,7 @@
 #include "import/csvimport.h"
 #include "import/importcontroller.h"
 #include "import/oldgtimport.h"
+#include "ledgers/depreciationcontroller.h"
 #include "ledgers/inventorycontroller.h"
 #include "ledgers/kassenbuchcontroller.h"
 #include "ledgers/ledgeroutput.h"
@@ -107,6 +109,9 @@ const Known kKnown[] = {
     {"Hint", "This is the first time you 'drop' an entry into another tab.", "OK"},
     {"Error!", "Entry could not be copied.", "OK"},
     {"Delete Entry", "Deleting entries is permanent", "Cancel"},
+    {"Delete Account", "Deleting accounts is permanent", "Cancel"},
+    {"Delete Category", "Deleting categories is permanent", "Cancel"},
+    {"Delete Template", "Deleting templates is permanent", "Cancel"},
     {"Watch Out!", "The corresponding tab is already marked as used for a VAT declaration.", "Cancel"},
     {"Error!", "Posten ist unvollständig ausgefüllt. Bitte Steuersatz angeben.", "OK"},
     {"Error!", "Bei dem ausgewählten Steuersatz ist die Aktion überflüssig.", "OK"},
@@ -154,6 +159,7 @@ const Known kKnown[] = {
     {"Error!", "In order to deposit cash", "OK"},
     {"Watch Out!", "Deleting complete years is not recommended.", "Cancel"},
     {"Warning!", "Deleting inventory items is permanent", "Cancel"},
+    {"Warning!", "Deleting depreciation entries is permanent", "Cancel"},
     // Archives and the version-1 migration.
     {"Watch Out!", "You are about to replace your brevalo database.", "Cancel"},
     {"Watch Out!", "You are about to replace your brevalo chart of accounts.", "Cancel"},
@@ -476,6 +482,20 @@ protected:
         alerts.queueAnswer(ScriptedAlerts::kEscape);
         list.remove();
 
+        // The chart of accounts, the categories and the templates.
+        ListRemoval removal(services, ctl);
+        for (const auto& [list, remove] :
+             {std::pair{ctl.accountController, &ListRemoval::removeAccount},
+              std::pair{ctl.groupController, &ListRemoval::removeGroup},
+              std::pair{ctl.templateController, &ListRemoval::removeTemplate}}) {
+            const RecordPtr record = list->newObject();
+            list->addObject(record);
+            list->setSelectedObjects({record});
+            alerts.queueAnswer(ScriptedAlerts::kEscape);
+            (removal.*remove)();
+            EXPECT_TRUE(list->arrangedObjects().contains(record));
+        }
+
         // The calculator's net amount of an entry without a rate, and of one that needs none.
         AddController c(services, ctl);
         settings.setInteger(q("calculatorHelpIndex"), 1);
@@ -596,6 +616,14 @@ protected:
         alerts.queueAnswer(ScriptedAlerts::kEscape);
         cashBook.deleteCashBook();
         EXPECT_EQ(ctl.cashBookController->arrangedCount(), 1);
+
+        AllowanceController allowances(services, ctl);
+        const RecordPtr asset = Record::create(RecordType::Allowance);
+        ctl.allowancesController->addObject(asset);
+        ctl.allowancesController->setSelectedObjects({asset});
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        allowances.deleteAllowanceItem();
+        EXPECT_EQ(ctl.allowancesController->arrangedCount(), 1);
 
         InventoryController inventory(services, ctl);
         const RecordPtr item = Record::create(RecordType::InventoryItem);
