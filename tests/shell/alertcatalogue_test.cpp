@@ -17,6 +17,7 @@
 #include "export/tabexport.h"
 #include "import/csvimport.h"
 #include "import/importcontroller.h"
+#include "import/importpreview.h"
 #include "import/oldgtimport.h"
 #include "ledgers/depreciationcontroller.h"
 #include "ledgers/inventorycontroller.h"
@@ -33,14 +34,17 @@
 #include "platform/alerts.h"
 #include "platform/datefield.h"
 #include "platform/network.h"
+#include "platform/plist.h"
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
 #include "platform/singleprogram.h"
 #include "platform/testing/recordingworkspace.h"
 #include "platform/testing/scriptednetwork.h"
 #include "platform/testing/scriptedpanels.h"
+#include "reports/customreportpage.h"
 #include "reports/journalcontroller.h"
 #include "reports/reportframe.h"
+#include "reports/reportswindowcontroller.h"
 #include "reports/uebersicht.h"
 #include "reports/yearexport.h"
 #include "shell/services/mailer.h"
@@ -54,12 +58,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
 #include <set>
 
 #include "vat/controllerfixture.h"
@@ -142,7 +148,8 @@ const Known kKnown[] = {
     {"\"EXTF_Tab.csv\" already exists. Do you want to replace it?", "A file with the same name already exists", "Cancel"},
     {"\"EXTF_Year.csv\" already exists. Do you want to replace it?", "A file with the same name already exists",
      "Cancel"},
-    // Annual reports and the overview.
+    // Annual reports, the custom report's outputs (the same "Ooops!" as the annual
+    // reports; its workbook's write failure is the exports' "The file \"") and the overview.
     {"Patience!", "Creating reports is a lot of work", "OK"},
     {"Ooops!", "Something went wrong while generating the reports.", "OK"},
     {"Error!", "Du hast keinerlei Abrechnungen angelegt.", "OK"},
@@ -153,6 +160,23 @@ const Known kKnown[] = {
     {"GrandTotal Import", "The import from GrandTotal works", "OK"},
     {"Error!", "Please choose whether the invoices are imported as expenses or as income.", "OK"},
     {"Error!", "The selected file is either empty, not formatted correctly, or corrupted.", "OK"},
+    // The GrandTotal hand-over with its preview, and the file chosen from the File menu.
+    {"Error!", "The GrandTotal file “Catalogue.brevo” cannot be read.", "OK"},
+    {"Error!", "The file “Catalogue.brevo” holds no list of GrandTotal invoices.", "OK"},
+    {"Error!", "The GrandTotal file “Catalogue.brevo” holds no invoices.", "OK"},
+    {"Error!", "The GrandTotal file “Catalogue.brevo” cannot be imported. Invoice “R-3”: “items” is not a list", "OK"},
+    {"Error!", "The GrandTotal file “Catalogue.brevo” cannot be imported. Line 1 of invoice “R-3”: The VAT rate 16",
+     "OK"},
+    {"Error!", "The GrandTotal file “Catalogue.brevo” cannot be imported. Invoice “R-3”: Its lines carry different",
+     "OK"},
+    {"How do you want brevalo to handle the GrandTotal data?", "Should brevalo create just one single entry", "Cancel"},
+    {"Hint!", "Another import is waiting for your confirmation.", "OK"},
+    {"Error!", "You've selected 'Paid' to be used as the entry date for imported GrandTotal items", "OK"},
+    {"Error!", "Invoice “R-2” has no due date.", "OK"},
+    {"Error!", "Invoice “R-2” has no sent date.", "OK"},
+    {"Error!", "The account “Porto” is not in the chart of accounts of this client.", "OK"},
+    {"Hinweis!", "2 from 2 items were not imported since they already existed in the tab.", "OK"},
+    {"Error!", "The file “Catalogue.txt” cannot be imported with this command.", "OK"},
     // Side ledgers: cash book, inventory (their questions share ledgerConfirm and
     // ledgerConfirmCancelDefault, their messages ledgerAlert).
     {"Error!", "In order to copy an entry into the ledger", "OK"},
@@ -604,6 +628,139 @@ protected:
         take(alerts);
     }
 
+    // The alerts of the newer GrandTotal import: files it refuses, the question
+    // of one entry per invoice or per line, the preview's date and account
+    // choices, a second hand-over while the preview waits, invoices imported twice.
+    void grandTotalAlerts()
+    {
+        settings.setInteger(q("prefs1Rate"), 19);
+        settings.setInteger(q("prefs2Rate"), 7);
+        settings.setInteger(q("prefs3Rate"), 5);
+        const RecordPtr account = ctl.accountController->newObject();
+        account->setValue(q("number"), Value::string(q("8400")));
+        account->setValue(q("title"), Value::string(q("Erlöse 19 %")));
+        ctl.accountController->addObject(account);
+        const RecordPtr target = addTab(q("GrandTotal"), {});
+        ImportController imports(services, ctl);
+        const auto items = [&] { return target->records(q("items")).size(); };
+        const QString file = testsupport::home() + q("/Catalogue.brevo");
+        settings.setString(q("importFilePath"), file);
+        const auto handOver = [&](const Value& root, std::optional<int> answer) {
+            testsupport::writeFile(file, writeXmlPlist(root));
+            if (answer)
+                alerts.queueAnswer(*answer);
+            imports.gtImportButtonaction();
+        };
+        const auto date = [](int month, int day) {
+            return Value::date(Date::fromDateTime(QDateTime(QDate(2015, month, day), QTime(12, 0))));
+        };
+        const auto line = [](double cost, int rate, const char* uid) {
+            return Value::dict(Dict{{q("name"), Value::string(q("Beratung"))},
+                                    {q("cost"), Value::real(cost)},
+                                    {q("uid"), Value::string(q(uid))},
+                                    {q("taxPercentage"), Value::int32(rate)}});
+        };
+        const auto invoice = [](const char* name, double gross, const Array& lines) {
+            return Dict{{q("name"), Value::string(q(name))},      {q("uid"), Value::string(q(name))},
+                        {q("clientName"), Value::string(q("Muster GmbH"))}, {q("gross"), Value::real(gross)},
+                        {q("items"), Value::array(lines)}};
+        };
+        // R-1 is paid, due and sent; R-2 none of these.
+        Dict paid = invoice("R-1", 119, {line(119, 19, "R-1-1")});
+        paid.set(q("datePaid"), date(4, 2));
+        paid.set(q("dateDue"), date(3, 31));
+        paid.set(q("dateSent"), date(3, 1));
+        const Value invoices =
+            Value::array({Value::dict(paid), Value::dict(invoice("R-2", 107, {line(107, 7, "R-2-1")}))});
+        const auto withThird = [&](const Dict& third) {
+            Array all = invoices.toArray();
+            all.append(Value::dict(third));
+            return Value::array(all);
+        };
+
+        // Files that cannot be imported: missing, not a list, no invoices, a key of the wrong kind.
+        QFile::remove(file);
+        imports.gtImportButtonaction();
+        handOver(Value::dict(paid), std::nullopt);
+        handOver(Value::array({}), std::nullopt);
+        Dict itemsAsText = invoice("R-3", 10, {});
+        itemsAsText.set(q("items"), Value::string(q("Beratung")));
+        handOver(withThird(itemsAsText), std::nullopt);
+        // Escape in the question is Cancel: no preview.
+        handOver(invoices, ScriptedAlerts::kEscape);
+        EXPECT_FALSE(imports.isSheetOpen(ImportController::kGTProImportSheet));
+        EXPECT_TRUE(imports.importArrayController()->arrangedObjects().isEmpty());
+        // The rates, checked after the question: a rate none of the configured,
+        // and lines of different rates for one entry per invoice.
+        handOver(withThird(invoice("R-3", 116, {line(116, 16, "R-3-1")})), kAlertAlternate);
+        handOver(withThird(invoice("R-3", 226, {line(119, 19, "R-3-1"), line(107, 7, "R-3-2")})), kAlertDefault);
+        EXPECT_FALSE(imports.isSheetOpen(ImportController::kGTProImportSheet));
+
+        // The preview: an account the chart lacks, a second hand-over, the dates R-2 lacks.
+        settings.setString(importpreview::kAccountSetting, q("Porto"));
+        handOver(invoices, kAlertDefault);
+        EXPECT_TRUE(imports.isSheetOpen(ImportController::kGTProImportSheet));
+        handOver(invoices, std::nullopt);
+        for (const int choice : {1, 2, 3}) {
+            settings.setInteger(importpreview::kGTDateSetting, choice);
+            imports.applyGTDateAll();
+            scheduler.advance(importpreview::kZeroTagDelay);
+        }
+        imports.doTheProImport();
+        EXPECT_EQ(items(), 0);
+        settings.remove(importpreview::kAccountSetting);
+        imports.applyBillAccountAll();
+        imports.doTheProImport();
+        EXPECT_EQ(items(), 2);
+        // The same invoices again: both skipped, and said so.
+        handOver(invoices, kAlertDefault);
+        imports.doTheProImport();
+        EXPECT_EQ(items(), 2);
+
+        // File > Import from another program: a file of another kind.
+        imports.importFileAtPath(testsupport::home() + q("/Catalogue.txt"));
+        QFile::remove(file);
+        take(alerts);
+    }
+
+    // The alerts of the custom report's outputs: a page that cannot be written
+    // (preview and print), a workbook that cannot be written.
+    void customReportAlerts()
+    {
+        ScriptedPanels panels;
+        PanelService* const oldPanels = services.panels;
+        services.panels = &panels;
+        {
+            JournalController journal(services, ctl);
+            journal.openReports();
+            ReportsWindowController& reports = *journal.reportsController();
+            reports.setFilter();
+            scheduler.advance(ReportsWindowController::kDelay);
+            const QString page = QDir(paths.supportFolder()).filePath(q(kCustomReportHtmlFile));
+            QDir().mkpath(page + q("/in-the-way"));
+            reports.preview();
+            reports.print();
+            QDir(page).removeRecursively();
+            panels.queuePath(testsupport::home() + q("/no/such/folder/Report.xlsx"));
+            reports.exportWorkbook();
+            EXPECT_FALSE(reports.windowState().busy());
+        }
+        services.panels = oldPanels;
+        // Their texts are those of other outputs: these are the ones shown here.
+        const std::pair<QString, QString> expected[] = {
+            {q("Ooops!"), q("Something went wrong while generating the reports.")},
+            {q("Ooops!"), q("Something went wrong while generating the reports.")},
+            {q("Error!"), q("The file \"") + testsupport::home() + q("/no/such/folder/Report.xlsx\"")},
+        };
+        ASSERT_EQ(alerts.shown().size(), std::size(expected));
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            const Alert& a = alerts.shown()[i].alert;
+            EXPECT_EQ(a.title, expected[i].first);
+            EXPECT_TRUE(a.message.startsWith(expected[i].second)) << a.message.toStdString();
+        }
+        take(alerts);
+    }
+
     // The alerts of the side ledgers.
     void ledgerAlerts()
     {
@@ -721,6 +878,8 @@ TEST_F(AlertCatalogue, EscapeAndCloseGiveTheCancellingAnswerOfEveryAlert)
     editingAlerts();
     exportAndReportAlerts();
     importAlerts();
+    grandTotalAlerts();
+    customReportAlerts();
     ledgerAlerts();
     shellAlerts();
     platformAlerts();
