@@ -1,5 +1,6 @@
 #include "reports/annualreports.h"
 
+#include "reports/taxableincomereport.h"
 #include "reports/turnoverreport.h"
 
 #include <array>
@@ -12,7 +13,7 @@ const AnnualReport* annualReport(int tag)
         {1, "locTurnovers", "Preview - Turnover", " | Turnover", buildTurnoverReport},
         {2, "locOverview", "Preview - Overview", " | Overview", {}},
         {3, "locTaxes", "Preview - Taxes", " | Taxes", {}},
-        {4, "locTaxableIncome", "Preview - Taxable Income", " | Taxable Income", {}},
+        {4, "locTaxableIncome", "Preview - Taxable Income", " | Taxable Income", buildTaxableIncomeReport},
     }};
     if (tag < 1 || tag > int(reports.size()))
         return nullptr;
