@@ -29,6 +29,8 @@
 #include "import/csvimportsheet.h"    // import
 #include "import/importcontroller.h"  // import
 #include "import/importmenu.h"        // import
+#include "import/oldgtimport.h"       // older GrandTotal import
+#include "import/oldgtimportsheet.h"  // older GrandTotal import
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -71,6 +73,9 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
+#include "shell/services/feedbackcontroller.h" // feedback
+#include "shell/services/feedbackmenu.h"       // feedback
+#include "shell/services/newsletter.h"         // feedback
 #include "shell/trackingviewsidebar.h" // side view
 #include "shell/updatechecker.h" // update check
 #include "shell/weblinks.h" // custom reports, archives
@@ -206,6 +211,9 @@ public:
         configureWinstonLaunch(workspace, settings);
         vatController = new VatController(services, controllers, this);
         vatController->setAmountLocale(QLocale());
+        // The letterhead that opens every report page: it opens the font element the
+        // page head closes, and the reports' head carries company and tax number.
+        vatController->setTabLetterhead(QStringLiteral("<font face=\"Lucida Grande\" size=\"2\">"));
         voranmeldungWindow = std::make_unique<VoranmeldungWindow>(vatController, &localizer, &images, &settings);
         connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, vatController,
                 &VatController::openVoranmeldungsWindow);
@@ -496,6 +504,10 @@ public:
         installImportCommands(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
                               importController, &localizer);
         // ---- end import ----
+        // ---- older GrandTotal import ----
+        // The sheet the File menu opens for ".sel" and ".plist" files.
+        oldGTImportSheet = new OldGTImportSheet(importController, &importController->oldGT(), &localizer, window);
+        // ---- end older GrandTotal import ----
         // ---- help ----
         // The Help menu's manual (PDF window and e-book), help pages, report label
         // texts and About window; the e-book reader is the setting's or the first found.
@@ -504,6 +516,15 @@ public:
         manualController = new iBookController(services, this);
         installHelpCommands(*window, *helpCommands, *manualController, *gui, &localizer);
         // ---- end help ----
+        // ---- feedback ----
+        // The feedback window (Help > Send Feedback…), the newsletter window (Help >
+        // Newsletter…, the title bar's button) and the subscribe panel of the start-up.
+        // The feedback window's manual button opens the e-book, as the Help menu's item does.
+        feedbackController = new FeedbackController(services, this);
+        newsletter = new NewsletterSubscriptions(services, this);
+        installFeedbackCommands(*window, *feedbackController, *newsletter, &localizer);
+        feedbackController->setManualCommand([this] { helpCommands->showIBookWindow(); });
+        // ---- end feedback ----
     }
 
     // ---- hand-over files ----
@@ -728,6 +749,8 @@ private:
     ChartsOfAccounts* chartsOfAccounts = nullptr; // charts of accounts
     HelpCommands* helpCommands = nullptr;         // help
     iBookController* manualController = nullptr;  // help
+    FeedbackController* feedbackController = nullptr; // feedback
+    NewsletterSubscriptions* newsletter = nullptr;    // feedback
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;
@@ -747,6 +770,7 @@ private:
     SingleProgram* singleProgram = nullptr; // hand-over files
     ImportController* importController = nullptr; // import
     CsvImportSheet* csvImportSheet = nullptr;     // import
+    OldGTImportSheet* oldGTImportSheet = nullptr; // older GrandTotal import
 };
 
 } // namespace

@@ -27,6 +27,7 @@
 namespace selvano {
 
 class CsvImport;
+class OldGTImport;
 
 class ImportController : public QObject {
     Q_OBJECT
@@ -85,6 +86,8 @@ public:
     void openProImportSheet();
     void createBillDics();
     void openOldGTImportSheet();
+    // The older GrandTotal sheet and its commands (oldgtimport.h).
+    OldGTImport& oldGT();
 
     // --- CSV entry import (csvimport.h) ----------------------------------
     CsvImport& csv() { return *m_csv; }
@@ -108,6 +111,7 @@ private:
     QPointer<QWidget> m_window;
     QString m_openSheet;
     std::unique_ptr<CsvImport> m_csv;
+    std::shared_ptr<OldGTImport> m_oldGT; // made when first used
 };
 
 } // namespace selvano

@@ -41,6 +41,13 @@ TEST_F(ImportControllerTest, TheFileMenuCommandGoesByTheExactExtension)
         panels.queuePath(path);
         imports->importFile();
         EXPECT_EQ(settings.stringValue(k("importFilePath")), path);
+        if (k(c.name).endsWith(k(".sel")) || k(c.name).endsWith(k(".plist"))) {
+            // The older GrandTotal sheet opens and waits for the user's choices.
+            EXPECT_EQ(alerts.count(), 0) << c.name;
+            EXPECT_TRUE(imports->isSheetOpen(ImportController::kOldGTImportSheet)) << c.name;
+            imports->didEndSheet(ImportController::kOldGTImportSheet);
+            continue;
+        }
         ASSERT_EQ(alerts.count(), 1) << c.name;
         if (c.known) {
             EXPECT_EQ(alerts.last().message, kNotAvailable) << c.name;

@@ -13,13 +13,21 @@
 // window's receipt area before the entry is saved.
 // With SELVANO_DRIVE_TAB_FILE naming a file, that file is dropped onto the tab
 // window's attached-files pane before the entry is saved.
+// With SELVANO_DRIVE_IMPORT_OLDGT naming an older GrandTotal file, it imports that
+// file through File > Import and the GrandTotal sheet (income with VAT), and quits.
 // With SELVANO_DRIVE_HELP set, it opens the About window, the manual window and
 // the label-texts panel from the Help menu, tells what they show, and quits.
+// With SELVANO_DRIVE_FEEDBACK set to a message, it looks for the subscribe panel
+// of the start-up and ticks its "Don't show again", sends the message from the
+// Help menu's feedback window (subject 1, sender "anna@example.com"), opens the
+// newsletter window from the Help menu, and quits.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QPdfDocument> // tab overview
 #include <QFileDialog>
@@ -33,6 +41,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -108,6 +117,46 @@ void importClient(QWidget* main, const QString& path)
     QTest::qWait(100);
     say("client imported");
 }
+
+// ---- older GrandTotal import ----
+void importOldGrandTotal(QWidget* main, const QString& path)
+{
+    auto* import = main->findChild<QAction*>(QStringLiteral("importExternalFileAction"));
+    if (!import) {
+        say("no external import command");
+        return;
+    }
+    // The panel runs modally: it is answered from the main loop while the command waits for it.
+    QTimer::singleShot(300, main, [path] {
+        QFileDialog* panel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                panel = d;
+        auto* name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            say("no file panel");
+            if (panel)
+                panel->reject();
+            return;
+        }
+        name->setText(path);
+        static_cast<QDialog*>(panel)->accept();
+    });
+    import->trigger();
+    QTest::qWait(200);
+    auto* sheet = main->findChild<QDialog*>(QStringLiteral("GTImportAlert"));
+    if (!sheet || !sheet->isVisible()) {
+        say("no GrandTotal sheet");
+        return;
+    }
+    say("GrandTotal sheet shown");
+    click(childOf<QAbstractButton>(sheet, "kindIncomeButton"));
+    click(childOf<QAbstractButton>(sheet, "importTaxBox"));
+    click(childOf<QPushButton>(sheet, "doTheImportButton"));
+    QTest::qWait(100);
+    say(sheet->isVisible() ? "GrandTotal sheet still open" : "GrandTotal file imported");
+}
+// ---- end older GrandTotal import ----
 
 // "Suche" and "Übersicht" through their hidden buttons, each closed with Escape.
 void searchAndOverview(QWidget* main)
@@ -202,6 +251,40 @@ void help(QWidget* main)
 
 } // namespace
 
+// ---- feedback ----
+void sendFeedback(QWidget* main, const QString& message)
+{
+    QWidget* panel = topLevel("subscribePanel");
+    say(panel && panel->isVisible() ? "subscribe panel shown" : "no subscribe panel");
+    shoot(panel, "subscribepanel");
+    if (auto* box = childOf<QCheckBox>(panel, "dontShowAgainBox"))
+        click(box);
+    if (panel)
+        panel->close();
+    if (auto* item = main->findChild<QAction*>(QStringLiteral("feedbackWindowAction")))
+        item->trigger();
+    QWidget* feedback = topLevel("feedbackWindow");
+    if (!feedback || !feedback->isVisible()) {
+        say("no feedback window");
+        return;
+    }
+    childOf<QComboBox>(feedback, "betreff")->setCurrentIndex(1);
+    QTest::keyClicks(childOf<QLineEdit>(feedback, "absender"), QStringLiteral("anna@example.com"));
+    QTest::keyClicks(childOf<QPlainTextEdit>(feedback, "text"), message);
+    shoot(feedback, "feedback");
+    click(childOf<QPushButton>(feedback, "sendButton"));
+    QWidget* thanks = childOf<QWidget>(feedback, "thanks");
+    say(QTest::qWaitFor([thanks] { return thanks->isVisible(); }, 10000) ? "feedback sent" : "feedback not sent");
+    say(QTest::qWaitFor([feedback] { return !feedback->isVisible(); }, 3000) ? "feedback window closed"
+                                                                               : "feedback window still open");
+    if (auto* item = main->findChild<QAction*>(QStringLiteral("newsletterAction")))
+        item->trigger();
+    QWidget* newsletter = topLevel("newsletterWindow");
+    say(newsletter && newsletter->isVisible() ? "newsletter window shown" : "no newsletter window");
+    shoot(newsletter, "newsletter");
+}
+// ---- end feedback ----
+
 void driveProgram()
 {
     QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
@@ -212,8 +295,20 @@ void driveProgram()
             quit->trigger();
         return;
     }
+    if (const QString message = qEnvironmentVariable("SELVANO_DRIVE_FEEDBACK"); !message.isEmpty() && main) {
+        sendFeedback(main, message);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
     if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_CLIENT"); !file.isEmpty() && main) {
         importClient(main, file);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
+    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_OLDGT"); !file.isEmpty() && main) {
+        importOldGrandTotal(main, file);
         if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
             quit->trigger();
         return;
