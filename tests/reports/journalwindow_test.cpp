@@ -166,6 +166,11 @@ TEST_F(JournalWindowTest, Screenshots)
         scheduler.advance(2.0);
         screenshot(previewWindow, QStringLiteral("journal_preview") + suffix);
         QFile::copy(pdfPath(), qEnvironmentVariable("SELVANO_SCREENSHOTS") + QStringLiteral("/journal") + suffix + QStringLiteral(".pdf"));
+        controller->journalButtonTagAction(4);
+        controller->previewJournal();
+        scheduler.advance(2.0);
+        QFile::copy(pdfPath(), qEnvironmentVariable("SELVANO_SCREENSHOTS") + QStringLiteral("/journal_taxableincome") + suffix
+                                   + QStringLiteral(".pdf"));
         previewWindow.close();
         window.close();
     }

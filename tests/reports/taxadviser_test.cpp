@@ -311,3 +311,44 @@ TEST_F(TaxAdviserTest, WhileTheChainRunsTheWindowsOutputAndTheCommandBeep)
     scheduler.advance(2.0);
     EXPECT_EQ(preview.shown, QStringList{pdfPath()});
 }
+
+TEST_F(TaxAdviserTest, TheCsvIsWrittenAtTheStartInMacRomanWithQuestionMarksForWhatItLacks)
+{
+    // "ü" is byte 9F in Mac Roman; "ł" is not in it and becomes "?", and the file is still written.
+    entryAt(1, 0)->setValue(QStringLiteral("group"), Value::string(QStringLiteral("Gebühren Łódź")));
+    controller->steuerberaterAction();
+    const QByteArray csv = testsupport::readFile(file(QStringLiteral("Annual Report.csv")));
+    EXPECT_TRUE(csv.contains("Geb\x9F" "hren")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("Geb\x9F" "hren ?\x97" "d?")) << csv.toStdString();
+    EXPECT_FALSE(csv.contains("\xC3"));
+    runUntilFinished();
+}
+
+TEST_F(TaxAdviserTest, TheClosingAlertWaitsUntilTheAttachedFilesAreCopied)
+{
+    // An attached "file" that is a pipe: its copy lasts until the test writes into it.
+    const QString pipe = QDir(testsupport::home()).filePath(QStringLiteral("slow receipt.pdf"));
+    QFile::remove(pipe);
+    ASSERT_EQ(testsupport::runProgram(QStringLiteral("mkfifo"), {pipe}), 0);
+    entryAt(0, 0)->setValue(QStringLiteral("filePath"), Value::string(pipe));
+    // Every alert is closed with Escape: on "Success!" that is "OK", which changes nothing.
+    for (int i = 0; i < 5; ++i)
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+
+    controller->steuerberaterAction();
+    scheduler.advance(20.0);
+    EXPECT_FALSE(titles().contains(QStringLiteral("Success!")));
+    EXPECT_FALSE(has("Annual Report.xml"));
+    EXPECT_TRUE(controller->windowState().taxAdviserBusy);
+
+    {
+        QFile writer(pipe);
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
+        writer.write("the receipt");
+    }
+    runUntilFinished();
+    EXPECT_TRUE(titles().contains(QStringLiteral("Success!")));
+    EXPECT_TRUE(has("Annual Report.xml"));
+    EXPECT_TRUE(workspace.calls().empty());
+    QFile::remove(pipe);
+}
