@@ -248,6 +248,7 @@ public:
         journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
         journalController->setPreview(journalPreview, [preview = journalPreview] { preview->document()->close(); });
         journalController->setLetterhead([this] { return vatController->tabLetterhead(); });
+        journalController->setExportWriters(exportWriters); // the year export
         journalWindow = new JournalWindow(journalController, &localizer, &settings, window);
         connect(window->hiddenButton(QStringLiteral("journalButton")), &QPushButton::clicked, journalController,
                 &JournalController::openJournalWindow);

@@ -145,12 +145,12 @@ QString JournalController::taxAdviserFolder() const
 
 QString JournalController::csvString() const
 {
-    return ExportWriters(m_s, m_ctl).yearCsvString();
+    return m_exportWriters ? m_exportWriters->yearCsvString() : ExportWriters(m_s, m_ctl).yearCsvString();
 }
 
 QString JournalController::xmlString() const
 {
-    return ExportWriters(m_s, m_ctl).yearXmlString();
+    return m_exportWriters ? m_exportWriters->yearXmlString() : ExportWriters(m_s, m_ctl).yearXmlString();
 }
 
 void JournalController::steuerberaterAction()

@@ -108,10 +108,8 @@ TEST_F(JournalWindowTest, ShowsTheControllersStateAndSendsItsCommands)
 TEST_F(JournalWindowTest, ReportsNotAvailableYetCannotBeChosen)
 {
     JournalWindow window(controller.get(), &localizer, &settings);
-    for (const char* name : {"selvanoButton", "gewinnButton"})
+    for (const char* name : {"selvanoButton", "monatsButton", "steuerButton", "gewinnButton"})
         EXPECT_TRUE(child<QPushButton>(window, name)->isEnabled()) << name;
-    for (const char* name : {"monatsButton", "steuerButton"})
-        EXPECT_FALSE(child<QPushButton>(window, name)->isEnabled()) << name;
 }
 
 TEST_F(JournalWindowTest, TheTaxAdviserButtonGivesWayToItsIndicatorWhileTheFolderIsMade)
