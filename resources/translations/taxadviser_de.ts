@@ -17,10 +17,6 @@
             <translation>Fehler beim Erstellen des Berichtes. Sollte dies wiederholt vorkommen bitte den Dravik Support kontaktieren. Eventuell ist dein Mac einfach zu schwach auf der Brust. Wenn möglich bitte auf einem etwas schnelleren Mac probieren.</translation>
         </message>
         <message>
-            <source>Success!</source>
-            <translation>Geschafft!</translation>
-        </message>
-        <message>
             <source>brevalo has created a folder named "brevalo Annual Reports" on your Desktop containing all relevant files to happify your tax professional.</source>
             <translation>brevalo hat auf deinem Schreibtisch einen Ordner namens „brevalo Annual Reports“ angelegt, der alle wichtigen Dateien enthält, um deinen Steuerberater glücklich zu machen.</translation>
         </message>

@@ -17,10 +17,6 @@
             <translation>Error while creating the report. If this happens again, please contact the Dravik Support. Perhaps your Mac is simply short of breath. If possible, please try on a somewhat faster Mac.</translation>
         </message>
         <message>
-            <source>Success!</source>
-            <translation>Success!</translation>
-        </message>
-        <message>
             <source>brevalo has created a folder named "brevalo Annual Reports" on your Desktop containing all relevant files to happify your tax professional.</source>
             <translation>brevalo has created a folder named "brevalo Annual Reports" on your Desktop containing all relevant files to happify your tax professional.</translation>
         </message>

@@ -1,4 +1,3 @@
-#include "reports/annualreports.h"
 #include "reports/journalcontroller.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +66,11 @@ protected:
         }
     }
     // A folder where the render step cannot write its PDF.
-    void blockPdf() { QDir().mkpath(pdfPath()); }
+    void blockPdf()
+    {
+        QFile::remove(pdfPath());
+        ASSERT_TRUE(QDir().mkpath(pdfPath()));
+    }
     void unblockPdf() { QDir(pdfPath()).removeRecursively(); }
     RecordPtr entryAt(int tab, int index) const
     {
@@ -75,20 +78,10 @@ protected:
     }
 };
 
-bool allReportsAvailable()
-{
-    for (int tag = 1; tag <= 4; ++tag)
-        if (!annualReport(tag)->build)
-            return false;
-    return true;
-}
-
 } // namespace
 
 TEST_F(TaxAdviserTest, TheChainFillsTheFolderOnItsSchedule)
 {
-    if (!allReportsAvailable())
-        GTEST_SKIP() << "the overview and taxes reports are not in the report table yet";
     for (const char* key : {kShowPreviewFlagKey, kPrintFlagKey, kExportFlagKey, kNotTaxAdviserFlagKey})
         settings.setBool(QString::fromLatin1(key), true);
 
@@ -133,8 +126,6 @@ TEST_F(TaxAdviserTest, TheChainFillsTheFolderOnItsSchedule)
 
 TEST_F(TaxAdviserTest, ASecondRunReplacesTheReportsOfTheFirst)
 {
-    if (!allReportsAvailable())
-        GTEST_SKIP() << "the overview and taxes reports are not in the report table yet";
     controller->steuerberaterAction();
     runUntilFinished();
     ASSERT_TRUE(pdftext::pages(file(QStringLiteral("Turnover.pdf"))).join(u' ').contains(QStringLiteral("2015")));
@@ -152,8 +143,6 @@ TEST_F(TaxAdviserTest, ASecondRunReplacesTheReportsOfTheFirst)
 
 TEST_F(TaxAdviserTest, ARenderFailureLeavesThatReportOutOrEndsTheChainAtTheLast)
 {
-    if (!allReportsAvailable())
-        GTEST_SKIP() << "the overview and taxes reports are not in the report table yet";
     // An earlier run's Months.pdf must not stay behind.
     QDir().mkpath(folder());
     testsupport::writeFile(file(QStringLiteral("Months.pdf")), "%PDF old");
@@ -246,8 +235,6 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinning)
 
 TEST_F(TaxAdviserTest, RevealAndMailReachTheWorkspace)
 {
-    if (!allReportsAvailable())
-        GTEST_SKIP() << "the overview and taxes reports are not in the report table yet";
     alerts.queueAnswers({kAlertDefault, kAlertAlternate});
     controller->steuerberaterAction();
     runUntilFinished();
