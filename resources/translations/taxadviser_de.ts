@@ -36,5 +36,9 @@
             <source>Folder for the Tax Adviser…</source>
             <translation>Ordner für den Steuerberater…</translation>
         </message>
+        <message>
+            <source>The folder “%1” could not be created on your Desktop.</source>
+            <translation>Der Ordner „%1“ konnte auf deinem Schreibtisch nicht angelegt werden.</translation>
+        </message>
     </context>
 </TS>

@@ -36,5 +36,9 @@
             <source>Folder for the Tax Adviser…</source>
             <translation>Folder for the Tax Adviser…</translation>
         </message>
+        <message>
+            <source>The folder “%1” could not be created on your Desktop.</source>
+            <translation>The folder “%1” could not be created on your Desktop.</translation>
+        </message>
     </context>
 </TS>

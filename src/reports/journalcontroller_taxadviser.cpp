@@ -61,6 +61,7 @@ const char* const kSuccessMessage =
 const char* const kReveal = "Reveal";
 const char* const kSendAsMail = "Send As Mail Attachment…";
 const char* const kMailFailedMessage = "The folder could not be handed to the mail program: %1";
+const char* const kNoFolderMessage = "The folder “%1” could not be created on your Desktop.";
 
 constexpr const char* kFirstStepsDoneKey = "firstStepsDone";
 constexpr double kRenderDelay = 1.0;
@@ -171,10 +172,17 @@ void JournalController::steuerberaterAction()
     deleteFiles();
     showAlert(loc(kPatienceTitle), loc(kPatienceMessage), {loc("OK")});
 
+    // Without its folder the command would end in "Success!" with nothing written.
+    if (!QDir().mkpath(folder)) {
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("Tax-adviser folder: cannot create ") + folder);
+        showAlert(loc(kErrorTitle), loc(kNoFolderMessage).arg(QDir::toNativeSeparators(QDir(folder).absolutePath())),
+                  {loc("OK")});
+        return;
+    }
     m_window.taxAdviserBusy = true;
     changed();
 
-    QDir().mkpath(folder);
     clearTaxAdviserFolder();
     copyFilesThreaded();
     const Status csv = writeFileAtomically(QDir(folder).filePath(QString::fromLatin1(kCsvFile)),

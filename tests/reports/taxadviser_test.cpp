@@ -202,6 +202,19 @@ TEST_F(TaxAdviserTest, WithoutAFirstEntryOrATabThereIsOnlyTheAlert)
     EXPECT_FALSE(QFileInfo::exists(folder()));
 }
 
+TEST_F(TaxAdviserTest, AFolderThatCannotBeCreatedIsReportedAndNothingStarts)
+{
+    // A file where the folder should be.
+    QDir().mkpath(QFileInfo(QDir(folder()).absolutePath()).absolutePath());
+    ASSERT_TRUE(testsupport::writeFile(QDir(folder()).absolutePath(), "in the way"));
+    controller->steuerberaterAction();
+    EXPECT_EQ(titles(), (QStringList{"Patience!", "Error!"}));
+    EXPECT_TRUE(alerts.last().message.startsWith(QStringLiteral("The folder “"))) << alerts.last().message.toStdString();
+    EXPECT_FALSE(controller->windowState().taxAdviserBusy);
+    EXPECT_EQ(scheduler.pendingCount(), 0);
+    QFile::remove(QDir(folder()).absolutePath());
+}
+
 TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinning)
 {
     const QString source = QDir(testsupport::home()).filePath(QStringLiteral("receipts"));
