@@ -31,6 +31,7 @@
 #include "import/importmenu.h"        // import
 #include "import/oldgtimport.h"       // older GrandTotal import
 #include "import/oldgtimportsheet.h"  // older GrandTotal import
+#include "import/grandtotalprosheet.h" // GrandTotal import
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -55,6 +56,7 @@
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
+#include "reports/customreportoutputs.h"     // custom report outputs
 #include "reports/reportswindow.h"           // custom reports
 #include "reports/reportswindowcontroller.h" // custom reports
 #include "reports/searchwindow.h"            // search and year overview
@@ -257,8 +259,13 @@ public:
         customReportsButton = addCustomReportsButton(journalWindow, journalController, &localizer);
         installReportsProgressSheet(journalController, &localizer, window);
         journalController->setReportsWindowMaker([this](ReportsWindowController& reports) {
-            reports.setWindow(new ReportsWindow(&reports, &localizer, &settings, window));
+            auto* reportsWindow = new ReportsWindow(&reports, &localizer, &settings, window);
+            reports.setWindow(reportsWindow);
             reports.setManualUrl(web::page(web::kMakerSite, QStringLiteral("/ibook/")));
+            // ---- Custom report outputs: preview, print and workbook buttons, the window's preview panel ----
+            installCustomReportOutputs(reportsWindow, &reports, &localizer);
+            reports.setLetterhead([this] { return vatController->tabLetterhead(); });
+            // ---- end Custom report outputs ----
         });
         // ---- end Custom reports ----
         // ---- Tax-adviser folder: the annual-report window's folder command and its indicator ----
@@ -509,6 +516,11 @@ public:
         // The sheet the File menu opens for ".sel" and ".plist" files.
         oldGTImportSheet = new OldGTImportSheet(importController, &importController->oldGT(), &localizer, window);
         // ---- end older GrandTotal import ----
+        // ---- GrandTotal import ----
+        // The preview sheet of the newer GrandTotal import (hand-over files, ".selpro" from the
+        // File menu); the hidden button and the notification reach it through the import block.
+        gtProImportSheet = new GrandTotalProSheet(importController, &localizer, window);
+        // ---- end GrandTotal import ----
         // ---- help ----
         // The Help menu's manual (PDF window and e-book), help pages, report label
         // texts and About window; the e-book reader is the setting's or the first found.
@@ -772,6 +784,7 @@ private:
     ImportController* importController = nullptr; // import
     CsvImportSheet* csvImportSheet = nullptr;     // import
     OldGTImportSheet* oldGTImportSheet = nullptr; // older GrandTotal import
+    GrandTotalProSheet* gtProImportSheet = nullptr; // GrandTotal import
 };
 
 } // namespace

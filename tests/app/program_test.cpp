@@ -286,6 +286,8 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
         EXPECT_TRUE(output.contains("driver: tab export shown")) << output.toStdString();
         EXPECT_TRUE(output.contains("driver: tab export shown again")) << output.toStdString();
         EXPECT_FALSE(output.contains("driver: tab export still open")) << output.toStdString();
+        // The custom-report window's preview: the filtered entries rendered and shown in its panel.
+        EXPECT_TRUE(output.contains("driver: custom report preview shown")) << output.toStdString();
 
         auto clients = testsupport::readDatabase(Paths());
         ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
@@ -578,4 +580,60 @@ TEST_F(Program, FeedbackFromTheHelpMenuReachesTheServerAndThePanelCanBeTurnedOff
     // "Don't show again" was ticked: the next start shows no panel.
     const QString saved = QString::fromUtf8(testsupport::readFile(settingsPath()));
     EXPECT_TRUE(saved.contains(QRegularExpression(k("<key>isWelcomeerShown</key>\\s*<true/>")))) << saved.toStdString();
+}
+
+TEST_F(Program, GrandTotalInvoicesImportedFromTheFileMenuAreInTheSavedDatabase)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(
+                                                           "<key>firstStartEver</key><true/>"
+                                                           "<key>prefs1Rate</key><integer>19</integer>"
+                                                           "<key>prefs2Rate</key><integer>7</integer>"))));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    const auto due = [](const char* iso) {
+        return Value::date(Date::fromDateTime(QDateTime::fromString(k(iso), Qt::ISODate)));
+    };
+    const auto invoice = [&](const char* name, double gross, int rate, const char* dueDate) {
+        Dict line{{k("name"), Value::string(k("Beratung"))},
+                  {k("cost"), Value::real(gross)},
+                  {k("taxPercentage"), Value::int32(rate)},
+                  {k("uid"), Value::string(k(name) + k("-1"))}};
+        return Value::dict(Dict{{k("name"), Value::string(k(name))},
+                                {k("uid"), Value::string(k("A-") + k(name))},
+                                {k("clientName"), Value::string(k("Muster GmbH"))},
+                                {k("gross"), Value::real(gross)},
+                                {k("dateDue"), due(dueDate)},
+                                {k("items"), Value::array({Value::dict(line)})}});
+    };
+    const QString file = testsupport::home() + k("/Rechnungen.selpro");
+    ASSERT_TRUE(testsupport::writeFile(file, writeXmlPlist(Value::array({invoice("R-10", 119, 19, "2026-01-20T12:00:00Z"),
+                                                                         invoice("R-9", 107, 7, "2026-01-10T12:00:00Z")}))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_GRANDTOTAL"), file);
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: question: Wie soll brevalo die Daten von GrandTotal übernehmen?"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: GrandTotal sheet: 2 rows")) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: GrandTotal imported")) << output.toStdString();
+
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordPtr tab = clients->at(0)->records(k("theYears")).at(0)->records(k("thelists")).at(0);
+    const RecordList& items = tab->records(k("items"));
+    ASSERT_EQ(items.size(), 2) << output.toStdString();
+    for (const RecordPtr& e : items) {
+        const bool r10 = e->text(k("number")) == k("R-10");
+        SCOPED_TRACE(e->text(k("number")).toStdString());
+        EXPECT_EQ(e->text(k("title")), k("Muster GmbH"));
+        EXPECT_EQ(e->text(k("misc3")), r10 ? k("A-R-10") : k("A-R-9"));
+        EXPECT_EQ(e->intValue(k("kind")), 2);
+        EXPECT_EQ(e->intValue(k("taxTag")), r10 ? 1 : 2);
+        EXPECT_NEAR(e->floatValue(k("taxFee")), r10 ? 19 : 7, 1e-4);
+        EXPECT_NEAR(e->floatValue(k("incomeWithout")), 100, 1e-4);
+        EXPECT_EQ(e->value(k("date")), due(r10 ? "2026-01-20T12:00:00Z" : "2026-01-10T12:00:00Z"));
+        EXPECT_EQ(e->value(k("misc6")), Value::string(QString()));
+    }
 }

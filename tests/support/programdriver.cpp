@@ -7,6 +7,7 @@
 // Then it opens the search over all entries and the year overview and closes them.
 // After the entry, File > Print opens the tab printout sheet, which Escape closes;
 // then File > Export opens the tab export sheet twice, each time closed by Escape.
+// Then the custom-report window runs its filter and shows its PDF preview.
 // With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
 // instead, through the File menu's Import > Client… and its file panel, and quits.
 // With SELVANO_DRIVE_ATTACH naming a file, that file is dropped onto the entry
@@ -21,6 +22,9 @@
 // of the start-up and ticks its "Don't show again", sends the message from the
 // Help menu's feedback window (subject 1, sender "anna@example.com"), opens the
 // newsletter window from the Help menu, and quits.
+// With SELVANO_DRIVE_GRANDTOTAL naming a ".selpro" file, it imports that file through
+// File > Import > "Aus externem Programm importieren…": one entry per invoice, the due
+// date for all rows, Import; then it quits.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -34,8 +38,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox> // GrandTotal import
 #include <QLocale>
 #include <QMainWindow>
+#include <QMessageBox> // GrandTotal import
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -157,6 +163,59 @@ void importOldGrandTotal(QWidget* main, const QString& path)
     say(sheet->isVisible() ? "GrandTotal sheet still open" : "GrandTotal file imported");
 }
 // ---- end older GrandTotal import ----
+// ---- GrandTotal import ----
+// The file panel and the question are modal: a timer answers them from within their loops.
+void importGrandTotal(QWidget* main, const QString& path)
+{
+    auto* action = main->findChild<QAction*>(QStringLiteral("importExternalFileAction"));
+    if (!action) {
+        say("no GrandTotal import command");
+        return;
+    }
+    QTimer answer;
+    answer.setInterval(100);
+    QObject::connect(&answer, &QTimer::timeout, [&path] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
+            if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                say(qPrintable(QStringLiteral("panel: ") + panel->windowTitle()));
+                name->setText(path);
+                static_cast<QDialog*>(panel)->accept();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            say(qPrintable(QStringLiteral("question: ") + box->text()));
+            say(qPrintable(QStringLiteral("saying: ") + box->informativeText()));
+            if (QAbstractButton* first = box->defaultButton()) {
+                say(qPrintable(QStringLiteral("answer: ") + first->text()));
+                first->click();
+            }
+        }
+    });
+    answer.start();
+    QTimer::singleShot(0, action, &QAction::trigger);
+    QDialog* sheet = nullptr;
+    for (int i = 0; i < 100 && !(sheet && sheet->isVisible()); ++i) {
+        QTest::qWait(100);
+        sheet = main->findChild<QDialog*>(QStringLiteral("GTProImportAlert"));
+    }
+    answer.stop();
+    auto* table = childOf<QTableView>(sheet, "gtImportTable");
+    auto* date = childOf<QComboBox>(sheet, "gtImportDateChoice");
+    auto* import = childOf<QPushButton>(sheet, "doTheProImportButton");
+    if (!sheet || !sheet->isVisible() || !table || !date || !import) {
+        say("no GrandTotal sheet");
+        return;
+    }
+    say(qPrintable(QStringLiteral("GrandTotal sheet: %1 rows").arg(table->model()->rowCount())));
+    date->setCurrentIndex(1);
+    emit date->activated(1);
+    say(qPrintable(QStringLiteral("first row dated %1").arg(table->model()->index(0, 1).data().toString())));
+    shoot(sheet, "grandtotal");
+    import->click();
+    QTest::qWait(100);
+    say(sheet->isVisible() ? "GrandTotal sheet still open" : "GrandTotal imported");
+}
+// ---- end GrandTotal import ----
 
 // "Suche" and "Übersicht" through their hidden buttons, each closed with Escape.
 void searchAndOverview(QWidget* main)
@@ -313,6 +372,12 @@ void driveProgram()
             quit->trigger();
         return;
     }
+    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_GRANDTOTAL"); !file.isEmpty() && main) {
+        importGrandTotal(main, file);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
     auto* addItem = childOf<QPushButton>(main, "addItemButton");
     if (!addItem) {
         say("no main window");
@@ -404,6 +469,31 @@ void driveProgram()
         }
     }
     // ---- end tab export ----
+    // ---- custom report outputs: the custom-report window's filter, then its preview in its own panel ----
+    if (auto* customReports = main->findChild<QPushButton*>(QStringLiteral("customReportsButton"))) {
+        customReports->click();
+        QTest::qWait(100);
+        auto* reports = main->findChild<QWidget*>(QStringLiteral("reportsWindow"));
+        auto* filter = childOf<QPushButton>(reports, "filterButton");
+        auto* preview = childOf<QPushButton>(reports, "customReportPreviewButton");
+        if (!reports || !filter || !preview) {
+            say("no custom report outputs");
+        } else {
+            filter->click();
+            QTest::qWait(500);
+            preview->click();
+            QTest::qWait(1500);
+            auto* panel = childOf<QWidget>(reports, "customReportPreviewWindow");
+            auto* document = panel ? panel->findChild<QPdfDocument*>() : nullptr;
+            say(panel && panel->isVisible() && document && document->pageCount() > 0 ? "custom report preview shown"
+                                                                                     : "no custom report preview");
+            shoot(panel, "customreportpreview");
+            if (panel)
+                panel->close();
+            reports->close();
+        }
+    }
+    // ---- end custom report outputs ----
     if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
         childOf<QPushButton>(main, "voranmeldungButton")->click();
         QWidget* vat = topLevel("voranmeldungWindow");
