@@ -199,7 +199,11 @@ void JournalController::clearTaxAdviserFolder()
     const QDir folder(taxAdviserFolder());
     for (const char* name : {kTurnoverPdf, kMonthsPdf, kTaxesPdf, kTaxableIncomePdf})
         QFile::remove(folder.filePath(QString::fromLatin1(name)));
-    QDir(folder.filePath(QString::fromLatin1(kFilesFolder))).removeRecursively();
+    const QString files = folder.filePath(QString::fromLatin1(kFilesFolder));
+    if (QFileInfo(files).isSymLink())
+        QFile::remove(files); // the link only, never what it leads to
+    else
+        QDir(files).removeRecursively();
 }
 
 void JournalController::stopAttachmentCopy()

@@ -235,6 +235,18 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinning)
     // A file of an earlier run goes.
     QDir().mkpath(file(QStringLiteral("Files")));
     testsupport::writeFile(file(QStringLiteral("Files/old.pdf")), "old");
+    // "Files" as a link to somewhere else: the link goes, what it leads to stays.
+    const QString elsewhere = QDir(testsupport::home()).filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    testsupport::writeFile(elsewhere + QStringLiteral("/keep.txt"), "keep");
+    QDir(file(QStringLiteral("Files"))).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, file(QStringLiteral("Files"))));
+    controller->steuerberaterAction();
+    runUntilFinished();
+    EXPECT_EQ(testsupport::readFile(elsewhere + QStringLiteral("/keep.txt")), "keep");
+    EXPECT_FALSE(QFileInfo(file(QStringLiteral("Files"))).isSymLink());
+    QDir().mkpath(file(QStringLiteral("Files")));
+    testsupport::writeFile(file(QStringLiteral("Files/old.pdf")), "old");
 
     controller->steuerberaterAction();
     runUntilFinished();
