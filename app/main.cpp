@@ -29,6 +29,8 @@
 #include "import/csvimportsheet.h"    // import
 #include "import/importcontroller.h"  // import
 #include "import/importmenu.h"        // import
+#include "import/moneymoneyimport.h"  // moneymoney
+#include "import/moneymoneysheet.h"   // moneymoney
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -491,6 +493,13 @@ public:
         installImportCommands(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
                               importController, &localizer);
         // ---- end import ----
+        // ---- moneymoney ----
+        // File > Import > "Import MoneyMoney Transactions…", its preview sheet.
+        moneyMoneyImport = new MoneyMoneyImport(*importController, this);
+        moneyMoneySheet = new MoneyMoneySheet(moneyMoneyImport, &localizer, window);
+        installMoneyMoneyCommand(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
+                                 moneyMoneyImport, &localizer);
+        // ---- end moneymoney ----
         // ---- help ----
         // The Help menu's manual (PDF window and e-book), help pages, report label
         // texts and About window; the e-book reader is the setting's or the first found.
@@ -741,6 +750,8 @@ private:
     SingleProgram* singleProgram = nullptr; // hand-over files
     ImportController* importController = nullptr; // import
     CsvImportSheet* csvImportSheet = nullptr;     // import
+    MoneyMoneyImport* moneyMoneyImport = nullptr; // moneymoney
+    MoneyMoneySheet* moneyMoneySheet = nullptr;   // moneymoney
 };
 
 } // namespace

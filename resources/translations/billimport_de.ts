@@ -1,0 +1,84 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="en">
+    <!-- German texts of the Bill and MoneyMoney imports. See src/platform/localization.h. -->
+    <context>
+        <name>Selvano</name>
+        <message>
+            <source>Import MoneyMoney Transactions</source>
+            <translation>MoneyMoney-Umsätze importieren</translation>
+        </message>
+        <message>
+            <source>Import MoneyMoney Transactions…</source>
+            <translation>MoneyMoney-Umsätze importieren…</translation>
+        </message>
+        <message>
+            <source>Transaction %1 (“%2”) has no value date, so the value date cannot be the date of the entries. They keep the date they have.</source>
+            <translation>Umsatz %1 („%2“) hat kein Wertstellungsdatum, daher kann die Wertstellung nicht als Datum der Buchungen dienen. Die Buchungen behalten ihr Datum.</translation>
+        </message>
+        <message>
+            <source>There is no account “%1” in the chart of accounts. Please choose another account; nothing was imported.</source>
+            <translation>Im Kontenrahmen gibt es kein Konto „%1“. Bitte wähle ein anderes Konto; es wurde nichts importiert.</translation>
+        </message>
+        <message>
+            <source>MoneyMoney Hinweis</source>
+            <translation>MoneyMoney Hinweis</translation>
+        </message>
+        <message>
+            <source>Der Import aus MoneyMoney funktioniert gänzlich ohne Dateiherumschiebereien und dergleichen. Alles, was du tun musst, ist direkt in MoneyMoney den für Selvano passenden Zeitraum auswählen und über den Menüpunkt "Sende Umsätze an Dravik Selvano Pro" werden diese dann direkt an Selvano übergeben.</source>
+            <translation>Der Import aus MoneyMoney funktioniert gänzlich ohne Dateiherumschiebereien und dergleichen. Alles, was du tun musst, ist direkt in MoneyMoney den für Selvano passenden Zeitraum auswählen und über den Menüpunkt "Sende Umsätze an Dravik Selvano Pro" werden diese dann direkt an Selvano übergeben.</translation>
+        </message>
+        <message>
+            <source>Money going out becomes an expense, money coming in an income. Choose the date, the account and the category for all transactions, then import them into the selected tab.</source>
+            <translation>Abgänge werden zu Ausgaben, Eingänge zu Einnahmen. Wähle Datum, Konto und Kategorie für alle Umsätze und importiere sie dann in den ausgewählten Reiter.</translation>
+        </message>
+        <message>
+            <source>Booking date</source>
+            <translation>Buchungsdatum</translation>
+        </message>
+        <message>
+            <source>Value date</source>
+            <translation>Wertstellung</translation>
+        </message>
+        <message>
+            <source>Entry date:</source>
+            <translation>Datum der Einträge:</translation>
+        </message>
+        <message>
+            <source>Account:</source>
+            <translation>Konto:</translation>
+        </message>
+        <message>
+            <source>Category:</source>
+            <translation>Kategorie:</translation>
+        </message>
+        <message>
+            <source>How to Send Transactions…</source>
+            <translation>Umsätze senden – wie?</translation>
+        </message>
+        <message>
+            <source>The file “%1” cannot be read as a property list. Nothing was changed.</source>
+            <translation>Die Datei „%1“ kann nicht als Property-List gelesen werden. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>The file “%1” holds no list of MoneyMoney transactions. Nothing was changed.</source>
+            <translation>Die Datei „%1“ enthält keine Liste von MoneyMoney-Umsätzen. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>Transaction %2 of the file “%1” is not a transaction. Nothing was changed.</source>
+            <translation>Umsatz %2 der Datei „%1“ ist kein Umsatz. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>Transaction %2 of the file “%1” has no usable amount. Nothing was changed.</source>
+            <translation>Umsatz %2 der Datei „%1“ hat keinen verwendbaren Betrag. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>Transaction %2 of the file “%1” has no booking date. Nothing was changed.</source>
+            <translation>Umsatz %2 der Datei „%1“ hat kein Buchungsdatum. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>The value “%3” of transaction %2 of the file “%1” is not of the expected kind. Nothing was changed.</source>
+            <translation>Der Wert „%3“ von Umsatz %2 der Datei „%1“ hat nicht die erwartete Art. Es wurde nichts geändert.</translation>
+        </message>
+    </context>
+</TS>
