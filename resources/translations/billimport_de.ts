@@ -80,5 +80,33 @@
             <source>The value “%3” of transaction %2 of the file “%1” is not of the expected kind. Nothing was changed.</source>
             <translation>Der Wert „%3“ von Umsatz %2 der Datei „%1“ hat nicht die erwartete Art. Es wurde nichts geändert.</translation>
         </message>
+        <message>
+            <source>The file “%1” holds no list of Bill invoices. Nothing was changed.</source>
+            <translation>Die Datei „%1“ enthält keine Liste von Bill-Rechnungen. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>Invoice %2 of the file “%1” is not an invoice. Nothing was changed.</source>
+            <translation>Rechnung %2 der Datei „%1“ ist keine Rechnung. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>The value “%3” of invoice %2 of the file “%1” is not of the expected kind. Nothing was changed.</source>
+            <translation>Der Wert „%3“ der Rechnung %2 der Datei „%1“ hat nicht die erwartete Art. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>Line %3 of invoice %2 of the file “%1” is not an invoice line. Nothing was changed.</source>
+            <translation>Position %3 der Rechnung %2 der Datei „%1“ ist keine Rechnungsposition. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>Line %3 of invoice %2 of the file “%1” has no usable amount. Nothing was changed.</source>
+            <translation>Position %3 der Rechnung %2 der Datei „%1“ hat keinen verwendbaren Betrag. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>The value “%4” of line %3 of invoice %2 of the file “%1” is not of the expected kind. Nothing was changed.</source>
+            <translation>Der Wert „%4“ der Position %3 der Rechnung %2 der Datei „%1“ hat nicht die erwartete Art. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>Line %3 of invoice %2 of the file “%1” applies the VAT rate %4 %, which is not one of the rates set in the preferences, or two different rates. Nothing was imported.</source>
+            <translation>Position %3 der Rechnung %2 der Datei „%1“ verwendet den Steuersatz %4 %, der keiner der in den Einstellungen festgelegten Sätze ist, oder zwei verschiedene Sätze. Es wurde nichts importiert.</translation>
+        </message>
     </context>
 </TS>
