@@ -31,6 +31,9 @@
 #include "import/importmenu.h"        // import
 #include "import/moneymoneyimport.h"  // moneymoney
 #include "import/moneymoneysheet.h"   // moneymoney
+#include "import/oldgtimport.h"       // older GrandTotal import
+#include "import/oldgtimportsheet.h"  // older GrandTotal import
+#include "import/grandtotalprosheet.h" // GrandTotal import
 #include "model/appdelegate.h"
 #include "model/archivetransfer.h" // archives
 #include "model/chartsofaccounts.h" // charts of accounts
@@ -55,6 +58,7 @@
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
+#include "reports/customreportoutputs.h"     // custom report outputs
 #include "reports/reportswindow.h"           // custom reports
 #include "reports/reportswindowcontroller.h" // custom reports
 #include "reports/searchwindow.h"            // search and year overview
@@ -72,6 +76,9 @@
 #include "shell/maintoolbar.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h" // reorderable lists
+#include "shell/services/feedbackcontroller.h" // feedback
+#include "shell/services/feedbackmenu.h"       // feedback
+#include "shell/services/newsletter.h"         // feedback
 #include "shell/trackingviewsidebar.h" // side view
 #include "shell/updatechecker.h" // update check
 #include "shell/weblinks.h" // custom reports, archives
@@ -207,6 +214,9 @@ public:
         configureWinstonLaunch(workspace, settings);
         vatController = new VatController(services, controllers, this);
         vatController->setAmountLocale(QLocale());
+        // The letterhead that opens every report page: it opens the font element the
+        // page head closes, and the reports' head carries company and tax number.
+        vatController->setTabLetterhead(QStringLiteral("<font face=\"Lucida Grande\" size=\"2\">"));
         voranmeldungWindow = std::make_unique<VoranmeldungWindow>(vatController, &localizer, &images, &settings);
         connect(window->hiddenButton(QStringLiteral("voranmeldungButton")), &QPushButton::clicked, vatController,
                 &VatController::openVoranmeldungsWindow);
@@ -241,6 +251,7 @@ public:
         journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
         journalController->setPreview(journalPreview, [preview = journalPreview] { preview->document()->close(); });
         journalController->setLetterhead([this] { return vatController->tabLetterhead(); });
+        journalController->setExportWriters(exportWriters); // the year export
         journalWindow = new JournalWindow(journalController, &localizer, &settings, window);
         connect(window->hiddenButton(QStringLiteral("journalButton")), &QPushButton::clicked, journalController,
                 &JournalController::openJournalWindow);
@@ -249,8 +260,13 @@ public:
         customReportsButton = addCustomReportsButton(journalWindow, journalController, &localizer);
         installReportsProgressSheet(journalController, &localizer, window);
         journalController->setReportsWindowMaker([this](ReportsWindowController& reports) {
-            reports.setWindow(new ReportsWindow(&reports, &localizer, &settings, window));
+            auto* reportsWindow = new ReportsWindow(&reports, &localizer, &settings, window);
+            reports.setWindow(reportsWindow);
             reports.setManualUrl(web::page(web::kMakerSite, QStringLiteral("/ibook/")));
+            // ---- Custom report outputs: preview, print and workbook buttons, the window's preview panel ----
+            installCustomReportOutputs(reportsWindow, &reports, &localizer);
+            reports.setLetterhead([this] { return vatController->tabLetterhead(); });
+            // ---- end Custom report outputs ----
         });
         // ---- end Custom reports ----
         // ---- Search and year overview: "Suche" over every entry, "Übersicht" of the selected year by month ----
@@ -500,6 +516,15 @@ public:
         installMoneyMoneyCommand(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
                                  moneyMoneyImport, &localizer);
         // ---- end moneymoney ----
+        // ---- older GrandTotal import ----
+        // The sheet the File menu opens for ".sel" and ".plist" files.
+        oldGTImportSheet = new OldGTImportSheet(importController, &importController->oldGT(), &localizer, window);
+        // ---- end older GrandTotal import ----
+        // ---- GrandTotal import ----
+        // The preview sheet of the newer GrandTotal import (hand-over files, ".selpro" from the
+        // File menu); the hidden button and the notification reach it through the import block.
+        gtProImportSheet = new GrandTotalProSheet(importController, &localizer, window);
+        // ---- end GrandTotal import ----
         // ---- help ----
         // The Help menu's manual (PDF window and e-book), help pages, report label
         // texts and About window; the e-book reader is the setting's or the first found.
@@ -508,6 +533,15 @@ public:
         manualController = new iBookController(services, this);
         installHelpCommands(*window, *helpCommands, *manualController, *gui, &localizer);
         // ---- end help ----
+        // ---- feedback ----
+        // The feedback window (Help > Send Feedback…), the newsletter window (Help >
+        // Newsletter…, the title bar's button) and the subscribe panel of the start-up.
+        // The feedback window's manual button opens the e-book, as the Help menu's item does.
+        feedbackController = new FeedbackController(services, this);
+        newsletter = new NewsletterSubscriptions(services, this);
+        installFeedbackCommands(*window, *feedbackController, *newsletter, &localizer);
+        feedbackController->setManualCommand([this] { helpCommands->showIBookWindow(); });
+        // ---- end feedback ----
     }
 
     // ---- hand-over files ----
@@ -731,6 +765,8 @@ private:
     ChartsOfAccounts* chartsOfAccounts = nullptr; // charts of accounts
     HelpCommands* helpCommands = nullptr;         // help
     iBookController* manualController = nullptr;  // help
+    FeedbackController* feedbackController = nullptr; // feedback
+    NewsletterSubscriptions* newsletter = nullptr;    // feedback
     // Quitting.
     QTimer m_dismissTimer;
     bool m_started = false;
@@ -752,6 +788,8 @@ private:
     CsvImportSheet* csvImportSheet = nullptr;     // import
     MoneyMoneyImport* moneyMoneyImport = nullptr; // moneymoney
     MoneyMoneySheet* moneyMoneySheet = nullptr;   // moneymoney
+    OldGTImportSheet* oldGTImportSheet = nullptr; // older GrandTotal import
+    GrandTotalProSheet* gtProImportSheet = nullptr; // GrandTotal import
 };
 
 } // namespace

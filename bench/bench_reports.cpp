@@ -1,7 +1,11 @@
 // The annual reports of a year of 12 tabs x 300 entries (3,600 entries): each
 // report's page, and the page with its PDF as the output chain renders it.
+// Goals: turnover page and PDF under 0.3 s; overview page under 0.1 s, with
+// its PDF (about 100 pages) under 1 s; taxes page and PDF under 0.3 s.
 #include "benchdata.h"
+#include "reports/overviewreport.h"
 #include "reports/reportframe.h"
+#include "reports/taxesreport.h"
 #include "reports/turnoverreport.h"
 #include "vat/printpipeline.h"
 
@@ -34,6 +38,11 @@ Value setting(const QString& key)
         {QStringLiteral("showUnpaidOption"), Value::boolean(true)},
         {QStringLiteral("locTurnovers"), Value::string(QStringLiteral("Turnover"))},
         {QStringLiteral("locPage"), Value::string(QStringLiteral("Page"))},
+        {QStringLiteral("locOverview"), Value::string(QStringLiteral("Overview"))},
+        {QStringLiteral("locTaxes"), Value::string(QStringLiteral("Taxes"))},
+        {QStringLiteral("prefs1Rate"), Value::int32(19)},
+        {QStringLiteral("prefs2Rate"), Value::int32(7)},
+        {QStringLiteral("prefs3Rate"), Value::int32(5)},
     };
     return values.value(key);
 }
@@ -61,7 +70,7 @@ void pageAndPdf(benchmark::State& state, const std::function<ReportPage(const An
         f.open(QIODevice::WriteOnly);
         f.write(page.html.toUtf8());
         f.close();
-        const auto text = readBackHtml(html);
+        const auto text = readBackReport(html); // as the render step reads it
         if (!text || !renderToPdf(*text, pdf, annualReportPdfParameters(), env))
             state.SkipWithError("the report could not be rendered");
     }
@@ -85,3 +94,37 @@ static void BM_TurnoverPageAndPdf(benchmark::State& state)
     pageAndPdf(state, buildTurnoverReport);
 }
 BENCHMARK(BM_TurnoverPageAndPdf)->Unit(benchmark::kMillisecond);
+
+static void BM_OverviewPage(benchmark::State& state)
+{
+    benchYear();
+    for (auto _ : state) {
+        ReportPage page = buildOverviewReport(input());
+        benchmark::DoNotOptimize(page.html.data());
+    }
+}
+BENCHMARK(BM_OverviewPage)->Unit(benchmark::kMillisecond);
+
+// Goal: under 1 s.
+static void BM_OverviewPageAndPdf(benchmark::State& state)
+{
+    pageAndPdf(state, buildOverviewReport);
+}
+BENCHMARK(BM_OverviewPageAndPdf)->Unit(benchmark::kMillisecond);
+
+static void BM_TaxesPage(benchmark::State& state)
+{
+    benchYear();
+    for (auto _ : state) {
+        ReportPage page = buildTaxesReport(input());
+        benchmark::DoNotOptimize(page.html.data());
+    }
+}
+BENCHMARK(BM_TaxesPage)->Unit(benchmark::kMillisecond);
+
+// Goal: under 0.3 s.
+static void BM_TaxesPageAndPdf(benchmark::State& state)
+{
+    pageAndPdf(state, buildTaxesReport);
+}
+BENCHMARK(BM_TaxesPageAndPdf)->Unit(benchmark::kMillisecond);

@@ -78,7 +78,7 @@ void showWriteFailure(const Services& services, const QString& path, const QStri
     const QString reason = m.hasMatch() ? m.captured(2) : error;
     runWarning(services.alerts, loc(QStringLiteral("Error!")),
                loc(QString::fromLatin1(kExportWriteFailedMessage)).arg(QDir::toNativeSeparators(file), reason),
-               {loc(QStringLiteral("OK"))});
+               {loc(QStringLiteral("OK"))}, 0);
 }
 
 bool runExportKind(const Services& services, const ExportKind& kind, const QString& proposedName)

@@ -1,6 +1,8 @@
 #include "import/importcontroller.h"
 
 #include "import/csvimport.h"
+#include "import/grandtotalproimport.h"
+#include "import/importpreview.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -15,7 +17,9 @@ const QString ImportController::kCSVImportSheet = QStringLiteral("CSVImport");
 const QString ImportController::kOldGTImportSheet = QStringLiteral("GTImportAlert");
 
 ImportController::ImportController(const Services& services, const SharedControllers& controllers, QObject* parent)
-    : QObject(parent), m_s(services), m_ctl(controllers), m_csv(std::make_unique<CsvImport>(*this))
+    : QObject(parent), m_s(services), m_ctl(controllers), m_csv(std::make_unique<CsvImport>(*this)),
+      m_importArrayController(makeImportArrayController(this)),
+      m_grandTotal(std::make_unique<GrandTotalProImport>(*this))
 {
 }
 

@@ -27,6 +27,8 @@
 namespace selvano {
 
 class CsvImport;
+class OldGTImport;
+class GrandTotalProImport;
 
 class ImportController : public QObject {
     Q_OBJECT
@@ -85,6 +87,8 @@ public:
     void openProImportSheet();
     void createBillDics();
     void openOldGTImportSheet();
+    // The older GrandTotal sheet and its commands (oldgtimport.h).
+    OldGTImport& oldGT();
 
     // --- CSV entry import (csvimport.h) ----------------------------------
     CsvImport& csv() { return *m_csv; }
@@ -95,12 +99,47 @@ public:
     void doTheCSVImportAction();
     void doTheCSVImport();
 
+    // --- Preview list of the GrandTotal and Bill imports (importpreview.cpp) ---
+    // The entries waiting for the user's confirmation, shown by number.
+    ArrayController* importArrayController() const { return m_importArrayController; }
+    // The chosen account ("selectedBillImportAccountValue") or category
+    // ("selectedBillImportCategoryValue") title into every preview entry; no
+    // choice removes the key.
+    void applyBillAccountAll();
+    void applyBillCategoryAll();
+    // Both sheets' date choices back to 0; scheduleZeroTag does it 0.3 s later.
+    void delayedZeroTag();
+    void scheduleZeroTag();
+    // The account step over the preview list: with a non-empty chart, an
+    // account title it lacks is refused with a message naming it (false,
+    // nothing changed); otherwise each titled entry gets the first account of
+    // that title, its number included. An empty chart changes nothing.
+    bool getAccountNumberForBillImport();
+    // The amount and VAT step over the preview list, every entry an income.
+    void doTheMathForBillImport();
+    // The sheets' spinner.
+    bool isPreviewBusy() const { return m_previewBusy; }
+    void setPreviewBusy(bool busy);
+    // --- end preview list ---
+
+    // --- Newer GrandTotal import (grandtotalproimport.h) -------------------
+    GrandTotalProImport& grandTotal() { return *m_grandTotal; }
+    void createGTDictionaries();
+    void applyGTDateAll();
+    void doTheProImport();
+    void cancelProSheet();
+    static const QString kGTProImportSheet;
+    // --- end newer GrandTotal import ---
+
     static const QString kCSVImportSheet;
     static const QString kOldGTImportSheet;
 
 signals:
     // An import sheet opened or ended.
     void sheetChanged();
+    // Preview list: values of its entries changed; the spinner turned.
+    void previewChanged();
+    void previewBusyChanged(bool busy);
 
 private:
     Services m_s;
@@ -108,6 +147,11 @@ private:
     QPointer<QWidget> m_window;
     QString m_openSheet;
     std::unique_ptr<CsvImport> m_csv;
+    std::shared_ptr<OldGTImport> m_oldGT; // made when first used
+    // Preview list of the GrandTotal and Bill imports.
+    ArrayController* m_importArrayController = nullptr;
+    bool m_previewBusy = false;
+    std::unique_ptr<GrandTotalProImport> m_grandTotal;
 };
 
 } // namespace selvano

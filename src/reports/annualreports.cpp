@@ -1,5 +1,7 @@
 #include "reports/annualreports.h"
 
+#include "reports/overviewreport.h"
+#include "reports/taxesreport.h"
 #include "reports/turnoverreport.h"
 
 #include <array>
@@ -10,8 +12,8 @@ const AnnualReport* annualReport(int tag)
 {
     static const std::array<AnnualReport, 4> reports = {{
         {1, "locTurnovers", "Preview - Turnover", " | Turnover", buildTurnoverReport},
-        {2, "locOverview", "Preview - Overview", " | Overview", {}},
-        {3, "locTaxes", "Preview - Taxes", " | Taxes", {}},
+        {2, "locOverview", "Preview - Overview", " | Overview", buildOverviewReport},
+        {3, "locTaxes", "Preview - Taxes", " | Taxes", buildTaxesReport},
         {4, "locTaxableIncome", "Preview - Taxable Income", " | Taxable Income", {}},
     }};
     if (tag < 1 || tag > int(reports.size()))

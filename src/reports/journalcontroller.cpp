@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "platform/workspace.h"
 #include "reports/annualreports.h"
+#include "reports/yearexport.h"
 #include "vat/printpipeline.h"
 
 #include <QDir>
@@ -407,6 +408,13 @@ void JournalController::endGenerating()
 void JournalController::exportYear()
 {
     endGenerating();
+    const int kind = m_s.settings ? int(m_s.settings->integerValue(QString::fromLatin1(kSelectedExportJournalKey))) : 2;
+    const QString title = m_s.settings ? m_s.settings->stringValue(QString::fromLatin1(kJournalExportTitleKey)) : QString();
+    if (!YearExport(m_s, m_ctl, m_exportWriters).run(kind, title))
+        return;
+    setFlag(kShowPreviewFlagKey, false);
+    setFlag(kPrintFlagKey, false);
+    setFlag(kExportFlagKey, true);
 }
 
 } // namespace selvano

@@ -24,6 +24,7 @@
 
 namespace selvano {
 
+class ExportWriters;
 class PdfPresenter;
 class PrintPanel;
 class ReportsWindowController;
@@ -80,6 +81,8 @@ public:
     void setPrintPanel(PrintPanel* panel) { m_printPanel = panel; }
     // The letterhead opening every page (HTML source), read at every report.
     void setLetterhead(std::function<QString()> letterhead) { m_letterhead = std::move(letterhead); }
+    // The writers of the year export's entry lists and DATEV file.
+    void setExportWriters(const ExportWriters* writers) { m_exportWriters = writers; }
 
     const JournalWindowState& windowState() const { return m_window; }
     const Services& services() const { return m_s; }
@@ -120,7 +123,10 @@ public:
     void print();
     // Leaves the busy display; empties the scratch list and removes its filter.
     void endGenerating();
-    // The year export of the chosen kind. For now it only ends the busy display.
+    // The year export (reports/yearexport.h): ends the busy display, writes the
+    // year in the kind of "prefsSelectedExportJournal" under the name of
+    // "journalExportTitleString", then leaves the flags show NO, print NO,
+    // export YES (not after a failed DATEV number check).
     void exportYear();
 
     // ---- Custom reports (journalcontroller_reports.cpp) ----
@@ -192,6 +198,7 @@ private:
     std::function<void()> m_clearPreview;
     PrintPanel* m_printPanel = nullptr;
     std::function<QString()> m_letterhead;
+    const ExportWriters* m_exportWriters = nullptr;
     ReportsWindowController* m_reportsController = nullptr; // a child; replaced at every opening
     std::function<void(ReportsWindowController&)> m_reportsWindowMaker;
     bool m_reportsProgressShown = false;

@@ -1,6 +1,10 @@
 #include "reports/reportframe.h"
 
+#include "model/listcontroller.h"
 #include "vat/tabreport.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace selvano {
 
@@ -12,6 +16,10 @@ const char16_t* const kPageHead =
     uR"HTML(%@<h2>%@</h2><h3><small>%@: %@</small></h3><small>%@: %@</small><br><br><br><br><h3><b>%@, %@</b></h3><br><br><br></font><font face="Lucida Grande" size="4" class="f2">)HTML";
 
 const QChar kMiddleDot(0x00B7);
+
+// Border, open-items label, gross label, gross sum, currency, net label, net sum, currency.
+const char16_t* const kOpenItemsTable =
+    uR"HTML(<br><br><table style="text-align: left; width: 475px; font-size:9px; " border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="text-align: right; height: 32px; width: 324px;"><br></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td> <td style="width: 112px; text-align: right;">&nbsp;</td> <td style="width: 112px; text-align: right;"><b>%@</b></td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;"></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td><td style="width: 112px; text-align: right;">%@:</td><td style="width: 112px; text-align: right;">%@ %@</td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;"></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td><td style="width: 112px; text-align: right;"><b>%@:</b></td><td style="width: 112px; text-align: right;"><b>%@ %@</b></td></tr></tbody></table>)HTML";
 
 } // namespace
 
@@ -45,6 +53,42 @@ QString ReportFrame::pageHead() const
     return fillTemplate(kPageHead, {m_in.letterhead, m_company, label("locTaxNumber"), htmlEscaped(rawLabel("prefsTaxID")),
                                     label("locDate"), mediumDateString(m_today, m_locale), label(m_titleLabelKey),
                                     m_yearText});
+}
+
+RecordList entriesByDate(const RecordList& entries)
+{
+    RecordList sorted;
+    sorted.reserve(entries.size());
+    for (const RecordPtr& e : entries)
+        if (e)
+            sorted.append(e);
+    auto dateKey = [](const RecordPtr& e) {
+        const auto d = e->value(QStringLiteral("date")).toDate();
+        return d ? d->seconds : -std::numeric_limits<double>::infinity();
+    };
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const RecordPtr& a, const RecordPtr& b) { return dateKey(a) < dateKey(b); });
+    return sorted;
+}
+
+float entrySum(const RecordList& entries, const char* key)
+{
+    return float(sumOfKeyPath(entries, QStringLiteral("properties.") + QLatin1String(key)));
+}
+
+QString openItemsTable(const ReportFrame& frame, float openGross, float openNet)
+{
+    if (!frame.flag("showUnpaidOption"))
+        return QString();
+    const QString& cur = frame.currency();
+    return fillTemplate(kOpenItemsTable, {frame.border(), frame.label("locOpenItems"), frame.label("locWithTaxes"),
+                                          frame.comma(openGross), cur, frame.label("locWithoutTaxes"),
+                                          frame.comma(openNet), cur});
+}
+
+QString reportSeparator()
+{
+    return QString(96, u'_');
 }
 
 QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args)

@@ -85,6 +85,18 @@ private:
 // taken for a placeholder.
 QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args);
 
+// Helpers the report bodies share.
+// A tab's entries oldest first; entries of one date keep their stored order,
+// entries without a date come first.
+RecordList entriesByDate(const RecordList& entries);
+// The sum of one amount key over entries, in single precision as the year adds it.
+float entrySum(const RecordList& entries, const char* key);
+// The open items of the year (with "showUnpaidOption"): the gross and net
+// open sums in the decimal style with two fraction digits, right-aligned.
+QString openItemsTable(const ReportFrame& frame, float openGross, float openNet);
+// The line that separates the blocks of a report: 96 underscores.
+QString reportSeparator();
+
 // The footer format "%@ · %@, %@ · %@ " filled.
 QString annualReportFooter(const QString& company, const QString& titleLabel, const QString& yearText,
                            const QString& pageLabel);

@@ -20,19 +20,9 @@ const char16_t* const kTabRow =
 const char16_t* const kBalanceTable =
     uR"HTML(<table style="text-align: left; width: 475px;font-size: 12px;" border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="height: 46px; width: 136px; text-align: right;"></td><td style="width: 102px; text-align: right;"></td><td style="width: 102px; text-align: right;"></td><td style="width: 122px; text-align: right;">%@<br><small><small>%@</small></small></td><td style="width: 122px; text-align: right;"><b>%@<br><small><small>%@</small></small></b></td></tr><tr><td style="text-align: right;"></td><td style="height: 46px; text-align: right;"></td><td style="text-align: right;"></td><td style="text-align: right;">%@ %@</td><td style="text-align: right;"><b>%@ %@</b></td></tr>)HTML";
 
-// Border, open-items label, gross label, gross sum, currency, net label, net sum, currency.
-const char16_t* const kOpenItemsTable =
-    uR"HTML(<br><br><table style="text-align: left; width: 475px; font-size:9px; " border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="text-align: right; height: 32px; width: 324px;"><br></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td> <td style="width: 112px; text-align: right;">&nbsp;</td> <td style="width: 112px; text-align: right;"><b>%@</b></td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;"></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td><td style="width: 112px; text-align: right;">%@:</td><td style="width: 112px; text-align: right;">%@ %@</td></tr> <tr><td style="height: 32px; width: 324px; text-align: right;"></td><td style="width: 112px; text-align: right;">&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;</td><td style="width: 112px; text-align: right;"><b>%@:</b></td><td style="width: 112px; text-align: right;"><b>%@ %@</b></td></tr></tbody></table>)HTML";
-
 // After the page head: the turnover table, the balance table and the open-items part.
 const char16_t* const kPageTail =
     uR"HTML(<br><br>%@</tbody></table><br><br><br><br><br><br>%@</tr></tbody></table>%@)HTML";
-
-// The sum of one amount key over a tab's entries, in single precision as the year adds it.
-float tabSum(const RecordList& entries, const char* key)
-{
-    return float(sumOfKeyPath(entries, QStringLiteral("properties.") + QLatin1String(key)));
-}
 
 } // namespace
 
@@ -54,13 +44,13 @@ ReportPage buildTurnoverReport(const AnnualReportInput& input)
         if (!tab)
             continue;
         const RecordList& entries = tab->records(QStringLiteral("items"));
-        openGross += tabSum(entries, "openWith");
-        openNet += tabSum(entries, "openWithout");
+        openGross += entrySum(entries, "openWith");
+        openNet += entrySum(entries, "openWithout");
         // Incomes are grouped from 1000 on and never when negative; expenses by their magnitude.
-        const float inGross = tabSum(entries, "incomeWith");
-        const float inNet = tabSum(entries, "incomeWithout");
-        const float exGross = tabSum(entries, "expenseWith");
-        const float exNet = tabSum(entries, "expenseWithout");
+        const float inGross = entrySum(entries, "incomeWith");
+        const float inNet = entrySum(entries, "incomeWithout");
+        const float exGross = entrySum(entries, "expenseWith");
+        const float exNet = entrySum(entries, "expenseWithout");
         incomeGross += inGross;
         incomeNet += inNet;
         expenseGross += exGross;
@@ -80,11 +70,7 @@ ReportPage buildTurnoverReport(const AnnualReportInput& input)
                                                          frame.amount(grossBalance, AmountRule::Head), cur,
                                                          frame.amount(netBalance, AmountRule::Head), cur});
 
-    QString openItems;
-    if (frame.flag("showUnpaidOption"))
-        openItems = fillTemplate(kOpenItemsTable, {frame.border(), frame.label("locOpenItems"),
-                                                   frame.label("locWithTaxes"), frame.comma(openGross), cur,
-                                                   frame.label("locWithoutTaxes"), frame.comma(openNet), cur});
+    const QString openItems = openItemsTable(frame, openGross, openNet);
 
     ReportPage page;
     page.footer = frame.footer();

@@ -282,6 +282,13 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     auto* newsletterLayout = new QHBoxLayout(m_newsletterView);
     newsletterLayout->setContentsMargins(0, 0, 0, 0);
     newsletterLayout->setAlignment(Qt::AlignTop);
+    m_newsletterViewButton = new QToolButton(m_newsletterView);
+    m_newsletterViewButton->setObjectName(QStringLiteral("newsletterViewButton"));
+    m_newsletterViewButton->setAutoRaise(true);
+    m_newsletterViewButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_newsletterViewButton->setText(text("Newsletter"));
+    m_newsletterViewButton->setToolTip(text("Subscribe to Dravik News"));
+    newsletterLayout->addWidget(m_newsletterViewButton);
     m_searchView = new QWidget(this);
     m_searchView->setObjectName(QStringLiteral("searchView"));
     auto* searchLayout = new QHBoxLayout(m_searchView);
@@ -303,6 +310,12 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     connect(m_ctl.itemsController, &ArrayController::objectChanged, this, &MainWindow::updateMainSum);
     updateMainSum();
     m_splitViews->awakeFromNib();
+}
+
+void MainWindow::showSubscribePanel()
+{
+    if (m_subscribePanelHandler)
+        m_subscribePanelHandler();
 }
 
 void MainWindow::placeTitleBarViews()

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -47,7 +49,9 @@ public:
     void setFirstStepsImage(const QString& imageName) override;
     double mainSumValue() const override { return m_mainSum; }
     void setMainSumColor(const QColor& color) override;
-    void showSubscribePanel() override {}
+    // The newsletter panel is the newsletter feature's; the composition root connects it.
+    void showSubscribePanel() override;
+    void setSubscribePanelHandler(std::function<void()> handler) { m_subscribePanelHandler = std::move(handler); }
     void focusNewClientField() override;
     // The preferences window when one is set, else this window.
     QWidget* preferencesWindow() override;
@@ -75,6 +79,8 @@ public:
     QWidget* newsletterView() const { return m_newsletterView; }
     QWidget* searchView() const { return m_searchView; }
     QToolButton* searchViewButton() const { return m_searchViewButton; }
+    // The newsletter view's button, which opens the newsletter window.
+    QToolButton* newsletterViewButton() const { return m_newsletterViewButton; }
 
     // The two splitters' controller: years and tabs 184 wide, years 112 to 374 high.
     KvSplitViewController* splitViewController() const { return m_splitViews; }
@@ -109,6 +115,8 @@ private:
     QWidget* m_newsletterView = nullptr;
     QWidget* m_searchView = nullptr;
     QToolButton* m_searchViewButton = nullptr;
+    QToolButton* m_newsletterViewButton = nullptr;
+    std::function<void()> m_subscribePanelHandler;
     QPointer<PreferencesWindow> m_prefs;
     QWidget* m_sideColumn = nullptr;
     KvSplitViewController* m_splitViews = nullptr;

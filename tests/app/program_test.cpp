@@ -21,6 +21,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
+#include "support/localhttpserver.h"
 #include "support/modelfixture.h"
 #include "support/testsupport.h"
 
@@ -285,6 +286,8 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
         EXPECT_TRUE(output.contains("driver: tab export shown")) << output.toStdString();
         EXPECT_TRUE(output.contains("driver: tab export shown again")) << output.toStdString();
         EXPECT_FALSE(output.contains("driver: tab export still open")) << output.toStdString();
+        // The custom-report window's preview: the filtered entries rendered and shown in its panel.
+        EXPECT_TRUE(output.contains("driver: custom report preview shown")) << output.toStdString();
 
         auto clients = testsupport::readDatabase(Paths());
         ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
@@ -404,6 +407,43 @@ TEST_F(Program, AClientImportedFromTheFileMenuIsInTheSavedDatabase)
     EXPECT_EQ(archiveRecord(*clients->at(1)), archiveRecord(*imported));
 }
 
+TEST_F(Program, AnOlderGrandTotalFileImportedFromTheFileMenuIsInTheSavedDatabase)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(
+                                                           "<key>firstStartEver</key><true/>\n<key>prefs1Rate</key><integer>19</integer>\n"
+                                                           "<key>selectedTagImportTax</key><integer>1</integer>\n"))));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    Array invoices;
+    for (const auto& [name, gross] : {std::pair{"RE-1", 119.0}, std::pair{"RE-2", 238.0}})
+        invoices.append(Value::dict(Dict{{k("name"), Value::string(k(name))},
+                                         {k("gross"), Value::real(gross)},
+                                         {k("dateDue"), Value::date(Date{790000000.0})},
+                                         {k("PDFPath"), Value::string(k("/home/anna/GT/%1.pdf").arg(k(name)))},
+                                         {k("recipient"), Value::dict(Dict{{k("formattedAddress"), Value::string(k("Meier\nBerlin"))}})}}));
+    const QString file = testsupport::home() + k("/Rechnungen.sel");
+    ASSERT_TRUE(testsupport::writeFile(file, writeXmlPlist(Value::array(invoices))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_IMPORT_OLDGT"), file);
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    const bool quit = process->waitForFinished(30000);
+    output += process->readAll();
+    ASSERT_TRUE(quit) << "the driven program did not quit: " << output.toStdString();
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: GrandTotal file imported")) << output.toStdString();
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordList& entries =
+        clients->at(0)->records(k("theYears")).at(0)->records(k("thelists")).at(0)->records(k("items"));
+    ASSERT_EQ(entries.size(), 2) << output.toStdString();
+    EXPECT_EQ(entries[0]->text(k("number")), k("RE-1"));
+    EXPECT_EQ(entries[0]->text(k("title")), k("Rechnung Meier Berlin"));
+    EXPECT_NEAR(entries[0]->floatValue(k("taxFeePay")), 19.0f, 1e-4);
+    EXPECT_EQ(entries[1]->text(k("filePath")), k("/home/anna/GT/RE-2.pdf"));
+    EXPECT_NEAR(entries[1]->floatValue(k("incomeWithout")), 200.0f, 1e-3);
+}
+
 TEST_F(Program, TheHelpMenuOpensTheAboutWindowTheManualAndTheLabelTexts)
 {
     ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(
@@ -504,4 +544,96 @@ TEST_F(Program, TenQuitsWithTenYearsOfEntriesEndWithStatusZero)
         for (const RecordPtr& tab : year->records(k("thelists")))
             entries += tab->records(k("items")).size();
     EXPECT_EQ(entries, 36000);
+}
+
+TEST_F(Program, FeedbackFromTheHelpMenuReachesTheServerAndThePanelCanBeTurnedOff)
+{
+    testsupport::LocalHttpServer server;
+    server.setAnswer("/api/feedback.php", 200, "ok");
+    // A user who has not declined the newsletter yet, and the server on 127.0.0.1.
+    QByteArray settings = setUpUserSettings(QByteArrayLiteral("<key>selvanoServerAddress</key><string>") +
+                                            server.baseAddress().toUtf8() + QByteArrayLiteral("</string>"));
+    settings.replace("<key>isWelcomeerShown</key><true/>", "<key>isWelcomeerShown</key><false/>");
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), settings));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_FEEDBACK"), k("Tolle Sache & mehr <3"));
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    for (const char* step : {"driver: subscribe panel shown", "driver: feedback sent", "driver: feedback window closed",
+                             "driver: newsletter window shown"})
+        EXPECT_TRUE(output.contains(step)) << step << "\n" << output.toStdString();
+    // The start-up's update check may ask the same server; the feedback went once.
+    QList<testsupport::LocalHttpServer::Request> feedback;
+    for (const auto& request : server.requests())
+        if (request.target == "/api/feedback.php")
+            feedback.append(request);
+    ASSERT_EQ(feedback.size(), 1);
+    const testsupport::LocalHttpServer::Request sent = feedback.first();
+    EXPECT_EQ(sent.target, "/api/feedback.php");
+    EXPECT_TRUE(sent.body.startsWith("?action=sendmail&to=")) << sent.body.constData();
+    EXPECT_TRUE(sent.body.contains("&email=anna@example.com&message=")) << sent.body.constData();
+    EXPECT_TRUE(sent.body.endsWith("Tolle%20Sache%20%26amp;%20mehr%20%26lt;3")) << sent.body.constData();
+    // "Don't show again" was ticked: the next start shows no panel.
+    const QString saved = QString::fromUtf8(testsupport::readFile(settingsPath()));
+    EXPECT_TRUE(saved.contains(QRegularExpression(k("<key>isWelcomeerShown</key>\\s*<true/>")))) << saved.toStdString();
+}
+
+TEST_F(Program, GrandTotalInvoicesImportedFromTheFileMenuAreInTheSavedDatabase)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(
+                                                           "<key>firstStartEver</key><true/>"
+                                                           "<key>prefs1Rate</key><integer>19</integer>"
+                                                           "<key>prefs2Rate</key><integer>7</integer>"))));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    const auto due = [](const char* iso) {
+        return Value::date(Date::fromDateTime(QDateTime::fromString(k(iso), Qt::ISODate)));
+    };
+    const auto invoice = [&](const char* name, double gross, int rate, const char* dueDate) {
+        Dict line{{k("name"), Value::string(k("Beratung"))},
+                  {k("cost"), Value::real(gross)},
+                  {k("taxPercentage"), Value::int32(rate)},
+                  {k("uid"), Value::string(k(name) + k("-1"))}};
+        return Value::dict(Dict{{k("name"), Value::string(k(name))},
+                                {k("uid"), Value::string(k("A-") + k(name))},
+                                {k("clientName"), Value::string(k("Muster GmbH"))},
+                                {k("gross"), Value::real(gross)},
+                                {k("dateDue"), due(dueDate)},
+                                {k("items"), Value::array({Value::dict(line)})}});
+    };
+    const QString file = testsupport::home() + k("/Rechnungen.selpro");
+    ASSERT_TRUE(testsupport::writeFile(file, writeXmlPlist(Value::array({invoice("R-10", 119, 19, "2026-01-20T12:00:00Z"),
+                                                                         invoice("R-9", 107, 7, "2026-01-10T12:00:00Z")}))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_GRANDTOTAL"), file);
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: question: Wie soll brevalo die Daten von GrandTotal übernehmen?"))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: GrandTotal sheet: 2 rows")) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: GrandTotal imported")) << output.toStdString();
+
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordPtr tab = clients->at(0)->records(k("theYears")).at(0)->records(k("thelists")).at(0);
+    const RecordList& items = tab->records(k("items"));
+    ASSERT_EQ(items.size(), 2) << output.toStdString();
+    for (const RecordPtr& e : items) {
+        const bool r10 = e->text(k("number")) == k("R-10");
+        SCOPED_TRACE(e->text(k("number")).toStdString());
+        EXPECT_EQ(e->text(k("title")), k("Muster GmbH"));
+        EXPECT_EQ(e->text(k("misc3")), r10 ? k("A-R-10") : k("A-R-9"));
+        EXPECT_EQ(e->intValue(k("kind")), 2);
+        EXPECT_EQ(e->intValue(k("taxTag")), r10 ? 1 : 2);
+        EXPECT_NEAR(e->floatValue(k("taxFee")), r10 ? 19 : 7, 1e-4);
+        EXPECT_NEAR(e->floatValue(k("incomeWithout")), 100, 1e-4);
+        EXPECT_EQ(e->value(k("date")), due(r10 ? "2026-01-20T12:00:00Z" : "2026-01-10T12:00:00Z"));
+        EXPECT_EQ(e->value(k("misc6")), Value::string(QString()));
+    }
 }

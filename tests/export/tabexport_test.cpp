@@ -359,6 +359,7 @@ TEST_F(TabExportTest, FailedWriteShowsTheFileAndTheReasonAndLeavesNoFile)
         exportKind(code, path);
         ASSERT_EQ(alerts.count(), before + 1);
         EXPECT_EQ(alerts.last().title, QStringLiteral("Error!"));
+        EXPECT_EQ(alerts.last().cancelAnswer(), std::optional<int>(kAlertDefault)); // Escape is OK
         const QString shownFile = code == 99 ? target + QStringLiteral("/EXTF_Tab.csv")
                                              : withRequiredExtension(path, tabExport->kinds().kind(code).extension);
         EXPECT_TRUE(alerts.last().message.startsWith(QStringLiteral("The file \"%1\" could not be written: ").arg(shownFile)))

@@ -41,8 +41,19 @@ TEST_F(ImportControllerTest, TheFileMenuCommandGoesByTheExactExtension)
         panels.queuePath(path);
         imports->importFile();
         EXPECT_EQ(settings.stringValue(k("importFilePath")), path);
+        if (k(c.name).endsWith(k(".sel")) || k(c.name).endsWith(k(".plist"))) {
+            // The older GrandTotal sheet opens and waits for the user's choices.
+            EXPECT_EQ(alerts.count(), 0) << c.name;
+            EXPECT_TRUE(imports->isSheetOpen(ImportController::kOldGTImportSheet)) << c.name;
+            imports->didEndSheet(ImportController::kOldGTImportSheet);
+            continue;
+        }
         ASSERT_EQ(alerts.count(), 1) << c.name;
-        if (c.known) {
+        if (c.known && k(c.name).endsWith(k(".selpro"))) {
+            // The newer GrandTotal import reads the file, which is not there.
+            EXPECT_TRUE(alerts.last().message.startsWith(k("«The GrandTotal file “%1” cannot be read.").arg(k(c.name))))
+                << alerts.last().message.toStdString();
+        } else if (c.known) {
             EXPECT_EQ(alerts.last().message, kNotAvailable) << c.name;
         } else {
             EXPECT_EQ(alerts.last().title, k("«Error!»"));
@@ -87,7 +98,7 @@ TEST_F(ImportControllerTest, TheHiddenButtonsReachTheirImports)
     settings.setString(k("importFilePath"), k("/Rechnungen/Februar.brevo"));
     imports->gtImportButtonaction();
     ASSERT_EQ(alerts.count(), 1);
-    EXPECT_EQ(alerts.last().message, kNotAvailable);
+    EXPECT_EQ(alerts.last().title, k("«Error!»")); // the file is not there
     EXPECT_TRUE(log.lines().join(QLatin1Char(10)).contains(k("GrandTotal import of /Rechnungen/Februar.brevo")));
     settings.setString(k("importFilePath"), k("/Rechnungen/März.brevobill"));
     imports->createBillDicsAction();

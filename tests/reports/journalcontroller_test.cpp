@@ -250,10 +250,10 @@ TEST_F(JournalControllerTest, FailuresAlertAndEndTheBusyDisplay)
 
 TEST_F(JournalControllerTest, ReportsWithoutAGeneratorYetDoNotLeaveTheWindowBusy)
 {
-    openAndChoose(2);
+    openAndChoose(4);
     controller->previewJournal();
     EXPECT_FALSE(controller->windowState().busy());
-    EXPECT_EQ(preview.title, QStringLiteral("Preview - Overview"));
+    EXPECT_EQ(preview.title, QStringLiteral("Preview - Taxable Income"));
     EXPECT_EQ(scheduler.pendingCount(), 0);
 }
 

@@ -107,9 +107,9 @@ TEST_F(JournalWindowTest, ShowsTheControllersStateAndSendsItsCommands)
 TEST_F(JournalWindowTest, ReportsNotAvailableYetCannotBeChosen)
 {
     JournalWindow window(controller.get(), &localizer, &settings);
-    EXPECT_TRUE(child<QPushButton>(window, "selvanoButton")->isEnabled());
-    for (const char* name : {"monatsButton", "steuerButton", "gewinnButton"})
-        EXPECT_FALSE(child<QPushButton>(window, name)->isEnabled()) << name;
+    for (const char* name : {"selvanoButton", "monatsButton", "steuerButton"})
+        EXPECT_TRUE(child<QPushButton>(window, name)->isEnabled()) << name;
+    EXPECT_FALSE(child<QPushButton>(window, "gewinnButton")->isEnabled());
 }
 
 // Pictures of the window in both languages, for looking at (SELVANO_SCREENSHOTS).

@@ -7,32 +7,47 @@
 // Then it opens the search over all entries and the year overview and closes them.
 // After the entry, File > Print opens the tab printout sheet, which Escape closes;
 // then File > Export opens the tab export sheet twice, each time closed by Escape.
+// Then the custom-report window runs its filter and shows its PDF preview.
 // With SELVANO_DRIVE_IMPORT_CLIENT set to a client archive, it imports that file
 // instead, through the File menu's Import > Client… and its file panel, and quits.
 // With SELVANO_DRIVE_ATTACH naming a file, that file is dropped onto the entry
 // window's receipt area before the entry is saved.
 // With SELVANO_DRIVE_TAB_FILE naming a file, that file is dropped onto the tab
 // window's attached-files pane before the entry is saved.
+// With SELVANO_DRIVE_IMPORT_OLDGT naming an older GrandTotal file, it imports that
+// file through File > Import and the GrandTotal sheet (income with VAT), and quits.
 // With SELVANO_DRIVE_HELP set, it opens the About window, the manual window and
 // the label-texts panel from the Help menu, tells what they show, and quits.
+// With SELVANO_DRIVE_FEEDBACK set to a message, it looks for the subscribe panel
+// of the start-up and ticks its "Don't show again", sends the message from the
+// Help menu's feedback window (subject 1, sender "anna@example.com"), opens the
+// newsletter window from the Help menu, and quits.
+// With SELVANO_DRIVE_GRANDTOTAL naming a ".selpro" file, it imports that file through
+// File > Import > "Aus externem Programm importieren…": one entry per invoice, the due
+// date for all rows, Import; then it quits.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QPdfDocument> // tab overview
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox> // GrandTotal import
 #include <QLocale>
 #include <QMainWindow>
+#include <QMessageBox> // GrandTotal import
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -108,6 +123,99 @@ void importClient(QWidget* main, const QString& path)
     QTest::qWait(100);
     say("client imported");
 }
+
+// ---- older GrandTotal import ----
+void importOldGrandTotal(QWidget* main, const QString& path)
+{
+    auto* import = main->findChild<QAction*>(QStringLiteral("importExternalFileAction"));
+    if (!import) {
+        say("no external import command");
+        return;
+    }
+    // The panel runs modally: it is answered from the main loop while the command waits for it.
+    QTimer::singleShot(300, main, [path] {
+        QFileDialog* panel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                panel = d;
+        auto* name = panel ? panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            say("no file panel");
+            if (panel)
+                panel->reject();
+            return;
+        }
+        name->setText(path);
+        static_cast<QDialog*>(panel)->accept();
+    });
+    import->trigger();
+    QTest::qWait(200);
+    auto* sheet = main->findChild<QDialog*>(QStringLiteral("GTImportAlert"));
+    if (!sheet || !sheet->isVisible()) {
+        say("no GrandTotal sheet");
+        return;
+    }
+    say("GrandTotal sheet shown");
+    click(childOf<QAbstractButton>(sheet, "kindIncomeButton"));
+    click(childOf<QAbstractButton>(sheet, "importTaxBox"));
+    click(childOf<QPushButton>(sheet, "doTheImportButton"));
+    QTest::qWait(100);
+    say(sheet->isVisible() ? "GrandTotal sheet still open" : "GrandTotal file imported");
+}
+// ---- end older GrandTotal import ----
+// ---- GrandTotal import ----
+// The file panel and the question are modal: a timer answers them from within their loops.
+void importGrandTotal(QWidget* main, const QString& path)
+{
+    auto* action = main->findChild<QAction*>(QStringLiteral("importExternalFileAction"));
+    if (!action) {
+        say("no GrandTotal import command");
+        return;
+    }
+    QTimer answer;
+    answer.setInterval(100);
+    QObject::connect(&answer, &QTimer::timeout, [&path] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
+            if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                say(qPrintable(QStringLiteral("panel: ") + panel->windowTitle()));
+                name->setText(path);
+                static_cast<QDialog*>(panel)->accept();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            say(qPrintable(QStringLiteral("question: ") + box->text()));
+            say(qPrintable(QStringLiteral("saying: ") + box->informativeText()));
+            if (QAbstractButton* first = box->defaultButton()) {
+                say(qPrintable(QStringLiteral("answer: ") + first->text()));
+                first->click();
+            }
+        }
+    });
+    answer.start();
+    QTimer::singleShot(0, action, &QAction::trigger);
+    QDialog* sheet = nullptr;
+    for (int i = 0; i < 100 && !(sheet && sheet->isVisible()); ++i) {
+        QTest::qWait(100);
+        sheet = main->findChild<QDialog*>(QStringLiteral("GTProImportAlert"));
+    }
+    answer.stop();
+    auto* table = childOf<QTableView>(sheet, "gtImportTable");
+    auto* date = childOf<QComboBox>(sheet, "gtImportDateChoice");
+    auto* import = childOf<QPushButton>(sheet, "doTheProImportButton");
+    if (!sheet || !sheet->isVisible() || !table || !date || !import) {
+        say("no GrandTotal sheet");
+        return;
+    }
+    say(qPrintable(QStringLiteral("GrandTotal sheet: %1 rows").arg(table->model()->rowCount())));
+    date->setCurrentIndex(1);
+    emit date->activated(1);
+    say(qPrintable(QStringLiteral("first row dated %1").arg(table->model()->index(0, 1).data().toString())));
+    shoot(sheet, "grandtotal");
+    import->click();
+    QTest::qWait(100);
+    say(sheet->isVisible() ? "GrandTotal sheet still open" : "GrandTotal imported");
+}
+// ---- end GrandTotal import ----
 
 // "Suche" and "Übersicht" through their hidden buttons, each closed with Escape.
 void searchAndOverview(QWidget* main)
@@ -202,6 +310,40 @@ void help(QWidget* main)
 
 } // namespace
 
+// ---- feedback ----
+void sendFeedback(QWidget* main, const QString& message)
+{
+    QWidget* panel = topLevel("subscribePanel");
+    say(panel && panel->isVisible() ? "subscribe panel shown" : "no subscribe panel");
+    shoot(panel, "subscribepanel");
+    if (auto* box = childOf<QCheckBox>(panel, "dontShowAgainBox"))
+        click(box);
+    if (panel)
+        panel->close();
+    if (auto* item = main->findChild<QAction*>(QStringLiteral("feedbackWindowAction")))
+        item->trigger();
+    QWidget* feedback = topLevel("feedbackWindow");
+    if (!feedback || !feedback->isVisible()) {
+        say("no feedback window");
+        return;
+    }
+    childOf<QComboBox>(feedback, "betreff")->setCurrentIndex(1);
+    QTest::keyClicks(childOf<QLineEdit>(feedback, "absender"), QStringLiteral("anna@example.com"));
+    QTest::keyClicks(childOf<QPlainTextEdit>(feedback, "text"), message);
+    shoot(feedback, "feedback");
+    click(childOf<QPushButton>(feedback, "sendButton"));
+    QWidget* thanks = childOf<QWidget>(feedback, "thanks");
+    say(QTest::qWaitFor([thanks] { return thanks->isVisible(); }, 10000) ? "feedback sent" : "feedback not sent");
+    say(QTest::qWaitFor([feedback] { return !feedback->isVisible(); }, 3000) ? "feedback window closed"
+                                                                               : "feedback window still open");
+    if (auto* item = main->findChild<QAction*>(QStringLiteral("newsletterAction")))
+        item->trigger();
+    QWidget* newsletter = topLevel("newsletterWindow");
+    say(newsletter && newsletter->isVisible() ? "newsletter window shown" : "no newsletter window");
+    shoot(newsletter, "newsletter");
+}
+// ---- end feedback ----
+
 void driveProgram()
 {
     QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
@@ -212,8 +354,26 @@ void driveProgram()
             quit->trigger();
         return;
     }
+    if (const QString message = qEnvironmentVariable("SELVANO_DRIVE_FEEDBACK"); !message.isEmpty() && main) {
+        sendFeedback(main, message);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
     if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_CLIENT"); !file.isEmpty() && main) {
         importClient(main, file);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
+    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_OLDGT"); !file.isEmpty() && main) {
+        importOldGrandTotal(main, file);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
+    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_GRANDTOTAL"); !file.isEmpty() && main) {
+        importGrandTotal(main, file);
         if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
             quit->trigger();
         return;
@@ -309,6 +469,31 @@ void driveProgram()
         }
     }
     // ---- end tab export ----
+    // ---- custom report outputs: the custom-report window's filter, then its preview in its own panel ----
+    if (auto* customReports = main->findChild<QPushButton*>(QStringLiteral("customReportsButton"))) {
+        customReports->click();
+        QTest::qWait(100);
+        auto* reports = main->findChild<QWidget*>(QStringLiteral("reportsWindow"));
+        auto* filter = childOf<QPushButton>(reports, "filterButton");
+        auto* preview = childOf<QPushButton>(reports, "customReportPreviewButton");
+        if (!reports || !filter || !preview) {
+            say("no custom report outputs");
+        } else {
+            filter->click();
+            QTest::qWait(500);
+            preview->click();
+            QTest::qWait(1500);
+            auto* panel = childOf<QWidget>(reports, "customReportPreviewWindow");
+            auto* document = panel ? panel->findChild<QPdfDocument*>() : nullptr;
+            say(panel && panel->isVisible() && document && document->pageCount() > 0 ? "custom report preview shown"
+                                                                                     : "no custom report preview");
+            shoot(panel, "customreportpreview");
+            if (panel)
+                panel->close();
+            reports->close();
+        }
+    }
+    // ---- end custom report outputs ----
     if (!qEnvironmentVariableIsEmpty("SELVANO_DRIVE_SHOTS")) {
         childOf<QPushButton>(main, "voranmeldungButton")->click();
         QWidget* vat = topLevel("voranmeldungWindow");

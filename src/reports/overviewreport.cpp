@@ -1,0 +1,161 @@
+#include "reports/overviewreport.h"
+
+#include "vat/tabreport.h"
+
+namespace selvano {
+
+namespace {
+
+// The tab's title as a heading.
+const char16_t* const kTabHeading = uR"HTML(<div style="text-align: left;"><h4>%@</h4></div>)HTML";
+
+// Border, the four column heads (expenses with and without VAT, proceeds with
+// and without VAT), then the four sums, each with the currency.
+const char16_t* const kTabSumTable =
+    uR"HTML(<table style="text-align: left; width: 475px; font-size: 9px;" border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="width: 102px; text-align: right;"><b>%@</b><br><small>%@</small></td><td style="width: 102px; text-align: right;"><b>%@</b><br><small>%@</small></td><td style="width: 102px; text-align: right;"><b>%@</b><br><small>%@</small></td><td style="width: 102px; text-align: right;"><b>%@</b><br><small>%@</small></td></tr><tr><td style="height: 24px; width: 102px; text-align: right;">%@ %@</td><td style="width: 102px; text-align: right;">%@ %@</td><td style="width: 102px; text-align: right;">%@ %@</td><td style="width: 102px; text-align: right;">%@ %@</td></tr></tbody></table>)HTML";
+
+// Border and the column heads of the entry table; the rows follow.
+const char16_t* const kEntryTableHead =
+    uR"HTML(<table style="text-align: left; width: 575px; height: 65px; font-size: 7px;" border="%i" cellpadding="2" cellspacing="1"><tbody><tr><td style="height: 24px; text-align: left; width: 32px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="height: 24px; text-align: left; width: 56px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: left; width: 244px; font-weight: bold;">%@<br><small>%@</small></td><td style="text-align: left; width: 76px; font-weight: bold;">%@<br><small>%@</small></td><td style="text-align: left; width: 250px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: right; width: 72px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: right; width: 56px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: right; width: 82px; font-weight: bold;">%@<br><small>&nbsp;</small></td><td style="text-align: right; width: 8px; font-weight: bold;"></td></tr>)HTML";
+
+// Row number, date, title and category, number and receipt, account number and
+// account, net, rate, gross, marker.
+const char16_t* const kEntryRow =
+    uR"HTML(<tr><td style="height: 16px; text-align: left;vertical-align: top;"><small><strong>%i</strong></small></td><td style="text-align: left;vertical-align: top;"><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: right;vertical-align: top;">%@</td><td style="text-align: right;vertical-align: top;"><small><small>%@</small></small></td><td style="text-align: right;vertical-align: top;">%@</td><td style="text-align: right;vertical-align: top;"><small><small>%@</small></small></td></tr>)HTML";
+
+const char16_t* const kEntryTableEnd = u"</tbody></table>";
+
+// Border, the two balance heads, the balance with and without VAT with the currency.
+const char16_t* const kYearTable =
+    uR"HTML(<br><br><table style="text-align: left; width: 475px; font-size: 11px;" border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="height: 46px; width: 136px; text-align: right;"></td><td style="width: 102px; text-align: right;"></td><td style="width: 102px; text-align: right;"></td><td style="width: 122px; text-align: right;">%@<br><small><small>%@</small></small></td><td style="width: 122px; text-align: right;"><b>%@<br><small><small>%@</small></small></b></td></tr><tr><td style="text-align: right;"></td><td style="height: 46px; text-align: right;"></td><td style="text-align: right;"></td><td style="text-align: right;">%@ %@</td><td style="text-align: right;"><b>%@ %@</b></td></tr></tbody></table>)HTML";
+
+const QChar kArrowToBarRight(0x21E5); // expense
+const QChar kArrowToBarLeft(0x21E4);  // income and every other kind
+
+class Overview {
+public:
+    explicit Overview(const AnnualReportInput& input)
+        : m_in(input), m_frame(input, "locOverview"), m_unshortened(m_frame.flag("prefsPrintUnshortened"))
+    {
+        m_entryTableHead = fillTemplate(
+            kEntryTableHead, {m_frame.border(), m_frame.label("locNo"), m_frame.label("locDate"),
+                              m_frame.label("locDescription"), m_frame.label("locCategory"), m_frame.label("locNumber"),
+                              m_frame.label("locReceipt"), m_frame.label("locAccount"), m_frame.label("loc(net)"),
+                              m_frame.label("locRate"), m_frame.label("locAmount")});
+    }
+
+    ReportPage build();
+
+private:
+    void addTab(const Record& tab, QString& blocks);
+    QString entryRow(const Record& entry);
+    QString shortened(const QString& text, int maxLength) const
+    {
+        return htmlEscaped(m_unshortened ? text : shortenedForPrint(text, maxLength));
+    }
+    QString head(float v) const { return m_frame.amount(v, AmountRule::Head); }
+
+    const AnnualReportInput& m_in;
+    const ReportFrame m_frame;
+    const bool m_unshortened;
+    QString m_entryTableHead;
+
+    // The year's running totals, single precision, and the row number.
+    float m_openGross = 0.0f, m_openNet = 0.0f;
+    float m_incomeGross = 0.0f, m_incomeNet = 0.0f;
+    float m_expenseGross = 0.0f, m_expenseNet = 0.0f;
+    int m_row = 0;
+};
+
+ReportPage Overview::build()
+{
+    QString blocks;
+    for (const RecordPtr& tab : m_in.tabs)
+        if (tab)
+            addTab(*tab, blocks);
+
+    const QString& cur = m_frame.currency();
+    const float grossBalance = m_incomeGross + m_expenseGross;
+    const float netBalance = m_incomeNet + m_expenseNet;
+    const QString year = fillTemplate(kYearTable, {m_frame.border(), m_frame.label("locBalance"),
+                                                   m_frame.label("locWithTaxes"), m_frame.label("locBalance"),
+                                                   m_frame.label("locWithoutTaxes"), head(grossBalance), cur,
+                                                   head(netBalance), cur});
+
+    ReportPage page;
+    page.footer = m_frame.footer();
+    page.html = m_frame.pageHead() + blocks + reportSeparator() + year
+                + openItemsTable(m_frame, m_openGross, m_openNet);
+    return page;
+}
+
+void Overview::addTab(const Record& tab, QString& blocks)
+{
+    const RecordList& entries = tab.records(QStringLiteral("items"));
+    m_openGross += entrySum(entries, "openWith");
+    m_openNet += entrySum(entries, "openWithout");
+    const float inGross = entrySum(entries, "incomeWith");
+    const float inNet = entrySum(entries, "incomeWithout");
+    const float exGross = entrySum(entries, "expenseWith");
+    const float exNet = entrySum(entries, "expenseWithout");
+    m_incomeGross += inGross;
+    m_incomeNet += inNet;
+    m_expenseGross += exGross;
+    m_expenseNet += exNet;
+
+    // Incomes are grouped from 1000 on and never when negative; expenses by their magnitude.
+    const QString& cur = m_frame.currency();
+    blocks += fillTemplate(kTabHeading, {htmlEscaped(tab.text(QStringLiteral("title")))});
+    blocks += fillTemplate(kTabSumTable,
+                           {m_frame.border(), m_frame.label("locExpenses"), m_frame.label("locWithTaxes"),
+                            m_frame.label("locExpenses"), m_frame.label("locWithoutTaxes"), m_frame.label("locProceeds"),
+                            m_frame.label("locWithTaxes"), m_frame.label("locProceeds"),
+                            m_frame.label("locWithoutTaxes"), head(exGross), cur, head(exNet), cur,
+                            m_frame.amount(inGross, AmountRule::Payments), cur,
+                            m_frame.amount(inNet, AmountRule::Payments), cur});
+    blocks += QStringLiteral("<br>");
+    blocks += m_entryTableHead;
+    for (const RecordPtr& e : entriesByDate(entries))
+        blocks += entryRow(*e);
+    blocks += QString::fromUtf16(kEntryTableEnd);
+    blocks += reportSeparator();
+    blocks += QStringLiteral("<br><br>");
+}
+
+QString Overview::entryRow(const Record& entry)
+{
+    ++m_row;
+    // The title is cut first, so the unpaid prefix never counts toward its length.
+    const bool unpaid = entry.flag(QStringLiteral("unpaidBool"));
+    QString description = shortened(entry.text(QStringLiteral("title")), 29);
+    if (unpaid)
+        description = QStringLiteral("(Offener Posten)<br>") + description;
+
+    QString net;
+    QString rate;
+    if (entry.flag(QStringLiteral("taxBool"))) {
+        net = head(entry.floatValue(QStringLiteral("finalAmountWithout")));
+        rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_frame.locale());
+    }
+    const QString mark = unpaid ? QStringLiteral("!")
+                                : QString(entry.intValue(QStringLiteral("kind")) == 1 ? kArrowToBarRight : kArrowToBarLeft);
+
+    return fillTemplate(kEntryRow,
+                        {QString::number(m_row),
+                         shortDateString(reportLocalDate(entry.value(QStringLiteral("date"))), m_frame.locale()),
+                         description, shortened(entry.text(QStringLiteral("group")), 32),
+                         htmlEscaped(entry.text(QStringLiteral("number"))),
+                         htmlEscaped(entry.text(QStringLiteral("misc1"))),
+                         htmlEscaped(entry.text(QStringLiteral("accountNumber"))),
+                         shortened(entry.text(QStringLiteral("account")), 32), net, rate,
+                         head(entry.floatValue(QStringLiteral("finalAmount"))), mark});
+}
+
+} // namespace
+
+ReportPage buildOverviewReport(const AnnualReportInput& input)
+{
+    return Overview(input).build();
+}
+
+} // namespace selvano

@@ -1,0 +1,100 @@
+#pragma once
+// The newsletter: the subscribe panel shown at start (until the user ticks
+// "Don't show again", the setting isWelcomeerShown) with English texts, and
+// the newsletter window of the Help menu and the title bar with German texts,
+// made on its first opening and kept for the run. Both send through a
+// NewsletterSender of their own.
+#include "platform/services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace selvano {
+
+class NewsletterSender;
+
+// The address field, spinner and subscribe button over one sender.
+class NewsletterForm : public QWidget {
+    Q_OBJECT
+public:
+    NewsletterForm(NewsletterSender* sender, const Services& services, QWidget* parent = nullptr);
+    QLineEdit* field() const { return m_field; }
+    QPushButton* subscribeButton() const { return m_button; }
+    QProgressBar* spinner() const { return m_spinner; }
+    // Puts the typing focus into the field and selects its text.
+    void focusField();
+
+private:
+    void update();
+
+    NewsletterSender* m_sender;
+    QLineEdit* m_field = nullptr;
+    QProgressBar* m_spinner = nullptr;
+    QPushButton* m_button = nullptr;
+};
+
+// A window above the normal ones with a heading, the form and, for the
+// panel, the "Don't show again" box.
+class NewsletterWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { StartPanel, Window };
+    NewsletterWindow(Kind kind, NewsletterSender* sender, const Services& services, QWidget* parent = nullptr);
+    NewsletterForm* form() const { return m_form; }
+    QCheckBox* dontShowAgainBox() const { return m_dontShow; }
+
+private:
+    NewsletterForm* m_form = nullptr;
+    QCheckBox* m_dontShow = nullptr;
+};
+
+// The newsletter window's controller: German texts; centred with the field
+// focused on every opening.
+class NewsletterControllerWindowController : public QObject {
+    Q_OBJECT
+public:
+    explicit NewsletterControllerWindowController(const Services& services, QObject* parent = nullptr);
+    ~NewsletterControllerWindowController() override;
+
+    NewsletterSender* sender() const { return m_sender; }
+    NewsletterWindow* window() const { return m_window; }
+    void showWindow();
+    void subscribeAction();
+
+private:
+    NewsletterSender* m_sender;
+    QPointer<NewsletterWindow> m_window;
+};
+
+// The application's side of the newsletter: the start panel and its
+// subscribe command, and the command that opens the newsletter window.
+class NewsletterSubscriptions : public QObject {
+    Q_OBJECT
+public:
+    explicit NewsletterSubscriptions(const Services& services, QObject* parent = nullptr);
+    ~NewsletterSubscriptions() override;
+
+    // The panel at start: centred, above normal windows, the field focused and selected.
+    void showSubscribePanel();
+    // The panel's subscribe button (English texts).
+    void subscribeAction();
+    // Opens the newsletter window, made on the first call and kept.
+    void openNewsletter();
+
+    NewsletterSender* panelSender() const { return m_panelSender; }
+    NewsletterWindow* subscribePanel(); // made when first asked for
+    NewsletterControllerWindowController* newsletterController() const { return m_newsletterController; }
+
+private:
+    Services m_s;
+    NewsletterSender* m_panelSender;
+    QPointer<NewsletterWindow> m_panel;
+    NewsletterControllerWindowController* m_newsletterController = nullptr;
+};
+
+} // namespace selvano
