@@ -31,6 +31,7 @@
 #include "import/importmenu.h"        // import
 #include "import/moneymoneyimport.h"  // moneymoney
 #include "import/moneymoneysheet.h"   // moneymoney
+#include "import/billimportsheet.h"   // Bill import
 #include "import/oldgtimport.h"       // older GrandTotal import
 #include "import/oldgtimportsheet.h"  // older GrandTotal import
 #include "import/grandtotalprosheet.h" // GrandTotal import
@@ -516,6 +517,11 @@ public:
         installMoneyMoneyCommand(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
                                  moneyMoneyImport, &localizer);
         // ---- end moneymoney ----
+        // ---- Bill import ----
+        // The preview sheet of the Bill import; the hidden button "billDicsButton" and the
+        // notification reach createBillDics through the import block.
+        billImportSheet = new BillImportSheet(importController, &localizer, window);
+        // ---- end Bill import ----
         // ---- older GrandTotal import ----
         // The sheet the File menu opens for ".sel" and ".plist" files.
         oldGTImportSheet = new OldGTImportSheet(importController, &importController->oldGT(), &localizer, window);
@@ -788,6 +794,7 @@ private:
     CsvImportSheet* csvImportSheet = nullptr;     // import
     MoneyMoneyImport* moneyMoneyImport = nullptr; // moneymoney
     MoneyMoneySheet* moneyMoneySheet = nullptr;   // moneymoney
+    BillImportSheet* billImportSheet = nullptr;   // Bill import
     OldGTImportSheet* oldGTImportSheet = nullptr; // older GrandTotal import
     GrandTotalProSheet* gtProImportSheet = nullptr; // GrandTotal import
 };

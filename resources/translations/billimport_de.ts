@@ -41,18 +41,6 @@
             <translation>Wertstellung</translation>
         </message>
         <message>
-            <source>Entry date:</source>
-            <translation>Datum der Einträge:</translation>
-        </message>
-        <message>
-            <source>Account:</source>
-            <translation>Konto:</translation>
-        </message>
-        <message>
-            <source>Category:</source>
-            <translation>Kategorie:</translation>
-        </message>
-        <message>
             <source>How to Send Transactions…</source>
             <translation>Umsätze senden – wie?</translation>
         </message>
@@ -107,6 +95,50 @@
         <message>
             <source>Line %3 of invoice %2 of the file “%1” applies the VAT rate %4 %, which is not one of the rates set in the preferences, or two different rates. Nothing was imported.</source>
             <translation>Position %3 der Rechnung %2 der Datei „%1“ verwendet den Steuersatz %4 %, der keiner der in den Einstellungen festgelegten Sätze ist, oder zwei verschiedene Sätze. Es wurde nichts importiert.</translation>
+        </message>
+        <message>
+            <source>Import From Bill</source>
+            <translation>Aus Bill importieren</translation>
+        </message>
+        <message>
+            <source>Every line of the invoices becomes an income entry of the selected tab. Choose the entry date, the account and the category for all of them.</source>
+            <translation>Jede Rechnungsposition wird zu einer Einnahme im ausgewählten Reiter. Wähle Datum, Konto und Kategorie für alle Einträge.</translation>
+        </message>
+        <message>
+            <source>How to Send Invoices…</source>
+            <translation>Rechnungen senden – wie?</translation>
+        </message>
+        <message>
+            <source>Another import is waiting for your confirmation. Import or cancel it first, then send the Bill invoices again. Nothing was changed.</source>
+            <translation>Ein anderer Import wartet auf deine Bestätigung. Importiere oder verwirf ihn zuerst und sende dann die Bill-Rechnungen erneut. Es wurde nichts geändert.</translation>
+        </message>
+        <message>
+            <source>You've selected 'Paid' to be used as the entry date for imported Bill items but some of them were not marked as paid yet. Therefore, you can't use 'Paid' as the entry date.</source>
+            <translation>Du hast „Bezahlt“ als Datum für die importierten Bill-Einträge gewählt, aber einige Rechnungen sind noch nicht als bezahlt markiert. Daher kann „Bezahlt“ nicht als Datum verwendet werden.</translation>
+        </message>
+        <message>
+            <source>%1 is not marked as paid.</source>
+            <translation>%1 ist nicht als bezahlt markiert.</translation>
+        </message>
+        <message>
+            <source>%1 has no due date. Therefore, you can't use 'Due' as the entry date for the imported Bill items.</source>
+            <translation>%1 hat kein Fälligkeitsdatum. Daher kann „Fällig“ nicht als Datum der importierten Bill-Einträge verwendet werden.</translation>
+        </message>
+        <message>
+            <source>%1 has no paid date. Therefore, you can't use 'Paid' as the entry date for the imported Bill items.</source>
+            <translation>%1 hat kein Zahlungsdatum. Daher kann „Bezahlt“ nicht als Datum der importierten Bill-Einträge verwendet werden.</translation>
+        </message>
+        <message>
+            <source>%1 has no sent date. Therefore, you can't use 'Sent' as the entry date for the imported Bill items.</source>
+            <translation>%1 hat kein Versanddatum. Daher kann „Versendet“ nicht als Datum der importierten Bill-Einträge verwendet werden.</translation>
+        </message>
+        <message>
+            <source>Bill Import</source>
+            <translation>Bill-Import</translation>
+        </message>
+        <message>
+            <source>The import from Bill works without having to move files all over the place. All you have to do is use the menu command 'Send Invoices To brevalo 2014' in Bill and select the appropriate time period.</source>
+            <translation>Der Import aus Bill funktioniert ohne Dateien hin und her zu schieben. Du musst nur in Bill den Menüpunkt „Send Invoices To brevalo 2014“ verwenden und den passenden Zeitraum auswählen.</translation>
         </message>
     </context>
 </TS>
