@@ -1,5 +1,6 @@
 #include "import/moneymoneysheet.h"
 
+#include "editing/chartlookup.h"
 #include "import/importcontroller.h"
 #include "import/importfiles.h"
 #include "import/moneymoneyimport.h"
@@ -41,7 +42,7 @@ QStringList titlesOf(const ArrayController* controller)
     QStringList out;
     if (!controller || !controller->content())
         return out;
-    for (const RecordPtr& r : *controller->content()) {
+    for (const RecordPtr& r : contentInSortOrder(*controller)) {
         const QString t = r->text(QStringLiteral("title"));
         if (!t.isEmpty() && !out.contains(t))
             out << t;
@@ -97,17 +98,19 @@ MoneyMoneySheet::MoneyMoneySheet(MoneyMoneyImport* import, const Localizer* loca
     m_account->setObjectName(QStringLiteral("moneyMoneyAccountChoice"));
     m_category = new QComboBox(this);
     m_category->setObjectName(QStringLiteral("moneyMoneyCategoryChoice"));
+    m_noAccount = loc("No account");
+    m_noCategory = loc("No category");
     SettingsStore* settings = m_import->core().services().settings;
     connect(m_date, &QComboBox::activated, this, [this, settings](int index) {
         settings->setInteger(kDateTag, m_date->itemData(index).toInt());
         m_import->applyMMDateAll();
     });
     connect(m_account, &QComboBox::activated, this, [this, settings](int index) {
-        settings->setString(kAccount, index <= 0 ? QString() : m_account->itemText(index));
+        settings->setString(kAccount, m_account->itemData(index).toString());
         m_import->applyMMAcountAll();
     });
     connect(m_category, &QComboBox::activated, this, [this, settings](int index) {
-        settings->setString(kCategory, index <= 0 ? QString() : m_category->itemText(index));
+        settings->setString(kCategory, m_category->itemData(index).toString());
         m_import->applyMMCategoryAll();
     });
     auto* choices = new QFormLayout;
@@ -150,12 +153,15 @@ void MoneyMoneySheet::reject()
 void MoneyMoneySheet::fillLists()
 {
     const SharedControllers& ctl = m_import->core().controllers();
-    for (auto [box, controller] : {std::pair{m_account, ctl.accountController}, {m_category, ctl.groupController}}) {
+    const auto fill = [](QComboBox* box, const ArrayController* controller, const QString& none) {
         const QSignalBlocker block(box);
         box->clear();
-        box->addItem(QString());
-        box->addItems(titlesOf(controller));
-    }
+        box->addItem(none, QString());
+        for (const QString& title : titlesOf(controller))
+            box->addItem(title, title);
+    };
+    fill(m_account, ctl.accountController, m_noAccount);
+    fill(m_category, ctl.groupController, m_noCategory);
 }
 
 void MoneyMoneySheet::readChoices()
@@ -165,9 +171,9 @@ void MoneyMoneySheet::readChoices()
     m_date->setCurrentIndex(settings->integerValue(kDateTag) == 1 ? 1 : 0);
     for (auto [box, key] : {std::pair{m_account, kAccount}, {m_category, kCategory}}) {
         const QString title = settings->stringValue(key);
-        int at = title.isEmpty() ? 0 : box->findText(title);
+        int at = box->findData(title);
         if (at < 0) {
-            box->addItem(title);
+            box->addItem(title, title);
             at = box->count() - 1;
         }
         box->setCurrentIndex(at);

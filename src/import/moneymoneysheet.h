@@ -34,6 +34,8 @@ private:
     QComboBox* m_date = nullptr;
     QComboBox* m_account = nullptr;
     QComboBox* m_category = nullptr;
+    QString m_noAccount;
+    QString m_noCategory;
 };
 
 // File > Import > "Import MoneyMoney Transactions…" (object name "importMoneyMoneyAction").
