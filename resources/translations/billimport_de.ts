@@ -140,5 +140,9 @@
             <source>The import from Bill works without having to move files all over the place. All you have to do is use the menu command 'Send Invoices To brevalo 2014' in Bill and select the appropriate time period.</source>
             <translation>Der Import aus Bill funktioniert ohne Dateien hin und her zu schieben. Du musst nur in Bill den Menüpunkt „Send Invoices To brevalo 2014“ verwenden und den passenden Zeitraum auswählen.</translation>
         </message>
+        <message>
+            <source>Another import is waiting for your confirmation. Import or cancel it first, then import the MoneyMoney transactions again. Nothing was changed.</source>
+            <translation>Ein anderer Import wartet auf deine Bestätigung. Importiere oder verwirf ihn zuerst und importiere dann die MoneyMoney-Umsätze erneut. Es wurde nichts geändert.</translation>
+        </message>
     </context>
 </TS>

@@ -41,9 +41,25 @@ void MoneyMoneyImport::setMoneyMoneyArray(const RecordListPtr& array)
 
 // --- ways in -----------------------------------------------------------------
 
+bool MoneyMoneyImport::refusedWhileAnotherSheetIsOpen()
+{
+    if (m_core.openSheet().isEmpty())
+        return false;
+    // The open preview waits for the user; it stays as it is.
+    Alert a;
+    a.style = Alert::Style::Informational;
+    a.title = loc("Hint!");
+    a.message = loc("Another import is waiting for your confirmation. Import or cancel it first, then import the "
+                    "MoneyMoney transactions again. Nothing was changed.");
+    a.buttons = {QStringLiteral("OK")};
+    a.cancelButton = 0;
+    m_core.services().alerts->runModal(a);
+    return true;
+}
+
 void MoneyMoneyImport::importMoneyMoneyFile()
 {
-    if (!m_core.requireTab())
+    if (!m_core.requireTab() || refusedWhileAnotherSheetIsOpen())
         return;
     OpenPanelOptions o;
     o.title = loc("Import MoneyMoney Transactions");
@@ -59,6 +75,8 @@ void MoneyMoneyImport::importMoneyMoneyFile()
 
 void MoneyMoneyImport::sendMoneyMoneyNotification()
 {
+    if (refusedWhileAnotherSheetIsOpen())
+        return;
     setMoneyMoneyArray(std::make_shared<RecordList>());
     showTheMoneyMoneyImport();
 }

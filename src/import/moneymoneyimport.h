@@ -6,7 +6,7 @@
 // Reached from File > Import > "Import MoneyMoney Transactions…", whose open
 // panel stores the chosen file under "importFilePath" and calls
 // sendMoneyMoneyNotification. Without a selected tab the command is refused
-// before a file is read. The whole file is read and checked first: a file or
+// before a file is read, and so is it while another import's sheet is open. The whole file is read and checked first: a file or
 // transaction with a fault is named in one "Error!" alert and no sheet opens.
 // The previews carry the booking date from the start; choosing the value date
 // is refused (naming the transaction) when a transaction has none, and the
@@ -76,6 +76,8 @@ signals:
 
 private:
     QString loc(const char* key) const;
+    // Another import's sheet is open: says so; true.
+    bool refusedWhileAnotherSheetIsOpen();
 
     ImportController& m_core;
     RecordListPtr m_array;

@@ -153,6 +153,7 @@ TEST_F(MoneyMoneyTest, TheDateChoiceTakesTheValueDateAndIsRefusedWhenOneLacksIt)
     EXPECT_EQ(preview().at(1)->value(k("date")).toDate(), day(2014, 3, 5));
 
     // The second transaction has no value date: refused by name, dates and choice stay.
+    mm.cancelTheMoneyMoneyImport();
     alerts.clear();
     open(moneyMoneyRoot({transaction("A", "a", -10, day(2014, 3, 1), day(2014, 3, 2)),
                          transaction("B", "b", 20, day(2014, 3, 5))}));
@@ -300,6 +301,20 @@ TEST_F(MoneyMoneyTest, RefusedWithoutATabBeforeThePanelAndCancelAddsNothing)
     // Import after the sheet ended does nothing.
     EXPECT_FALSE(mm.doTheMoneyMoneyImport());
     EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(MoneyMoneyTest, AnotherOpenImportSheetIsLeftAsItIs)
+{
+    open(moneyMoneyRoot({transaction("A", "a", -10, day(2014, 3, 1))}));
+    const RecordList first = preview();
+    imports->beginSheet(ImportController::kCSVImportSheet);
+    panels.queuePath(k("/never/asked.plist"));
+    mm.importMoneyMoneyFile();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.last().title, k("«Hint!»"));
+    EXPECT_EQ(imports->openSheet(), ImportController::kCSVImportSheet);
+    EXPECT_EQ(preview(), first);
+    EXPECT_EQ(panels.pendingAnswers(), 1);
 }
 
 TEST_F(MoneyMoneyTest, TheHintMentionsTheMenuCommand)
