@@ -1,5 +1,6 @@
 #include "editing/attachmentviews.h"
 
+#include "editing/attachmenttableviews.h"
 #include "editing/entryattachment.h"
 #include "platform/imagecrop.h"
 #include "platform/images.h"
@@ -112,7 +113,7 @@ QImage AttachmentInfoPanel::imageOf(const AttachmentInfo& info, const ImageLibra
 }
 
 AttachmentInfoPanel::AttachmentInfoPanel(const Localizer* localizer, const ImageLibrary* images, int imageSize,
-                                         QWidget* parent)
+                                         QWidget* parent, ImageFrame frame)
     : QWidget(parent), m_images(images), m_imageSize(imageSize)
 {
     const auto loc = [localizer](const char* key) {
@@ -125,9 +126,17 @@ AttachmentInfoPanel::AttachmentInfoPanel(const Localizer* localizer, const Image
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return l;
     };
-    m_image = label("imageViewBIG");
-    m_image->setFixedSize(imageSize, imageSize);
-    m_image->setAlignment(Qt::AlignCenter);
+    QWidget* imageView = nullptr;
+    if (frame == ImageFrame::Rounded) {
+        m_framed = new TableViewImageView(this);
+        m_framed->setObjectName(QStringLiteral("imageViewBIG"));
+        imageView = m_framed;
+    } else {
+        m_image = label("imageViewBIG");
+        m_image->setAlignment(Qt::AlignCenter);
+        imageView = m_image;
+    }
+    imageView->setFixedSize(imageSize, imageSize);
     m_title = label("titleField");
     m_title->setWordWrap(true);
     QFont bold = m_title->font();
@@ -143,7 +152,7 @@ AttachmentInfoPanel::AttachmentInfoPanel(const Localizer* localizer, const Image
     form->addRow(loc("Created:"), m_creation);
     form->addRow(loc("Modified:"), m_modification);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_image, 0, Qt::AlignHCenter);
+    layout->addWidget(imageView, 0, Qt::AlignHCenter);
     layout->addWidget(m_title);
     layout->addLayout(form);
 }
@@ -152,7 +161,10 @@ void AttachmentInfoPanel::showInfo(const AttachmentInfo& info)
 {
     const QImage image = imageOf(info, m_images);
     const QImage shown = image.isNull() ? QImage() : imageScaledToFitSize(image, QSize(m_imageSize, m_imageSize));
-    m_image->setPixmap(shown.isNull() ? QPixmap() : QPixmap::fromImage(shown));
+    if (m_framed)
+        m_framed->setImage(shown);
+    else
+        m_image->setPixmap(shown.isNull() ? QPixmap() : QPixmap::fromImage(shown));
     m_title->setText(info.title);
     m_kind->setText(info.kind);
     m_size->setText(info.size);

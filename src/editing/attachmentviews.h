@@ -25,6 +25,7 @@ class ImageLibrary;
 class Localizer;
 class MyObjectDatei;
 class QtPopover;
+class TableViewImageView;
 
 class MyViewDatei : public QWidget {
     Q_OBJECT
@@ -59,10 +60,17 @@ QStringList droppedFilePaths(const QMimeData* data);
 class AttachmentInfoPanel : public QWidget {
     Q_OBJECT
 public:
+    // How the thumbnail is shown: plain, or in the rounded frame of the
+    // attached-files panes (TableViewImageView).
+    enum class ImageFrame { Plain, Rounded };
+
     // imageSize: the side of the square the thumbnail is shown in.
     AttachmentInfoPanel(const Localizer* localizer, const ImageLibrary* images, int imageSize,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, ImageFrame frame = ImageFrame::Plain);
     void showInfo(const AttachmentInfo& info);
+
+    // The rounded thumbnail view; null for a plain one.
+    TableViewImageView* framedImage() const { return m_framed; }
 
     // The image of the panel's state: the thumbnail or the named image.
     static QImage imageOf(const AttachmentInfo& info, const ImageLibrary* images);
@@ -70,7 +78,8 @@ public:
 private:
     const ImageLibrary* m_images;
     int m_imageSize;
-    QLabel* m_image;
+    QLabel* m_image = nullptr;
+    TableViewImageView* m_framed = nullptr;
     QLabel* m_title;
     QLabel* m_kind;
     QLabel* m_size;

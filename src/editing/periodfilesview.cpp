@@ -1,5 +1,6 @@
 #include "editing/periodfilesview.h"
 
+#include "editing/attachmenttableviews.h"
 #include "editing/attachmentviews.h"
 #include "editing/periodfiles.h"
 #include "model/tablemodel.h"
@@ -10,8 +11,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
-#include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace selvano {
@@ -36,8 +38,23 @@ PeriodFilesView::PeriodFilesView(MyObjectFile* controller, QWidget* parent) : QW
     title.title = loc(controller, "Title");
     title.editable = true;
     m_model = new ArrangedObjectsTableModel(controller->arrayController(), {file, title}, this);
+    // A dragged row carries its record's copy, when the copy is there.
+    ArrayController* files = controller->arrayController();
+    m_model->makeMimeData = [files](const IndexSet& rows) -> QMimeData* {
+        QList<QUrl> urls;
+        for (qsizetype row : rows) {
+            const QString path = ArrangedObjectsTableModel::defaultText(files->valueAt(row, QStringLiteral("properties.filePath")));
+            if (!path.isEmpty() && QFileInfo(path).isFile())
+                urls.append(QUrl::fromLocalFile(path));
+        }
+        if (urls.isEmpty())
+            return nullptr;
+        auto* data = new QMimeData;
+        data->setUrls(urls);
+        return data;
+    };
 
-    m_table = new QTableView(this);
+    m_table = new DragQueenTableViewFiles(this);
     m_table->setObjectName(QStringLiteral("filesTable"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -51,7 +68,8 @@ PeriodFilesView::PeriodFilesView(MyObjectFile* controller, QWidget* parent) : QW
     m_drop->setObjectName(QStringLiteral("filesDropView"));
     m_drop->setMinimumSize(96, 96);
     const ImageLibrary* images = &controller->images();
-    m_panel = new AttachmentInfoPanel(controller->services().localizer, images, MyObjectFile::kThumbnailSize, this);
+    m_panel = new AttachmentInfoPanel(controller->services().localizer, images, MyObjectFile::kThumbnailSize, this,
+                                      AttachmentInfoPanel::ImageFrame::Rounded);
 
     auto* choose = new QPushButton(loc(controller, "Choose…"), this);
     choose->setObjectName(QStringLiteral("chooseFileButton"));

@@ -1,15 +1,16 @@
 #pragma once
 // The attached-files pane of the tab and year windows: the list of files (the
-// copy's name, the editable title), the drop view, the info panel and the
-// buttons to choose, show and open a file, over one MyObjectFile.
+// copy's name, the editable title; a row dragged out carries its copy), the
+// drop view, the info panel and the buttons to choose, show and open a file,
+// over one MyObjectFile.
 #include <QWidget>
 
-class QTableView;
 class QPushButton;
 
 namespace selvano {
 
 class AttachmentInfoPanel;
+class DragQueenTableViewFiles;
 class ArrangedObjectsTableModel;
 class MyObjectFile;
 class MyViewDatei;
@@ -19,14 +20,14 @@ class PeriodFilesView : public QWidget {
 public:
     PeriodFilesView(MyObjectFile* controller, QWidget* parent = nullptr);
 
-    QTableView* table() const { return m_table; }
+    DragQueenTableViewFiles* table() const { return m_table; }
     MyViewDatei* dropView() const { return m_drop; }
     AttachmentInfoPanel* infoPanel() const { return m_panel; }
 
 private:
     MyObjectFile* m_c;
     ArrangedObjectsTableModel* m_model;
-    QTableView* m_table;
+    DragQueenTableViewFiles* m_table;
     MyViewDatei* m_drop;
     AttachmentInfoPanel* m_panel;
 };

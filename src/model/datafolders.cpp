@@ -101,6 +101,7 @@ void DataFolders::setLibraryPath()
         ask.message = loc(QStringLiteral(
             "When Selvano saves next, that database will be replaced by the one you are working with now. Use this folder anyway?"));
         ask.buttons = {loc(QStringLiteral("Use Folder")), loc(QStringLiteral("Cancel"))};
+        ask.cancelButton = 1;
         if (m_s.alerts->runModal(ask) != kAlertDefault)
             return;
     }

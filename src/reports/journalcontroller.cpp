@@ -71,7 +71,8 @@ QString JournalController::loc(const QString& key) const
     return m_s.localizer ? m_s.localizer->text(key) : key;
 }
 
-int JournalController::showAlert(const QString& title, const QString& message, const QStringList& buttons)
+int JournalController::showAlert(const QString& title, const QString& message, const QStringList& buttons,
+                                 int cancelButton)
 {
     if (!m_s.alerts)
         return kAlertDefault;
@@ -80,6 +81,7 @@ int JournalController::showAlert(const QString& title, const QString& message, c
     a.title = title;
     a.message = message;
     a.buttons = buttons;
+    a.cancelButton = cancelButton;
     return m_s.alerts->runModal(a);
 }
 
@@ -202,7 +204,8 @@ void JournalController::journalTagKindAction()
     if (!settings || settings->integerValue(QString::fromLatin1(kSelectedExportJournalKey)) != kDatevExportKind
         || settings->boolValue(QString::fromLatin1(kDontShowDatevJournalHintKey)))
         return;
-    const int answer = showAlert(loc(kDatevTitle), loc(kDatevMessage), {loc(kDatevGoOn), loc(kDatevDontShow)});
+    const int answer = showAlert(loc(kDatevTitle), loc(kDatevMessage), {loc(kDatevGoOn), loc(kDatevDontShow)},
+                                 0); // Escape keeps the hint
     if (answer == kAlertAlternate)
         settings->setBool(QString::fromLatin1(kDontShowDatevJournalHintKey), true);
 }

@@ -179,7 +179,8 @@ signals:
 private:
     QString loc(const QString& key) const;
     QString loc(const char* key) const { return loc(QString::fromUtf8(key)); }
-    int showAlert(const QString& title, const QString& message, const QStringList& buttons);
+    // `cancelButton`: the button Escape and the close box answer with (alerts.h).
+    int showAlert(const QString& title, const QString& message, const QStringList& buttons, int cancelButton = 0);
     void showError(const char* message);
     void showRenderFailure();
     bool setting(const char* key) const;

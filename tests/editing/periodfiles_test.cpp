@@ -1,6 +1,8 @@
 // The attached files of tabs and years: drops and choices copied into the
 // attachments folder as "SECONDS_NAME", the records they add or change, the
-// folder check, the info panel's states and the pane of the period windows.
+// folder check, the info panel's states and the pane of the period windows,
+// a row dragged out of its table, and the framed thumbnail.
+#include "editing/attachmenttableviews.h"
 #include "editing/attachmentviews.h"
 #include "editing/periodfiles.h"
 #include "editing/periodfilesview.h"
@@ -10,10 +12,13 @@
 #include "entryfixture.h"
 
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -234,4 +239,132 @@ TEST_F(PeriodFiles, ThePaneTakesADropAndOpensTheTitleForEditing)
     EXPECT_EQ(filesOf(tab).first()->text(k("fileTitle")), k("Kontoauszug Juni"));
     if (!qEnvironmentVariableIsEmpty("SELVANO_SCREENSHOTS"))
         view.grab().save(qEnvironmentVariable("SELVANO_SCREENSHOTS") + k("/tabfiles.png"));
+}
+
+TEST_F(PeriodFiles, ARowDraggedOutCarriesItsCopyAndOffersOtherProgramsOnlyACopy)
+{
+    using Table = DragQueenTableViewFiles;
+    EXPECT_EQ(Table::draggingSourceOperationMaskForLocal(true), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+    EXPECT_EQ(Table::draggingSourceOperationMaskForLocal(false), Qt::CopyAction);
+
+    PeriodFilesView view(tabObject.get());
+    PeriodFilesView yearView(yearObject.get());
+    view.resize(700, 400);
+    view.show();
+    tabObject->viewReceivedDroppedFiles({source(k("Invoice.pdf"))});
+    const QString attached = copy(k("1434362400_Invoice.pdf"));
+    ASSERT_TRUE(QFileInfo(attached).isFile());
+
+    // The target takes the drag as the year pane's drop view would, then
+    // claims to have moved it.
+    int drags = 0;
+    Qt::DropActions offered;
+    Qt::DropAction proposed = Qt::IgnoreAction;
+    QList<QUrl> urls;
+    view.table()->runDrag = [&](QDrag* drag, Qt::DropActions actions, Qt::DropAction defaultAction) {
+        ++drags;
+        offered = actions;
+        proposed = defaultAction;
+        urls = drag->mimeData()->urls();
+        QWidget* target = yearView.dropView();
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, actions, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropped(QPointF(at), actions, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        return dropped.isAccepted() ? Qt::MoveAction : Qt::IgnoreAction;
+    };
+    // Press on the row and pull it away, as a user does.
+    const auto dragRow = [&](int row) {
+        QWidget* port = view.table()->viewport();
+        const QPoint from = view.table()->visualRect(view.table()->model()->index(row, 0)).center();
+        const QPoint to = from + QPoint(3 * QApplication::startDragDistance(), 0);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), port->mapToGlobal(QPointF(from)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &press);
+        for (const QPoint& p : {from + QPoint(1, 0), to, to + QPoint(1, 0)}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), port->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), port->mapToGlobal(QPointF(to)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &release);
+    };
+    dragRow(0);
+    ASSERT_EQ(drags, 1);
+    EXPECT_EQ(offered, Qt::CopyAction);
+    EXPECT_EQ(proposed, Qt::CopyAction);
+    EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(attached)});
+    // The year took its own copy; the tab keeps its record and its copy although the target said "moved".
+    ASSERT_EQ(filesOf(year).size(), 1);
+    EXPECT_EQ(filesOf(year).first()->text(k("filePath")), copy(k("1434362400_1434362400_Invoice.pdf")));
+    ASSERT_EQ(filesOf(tab).size(), 1);
+    EXPECT_EQ(filesOf(tab).first()->text(k("filePath")), attached);
+    EXPECT_TRUE(QFileInfo(attached).isFile());
+
+    // A record whose copy is gone has nothing to drag.
+    QFile::remove(attached);
+    dragRow(0);
+    EXPECT_EQ(drags, 1);
+}
+
+TEST(FramedThumbnail, StrokesARoundedFrameAndClipsThePictureToIt)
+{
+    const int side = 40;
+    struct Case {
+        const char* name;
+        QSize picture;
+        QList<QPoint> pictureAt; // pixels the picture covers
+        QList<QPoint> emptyAt;   // pixels left as they were
+    };
+    const QList<Case> cases = {
+        // As large as the view: everything inside the frame, nothing outside it.
+        {"full", {side, side}, {{4, 20}, {20, 20}, {35, 35}, {20, 4}}, {{0, 0}, {1, 1}, {0, 20}, {39, 39}, {20, 39}}},
+        // Smaller: at the origin (clipped) and once more centred, not enlarged.
+        {"small", {10, 10}, {{5, 5}, {20, 20}}, {{0, 0}, {1, 1}, {12, 12}, {30, 30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableViewImageView view;
+        view.resize(side, side);
+        QImage picture(c.picture, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        view.setImage(picture);
+        QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        view.render(&out, {}, {}, QWidget::RenderFlags());
+        const QImage shown = out.convertToFormat(QImage::Format_ARGB32);
+        for (const QPoint& p : c.pictureAt)
+            EXPECT_EQ(shown.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+        for (const QPoint& p : c.emptyAt)
+            EXPECT_EQ(qAlpha(shown.pixel(p)), 0) << p.x() << "," << p.y();
+        // The frame's outer half is light grey at 0.825 opacity, half covered.
+        for (const QPoint& p : {QPoint(1, 20), QPoint(20, 1), QPoint(38, 20), QPoint(20, 38)}) {
+            const QColor stroke = shown.pixelColor(p);
+            EXPECT_NEAR(stroke.red(), 210, 3) << p.x() << "," << p.y();
+            EXPECT_EQ(stroke.red(), stroke.green());
+            EXPECT_EQ(stroke.green(), stroke.blue());
+            EXPECT_NEAR(stroke.alpha(), 105, 6);
+        }
+    }
+    EXPECT_EQ(TableViewImageView::frameColor(), QColor::fromRgbF(0.825f, 0.825f, 0.825f, 0.825f));
+}
+
+TEST_F(PeriodFiles, ThePaneShowsTheThumbnailInTheRoundedFrame)
+{
+    PeriodFilesView view(tabObject.get());
+    TableViewImageView* thumbnail = view.infoPanel()->framedImage();
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->size(), QSize(MyObjectFile::kThumbnailSize, MyObjectFile::kThumbnailSize));
+    EXPECT_FALSE(thumbnail->image().isNull()); // "dropIt"
+    const QString png = source(k("Scan.png"));
+    QImage blue(64, 32, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(png, "PNG"));
+    tabObject->viewReceivedDroppedFiles({png});
+    ASSERT_EQ(tabObject->info().state, AttachmentInfo::State::File);
+    const QImage shown = thumbnail->image();
+    EXPECT_EQ(shown.size(), QSize(256, 256));
+    EXPECT_EQ(shown.pixelColor(128, 128), QColor(Qt::blue));
 }

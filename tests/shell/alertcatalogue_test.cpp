@@ -1,20 +1,51 @@
 // Every alert the program shows, made by the code that shows it: Escape and
 // the close button give the answer that changes nothing, and an alert none
 // of whose answers leaves everything as it was cannot be escaped.
+//
+// To add an alert: add its row to kKnown (title, start of the message, the
+// button that changes nothing), and make the alert show in one of the
+// ...Alerts() functions below by running the operation that shows it, with
+// ScriptedAlerts::kEscape queued where the alert asks something. The test
+// fails for an alert shown without a row and for a row never shown.
 #include "editing/addcontroller.h"
 #include "editing/entryattachment.h"
+#include "editing/entrylist.h"
+#include "editing/listremoval.h"
+#include "export/datevbatch.h"
+#include "export/exportkinds.h"
+#include "export/exportwriters.h"
+#include "export/tabexport.h"
+#include "import/csvimport.h"
+#include "import/importcontroller.h"
+#include "import/oldgtimport.h"
+#include "ledgers/depreciationcontroller.h"
+#include "ledgers/inventorycontroller.h"
+#include "ledgers/kassenbuchcontroller.h"
+#include "ledgers/ledgeroutput.h"
 #include "model/appdelegate.h"
 #include "model/archive.h"
 #include "model/archivetransfer.h"
 #include "model/chartsofaccounts.h"
+#include "model/datafolders.h"
 #include "model/migration.h"
+#include "model/tablemodel.h"
+#include "model/zipbackup.h"
 #include "platform/alerts.h"
 #include "platform/datefield.h"
+#include "platform/network.h"
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
 #include "platform/singleprogram.h"
 #include "platform/testing/recordingworkspace.h"
+#include "platform/testing/scriptednetwork.h"
 #include "platform/testing/scriptedpanels.h"
+#include "reports/journalcontroller.h"
+#include "reports/reportframe.h"
+#include "reports/uebersicht.h"
+#include "reports/yearexport.h"
+#include "shell/services/mailer.h"
+#include "shell/services/newslettersender.h"
+#include "shell/updatechecker.h"
 #include "vat/taboverviewcontroller.h"
 #include "vat/voranmeldung.h"
 #include "vat/winston.h"
@@ -25,12 +56,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 
 #include <set>
 
-#include "controllerfixture.h"
+#include "vat/controllerfixture.h"
 #include "support/modalcounter.h"
 #include "support/modelfixture.h"
 
@@ -72,6 +104,17 @@ const Known kKnown[] = {
     {"Error!", "\"abc\" is not a date.", "OK"},
     {"Error!", "No entry selected.", "OK"},
     {"Error!", "Account does not exist. Please check the number", "OK"},
+    // The entry list: dropping files and entries, deleting; the calculator.
+    {"Hint", "Please use the 'File' menu commands for importing", "OK"},
+    {"Hint", "This is the first time you 'drop' an entry into another tab.", "OK"},
+    {"Error!", "Entry could not be copied.", "OK"},
+    {"Delete Entry", "Deleting entries is permanent", "Cancel"},
+    {"Delete Account", "Deleting accounts is permanent", "Cancel"},
+    {"Delete Category", "Deleting categories is permanent", "Cancel"},
+    {"Delete Template", "Deleting templates is permanent", "Cancel"},
+    {"Watch Out!", "The corresponding tab is already marked as used for a VAT declaration.", "Cancel"},
+    {"Error!", "Posten ist unvollständig ausgefüllt. Bitte Steuersatz angeben.", "OK"},
+    {"Error!", "Bei dem ausgewählten Steuersatz ist die Aktion überflüssig.", "OK"},
     // The entry's receipt: the attachments folder missing, a copy that failed.
     {"Error!", "The path to the attchments provided in the Preferences is not accessible/writable.", "OK"},
     {"The file could not be attached.", "", "OK"},
@@ -92,6 +135,31 @@ const Known kKnown[] = {
     {"Error!", "The file for Winston could not be saved.\n", "OK"},
     {"Hinweis!", "Sofern Winston auf deinem Mac installiert ist", "OK"},
     {"Error!", "Winston konnte nicht erfolgreich ge", "OK"},
+    {"Handed over to Winston", "The file for Winston was saved here:", "OK"},
+    // Exports: the tab's and the year's, the entry lists, a file that cannot be written.
+    {"Error!", "The file \"", "OK"},
+    {"Error!", "Please provide valid DATEV numbers in the Preferences.", "OK"},
+    {"\"EXTF_Tab.csv\" already exists. Do you want to replace it?", "A file with the same name already exists", "Cancel"},
+    {"\"EXTF_Year.csv\" already exists. Do you want to replace it?", "A file with the same name already exists",
+     "Cancel"},
+    // Annual reports and the overview.
+    {"Patience!", "Creating reports is a lot of work", "OK"},
+    {"Ooops!", "Something went wrong while generating the reports.", "OK"},
+    {"Error!", "Du hast keinerlei Abrechnungen angelegt.", "OK"},
+    // Imports: CSV, the older GrandTotal hand-over, an import this version lacks.
+    {"Hint", "There are no standards for CSV files", "OK"},
+    {"Error!", "Row 1 has 2 cells", "OK"},
+    {"Hint!", "This import is not available in this version of the program.", "OK"},
+    {"GrandTotal Import", "The import from GrandTotal works", "OK"},
+    {"Error!", "Please choose whether the invoices are imported as expenses or as income.", "OK"},
+    {"Error!", "The selected file is either empty, not formatted correctly, or corrupted.", "OK"},
+    // Side ledgers: cash book, inventory (their questions share ledgerConfirm and
+    // ledgerConfirmCancelDefault, their messages ledgerAlert).
+    {"Error!", "In order to copy an entry into the ledger", "OK"},
+    {"Error!", "In order to deposit cash", "OK"},
+    {"Watch Out!", "Deleting complete years is not recommended.", "Cancel"},
+    {"Warning!", "Deleting inventory items is permanent", "Cancel"},
+    {"Warning!", "Deleting depreciation entries is permanent", "Cancel"},
     // Archives and the version-1 migration.
     {"Watch Out!", "You are about to replace your brevalo database.", "Cancel"},
     {"Watch Out!", "You are about to replace your brevalo chart of accounts.", "Cancel"},
@@ -100,6 +168,11 @@ const Known kKnown[] = {
     {"Datenbank Migration", "", "OK"},
     {"Datenbank gefunden!", "Es wurde eine alte Datenbank gefunden.", "Von Hand auswählen …"},
     {"Error!", "Es wurde keine alte Datenbank gefunden.", "Cancel"},
+    // Data folders.
+    {"Warning!", "Using a custom database path is not recommended.", "OK"},
+    {"Error!", "The path to your database can't be identical to the backup path.", "OK"},
+    {"This folder already holds a Selvano database.", "When Selvano saves next", "Cancel"},
+    {"Error!", "The backup could not be made:", "OK"},
     // Charts of accounts.
     {"Kompletten DATEV Kontenrahmen (SK04) laden", "Du bist dabei", "Cancel"},
     {"Standard DATEV Kontenrahmen (nach SK04) laden", "Du bist dabei", "Cancel"},
@@ -111,6 +184,21 @@ const Known kKnown[] = {
     // Settings.
     {"Error!", "The settings could not be read", "OK"},
     {"Error!", "The settings could not be saved", "OK"},
+    // Feedback, the newsletter (the panel's English texts, the window's German ones), updates.
+    {"Error!", "Please write at least a few words.", "OK"},
+    {"Error!", "Please select subject.", "OK"},
+    {"Error!", "It won't work without an email address.", "OK"},
+    {"Error!", "Please check your internet connection and try again.", "OK"},
+    {"Error!", "Please provide a valid email address.", "OK"},
+    {"Error!", "Please check your internet connection and try again later.", "OK"},
+    {"Success!", "Thanks for subscribing.", "OK"},
+    {"Error!", "Bitte eine gültige Email Adresse angeben.", "OK"},
+    {"Error!", "Bitte die Internetverbindung überprüfen", "OK"},
+    {"Erfolg!", "Danke für das Anmelden.", "OK"},
+    {"CHECK_FOR_UPDATES_TITLE", "CHECK_FOR_UPDATES_TEXT", "Cancel"},
+    {"UP_TO_DATE_TITLE", "UP_TO_DATE_TEXT", "OK"},
+    {"UPDATE_ERROR_TITLE", "UPDATE_ERROR_TEXT", "OK"},
+    {"Update available!", "", "Cancel"},
 };
 
 // The table row of a shown alert; the longest matching message start wins.
@@ -324,6 +412,11 @@ protected:
         QDir().mkpath(inTheWay + q("/x"));
         vat.doTheWinston();
         QDir(outbox()).removeRecursively();
+        // Winston started, the file written.
+        QDir().mkpath(outbox());
+        workspace.setLaunchable(q(kWinstonApplicationId));
+        vat.doTheWinston();
+        QDir(outbox()).removeRecursively();
         take(alerts);
 
         // The entry's receipt: no attachments folder, then a copy the file system refuses.
@@ -351,6 +444,260 @@ protected:
         collected.push_back(programNotAnsweringAlert(&localizer));
     }
 
+    // The alerts of a year without tabs: the overview, imports and reports that need a tab.
+    void withoutTabsAlerts()
+    {
+        ctl.clientController->setSelectionIndex(0);
+        ctl.yearController->setSelectionIndex(0);
+        UebersichtController overview(services, ctl);
+        overview.generateUebersicht();
+        ImportController imports(services, ctl);
+        imports.csv().openCSVImport(); // "You need to create a tab first."
+        JournalController journal(services, ctl);
+        journal.openJournalWindow(); // the same message
+        take(alerts);
+    }
+
+    // The alerts of the entry list (drops, deleting), the calculator and the data folders.
+    void editingAlerts()
+    {
+        EntryListController list(services, ctl);
+        TableColumn title;
+        title.keyPath = q("properties.title");
+        ArrangedObjectsTableModel entriesModel(ctl.itemsController, {title});
+        list.attachEntriesModel(&entriesModel);
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(testsupport::home() + q("/Invoice.pdf"))});
+        entriesModel.dropMimeData(&file, Qt::CopyAction, 0, 0, {});
+        scheduler.advance(0.1);
+        addTab(q("Dropped"), {});
+        list.addDroppedItem(0, QByteArray("no archived entry"));
+
+        const RecordPtr entry = entryWith({});
+        const RecordPtr entries = addTab(q("Entries"), {entry});
+        ctl.itemsController->setSelectedObjects({entry});
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        list.remove();
+        entries->setValue(q("taxBool"), Value::boolean(true));
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        list.remove();
+
+        // The chart of accounts, the categories and the templates.
+        ListRemoval removal(services, ctl);
+        for (const auto& [list, remove] :
+             {std::pair{ctl.accountController, &ListRemoval::removeAccount},
+              std::pair{ctl.groupController, &ListRemoval::removeGroup},
+              std::pair{ctl.templateController, &ListRemoval::removeTemplate}}) {
+            const RecordPtr record = list->newObject();
+            list->addObject(record);
+            list->setSelectedObjects({record});
+            alerts.queueAnswer(ScriptedAlerts::kEscape);
+            (removal.*remove)();
+            EXPECT_TRUE(list->arrangedObjects().contains(record));
+        }
+
+        // The calculator's net amount of an entry without a rate, and of one that needs none.
+        AddController c(services, ctl);
+        settings.setInteger(q("calculatorHelpIndex"), 1);
+        ctl.itemsController->setSelectedObjects({entry});
+        entry->setValue(q("taxBool"), Value::boolean(false));
+        c.splitAction();
+        entry->setValue(q("taxBool"), Value::boolean(true));
+        entry->setValue(q("taxTag"), Value::int32(5));
+        c.splitAction();
+        take(alerts);
+
+        // The database folder: the warning, a folder that is the backup folder, one holding another database.
+        ScriptedPanels panels;
+        PanelService* const oldPanels = services.panels;
+        services.panels = &panels;
+        {
+            DataFolders folders(services);
+            const QString backup = testsupport::home() + q("/CatalogueBackup");
+            const QString other = testsupport::home() + q("/CatalogueOther");
+            QDir().mkpath(backup);
+            testsupport::writeFile(other + q("/brevalo.kxdb4"), QByteArray("someone's books"));
+            settings.setString(q("prefsBackupPath"), backup);
+            panels.queuePath(backup);
+            folders.setLibraryPath();
+            alerts.queueAnswers({kAlertDefault, ScriptedAlerts::kEscape});
+            panels.queuePath(other);
+            folders.setLibraryPath();
+            QDir(backup).removeRecursively();
+            QDir(other).removeRecursively();
+        }
+        services.panels = oldPanels;
+        // A backup folder that went missing after the start.
+        {
+            ZipBackup backup(services);
+            settings.setString(q("prefsBackupPath"), testsupport::home() + q("/Gone/Backup/"));
+            backup.start({paths.supportFolder(), QString()});
+            backup.waitForFinished();
+            settings.setString(q("prefsBackupPath"), QString());
+        }
+        take(alerts);
+    }
+
+    // The alerts of the exports and the annual reports, on the tabs made before.
+    void exportAndReportAlerts()
+    {
+        ExportWriters writers(services, ctl);
+        TabOverviewController overview(services, ctl, controller.get());
+        TabExportController tabExport(services, ctl, &writers, &overview);
+        settings.setBool(q("firstStepsDone"), false);
+        tabExport.openTabJournalExport();
+        settings.setBool(q("firstStepsDone"), true);
+        addTab(q("Empty"), {});
+        tabExport.openTabJournalExport();
+
+        // A DATEV file beside the chosen one: replacing it is asked.
+        const QString folder = testsupport::home() + q("/CatalogueExport");
+        QDir().mkpath(folder);
+        testsupport::writeFile(datevTargetPath(folder + q("/Tab.csv")), QByteArray("kept"));
+        testsupport::writeFile(datevTargetPath(folder + q("/Year.csv")), QByteArray("kept"));
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        EXPECT_FALSE(tabExport.writeDatev(folder + q("/Tab.csv")));
+        YearExport yearExport(services, ctl, &writers);
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        EXPECT_FALSE(yearExport.writeDatev(folder + q("/Year.csv")));
+        EXPECT_EQ(testsupport::readFile(datevTargetPath(folder + q("/Year.csv"))), QByteArray("kept"));
+        QDir(folder).removeRecursively();
+        writers.checkDatevNumbers();
+        showWriteFailure(services, folder + q("/x.csv"), q("Cannot write \"") + folder + q("/x.csv\": the disk is full"));
+
+        // The annual reports: the patience hint, the DATEV hint, a page that cannot be written.
+        JournalController journal(services, ctl);
+        settings.setBool(q(kPatienceKey), false);
+        journal.openJournalWindow();
+        settings.setInteger(q(kSelectedExportJournalKey), 99);
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        journal.journalTagKindAction();
+        const QString blocked = journal.supportFilePath(kJournalPageHtmlFile);
+        QDir().mkpath(blocked + q("/in-the-way"));
+        journal.journalButtonTagAction(1);
+        journal.previewJournal();
+        scheduler.advance(3.0);
+        QDir(blocked).removeRecursively();
+        take(alerts);
+    }
+
+    // The alerts of the imports: CSV, the older GrandTotal hand-over, an import this version lacks.
+    void importAlerts()
+    {
+        ImportController imports(services, ctl);
+        imports.csv().openCSVImport(); // the hint on the first CSV import
+        const QString csv = testsupport::home() + q("/catalogue-entries.csv");
+        testsupport::writeFile(csv, QByteArray());
+        imports.csv().importFile(csv);
+        testsupport::writeFile(csv, QByteArray("a;b\n"));
+        imports.csv().importFile(csv);
+        QFile::remove(csv);
+        imports.showImportNotAvailable();
+
+        OldGTImport& grandTotal = imports.oldGT();
+        grandTotal.gtHint();
+        grandTotal.setKind(0);
+        grandTotal.doTheImport();
+        grandTotal.setKind(1);
+        settings.setString(q("importFilePath"), testsupport::home() + q("/no-such.brevo"));
+        grandTotal.doTheImport();
+        take(alerts);
+    }
+
+    // The alerts of the side ledgers.
+    void ledgerAlerts()
+    {
+        KassenbuchController cashBook(services, ctl);
+        cashBook.openAddCashBookItem();
+        cashBook.openBareinzahlung();
+        const RecordPtr book = Record::create(RecordType::Cashbook);
+        ctl.cashBookController->addObject(book);
+        ctl.cashBookController->setSelectedObjects({book});
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        cashBook.deleteCashBook();
+        EXPECT_EQ(ctl.cashBookController->arrangedCount(), 1);
+
+        AllowanceController allowances(services, ctl);
+        const RecordPtr asset = Record::create(RecordType::Allowance);
+        ctl.allowancesController->addObject(asset);
+        ctl.allowancesController->setSelectedObjects({asset});
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        allowances.deleteAllowanceItem();
+        EXPECT_EQ(ctl.allowancesController->arrangedCount(), 1);
+
+        InventoryController inventory(services, ctl);
+        const RecordPtr item = Record::create(RecordType::InventoryItem);
+        ctl.inventoryController->addObject(item);
+        ctl.inventoryController->setSelectedObjects({item});
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        inventory.deleteItem();
+        EXPECT_EQ(ctl.inventoryController->arrangedCount(), 1);
+
+        // A CSV file that cannot be written.
+        ScriptedPanels panels;
+        PanelService* const oldPanels = services.panels;
+        services.panels = &panels;
+        const QString inTheWay = testsupport::home() + q("/catalogue-ledger.csv");
+        QDir().mkpath(inTheWay + q("/x"));
+        panels.queuePath(inTheWay);
+        exportLedgerCsv(services, q("a;b\n"), q("Ledger"));
+        QDir(inTheWay).removeRecursively();
+        services.panels = oldPanels;
+        take(alerts);
+    }
+
+    // The alerts of the feedback mail, the newsletter and the update check.
+    void shellAlerts()
+    {
+        NetworkService* const oldNetwork = services.network;
+        services.network = nullptr;
+        {
+            Mailer mailer(services);
+            mailer.send();
+            mailer.setText(q("A few words about the program."));
+            mailer.send();
+            mailer.setBetreff(1);
+            mailer.send();
+            mailer.setAbsender(q("someone@example.com"));
+            mailer.send(); // no network
+        }
+        ScriptedNetwork network(&scheduler, &settings);
+        settings.setString(kServerAddressKey, q("https://server.example.com/"));
+        for (const NewsletterSender::Texts& texts : {NewsletterSender::panelTexts(), NewsletterSender::windowTexts()}) {
+            services.network = nullptr;
+            NewsletterSender offline(services, texts);
+            offline.setAddress(q("a@b"));
+            offline.subscribeAction();
+            offline.setAddress(q("someone@example.com"));
+            offline.subscribeAction();
+            services.network = &network;
+            network.answer(q("/api/newsletter.php"), 200);
+            NewsletterSender sender(services, texts);
+            sender.setAddress(q("someone@example.com"));
+            sender.subscribeAction();
+            scheduler.advance(1.0);
+        }
+
+        // The update check: the first question, and the three notices.
+        services.network = nullptr;
+        {
+            WyUpdateChecker updates(services);
+            settings.setBool(WyUpdateChecker::kFirstCheckKey, true); // not the first start: the setting is asked
+            settings.remove(WyUpdateChecker::kCheckAtStartupKey);
+            alerts.queueAnswer(ScriptedAlerts::kEscape);
+            updates.awakeFromNib();
+            EXPECT_FALSE(updates.checkAtStartup());
+            using Result = WyUpdateChecker::Result;
+            updates.notifyAboutUpdateToNewVersion(Result{Result::Kind::UpToDate, {}, {}, {}});
+            updates.notifyAboutUpdateToNewVersion(Result{Result::Kind::Error, {}, {}, q("offline")});
+            alerts.queueAnswer(ScriptedAlerts::kEscape);
+            updates.notifyAboutUpdateToNewVersion(Result{Result::Kind::Offered, q("99.0"), {}, {}});
+            EXPECT_TRUE(workspace.arguments(RecordingWorkspace::Call::Kind::OpenUrl).isEmpty());
+        }
+        services.network = oldNetwork;
+        take(alerts);
+    }
+
     std::vector<Alert> collected;
 };
 
@@ -369,7 +716,13 @@ TEST_F(AlertCatalogue, EscapeAndCloseGiveTheCancellingAnswerOfEveryAlert)
 {
     delegateAlerts();
     archiveAlerts();
+    withoutTabsAlerts();
     controllerAlerts();
+    editingAlerts();
+    exportAndReportAlerts();
+    importAlerts();
+    ledgerAlerts();
+    shellAlerts();
     platformAlerts();
 
     // Every alert shown is in the table, and every row of the table was shown.
