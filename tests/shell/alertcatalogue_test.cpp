@@ -17,6 +17,7 @@
 #include "export/tabexport.h"
 #include "import/csvimport.h"
 #include "import/importcontroller.h"
+#include "import/moneymoneyimport.h"
 #include "import/oldgtimport.h"
 #include "ledgers/depreciationcontroller.h"
 #include "ledgers/inventorycontroller.h"
@@ -153,6 +154,10 @@ const Known kKnown[] = {
     {"GrandTotal Import", "The import from GrandTotal works", "OK"},
     {"Error!", "Please choose whether the invoices are imported as expenses or as income.", "OK"},
     {"Error!", "The selected file is either empty, not formatted correctly, or corrupted.", "OK"},
+    // Bill and MoneyMoney: the hints (a file that cannot be read: "The file “" below).
+    {"Bill Import", "The import from Bill works", "OK"},
+    {"MoneyMoney Hinweis", "Der Import aus MoneyMoney", "OK"},
+    {"Hint!", "Another import is waiting for your confirmation.", "OK"},
     // Side ledgers: cash book, inventory (their questions share ledgerConfirm and
     // ledgerConfirmCancelDefault, their messages ledgerAlert).
     {"Error!", "In order to copy an entry into the ledger", "OK"},
@@ -601,6 +606,16 @@ protected:
         grandTotal.setKind(1);
         settings.setString(q("importFilePath"), testsupport::home() + q("/no-such.brevo"));
         grandTotal.doTheImport();
+
+        imports.openBillImportSheetAction();
+        settings.setString(q("importFilePath"), testsupport::home() + q("/no-such.brevobill"));
+        if (!imports.openSheet().isEmpty()) {
+            imports.createBillDics(); // another import's sheet waits
+            imports.didEndSheet(imports.openSheet());
+        }
+        imports.createBillDics(); // "Error!" naming the file
+        MoneyMoneyImport moneyMoney(imports);
+        moneyMoney.moneyMoneyHint();
         take(alerts);
     }
 
