@@ -96,7 +96,8 @@ protected:
     }
 
     // Starts the program; its stdout and stderr are collected (the log goes to stderr).
-    void start(const QString& program = k(SELVANO_PROGRAM), const QProcessEnvironment& env = {})
+    void start(const QString& program = k(SELVANO_PROGRAM), const QProcessEnvironment& env = {},
+               const QStringList& arguments = {})
     {
         process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
@@ -111,7 +112,7 @@ protected:
                 ::setrlimit(RLIMIT_FSIZE, &rl);
             });
         }
-        process->start(program, {});
+        process->start(program, arguments);
         ASSERT_TRUE(process->waitForStarted(10000));
     }
 
@@ -685,4 +686,50 @@ TEST_F(Program, MoneyMoneyTransactionsImportedFromTheFileMenuAreInTheSavedDataba
     EXPECT_EQ(in->intValue(k("kind")), 2);
     EXPECT_EQ(in->floatValue(k("incomeWithout")), 238.0f);
     EXPECT_EQ(in->value(k("date")), at("2026-02-06T10:00:00Z"));
+}
+
+TEST_F(Program, BillInvoicesHandedOverAreInTheSavedDatabase)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(
+                                                           "<key>firstStartEver</key><true/><key>isSetupDone</key><true/>"
+                                                           "<key>prefs1Rate</key><integer>19</integer>"
+                                                           "<key>prefs2Rate</key><integer>7</integer>"))));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    const auto line = [](const char* title, double amount, bool tax1) {
+        return Value::dict(Dict{{k("title"), Value::string(k(title))},
+                                {k("amount"), Value::real(amount)},
+                                {k("isTax1Applied"), Value::boolean(tax1)}});
+    };
+    const Value due = Value::date(Date::fromDateTime(QDateTime::fromString(k("2026-01-20T12:00:00Z"), Qt::ISODate)));
+    const Value invoice = Value::dict(Dict{{k("title"), Value::string(k("Muster GmbH"))},
+                                           {k("address"), Value::string(k("Hauptstr. 1\n12345 Berlin"))},
+                                           {k("number"), Value::string(k("B-7"))},
+                                           {k("tax1Percent"), Value::real(0.19)},
+                                           {k("status"), Value::int32(3)},
+                                           {k("due"), due},
+                                           {k("items"), Value::array({line("Beratung", 119, true), line("Porto", 2.5, false)})}});
+    const QString file = testsupport::home() + k("/Rechnungen.brevobill");
+    ASSERT_TRUE(testsupport::writeFile(file, writeXmlPlist(Value::array({invoice}))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_BILL"), k("1"));
+    start(k(SELVANO_DRIVEN_PROGRAM), env, {file});
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: Bill sheet: 2 rows")) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: Bill imported")) << output.toStdString();
+
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordList& items =
+        clients->at(0)->records(k("theYears")).at(0)->records(k("thelists")).at(0)->records(k("items"));
+    ASSERT_EQ(items.size(), 2) << output.toStdString();
+    const RecordPtr beratung = items[0]->text(k("title")).endsWith(k("Beratung")) ? items[0] : items[1];
+    EXPECT_EQ(beratung->text(k("title")), k("Muster GmbH | Hauptstr. 1 | Beratung"));
+    EXPECT_EQ(beratung->text(k("number")), k("B-7"));
+    EXPECT_EQ(beratung->intValue(k("taxTag")), 1);
+    EXPECT_NEAR(beratung->floatValue(k("taxFee")), 19.0f, 1e-4);
+    EXPECT_NEAR(beratung->floatValue(k("incomeWithout")), 100.0f, 1e-4);
+    EXPECT_EQ(beratung->value(k("date")), due);
 }

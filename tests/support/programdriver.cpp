@@ -27,6 +27,8 @@
 // date for all rows, Import; then it quits.
 // With SELVANO_DRIVE_MONEYMONEY naming a MoneyMoney property list, it imports that file
 // through File > Import > "Import MoneyMoney Transactions…": the value date, Import; then it quits.
+// With SELVANO_DRIVE_BILL set, it waits for the Bill sheet of the ".brevobill" file the program
+// was started with, chooses the due date and imports; then it quits.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -263,6 +265,32 @@ void importMoneyMoney(QWidget* main, const QString& path)
 }
 // ---- end MoneyMoney import ----
 
+// ---- Bill import ----
+// The Bill sheet the hand-over of a ".brevobill" file opens: the due date for all rows, Import.
+void importBill(QWidget* main)
+{
+    QDialog* sheet = nullptr;
+    for (int i = 0; i < 100 && !(sheet && sheet->isVisible()); ++i) {
+        QTest::qWait(100);
+        sheet = main->findChild<QDialog*>(QStringLiteral("BillImportAlert"));
+    }
+    auto* table = childOf<QTableView>(sheet, "billImportTable");
+    auto* date = childOf<QComboBox>(sheet, "billImportDateChoice");
+    auto* import = childOf<QPushButton>(sheet, "doTheBillImportButton");
+    if (!sheet || !sheet->isVisible() || !table || !date || !import) {
+        say("no Bill sheet");
+        return;
+    }
+    say(qPrintable(QStringLiteral("Bill sheet: %1 rows").arg(table->model()->rowCount())));
+    date->setCurrentIndex(1);
+    emit date->activated(1);
+    shoot(sheet, "bill");
+    import->click();
+    QTest::qWait(100);
+    say(sheet->isVisible() ? "Bill sheet still open" : "Bill imported");
+}
+// ---- end Bill import ----
+
 // "Suche" and "Übersicht" through their hidden buttons, each closed with Escape.
 void searchAndOverview(QWidget* main)
 {
@@ -414,6 +442,12 @@ void driveProgram()
     }
     if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_OLDGT"); !file.isEmpty() && main) {
         importOldGrandTotal(main, file);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
+    if (qEnvironmentVariableIsSet("SELVANO_DRIVE_BILL") && main) {
+        importBill(main);
         if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
             quit->trigger();
         return;
