@@ -63,6 +63,7 @@
 #include "reports/reportswindow.h"           // custom reports
 #include "reports/reportswindowcontroller.h" // custom reports
 #include "reports/searchwindow.h"            // search and year overview
+#include "reports/taxadviserbutton.h"        // tax-adviser folder
 #include "reports/uebersicht.h"              // search and year overview
 #include "reports/uebersichtwindow.h"        // search and year overview
 #include "shell/archivemenu.h" // archives
@@ -270,6 +271,10 @@ public:
             // ---- end Custom report outputs ----
         });
         // ---- end Custom reports ----
+        // ---- Tax-adviser folder: the annual-report window's folder command and its indicator ----
+        taxAdviserBox = addTaxAdviserButton(journalWindow, journalController, &localizer);
+        journalController->setProgramSite(web::kProgramSite);
+        // ---- end Tax-adviser folder ----
         // ---- Search and year overview: "Suche" over every entry, "Übersicht" of the selected year by month ----
         searchWindow = new SearchWindow(journalController, controllers.tempItemsController, &localizer, window);
         connect(window->hiddenButton(QStringLiteral("searchButton")), &QPushButton::clicked, journalController,
@@ -758,6 +763,7 @@ private:
     JournalController* journalController = nullptr; // annual reports
     PreviewWindow* journalPreview = nullptr;        // annual reports
     JournalWindow* journalWindow = nullptr;         // annual reports
+    QWidget* taxAdviserBox = nullptr;               // tax-adviser folder
     QPushButton* customReportsButton = nullptr;     // custom reports
     SearchWindow* searchWindow = nullptr;                 // search and year overview
     UebersichtController* uebersichtController = nullptr; // search and year overview

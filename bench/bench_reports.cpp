@@ -1,10 +1,12 @@
 // The annual reports of a year of 12 tabs x 300 entries (3,600 entries): each
 // report's page, and the page with its PDF as the output chain renders it.
 // Goals: turnover page and PDF under 0.3 s; overview page under 0.1 s, with
-// its PDF (about 100 pages) under 1 s; taxes page and PDF under 0.3 s.
+// its PDF (about 100 pages) under 1 s; taxes page and PDF under 0.3 s;
+// taxable income of 1,000 accounts: page under 0.1 s, with its PDF under 1 s.
 #include "benchdata.h"
 #include "reports/overviewreport.h"
 #include "reports/reportframe.h"
+#include "reports/taxableincomereport.h"
 #include "reports/taxesreport.h"
 #include "reports/turnoverreport.h"
 #include "vat/printpipeline.h"
@@ -128,3 +130,75 @@ static void BM_TaxesPageAndPdf(benchmark::State& state)
     pageAndPdf(state, buildTaxesReport);
 }
 BENCHMARK(BM_TaxesPageAndPdf)->Unit(benchmark::kMillisecond);
+
+// The taxable-income report: the same year booked to 1,000 accounts of a chart
+// of 1,000 accounts. Goals: the page under 0.1 s, with its PDF under 1 s.
+namespace {
+
+struct BookedYear {
+    RecordList tabs;
+    RecordList chart;
+};
+
+const BookedYear& bookedYear()
+{
+    static const BookedYear booked = [] {
+        BookedYear b;
+        const RecordPtr year = bench::makeDatabase(1, 12, 300).first()->records(QStringLiteral("theYears")).first();
+        b.tabs = year->records(QStringLiteral("thelists"));
+        for (int a = 0; a < 1000; ++a) {
+            auto account = Record::create(RecordType::Account);
+            account->setValue(QStringLiteral("number"), Value::string(QString::number(10000 + a)));
+            account->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Account %1").arg(a)));
+            b.chart.append(account);
+        }
+        int n = 0;
+        for (const RecordPtr& tab : b.tabs)
+            for (const RecordPtr& item : tab->records(QStringLiteral("items")))
+                item->setValue(QStringLiteral("accountNumber"), Value::string(QString::number(10000 + (n++ * 7) % 1000)));
+        return b;
+    }();
+    return booked;
+}
+
+AnnualReportInput bookedInput()
+{
+    AnnualReportInput in{bookedYear().tabs, QStringLiteral("2010"), QStringLiteral("<font face=\"Helvetica\">"),
+                         QDate(2016, 3, 1), setting, QLocale()};
+    in.accounts = bookedYear().chart;
+    return in;
+}
+
+} // namespace
+
+static void BM_TaxableIncomePage(benchmark::State& state)
+{
+    bookedYear();
+    for (auto _ : state) {
+        ReportPage page = buildTaxableIncomeReport(bookedInput());
+        benchmark::DoNotOptimize(page.html.data());
+    }
+}
+BENCHMARK(BM_TaxableIncomePage)->Unit(benchmark::kMillisecond);
+
+static void BM_TaxableIncomePageAndPdf(benchmark::State& state)
+{
+    bookedYear();
+    QTemporaryDir folder;
+    PrintEnvironment env;
+    env.supportFolder = folder.path();
+    env.setting = setting;
+    const QString html = env.filePath(QString::fromLatin1(kJournalPageHtmlFile));
+    const QString pdf = env.filePath(QString::fromLatin1(kJournalPagePdfFile));
+    for (auto _ : state) {
+        const ReportPage page = buildTaxableIncomeReport(bookedInput());
+        QFile f(html);
+        f.open(QIODevice::WriteOnly);
+        f.write(page.html.toUtf8());
+        f.close();
+        const auto text = readBackReport(html); // as the render step reads it
+        if (!text || !renderToPdf(*text, pdf, annualReportPdfParameters(), env))
+            state.SkipWithError("the report could not be rendered");
+    }
+}
+BENCHMARK(BM_TaxableIncomePageAndPdf)->Unit(benchmark::kMillisecond);

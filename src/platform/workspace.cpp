@@ -63,6 +63,14 @@ bool QtWorkspace::openFileWithApplication(const QString& path, const QString& id
     return QProcess::startDetached(it->program, arguments);
 }
 
+bool QtWorkspace::composeMail(const QString& body, const QStringList& attachments)
+{
+    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--body"), body};
+    for (const QString& file : attachments)
+        arguments << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
+    return QProcess::startDetached(QStringLiteral("xdg-email"), arguments);
+}
+
 QString QtWorkspace::fileTypeDescription(const QString& path) const
 {
     if (path.isEmpty())

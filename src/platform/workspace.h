@@ -35,6 +35,14 @@ public:
         (void)identifier;
         return false;
     }
+    // Opens a new message in the user's mail program with the body text and the
+    // files attached. False when no mail program could be asked.
+    virtual bool composeMail(const QString& body, const QStringList& attachments)
+    {
+        (void)body;
+        (void)attachments;
+        return false;
+    }
     // A readable name of the file's type ("PDF document"); empty when unknown.
     virtual QString fileTypeDescription(const QString& path) const = 0;
     // The desktop's icon for the file.
@@ -68,6 +76,9 @@ public:
     bool revealInFileManager(const QString& path) override;
     bool launchApplication(const QString& identifier) override;
     bool openFileWithApplication(const QString& path, const QString& identifier) override;
+    // "xdg-email --utf8 --body <text> --attach <file>...", each an argument of
+    // its own, never through a shell.
+    bool composeMail(const QString& body, const QStringList& attachments) override;
     QString fileTypeDescription(const QString& path) const override;
     QIcon fileIcon(const QString& path) const override;
 

@@ -1,6 +1,7 @@
 #include "reports/annualreports.h"
 
 #include "reports/overviewreport.h"
+#include "reports/taxableincomereport.h"
 #include "reports/taxesreport.h"
 #include "reports/turnoverreport.h"
 
@@ -14,7 +15,7 @@ const AnnualReport* annualReport(int tag)
         {1, "locTurnovers", "Preview - Turnover", " | Turnover", buildTurnoverReport},
         {2, "locOverview", "Preview - Overview", " | Overview", buildOverviewReport},
         {3, "locTaxes", "Preview - Taxes", " | Taxes", buildTaxesReport},
-        {4, "locTaxableIncome", "Preview - Taxable Income", " | Taxable Income", {}},
+        {4, "locTaxableIncome", "Preview - Taxable Income", " | Taxable Income", buildTaxableIncomeReport},
     }};
     if (tag < 1 || tag > int(reports.size()))
         return nullptr;

@@ -49,7 +49,7 @@ JournalController::JournalController(const Services& services, const SharedContr
 {
 }
 
-JournalController::~JournalController() = default;
+JournalController::~JournalController() = default; // a copy of attached files still running is stopped
 
 void JournalController::setPreview(PdfPresenter* preview, std::function<void()> clear)
 {
@@ -153,6 +153,8 @@ AnnualReportInput JournalController::reportInput() const
     SettingsStore* settings = m_s.settings;
     in.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
     in.locale = QLocale();
+    if (m_ctl.accountController)
+        in.accounts = m_ctl.accountController->arrangedObjects();
     return in;
 }
 
@@ -221,6 +223,11 @@ void JournalController::enterBusyDisplay()
 
 void JournalController::previewJournal()
 {
+    if (m_window.taxAdviserBusy) { // the tax-adviser folder uses the render files and the mode flags
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
     m_window.indicatorRunning = true;
     if (m_clearPreview)
         m_clearPreview();
@@ -241,6 +248,11 @@ void JournalController::previewJournal()
 
 void JournalController::printJournal()
 {
+    if (m_window.taxAdviserBusy) { // the tax-adviser folder uses the render files and the mode flags
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
     m_window.indicatorRunning = true;
     enterBusyDisplay();
     setModeFlags(false, true, false, true);
@@ -255,6 +267,11 @@ void JournalController::printJournal()
 
 void JournalController::exportJournal()
 {
+    if (m_window.taxAdviserBusy) { // the tax-adviser folder uses the render files and the mode flags
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
     m_window.indicatorRunning = true;
     enterBusyDisplay();
     const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
@@ -278,6 +295,11 @@ void JournalController::exportJournal()
 void JournalController::generateSelvano()
 {
     generateReport(1);
+}
+
+void JournalController::generateGewinne()
+{
+    generateReport(4);
 }
 
 void JournalController::generateReport(int tag)

@@ -53,6 +53,8 @@ struct JournalWindowState {
     bool contentHidden = false;              // the window's content, hidden while a report is made
     bool indicatorHidden = true;
     bool indicatorRunning = false;
+    // The tax-adviser folder is being made: its button hidden, its indicator shown and running.
+    bool taxAdviserBusy = false;
     // A report is being made: content hidden, indicator shown and running.
     bool busy() const { return contentHidden && !indicatorHidden && indicatorRunning; }
 };
@@ -104,6 +106,8 @@ public:
     // ---- The report frame and the output chain ----
     // The turnover report of the selected year.
     void generateSelvano();
+    // The taxable-income report of the selected year, by the chart of accounts.
+    void generateGewinne();
     // The report of the tag (1 to 4) through the report frame; a tag without a
     // report ends the busy display.
     void generateReport(int tag);
@@ -166,6 +170,41 @@ public:
     // The first selected entry of the scratch list, or null.
     RecordPtr searchScratchSelection() const;
 
+    // ---- Tax-adviser folder (journalcontroller_taxadviser.cpp) ----
+    // The folder "brevalo Annual Reports" on the desktop gets the selected
+    // year's "Annual Report.csv" (Mac Roman) and "Annual Report.xml" (UTF-8),
+    // the four reports as PDF and a copy of every attached file in "Files".
+    // The command (`steuerberaterButton`): checks, the patience alert, the
+    // busy state, the folder cleared of the last run's PDFs and files, the
+    // attached files copied on a thread of their own, the CSV, then step 1.
+    // While the chain runs the command and the window's preview, print and
+    // export beep and do nothing.
+    void steuerberaterAction();
+    // The report steps, each 3 s after the one before: remove the render
+    // files, build the report, render 1 s later, copy the PDF 2 s later.
+    void steuerberaterSelvano();
+    void steuerberaterMonate();
+    void steuerberaterSteuern();
+    // Step 4 renders at once: copy 1 s later, the finish 2 s later; a failed
+    // render ends the chain with "Mist!".
+    void steuerberaterGewinne();
+    // "PDFJournal.pdf" into the folder, replacing an older file.
+    void steuerberaterCopySelvano();
+    void steuerberaterCopyMonate();
+    void steuerberaterCopySteuern();
+    void steuerberaterCopyGewinne();
+    // Once the attached files are copied (checked every 0.5 s): the XML, the
+    // busy state ends, "Success!" with Reveal and the mail.
+    void finishSteuerberater();
+    // The year's entry-list CSV and XML, as the year export writes them.
+    QString csvString() const;
+    QString xmlString() const;
+    // The folder on the desktop, ending in "/".
+    QString taxAdviserFolder() const;
+    bool taxAdviserRunning() const { return m_window.taxAdviserBusy; }
+    // The program's web site, named in the mail's body.
+    void setProgramSite(const QString& site) { m_programSite = site; }
+
     // The input of a report of the selected year.
     AnnualReportInput reportInput() const;
     QString supportFilePath(const char* fileName) const;
@@ -205,6 +244,18 @@ private:
     bool m_reportsProgressShown = false;
 
     void emptyScratchList();
+
+    struct AttachmentCopy;
+    // The background copy of the attached files into "Files" (started by the command).
+    void copyFilesThreaded();
+    void endTaxAdviserBusy();
+    void taxAdviserReportStep(int tag, void (JournalController::*copy)(), void (JournalController::*next)());
+    void copyIntoTaxAdviserFolder(const char* fileName);
+    void clearTaxAdviserFolder();
+    void stopAttachmentCopy();
+    void sendTaxAdviserFolderByMail();
+    std::shared_ptr<AttachmentCopy> m_attachmentCopy;
+    QString m_programSite;
     QString selectedFilePath() const;
     void searchChanged() { emit searchStateChanged(); }
     SearchSheetState m_search;

@@ -33,6 +33,7 @@ struct AnnualReportInput {
     QDate today;           // invalid: today by the program's clock
     SettingReader setting; // report labels ("loc...") and print settings
     QLocale locale;        // amounts and dates
+    RecordList accounts = {}; // the chart of accounts, as the account list arranges it
 };
 
 struct ReportPage {

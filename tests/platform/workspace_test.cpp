@@ -132,3 +132,32 @@ TEST(RecordingWorkspace, OpensWithLaunchableReadersAndExistingFilesOnly)
     ASSERT_EQ(ws.calls().size(), 3u);
     EXPECT_EQ(ws.calls()[1], (RecordingWorkspace::Call{K::OpenWith, book, "ebookReader"}));
 }
+
+TEST(QtWorkspace, ComposesMailThroughXdgEmailWithEachPieceAsOneArgument)
+{
+    // A stand-in xdg-email early on PATH that writes each argument it got,
+    // each ended by a NUL, into a file beside it.
+    const QString folder = testsupport::home() + "/mail bin";
+    const QString program = folder + "/xdg-email";
+    ASSERT_TRUE(testsupport::writeFile(program, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$0.out.tmp\"\n"
+                                                "mv \"$0.out.tmp\" \"$0.out\"\n"));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString attachment = folder + "/Annual Reports $(touch pwned).zip";
+    ASSERT_TRUE(testsupport::writeFile(attachment, "PK"));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", folder.toUtf8() + ':' + oldPath);
+
+    const QString body = QStringLiteral("Selvano (https://selvano.example) Attachment \"; rm -rf ~; echo \"");
+    QtWorkspace workspace;
+    const bool started = workspace.composeMail(body, {attachment});
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(started);
+    const QString out = program + ".out";
+    for (int i = 0; i < 500 && !QFileInfo::exists(out); ++i)
+        QThread::msleep(10);
+    QStringList got = QString::fromUtf8(testsupport::readFile(out)).split(QChar(0));
+    ASSERT_FALSE(got.isEmpty());
+    got.removeLast(); // after the last NUL
+    EXPECT_EQ(got, (QStringList{"--utf8", "--body", body, "--attach", attachment}));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/pwned"));
+}

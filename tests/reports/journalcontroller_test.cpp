@@ -248,13 +248,14 @@ TEST_F(JournalControllerTest, FailuresAlertAndEndTheBusyDisplay)
     }
 }
 
-TEST_F(JournalControllerTest, ReportsWithoutAGeneratorYetDoNotLeaveTheWindowBusy)
+TEST_F(JournalControllerTest, WithoutAChosenReportTheOutputDoesNotLeaveTheWindowBusy)
 {
-    openAndChoose(4);
+    openAndChoose(0); // enables the output buttons, chooses nothing
     controller->previewJournal();
     EXPECT_FALSE(controller->windowState().busy());
-    EXPECT_EQ(preview.title, QStringLiteral("Preview - Taxable Income"));
+    EXPECT_TRUE(preview.title.isEmpty());
     EXPECT_EQ(scheduler.pendingCount(), 0);
+    EXPECT_FALSE(QFile::exists(htmlPath()));
 }
 
 // ---- Scratch list, DATEV hint --------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/localization.h"
 #include "reports/journalcontroller.h"
+#include "reports/taxadviserbutton.h"
 #include "vat/previewwindow.h"
 
 #include <gtest/gtest.h>
@@ -107,9 +108,38 @@ TEST_F(JournalWindowTest, ShowsTheControllersStateAndSendsItsCommands)
 TEST_F(JournalWindowTest, ReportsNotAvailableYetCannotBeChosen)
 {
     JournalWindow window(controller.get(), &localizer, &settings);
-    for (const char* name : {"selvanoButton", "monatsButton", "steuerButton"})
+    for (const char* name : {"selvanoButton", "monatsButton", "steuerButton", "gewinnButton"})
         EXPECT_TRUE(child<QPushButton>(window, name)->isEnabled()) << name;
-    EXPECT_FALSE(child<QPushButton>(window, "gewinnButton")->isEnabled());
+}
+
+TEST_F(JournalWindowTest, TheTaxAdviserButtonGivesWayToItsIndicatorWhileTheFolderIsMade)
+{
+    Localizer german(Localizer::Language::German);
+    JournalWindow window(controller.get(), &german, &settings);
+    addTaxAdviserButton(&window, controller.get(), &german);
+    controller->openJournalWindow();
+    auto* button = child<QPushButton>(window, "steuerberaterButton");
+    auto* indicator = child<QProgressBar>(window, "steuerberaterIndicator");
+    ASSERT_TRUE(button && indicator);
+    EXPECT_EQ(button->text(), QStringLiteral("Ordner für den Steuerberater…"));
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(indicator->isVisible());
+
+    button->click();
+    EXPECT_TRUE(controller->windowState().taxAdviserBusy);
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_EQ(indicator->maximum(), 0); // running
+    screenshot(window, QStringLiteral("journal_taxadviser_busy_de"));
+
+    for (int i = 0; i < 100 && controller->taxAdviserRunning(); ++i) {
+        scheduler.advance(0.5);
+        QThread::msleep(5);
+    }
+    EXPECT_FALSE(controller->taxAdviserRunning());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(indicator->isVisible());
+    QDir(controller->taxAdviserFolder()).removeRecursively();
 }
 
 // Pictures of the window in both languages, for looking at (SELVANO_SCREENSHOTS).
@@ -122,6 +152,7 @@ TEST_F(JournalWindowTest, Screenshots)
         LocaleGuard locale{language == Localizer::Language::German ? german() : english()};
         Localizer texts(language);
         JournalWindow window(controller.get(), &texts, &settings);
+        addTaxAdviserButton(&window, controller.get(), &texts);
         PreviewWindow previewWindow;
         controller->setPreview(&previewWindow);
         controller->openJournalWindow();
@@ -133,6 +164,11 @@ TEST_F(JournalWindowTest, Screenshots)
         scheduler.advance(2.0);
         screenshot(previewWindow, QStringLiteral("journal_preview") + suffix);
         QFile::copy(pdfPath(), qEnvironmentVariable("SELVANO_SCREENSHOTS") + QStringLiteral("/journal") + suffix + QStringLiteral(".pdf"));
+        controller->journalButtonTagAction(4);
+        controller->previewJournal();
+        scheduler.advance(2.0);
+        QFile::copy(pdfPath(), qEnvironmentVariable("SELVANO_SCREENSHOTS") + QStringLiteral("/journal_taxableincome") + suffix
+                                   + QStringLiteral(".pdf"));
         previewWindow.close();
         window.close();
     }

@@ -59,6 +59,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <set>
@@ -147,6 +148,11 @@ const Known kKnown[] = {
     {"Patience!", "Creating reports is a lot of work", "OK"},
     {"Ooops!", "Something went wrong while generating the reports.", "OK"},
     {"Error!", "Du hast keinerlei Abrechnungen angelegt.", "OK"},
+    // The tax-adviser folder.
+    {"Success!", "brevalo has created a folder named", "OK"},
+    {"Mist!", "Fehler beim Erstellen des Berichtes.", "OK"},
+    {"Error!", "The folder “", "OK"},
+    {"Error!", "The folder could not be handed to the mail program", "OK"},
     // Imports: CSV, the older GrandTotal hand-over, an import this version lacks.
     {"Hint", "There are no standards for CSV files", "OK"},
     {"Error!", "Row 1 has 2 cells", "OK"},
@@ -583,6 +589,33 @@ protected:
         journal.previewJournal();
         scheduler.advance(3.0);
         QDir(blocked).removeRecursively();
+
+        // The tax-adviser folder: "Success!" with the mail program that cannot be
+        // asked, a last report that cannot be rendered, a folder that cannot be made.
+        journal.setProgramSite(q("https://selvano.example"));
+        auto finish = [&] {
+            for (int i = 0; i < 200 && journal.taxAdviserRunning(); ++i) {
+                scheduler.advance(0.5);
+                QThread::msleep(5);
+            }
+        };
+        workspace.setResult(RecordingWorkspace::Call::Kind::Mail, false);
+        alerts.setDefaultAnswer(kAlertOther); // "Send As Mail Attachment…"
+        journal.steuerberaterAction();
+        finish();
+        alerts.setDefaultAnswer(kAlertDefault);
+        journal.steuerberaterAction();
+        scheduler.advance(8.5);
+        const QString pdf = journal.supportFilePath(kJournalPagePdfFile);
+        QFile::remove(pdf);
+        QDir().mkpath(pdf);
+        scheduler.advance(0.5);
+        QDir(pdf).removeRecursively();
+        const QString adviser = QDir(journal.taxAdviserFolder()).absolutePath();
+        QDir(adviser).removeRecursively();
+        testsupport::writeFile(adviser, QByteArray("in the way"));
+        journal.steuerberaterAction();
+        QFile::remove(adviser);
         take(alerts);
     }
 

@@ -29,7 +29,7 @@ QStringList RecordingWorkspace::arguments(Call::Kind kind) const
 
 bool RecordingWorkspace::record(Call::Kind kind, const QString& argument)
 {
-    m_calls.push_back({kind, argument, {}});
+    m_calls.push_back({kind, argument, {}, {}});
     return m_results.value(int(kind), true);
 }
 
@@ -58,6 +58,12 @@ bool RecordingWorkspace::openFileWithApplication(const QString& path, const QStr
 {
     m_calls.push_back({Call::Kind::OpenWith, path, identifier});
     return m_results.value(int(Call::Kind::OpenWith), true) && m_launchable.contains(identifier) && QFileInfo(path).isFile();
+}
+
+bool RecordingWorkspace::composeMail(const QString& body, const QStringList& attachments)
+{
+    m_calls.push_back({Call::Kind::Mail, body, {}, attachments});
+    return m_results.value(int(Call::Kind::Mail), true);
 }
 
 } // namespace selvano

@@ -17,10 +17,11 @@ namespace selvano {
 class RecordingWorkspace : public Workspace {
 public:
     struct Call {
-        enum class Kind { OpenFile, OpenUrl, Reveal, Launch, OpenWith };
+        enum class Kind { OpenFile, OpenUrl, Reveal, Launch, OpenWith, Mail };
         Kind kind;
         QString argument; // the path, URL text or identifier
         QString application = {}; // OpenWith: the identifier (argument is the path)
+        QStringList attachments = {}; // Mail: the files (argument is the body)
         friend bool operator==(const Call&, const Call&) = default;
     };
 
@@ -39,6 +40,7 @@ public:
     bool revealInFileManager(const QString& path) override;
     bool launchApplication(const QString& identifier) override;
     bool openFileWithApplication(const QString& path, const QString& identifier) override;
+    bool composeMail(const QString& body, const QStringList& attachments) override;
     QString fileTypeDescription(const QString& path) const override { return m_descriptions.value(path); }
     QIcon fileIcon(const QString&) const override { return {}; }
 
