@@ -29,6 +29,9 @@
 #include "import/csvimportsheet.h"    // import
 #include "import/importcontroller.h"  // import
 #include "import/importmenu.h"        // import
+#include "import/moneymoneyimport.h"  // moneymoney
+#include "import/moneymoneysheet.h"   // moneymoney
+#include "import/billimportsheet.h"   // Bill import
 #include "import/oldgtimport.h"       // older GrandTotal import
 #include "import/oldgtimportsheet.h"  // older GrandTotal import
 #include "import/grandtotalprosheet.h" // GrandTotal import
@@ -512,6 +515,18 @@ public:
         installImportCommands(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
                               importController, &localizer);
         // ---- end import ----
+        // ---- moneymoney ----
+        // File > Import > "Import MoneyMoney Transactions…", its preview sheet.
+        moneyMoneyImport = new MoneyMoneyImport(*importController, this);
+        moneyMoneySheet = new MoneyMoneySheet(moneyMoneyImport, &localizer, window);
+        installMoneyMoneyCommand(window->fileMenu()->findChild<QMenu*>(QStringLiteral("archiveImportMenu")),
+                                 moneyMoneyImport, &localizer);
+        // ---- end moneymoney ----
+        // ---- Bill import ----
+        // The preview sheet of the Bill import; the hidden button "billDicsButton" and the
+        // notification reach createBillDics through the import block.
+        billImportSheet = new BillImportSheet(importController, &localizer, window);
+        // ---- end Bill import ----
         // ---- older GrandTotal import ----
         // The sheet the File menu opens for ".sel" and ".plist" files.
         oldGTImportSheet = new OldGTImportSheet(importController, &importController->oldGT(), &localizer, window);
@@ -783,6 +798,9 @@ private:
     SingleProgram* singleProgram = nullptr; // hand-over files
     ImportController* importController = nullptr; // import
     CsvImportSheet* csvImportSheet = nullptr;     // import
+    MoneyMoneyImport* moneyMoneyImport = nullptr; // moneymoney
+    MoneyMoneySheet* moneyMoneySheet = nullptr;   // moneymoney
+    BillImportSheet* billImportSheet = nullptr;   // Bill import
     OldGTImportSheet* oldGTImportSheet = nullptr; // older GrandTotal import
     GrandTotalProSheet* gtProImportSheet = nullptr; // GrandTotal import
 };

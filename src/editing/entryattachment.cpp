@@ -64,14 +64,10 @@ QString checkedAttachmentsFolder(const Services& services)
     if (attachmentsFolderUsable(folder))
         return folder;
     auto loc = [&](const char* key) { return services.localizer ? services.localizer->text(k(key)) : k(key); };
-    Alert alert;
-    alert.style = Alert::Style::Warning;
-    alert.title = loc("Error!");
-    alert.message = loc("The path to the attchments provided in the Preferences is not accessible/writable.");
-    alert.buttons = {loc("OK")};
-    alert.cancelButton = 0;
-    if (services.alerts)
-        services.alerts->runModal(alert);
+    runNotice(services.alerts, Alert::Style::Warning,
+              loc("Error!"),
+              loc("The path to the attchments provided in the Preferences is not accessible/writable."),
+              loc("OK"));
     return {};
 }
 
@@ -84,14 +80,10 @@ CopyOutcome copyAttachment(const Services& services, const QString& source, cons
     if (services.log)
         services.log->line(QStringLiteral("Attaching %1 failed: %2").arg(source, copy.error));
     auto loc = [&](const char* key) { return services.localizer ? services.localizer->text(k(key)) : k(key); };
-    Alert alert;
-    alert.style = Alert::Style::Warning;
-    alert.title = loc("The file could not be attached.");
-    alert.message = loc("“%1” could not be copied into the attachments folder: %2").arg(QFileInfo(source).fileName(), copy.error);
-    alert.buttons = {loc("OK")};
-    alert.cancelButton = 0;
-    if (services.alerts)
-        services.alerts->runModal(alert);
+    runNotice(services.alerts, Alert::Style::Warning,
+              loc("The file could not be attached."),
+              loc("“%1” could not be copied into the attachments folder: %2").arg(QFileInfo(source).fileName(), copy.error),
+              loc("OK"));
     return copy;
 }
 

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfDocument>
 #include <QPdfView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,7 +16,7 @@ namespace selvano {
 
 TabExportSheet::TabExportSheet(TabExportController* controller, const Localizer* localizer, QWidget* window)
     : QDialog(window), m_c(controller), m_localizer(localizer), m_kinds(new QComboBox(this)),
-      m_document(new QPdfDocument(this)), m_view(new QPdfView(this)), m_indicator(new QProgressBar(this)),
+      m_pages(this, QStringLiteral("tabPDFViewExport"), QStringLiteral("tabPDFViewIndicatorExport")),
       m_export(new QPushButton(this))
 {
     setObjectName(QStringLiteral("tabJournalExportWindow"));
@@ -29,14 +28,6 @@ TabExportSheet::TabExportSheet(TabExportController* controller, const Localizer*
     connect(m_kinds, &QComboBox::activated, this, [this](int index) {
         m_c->setSelectedKind(m_kinds->itemData(index).toInt());
     });
-
-    m_view->setObjectName(QStringLiteral("tabPDFViewExport"));
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setDocument(m_document);
-    m_indicator->setObjectName(QStringLiteral("tabPDFViewIndicatorExport"));
-    m_indicator->setRange(0, 0); // runs without an end
-    m_indicator->setTextVisible(false);
-    m_indicator->setMaximumWidth(160);
 
     auto* cancel = new QPushButton(text("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -53,7 +44,7 @@ TabExportSheet::TabExportSheet(TabExportController* controller, const Localizer*
     top->addWidget(label);
     top->addWidget(m_kinds);
     top->addStretch(1);
-    top->addWidget(m_indicator);
+    top->addWidget(m_pages.indicator());
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -62,7 +53,7 @@ TabExportSheet::TabExportSheet(TabExportController* controller, const Localizer*
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_view, 1);
+    layout->addWidget(m_pages.view(), 1);
     layout->addLayout(buttons);
     resize(620, 760);
 
@@ -87,26 +78,7 @@ void TabExportSheet::sync()
         index = m_kinds->findData(2);
     m_kinds->setCurrentIndex(index);
 
-    const bool rendering = m_c->isRendering();
-    m_indicator->setVisible(rendering);
-    const QString pdf = m_c->sheet().isOpen() ? m_c->pdfPath() : QString();
-    if (!pdf.isEmpty()) {
-        if (m_shownRender != m_c->renderCount()) {
-            m_shownRender = m_c->renderCount();
-            m_document->close();
-            m_document->load(pdf);
-        }
-        m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-        m_view->show();
-    } else {
-        m_view->hide();
-        if (!rendering) {
-            m_document->close();
-            m_shownRender = -1;
-        }
-    }
-    if (rendering && isVisible())
-        repaint();
+    m_pages.show(m_c->isRendering(), m_c->sheet().isOpen() ? m_c->pdfPath() : QString(), m_c->renderCount());
 }
 
 void TabExportSheet::reject()

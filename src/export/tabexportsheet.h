@@ -3,10 +3,11 @@
 // the tab overview as rendered for the export in a PDF view fitted to its
 // width, an indicator while it is made, and the buttons Cancel and Export.
 // It draws the state of TabExportController and hands the buttons to it.
+#include "vat/renderedpages.h"
+
 #include <QDialog>
 
 class QComboBox;
-class QPdfDocument;
 class QPdfView;
 class QProgressBar;
 class QPushButton;
@@ -23,8 +24,8 @@ public:
     ~TabExportSheet() override;
 
     QComboBox* kindChooser() const { return m_kinds; }
-    QPdfView* pdfView() const { return m_view; }
-    QProgressBar* indicator() const { return m_indicator; }
+    QPdfView* pdfView() const { return m_pages.view(); }
+    QProgressBar* indicator() const { return m_pages.indicator(); }
     QPushButton* exportButton() const { return m_export; }
 
     // Shows what the controller's state says.
@@ -39,11 +40,8 @@ private:
     TabExportController* m_c;
     const Localizer* m_localizer;
     QComboBox* m_kinds;
-    QPdfDocument* m_document;
-    QPdfView* m_view;
-    QProgressBar* m_indicator;
+    RenderedPages m_pages;
     QPushButton* m_export;
-    int m_shownRender = -1;
 };
 
 } // namespace selvano

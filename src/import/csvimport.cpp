@@ -40,18 +40,13 @@ void CsvImport::openCSVImport()
         return;
     SettingsStore& s = *m_core.services().settings;
     if (!s.boolValue(key("1CSVBOOL"))) {
-        Alert a;
-        a.style = Alert::Style::Informational;
-        a.title = loc("Hint");
-        a.message = loc(
-            "There are no standards for CSV files whatsoever. Every program, every online bank, even different versions of Excel, export differently.  Multiply that by the different possible columns, formattings and the other never-ending possibilities, and infinite doesn’t even begin to describe it.\n"
-            "\n"
-            "Because of this, you have to be very careful when importing these CSV files and you almost always have to edit them first.  And no, there is no way to get around it.  As much as I would love to offer this option to you, it’s simply not possible.\n"
-            "\n"
-            "I recommend that you first test this with an empty dummy tab.");
-        a.buttons = {QStringLiteral("OK")};
-        a.cancelButton = 0;
-        m_core.services().alerts->runModal(a);
+        runNotice(m_core.services().alerts, Alert::Style::Informational,
+                  loc("Hint"),
+                  loc("There are no standards for CSV files whatsoever. Every program, every online bank, even different versions of Excel, export differently.  Multiply that by the different possible columns, formattings and the other never-ending possibilities, and infinite doesn’t even begin to describe it.\n"
+                      "\n"
+                      "Because of this, you have to be very careful when importing these CSV files and you almost always have to edit them first.  And no, there is no way to get around it.  As much as I would love to offer this option to you, it’s simply not possible.\n"
+                      "\n"
+                      "I recommend that you first test this with an empty dummy tab."));
         s.setBool(key("1CSVBOOL"), true);
     }
     for (const char* check : {"csv1Check", "csv2Check", "csv3Check", "csv4Check"})

@@ -69,24 +69,14 @@ bool ImportController::addImportedEntries(const RecordList& entries)
 
 void ImportController::showError(const QString& message)
 {
-    Alert a;
-    a.style = Alert::Style::Warning;
-    a.title = loc(QStringLiteral("Error!"));
-    a.message = message;
-    a.buttons = {QStringLiteral("OK")};
-    a.cancelButton = 0;
-    m_s.alerts->runModal(a);
+    runNotice(m_s.alerts, Alert::Style::Warning, loc(QStringLiteral("Error!")), message);
 }
 
 void ImportController::showImportNotAvailable()
 {
-    Alert a;
-    a.style = Alert::Style::Informational;
-    a.title = loc(QStringLiteral("Hint!"));
-    a.message = loc(QStringLiteral("This import is not available in this version of the program. Nothing was changed."));
-    a.buttons = {QStringLiteral("OK")};
-    a.cancelButton = 0;
-    m_s.alerts->runModal(a);
+    runNotice(m_s.alerts, Alert::Style::Informational,
+              loc(QStringLiteral("Hint!")),
+              loc(QStringLiteral("This import is not available in this version of the program. Nothing was changed.")));
 }
 
 // --- sheets ------------------------------------------------------------------

@@ -90,6 +90,29 @@ public:
     // The older GrandTotal sheet and its commands (oldgtimport.h).
     OldGTImport& oldGT();
 
+    // --- Bill import (importcontroller_bill.cpp, billfile.h) ----------------
+    // createBillDics reads the file under "importFilePath" and checks it whole
+    // (a fault is named, nothing changes, no sheet), then replaces the preview
+    // list with one income entry per invoice line, dated by the kept date
+    // choice when every invoice can give it, and opens "BillImportAlert".
+    // Appends the previews of one invoice (the index names it in messages) to
+    // `into`; false, with the refusal shown, when a line's rates cannot be booked.
+    bool importItemsFromDictionary(const Dict& invoice, qsizetype index, RecordList& into);
+    void openBillImportSheet();
+    // The sheet's date choice ("selectedBillImportDateTag": 1 due, 2 paid,
+    // 3 sent); refused, naming the invoice, when one cannot give it.
+    void applyBillDateAll();
+    // Import: account step, amount step, every row into the tab at once, the
+    // sheet ends. False when refused (the sheet stays).
+    bool doTheBillImport();
+    void cancelBillSheet();
+    // How to send invoices from Bill.
+    void openBillImportSheetAction();
+    // The date choice the Bill rows carry (0 none).
+    int billAppliedDateTag() const { return m_billDateTag; }
+    static const QString kBillImportSheet;
+    // --- end Bill import ---
+
     // --- CSV entry import (csvimport.h) ----------------------------------
     CsvImport& csv() { return *m_csv; }
     void openCSVImport();
@@ -145,6 +168,9 @@ private:
     Services m_s;
     SharedControllers m_ctl;
     QPointer<QWidget> m_window;
+    // Bill import: the invoice being converted, the date choice the rows carry.
+    Dict m_billDictionary;
+    int m_billDateTag = 0;
     QString m_openSheet;
     std::unique_ptr<CsvImport> m_csv;
     std::shared_ptr<OldGTImport> m_oldGT; // made when first used

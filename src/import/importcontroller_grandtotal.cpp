@@ -67,14 +67,10 @@ void GrandTotalProImport::openProImportSheet()
     const Services& s = m_core.services();
     if (!m_core.openSheet().isEmpty()) {
         // The open preview waits for the user; it stays as it is.
-        Alert a;
-        a.style = Alert::Style::Informational;
-        a.title = loc("Hint!");
-        a.message = loc("Another import is waiting for your confirmation. Import or cancel it first, then hand the "
-                        "GrandTotal invoices over again. Nothing was changed.");
-        a.buttons = {QStringLiteral("OK")};
-        a.cancelButton = 0;
-        s.alerts->runModal(a);
+        runNotice(s.alerts, Alert::Style::Informational,
+                  loc("Hint!"),
+                  loc("Another import is waiting for your confirmation. Import or cancel it first, then hand the "
+                      "GrandTotal invoices over again. Nothing was changed."));
         return;
     }
 
@@ -226,16 +222,12 @@ bool GrandTotalProImport::doTheProImport()
     m_core.setPreviewBusy(false);
     endSheet();
     if (skipped > 0) {
-        Alert a;
-        a.style = Alert::Style::Informational;
-        a.title = loc("Hinweis!");
-        a.message = loc("%1 from %2 items were not imported since they already existed in the tab. You may want to "
-                        "check this to be on the safe side.")
-                        .arg(skipped)
-                        .arg(previews.size());
-        a.buttons = {QStringLiteral("OK")};
-        a.cancelButton = 0;
-        s.alerts->runModal(a);
+        runNotice(s.alerts, Alert::Style::Informational,
+                  loc("Hinweis!"),
+                  loc("%1 from %2 items were not imported since they already existed in the tab. You may want to "
+                      "check this to be on the safe side.")
+                      .arg(skipped)
+                      .arg(previews.size()));
     }
     return true;
 }

@@ -114,15 +114,11 @@ void OldGTImport::setButtonEnabled()
 
 void OldGTImport::gtHint()
 {
-    Alert a;
-    a.style = Alert::Style::Informational;
-    a.title = m_c.loc(QStringLiteral("GrandTotal Import"));
-    a.message = m_c.loc(QStringLiteral("The import from GrandTotal works without having to move files all over the place. "
-                                       "All you have to do is use the menu command 'Send to brevalo' in GrandTotal and "
-                                       "select the appropriate time period."));
-    a.buttons = {QStringLiteral("OK")};
-    a.cancelButton = 0;
-    m_c.services().alerts->runModal(a);
+    runNotice(m_c.services().alerts, Alert::Style::Informational,
+              m_c.loc(QStringLiteral("GrandTotal Import")),
+              m_c.loc(QStringLiteral("The import from GrandTotal works without having to move files all over the place. "
+                                     "All you have to do is use the menu command 'Send to brevalo' in GrandTotal and "
+                                     "select the appropriate time period.")));
 }
 
 } // namespace selvano

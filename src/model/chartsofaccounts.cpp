@@ -166,13 +166,9 @@ void ChartsOfAccounts::runPlanmacher()
 {
     if (m_s.workspace->launchApplication(QString::fromLatin1(kPlanmacherApplicationId)))
         return;
-    Alert a;
-    a.style = Alert::Style::Informational;
-    a.title = loc(s("The chart editor could not be started."));
-    a.message = loc(s("Enter the command that starts it as “planmacherCommand” in the settings."));
-    a.buttons = {QStringLiteral("OK")};
-    a.cancelButton = 0;
-    m_s.alerts->runModal(a);
+    runNotice(m_s.alerts, Alert::Style::Informational,
+              loc(s("The chart editor could not be started.")),
+              loc(s("Enter the command that starts it as “planmacherCommand” in the settings.")));
 }
 
 // ---- the chart as CSV ------------------------------------------------------------------
@@ -260,13 +256,7 @@ QString ChartsOfAccounts::importExplanation()
 
 void ChartsOfAccounts::showError(const QString& message)
 {
-    Alert a;
-    a.style = Alert::Style::Critical;
-    a.title = loc(s("Error!"));
-    a.message = message;
-    a.buttons = {QStringLiteral("OK")};
-    a.cancelButton = 0;
-    m_s.alerts->runModal(a);
+    runNotice(m_s.alerts, Alert::Style::Critical, loc(s("Error!")), message);
 }
 
 void ChartsOfAccounts::importAccountsCSV()
@@ -275,13 +265,9 @@ void ChartsOfAccounts::importAccountsCSV()
         m_s.alerts->beep();
         return;
     }
-    Alert a;
-    a.style = Alert::Style::Informational;
-    a.title = loc(s("Import Accounts From CSV File"));
-    a.message = loc(importExplanation());
-    a.buttons = {QStringLiteral("OK")};
-    a.cancelButton = 0;
-    m_s.alerts->runModal(a);
+    runNotice(m_s.alerts, Alert::Style::Informational,
+              loc(s("Import Accounts From CSV File")),
+              loc(importExplanation()));
     OpenPanelOptions o;
     o.extensions = {QStringLiteral("csv"), QStringLiteral("CSV")};
     o.chooseFiles = true;
@@ -345,15 +331,11 @@ bool ChartsOfAccounts::importAccountsCSVFrom(const QString& path)
         m_ctl.accountController->addObject(account);
     m_ctl.accountController->rearrangeObjects();
     if (skipped > 0) {
-        Alert a;
-        a.style = Alert::Style::Informational;
-        a.title = loc(s("Some Rows Were Left Out"));
-        a.message = loc(s("%1 of %2 rows of the file hold no account number and title and were left out; the accounts of the other rows were added."))
-                        .arg(skipped)
-                        .arg(rows->size());
-        a.buttons = {QStringLiteral("OK")};
-        a.cancelButton = 0;
-        m_s.alerts->runModal(a);
+        runNotice(m_s.alerts, Alert::Style::Informational,
+                  loc(s("Some Rows Were Left Out")),
+                  loc(s("%1 of %2 rows of the file hold no account number and title and were left out; the accounts of the other rows were added."))
+                      .arg(skipped)
+                      .arg(rows->size()));
     }
     return true;
 }

@@ -152,4 +152,18 @@ int runWarning(AlertService* alerts, const QString& title, const QString& messag
     return alerts ? alerts->runModal(alert) : kAlertDefault;
 }
 
+void runNotice(AlertService* alerts, Alert::Style style, const QString& title, const QString& message,
+               const QString& okText)
+{
+    if (!alerts)
+        return;
+    Alert alert;
+    alert.style = style;
+    alert.title = title;
+    alert.message = message;
+    alert.buttons = {okText};
+    alert.cancelButton = 0;
+    alerts->runModal(alert);
+}
+
 } // namespace selvano

@@ -77,6 +77,11 @@ public:
 int runWarning(AlertService* alerts, const QString& title, const QString& message, const QStringList& buttons,
                int cancelButton = kNoCancelButton);
 
+// Runs an alert of this style with a single button (`okText`, "OK" unless
+// given), which Escape and closing also give; without a service nothing is shown.
+void runNotice(AlertService* alerts, Alert::Style style, const QString& title, const QString& message,
+               const QString& okText = QStringLiteral("OK"));
+
 // Alerts as QMessageBox. runModal holds the scheduler modal while the box runs,
 // so no delayed call runs underneath it; a sheet is a window-modal box and does
 // not hold the scheduler. With no window a sheet shows as a free-standing box.

@@ -93,15 +93,7 @@ std::unique_ptr<ReportText> ReportsWindowController::previewString()
 
 void ReportsWindowController::showOutputFailure()
 {
-    if (m_s.alerts) {
-        Alert a;
-        a.style = Alert::Style::Warning;
-        a.title = loc(kFailureTitle);
-        a.message = loc(kFailureMessage);
-        a.buttons = {loc("OK")};
-        a.cancelButton = 0;
-        m_s.alerts->runModal(a);
-    }
+    runNotice(m_s.alerts, Alert::Style::Warning, loc(kFailureTitle), loc(kFailureMessage), loc("OK"));
     leaveBusyDisplay();
 }
 

@@ -70,15 +70,8 @@ QString UebersichtController::loc(const char* key) const
 void UebersichtController::generateUebersicht()
 {
     if (!m_ctl.listController || m_ctl.listController->arrangedCount() == 0) {
-        if (m_s.alerts) {
-            Alert a;
-            a.style = Alert::Style::Warning;
-            a.title = loc("Error!");
-            a.message = loc("Du hast keinerlei Abrechnungen angelegt.");
-            a.buttons = {loc("OK")};
-            a.cancelButton = 0;
-            m_s.alerts->runModal(a);
-        }
+        runNotice(m_s.alerts, Alert::Style::Warning, loc("Error!"), loc("Du hast keinerlei Abrechnungen angelegt."),
+                  loc("OK"));
         return;
     }
     m_state.boxShown.fill(false);

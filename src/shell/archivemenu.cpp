@@ -4,24 +4,13 @@
 #include "model/migration.h"
 #include "platform/localization.h"
 #include "shell/mainwindow.h"
+#include "shell/menuitems.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-#include <functional>
-
 namespace selvano {
-
-namespace {
-
-struct Command {
-    const char* objectName;
-    const char* textKey;
-    std::function<void()> run;
-};
-
-} // namespace
 
 QStringList archiveMenuCommands()
 {
@@ -43,13 +32,9 @@ void installArchiveCommands(MainWindow& window, ArchiveTransfer& archives, Migra
     };
     ArchiveTransfer* const a = &archives;
     Migration* const m = &migration;
-    const auto fill = [&](QMenu* menu, const QList<Command>& commands, QAction* before) {
-        for (const Command& c : commands) {
-            auto* action = new QAction(text(c.textKey), menu);
-            action->setObjectName(QString::fromLatin1(c.objectName));
-            QObject::connect(action, &QAction::triggered, menu, c.run);
-            menu->insertAction(before, action);
-        }
+    const auto fill = [&](QMenu* menu, const QList<MenuItem>& items, QAction* before) {
+        for (const MenuItem& item : items)
+            insertMenuItem(menu, item, before, localizer);
     };
 
     QMenu* file = window.fileMenu();

@@ -5,24 +5,13 @@
 #include "shell/helpcommands.h"
 #include "shell/ibookcontroller.h"
 #include "shell/mainwindow.h"
+#include "shell/menuitems.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-#include <functional>
-
 namespace selvano {
-
-namespace {
-
-struct Command {
-    const char* objectName;
-    const char* textKey;
-    std::function<void()> run;
-};
-
-} // namespace
 
 QStringList helpMenuCommands()
 {
@@ -34,15 +23,7 @@ QStringList helpMenuCommands()
 void installHelpCommands(MainWindow& window, HelpCommands& help, iBookController& manual, GUIController& gui,
                          const Localizer* localizer)
 {
-    const auto text = [localizer](const char* key) {
-        const QString k = QString::fromUtf8(key);
-        return localizer ? localizer->text(k) : k;
-    };
-    QMenu* menu = window.menuBar()->findChild<QMenu*>(QStringLiteral("helpMenu"));
-    if (!menu) {
-        menu = window.menuBar()->addMenu(text("Help"));
-        menu->setObjectName(QStringLiteral("helpMenu"));
-    }
+    QMenu* menu = namedMenu(window.menuBar(), QStringLiteral("helpMenu"), QStringLiteral("Help"), localizer);
     // After the documentation item (or at the top), before what follows it.
     const QList<QAction*> existing = menu->actions();
     QAction* before = existing.isEmpty() ? nullptr : existing.first();
@@ -53,15 +34,9 @@ void installHelpCommands(MainWindow& window, HelpCommands& help, iBookController
     HelpCommands* const h = &help;
     iBookController* const m = &manual;
     GUIController* const g = &gui;
-    const auto add = [&](const Command& c, QAction* at) {
-        auto* action = new QAction(text(c.textKey), menu);
-        action->setObjectName(QString::fromLatin1(c.objectName));
-        QObject::connect(action, &QAction::triggered, menu, c.run);
-        menu->insertAction(at, action);
-        return action;
-    };
+    const auto add = [&](const MenuItem& item, QAction* at) { return insertMenuItem(menu, item, at, localizer); };
     menu->insertSeparator(before);
-    for (const Command& c : QList<Command>{
+    for (const MenuItem& c : QList<MenuItem>{
              {"manualAction", "Selvano Manual", [m] { m->showWindow(); }},
              {"ebookManualAction", "Manual as E-Book", [h] { h->showIBookWindow(); }},
              {"quickGuideAction", "Quick Guide", [h] { h->openKurzanleitung(); }},

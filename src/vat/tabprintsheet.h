@@ -3,6 +3,8 @@
 // view fitted to its width, an activity indicator while it is made, and the
 // buttons Refresh, Preview, Print… and Close. It draws the state of
 // TabOverviewController and hands the buttons to it.
+#include "vat/renderedpages.h"
+
 #include <QDialog>
 
 class QPdfDocument;
@@ -20,9 +22,9 @@ public:
     TabPrintSheet(TabOverviewController* controller, const Localizer* localizer, QWidget* window);
     ~TabPrintSheet() override;
 
-    QPdfView* pdfView() const { return m_view; }
-    QPdfDocument* document() const { return m_document; }
-    QProgressBar* indicator() const { return m_indicator; }
+    QPdfView* pdfView() const { return m_pages.view(); }
+    QPdfDocument* document() const { return m_pages.document(); }
+    QProgressBar* indicator() const { return m_pages.indicator(); }
 
     // Shows what the controller's state says.
     void sync();
@@ -35,10 +37,7 @@ private:
 
     TabOverviewController* m_c;
     const Localizer* m_localizer;
-    QPdfDocument* m_document;
-    QPdfView* m_view;
-    QProgressBar* m_indicator;
-    int m_shownRender = -1;
+    RenderedPages m_pages;
 };
 
 } // namespace selvano

@@ -4,6 +4,7 @@
 #include "benchdata.h"
 #include "editing/vatarithmetic.h"
 #include "model/archive.h"
+#include "platform/bplist.h"
 #include "platform/plist.h"
 #include "platform/paths.h"
 
@@ -95,7 +96,8 @@ protected:
     }
 
     // Starts the program; its stdout and stderr are collected (the log goes to stderr).
-    void start(const QString& program = k(SELVANO_PROGRAM), const QProcessEnvironment& env = {})
+    void start(const QString& program = k(SELVANO_PROGRAM), const QProcessEnvironment& env = {},
+               const QStringList& arguments = {})
     {
         process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::MergedChannels);
@@ -110,7 +112,7 @@ protected:
                 ::setrlimit(RLIMIT_FSIZE, &rl);
             });
         }
-        process->start(program, {});
+        process->start(program, arguments);
         ASSERT_TRUE(process->waitForStarted(10000));
     }
 
@@ -636,4 +638,98 @@ TEST_F(Program, GrandTotalInvoicesImportedFromTheFileMenuAreInTheSavedDatabase)
         EXPECT_EQ(e->value(k("date")), due(r10 ? "2026-01-20T12:00:00Z" : "2026-01-10T12:00:00Z"));
         EXPECT_EQ(e->value(k("misc6")), Value::string(QString()));
     }
+}
+
+TEST_F(Program, MoneyMoneyTransactionsImportedFromTheFileMenuAreInTheSavedDatabase)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(
+                                                           "<key>firstStartEver</key><true/>"
+                                                           "<key>prefs1Rate</key><integer>19</integer>"))));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    const auto at = [](const char* iso) {
+        return Value::date(Date::fromDateTime(QDateTime::fromString(k(iso), Qt::ISODate)));
+    };
+    const auto transaction = [&](const char* name, double amount, const char* booked, const char* valued) {
+        return Value::dict(Dict{{k("name"), Value::string(k(name))},
+                                {k("purpose"), Value::string(k("Rechnung 4711"))},
+                                {k("amount"), Value::real(amount)},
+                                {k("bookingDate"), at(booked)},
+                                {k("valueDate"), at(valued)}});
+    };
+    const QString file = testsupport::home() + k("/Umsaetze.plist");
+    ASSERT_TRUE(testsupport::writeFile(
+        file, writeBinaryPlist(Value::dict(Dict{
+                  {k("items"), Value::array({transaction("Telekom", -50, "2026-02-02T10:00:00Z", "2026-02-03T10:00:00Z"),
+                                             transaction("Kunde AG", 238, "2026-02-05T10:00:00Z",
+                                                         "2026-02-06T10:00:00Z")})}}))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_MONEYMONEY"), file);
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: MoneyMoney sheet: 2 rows")) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: MoneyMoney imported")) << output.toStdString();
+
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordList& items =
+        clients->at(0)->records(k("theYears")).at(0)->records(k("thelists")).at(0)->records(k("items"));
+    ASSERT_EQ(items.size(), 2) << output.toStdString();
+    const RecordPtr out = items[0]->intValue(k("kind")) == 1 ? items[0] : items[1];
+    const RecordPtr in = out == items[0] ? items[1] : items[0];
+    EXPECT_EQ(out->text(k("title")), k("Telekom | Rechnung 4711"));
+    EXPECT_EQ(out->floatValue(k("amount")), 50.0f);
+    EXPECT_EQ(out->floatValue(k("finalAmount")), -50.0f);
+    EXPECT_EQ(out->value(k("date")), at("2026-02-03T10:00:00Z"));
+    EXPECT_EQ(in->intValue(k("kind")), 2);
+    EXPECT_EQ(in->floatValue(k("incomeWithout")), 238.0f);
+    EXPECT_EQ(in->value(k("date")), at("2026-02-06T10:00:00Z"));
+}
+
+TEST_F(Program, BillInvoicesHandedOverAreInTheSavedDatabase)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings(QByteArrayLiteral(
+                                                           "<key>firstStartEver</key><true/><key>isSetupDone</key><true/>"
+                                                           "<key>prefs1Rate</key><integer>19</integer>"
+                                                           "<key>prefs2Rate</key><integer>7</integer>"))));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    const auto line = [](const char* title, double amount, bool tax1) {
+        return Value::dict(Dict{{k("title"), Value::string(k(title))},
+                                {k("amount"), Value::real(amount)},
+                                {k("isTax1Applied"), Value::boolean(tax1)}});
+    };
+    const Value due = Value::date(Date::fromDateTime(QDateTime::fromString(k("2026-01-20T12:00:00Z"), Qt::ISODate)));
+    const Value invoice = Value::dict(Dict{{k("title"), Value::string(k("Muster GmbH"))},
+                                           {k("address"), Value::string(k("Hauptstr. 1\n12345 Berlin"))},
+                                           {k("number"), Value::string(k("B-7"))},
+                                           {k("tax1Percent"), Value::real(0.19)},
+                                           {k("status"), Value::int32(3)},
+                                           {k("due"), due},
+                                           {k("items"), Value::array({line("Beratung", 119, true), line("Porto", 2.5, false)})}});
+    const QString file = testsupport::home() + k("/Rechnungen.brevobill");
+    ASSERT_TRUE(testsupport::writeFile(file, writeXmlPlist(Value::array({invoice}))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_BILL"), k("1"));
+    start(k(SELVANO_DRIVEN_PROGRAM), env, {file});
+    ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
+    output += process->readAll();
+    EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: Bill sheet: 2 rows")) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: Bill imported")) << output.toStdString();
+
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordList& items =
+        clients->at(0)->records(k("theYears")).at(0)->records(k("thelists")).at(0)->records(k("items"));
+    ASSERT_EQ(items.size(), 2) << output.toStdString();
+    const RecordPtr beratung = items[0]->text(k("title")).endsWith(k("Beratung")) ? items[0] : items[1];
+    EXPECT_EQ(beratung->text(k("title")), k("Muster GmbH | Hauptstr. 1 | Beratung"));
+    EXPECT_EQ(beratung->text(k("number")), k("B-7"));
+    EXPECT_EQ(beratung->intValue(k("taxTag")), 1);
+    EXPECT_NEAR(beratung->floatValue(k("taxFee")), 19.0f, 1e-4);
+    EXPECT_NEAR(beratung->floatValue(k("incomeWithout")), 100.0f, 1e-4);
+    EXPECT_EQ(beratung->value(k("date")), due);
 }

@@ -265,6 +265,22 @@ TEST(ScriptedAlerts, EscapeGivesTheCancellingAnswerAndIsIgnoredWithoutOne)
     EXPECT_EQ(answer, kAlertDefault);
 }
 
+TEST(RunNotice, ShowsOneButtonAlertThatEscapeAnswersAndNothingWithoutAService)
+{
+    ScriptedAlerts alerts;
+    alerts.queueAnswer(ScriptedAlerts::kEscape);
+    runNotice(&alerts, Alert::Style::Critical, QStringLiteral("Error!"), QStringLiteral("Gone."));
+    runNotice(&alerts, Alert::Style::Informational, QStringLiteral("Hint"), QString(), QStringLiteral("Okay"));
+    ASSERT_EQ(alerts.count(), 2);
+    EXPECT_EQ(alerts.shown()[0].alert,
+              (Alert{Alert::Style::Critical, QStringLiteral("Error!"), QStringLiteral("Gone."), {QStringLiteral("OK")}, 0}));
+    EXPECT_FALSE(alerts.shown()[0].escapeIgnored);
+    EXPECT_EQ(alerts.shown()[0].answer, kAlertDefault);
+    EXPECT_EQ(alerts.shown()[1].alert,
+              (Alert{Alert::Style::Informational, QStringLiteral("Hint"), QString(), {QStringLiteral("Okay")}, 0}));
+    runNotice(nullptr, Alert::Style::Warning, QStringLiteral("Error!"), QStringLiteral("unseen")); // no crash
+}
+
 TEST(QtAlertService, SheetIsWindowModalAndAnswersThroughItsHandler)
 {
     testsupport::ModalCounter scheduler;

@@ -18,6 +18,7 @@
 #include "import/csvimport.h"
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
+#include "import/moneymoneyimport.h"
 #include "import/oldgtimport.h"
 #include "ledgers/depreciationcontroller.h"
 #include "ledgers/inventorycontroller.h"
@@ -176,13 +177,43 @@ const Known kKnown[] = {
     {"Error!", "The GrandTotal file “Catalogue.brevo” cannot be imported. Invoice “R-3”: Its lines carry different",
      "OK"},
     {"How do you want brevalo to handle the GrandTotal data?", "Should brevalo create just one single entry", "Cancel"},
-    {"Hint!", "Another import is waiting for your confirmation.", "OK"},
+    {"Hint!", "Another import is waiting for your confirmation. Import or cancel it first, then hand the GrandTotal",
+     "OK"},
     {"Error!", "You've selected 'Paid' to be used as the entry date for imported GrandTotal items", "OK"},
     {"Error!", "Invoice “R-2” has no due date.", "OK"},
     {"Error!", "Invoice “R-2” has no sent date.", "OK"},
     {"Error!", "The account “Porto” is not in the chart of accounts of this client.", "OK"},
     {"Hinweis!", "2 from 2 items were not imported since they already existed in the tab.", "OK"},
     {"Error!", "The file “Catalogue.txt” cannot be imported with this command.", "OK"},
+    // Bill and MoneyMoney: the hints (a file that cannot be read: "The file “" below).
+    {"Bill Import", "The import from Bill works", "OK"},
+    {"MoneyMoney Hinweis", "Der Import aus MoneyMoney", "OK"},
+    // The Bill and MoneyMoney hand-overs: files they refuse, a second hand-over, the date and account choices.
+    {"Error!", "The file “Catalogue.brevobill” cannot be read as a property list.", "OK"},
+    {"Error!", "The file “Catalogue.brevobill” holds no list of Bill invoices.", "OK"},
+    {"Error!", "Invoice #1 of the file “Catalogue.brevobill” is not an invoice.", "OK"},
+    {"Error!", "The value “title” of invoice B-3 of the file “Catalogue.brevobill” is not of the expected kind.", "OK"},
+    {"Error!", "Line 1 of invoice B-3 of the file “Catalogue.brevobill” is not an invoice line.", "OK"},
+    {"Error!", "Line 1 of invoice B-3 of the file “Catalogue.brevobill” has no usable amount.", "OK"},
+    {"Error!", "The value “title” of line 1 of invoice B-3 of the file “Catalogue.brevobill”", "OK"},
+    {"Error!", "Line 1 of invoice B-3 of the file “Catalogue.brevobill” applies the VAT rate 25 %", "OK"},
+    {"Hint!", "Another import is waiting for your confirmation. Import or cancel it first, then send the Bill", "OK"},
+    {"Error!", "Invoice “B-2” has no due date. Therefore, you can't use 'Due' as the entry date for the imported Bill",
+     "OK"},
+    {"Error!", "You've selected 'Paid' to be used as the entry date for imported Bill items", "OK"},
+    {"Error!", "Invoice “B-2” has no sent date. Therefore, you can't use 'Sent' as the entry date for the imported Bill",
+     "OK"},
+    {"Error!", "Invoice “B-4” has no paid date.", "OK"},
+    {"Error!", "The file “Catalogue-Umsaetze.plist” cannot be read as a property list.", "OK"},
+    {"Error!", "The file “Catalogue-Umsaetze.plist” holds no list of MoneyMoney transactions.", "OK"},
+    {"Error!", "Transaction 1 of the file “Catalogue-Umsaetze.plist” is not a transaction.", "OK"},
+    {"Error!", "Transaction 1 of the file “Catalogue-Umsaetze.plist” has no usable amount.", "OK"},
+    {"Error!", "Transaction 1 of the file “Catalogue-Umsaetze.plist” has no booking date.", "OK"},
+    {"Error!", "The value “valueDate” of transaction 1 of the file “Catalogue-Umsaetze.plist”", "OK"},
+    {"Hint!", "Another import is waiting for your confirmation. Import or cancel it first, then import the MoneyMoney",
+     "OK"},
+    {"Error!", "Transaction 2 (“Miete | März”) has no value date", "OK"},
+    {"Error!", "There is no account “Porto” in the chart of accounts.", "OK"},
     // Side ledgers: cash book, inventory (their questions share ledgerConfirm and
     // ledgerConfirmCancelDefault, their messages ledgerAlert).
     {"Error!", "In order to copy an entry into the ledger", "OK"},
@@ -658,6 +689,16 @@ protected:
         grandTotal.setKind(1);
         settings.setString(q("importFilePath"), testsupport::home() + q("/no-such.brevo"));
         grandTotal.doTheImport();
+
+        imports.openBillImportSheetAction();
+        settings.setString(q("importFilePath"), testsupport::home() + q("/no-such.brevobill"));
+        if (!imports.openSheet().isEmpty()) {
+            imports.createBillDics(); // another import's sheet waits
+            imports.didEndSheet(imports.openSheet());
+        }
+        imports.createBillDics(); // "Error!" naming the file
+        MoneyMoneyImport moneyMoney(imports);
+        moneyMoney.moneyMoneyHint();
         take(alerts);
     }
 
@@ -753,6 +794,125 @@ protected:
         // File > Import from another program: a file of another kind.
         imports.importFileAtPath(testsupport::home() + q("/Catalogue.txt"));
         QFile::remove(file);
+        take(alerts);
+    }
+
+    // The alerts of the Bill and MoneyMoney imports: files they refuse, a second
+    // hand-over while a preview waits, the date and account choices.
+    void billAndMoneyMoneyAlerts()
+    {
+        settings.setInteger(q("prefs1Rate"), 19);
+        settings.setInteger(q("prefs2Rate"), 7);
+        settings.setInteger(q("prefs3Rate"), 5);
+        const RecordPtr target = addTab(q("Bill"), {});
+        ImportController imports(services, ctl);
+        const auto items = [&] { return target->records(q("items")).size(); };
+        const auto write = [](const QString& path, const Value& root) { testsupport::writeFile(path, writeXmlPlist(root)); };
+        const auto date = [](int month, int day) {
+            return Value::date(Date::fromDateTime(QDateTime(QDate(2015, month, day), QTime(12, 0))));
+        };
+
+        // Bill.
+        const QString bill = testsupport::home() + q("/Catalogue.brevobill");
+        settings.setString(q("importFilePath"), bill);
+        const auto send = [&](const Value& root) {
+            write(bill, root);
+            imports.createBillDicsAction();
+        };
+        const auto billLine = [](const Value& title, const Value& amount) {
+            return Value::dict(Dict{{q("title"), title}, {q("amount"), amount}, {q("isTax1Applied"), Value::boolean(true)}});
+        };
+        const auto billInvoice = [&](const char* number, int status, const Array& lines) {
+            return Dict{{q("title"), Value::string(q("Rechnung"))}, {q("address"), Value::string(q("Muster GmbH"))},
+                        {q("number"), Value::string(q(number))},    {q("tax1Percent"), Value::real(0.19)},
+                        {q("status"), Value::int32(status)},        {q("items"), Value::array(lines)}};
+        };
+        const Value good = billLine(Value::string(q("Beratung")), Value::real(100));
+        QFile::remove(bill);
+        imports.createBillDicsAction();
+        send(Value::dict(Dict{}));
+        send(Value::array({Value::string(q("B-1"))}));
+        Dict titleNumber = billInvoice("B-3", 1, {good});
+        titleNumber.set(q("title"), Value::int32(3));
+        send(Value::array({Value::dict(titleNumber)}));
+        send(Value::array({Value::dict(billInvoice("B-3", 1, {Value::string(q("Beratung"))}))}));
+        send(Value::array({Value::dict(billInvoice("B-3", 1, {billLine(Value::string(q("Beratung")), Value::real(1e12))}))}));
+        send(Value::array({Value::dict(billInvoice("B-3", 1, {billLine(Value::int32(1), Value::real(100))}))}));
+        Dict rate16 = billInvoice("B-3", 1, {good});
+        rate16.set(q("tax1Percent"), Value::real(0.25));
+        send(Value::array({Value::dict(rate16)}));
+        EXPECT_FALSE(imports.isSheetOpen(ImportController::kBillImportSheet));
+        // B-1 is paid, due and sent; B-2 none of these; B-4 paid without a paid date.
+        Dict paid = billInvoice("B-1", 3, {good});
+        paid.set(q("due"), date(3, 31));
+        paid.set(q("paid"), date(4, 2));
+        paid.set(q("sent"), date(3, 1));
+        const Value invoices = Value::array({Value::dict(paid), Value::dict(billInvoice("B-2", 1, {good}))});
+        settings.setInteger(importpreview::kBillDateSetting, 0);
+        settings.setString(importpreview::kAccountSetting, q("Porto"));
+        send(invoices);
+        EXPECT_TRUE(imports.isSheetOpen(ImportController::kBillImportSheet));
+        send(invoices);
+        for (const int choice : {1, 2, 3}) {
+            settings.setInteger(importpreview::kBillDateSetting, choice);
+            imports.applyBillDateAll();
+            scheduler.advance(importpreview::kZeroTagDelay);
+        }
+        imports.doTheBillImport();
+        EXPECT_EQ(items(), 0);
+        settings.remove(importpreview::kAccountSetting);
+        imports.applyBillAccountAll();
+        imports.doTheBillImport();
+        EXPECT_EQ(items(), 2);
+        send(Value::array({Value::dict(billInvoice("B-4", 3, {good}))}));
+        settings.setInteger(importpreview::kBillDateSetting, 2);
+        imports.applyBillDateAll();
+        scheduler.advance(importpreview::kZeroTagDelay);
+        imports.cancelBillSheet();
+        EXPECT_EQ(items(), 2);
+        QFile::remove(bill);
+
+        // MoneyMoney.
+        MoneyMoneyImport moneyMoney(imports);
+        const QString transactions = testsupport::home() + q("/Catalogue-Umsaetze.plist");
+        settings.setString(q("importFilePath"), transactions);
+        const auto hand = [&](const Value& root) {
+            write(transactions, root);
+            moneyMoney.sendMoneyMoneyNotification();
+        };
+        const auto transaction = [&](double amount, const Value& booked) {
+            Dict d{{q("amount"), Value::real(amount)}, {q("name"), Value::string(q("Miete"))},
+                   {q("purpose"), Value::string(q("März"))}};
+            if (!booked.isNull())
+                d.set(q("bookingDate"), booked);
+            return d;
+        };
+        const auto inItems = [](const Array& list) { return Value::dict(Dict{{q("items"), Value::array(list)}}); };
+        QFile::remove(transactions);
+        moneyMoney.sendMoneyMoneyNotification();
+        hand(Value::array({}));
+        hand(inItems({Value::string(q("Miete"))}));
+        hand(inItems({Value::dict(transaction(1e12, date(3, 1)))}));
+        hand(inItems({Value::dict(transaction(-500, Value()))}));
+        Dict valueAsText = transaction(-500, date(3, 1));
+        valueAsText.set(q("valueDate"), Value::string(q("gestern")));
+        hand(inItems({Value::dict(valueAsText)}));
+        EXPECT_FALSE(imports.isSheetOpen(MoneyMoneyImport::kSheet));
+        // The first has a value date, the second none.
+        Dict valued = transaction(-500, date(3, 1));
+        valued.set(q("valueDate"), date(3, 2));
+        const Value both = inItems({Value::dict(valued), Value::dict(transaction(-20, date(3, 5)))});
+        hand(both);
+        EXPECT_TRUE(imports.isSheetOpen(MoneyMoneyImport::kSheet));
+        hand(both);
+        settings.setInteger(q("selectedMMImportDateTag"), 1);
+        moneyMoney.applyMMDateAll();
+        settings.setString(q("selectedMMImportAccountValue"), q("Porto"));
+        moneyMoney.applyMMAcountAll();
+        moneyMoney.doTheMoneyMoneyImport();
+        EXPECT_EQ(items(), 2);
+        moneyMoney.cancelTheMoneyMoneyImport();
+        QFile::remove(transactions);
         take(alerts);
     }
 
@@ -912,6 +1072,7 @@ TEST_F(AlertCatalogue, EscapeAndCloseGiveTheCancellingAnswerOfEveryAlert)
     exportAndReportAlerts();
     importAlerts();
     grandTotalAlerts();
+    billAndMoneyMoneyAlerts();
     customReportAlerts();
     ledgerAlerts();
     shellAlerts();

@@ -25,6 +25,10 @@
 // With SELVANO_DRIVE_GRANDTOTAL naming a ".selpro" file, it imports that file through
 // File > Import > "Aus externem Programm importieren…": one entry per invoice, the due
 // date for all rows, Import; then it quits.
+// With SELVANO_DRIVE_MONEYMONEY naming a MoneyMoney property list, it imports that file
+// through File > Import > "Import MoneyMoney Transactions…": the value date, Import; then it quits.
+// With SELVANO_DRIVE_BILL set, it waits for the Bill sheet of the ".brevobill" file the program
+// was started with, chooses the due date and imports; then it quits.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -217,6 +221,76 @@ void importGrandTotal(QWidget* main, const QString& path)
 }
 // ---- end GrandTotal import ----
 
+// ---- MoneyMoney import ----
+// File > Import > "Import MoneyMoney Transactions…" with the file, the value date for all rows, Import.
+void importMoneyMoney(QWidget* main, const QString& path)
+{
+    auto* action = main->findChild<QAction*>(QStringLiteral("importMoneyMoneyAction"));
+    if (!action) {
+        say("no MoneyMoney import command");
+        return;
+    }
+    QTimer answer;
+    answer.setInterval(100);
+    QObject::connect(&answer, &QTimer::timeout, [&path] {
+        if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(path);
+                static_cast<QDialog*>(panel)->accept();
+            }
+        }
+    });
+    answer.start();
+    QTimer::singleShot(0, action, &QAction::trigger);
+    QDialog* sheet = nullptr;
+    for (int i = 0; i < 100 && !(sheet && sheet->isVisible()); ++i) {
+        QTest::qWait(100);
+        sheet = main->findChild<QDialog*>(QStringLiteral("moneyMoneyWindow"));
+    }
+    answer.stop();
+    auto* table = childOf<QTableView>(sheet, "moneyMoneyTable");
+    auto* date = childOf<QComboBox>(sheet, "moneyMoneyDateChoice");
+    auto* import = childOf<QPushButton>(sheet, "importMoneyMoneyButton");
+    if (!sheet || !sheet->isVisible() || !table || !date || !import) {
+        say("no MoneyMoney sheet");
+        return;
+    }
+    say(qPrintable(QStringLiteral("MoneyMoney sheet: %1 rows").arg(table->model()->rowCount())));
+    date->setCurrentIndex(1);
+    emit date->activated(1);
+    shoot(sheet, "moneymoney");
+    import->click();
+    QTest::qWait(100);
+    say(sheet->isVisible() ? "MoneyMoney sheet still open" : "MoneyMoney imported");
+}
+// ---- end MoneyMoney import ----
+
+// ---- Bill import ----
+// The Bill sheet the hand-over of a ".brevobill" file opens: the due date for all rows, Import.
+void importBill(QWidget* main)
+{
+    QDialog* sheet = nullptr;
+    for (int i = 0; i < 100 && !(sheet && sheet->isVisible()); ++i) {
+        QTest::qWait(100);
+        sheet = main->findChild<QDialog*>(QStringLiteral("BillImportAlert"));
+    }
+    auto* table = childOf<QTableView>(sheet, "billImportTable");
+    auto* date = childOf<QComboBox>(sheet, "billImportDateChoice");
+    auto* import = childOf<QPushButton>(sheet, "doTheBillImportButton");
+    if (!sheet || !sheet->isVisible() || !table || !date || !import) {
+        say("no Bill sheet");
+        return;
+    }
+    say(qPrintable(QStringLiteral("Bill sheet: %1 rows").arg(table->model()->rowCount())));
+    date->setCurrentIndex(1);
+    emit date->activated(1);
+    shoot(sheet, "bill");
+    import->click();
+    QTest::qWait(100);
+    say(sheet->isVisible() ? "Bill sheet still open" : "Bill imported");
+}
+// ---- end Bill import ----
+
 // "Suche" and "Übersicht" through their hidden buttons, each closed with Escape.
 void searchAndOverview(QWidget* main)
 {
@@ -368,6 +442,18 @@ void driveProgram()
     }
     if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_OLDGT"); !file.isEmpty() && main) {
         importOldGrandTotal(main, file);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
+    if (qEnvironmentVariableIsSet("SELVANO_DRIVE_BILL") && main) {
+        importBill(main);
+        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
+            quit->trigger();
+        return;
+    }
+    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_MONEYMONEY"); !file.isEmpty() && main) {
+        importMoneyMoney(main, file);
         if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
             quit->trigger();
         return;

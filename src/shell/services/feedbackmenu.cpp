@@ -2,6 +2,7 @@
 
 #include "platform/localization.h"
 #include "shell/mainwindow.h"
+#include "shell/menuitems.h"
 #include "shell/services/feedbackcontroller.h"
 #include "shell/services/newsletter.h"
 
@@ -31,11 +32,7 @@ void installFeedbackCommands(MainWindow& window, FeedbackController& feedback, N
     openNewsletter->setObjectName(QStringLiteral("newsletterAction"));
     QObject::connect(openNewsletter, &QAction::triggered, &newsletter, &NewsletterSubscriptions::openNewsletter);
 
-    QMenu* help = window.menuBar()->findChild<QMenu*>(QStringLiteral("helpMenu"));
-    if (!help) {
-        help = window.menuBar()->addMenu(text("Help"));
-        help->setObjectName(QStringLiteral("helpMenu"));
-    }
+    QMenu* help = namedMenu(window.menuBar(), QStringLiteral("helpMenu"), QStringLiteral("Help"), localizer);
     // In place of the contact-page item, which moves below them under its own name.
     QAction* contact = nullptr;
     for (QAction* action : help->actions())

@@ -113,15 +113,7 @@ QByteArray Mailer::requestBody() const
 
 void Mailer::showError(const QString& messageKey, int style)
 {
-    if (!m_s.alerts)
-        return;
-    Alert alert;
-    alert.style = Alert::Style(style);
-    alert.title = loc(QStringLiteral("Error!"));
-    alert.message = loc(messageKey);
-    alert.buttons = {QStringLiteral("OK")};
-    alert.cancelButton = 0;
-    m_s.alerts->runModal(alert);
+    runNotice(m_s.alerts, Alert::Style(style), loc(QStringLiteral("Error!")), loc(messageKey));
 }
 
 void Mailer::send()

@@ -49,15 +49,7 @@ QByteArray NewsletterSender::requestBody(const QString& address)
 
 void NewsletterSender::showAlert(int style, const QString& titleKey, const QString& messageKey)
 {
-    if (!m_s.alerts)
-        return;
-    Alert alert;
-    alert.style = Alert::Style(style);
-    alert.title = loc(titleKey);
-    alert.message = loc(messageKey);
-    alert.buttons = {QStringLiteral("OK")};
-    alert.cancelButton = 0;
-    m_s.alerts->runModal(alert);
+    runNotice(m_s.alerts, Alert::Style(style), loc(titleKey), loc(messageKey));
 }
 
 void NewsletterSender::subscribeAction()

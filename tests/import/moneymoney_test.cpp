@@ -1,0 +1,326 @@
+// The MoneyMoney import: reading and checking the file, the previews, the
+// date, account and category choices, the account and amount steps, Import.
+#include "import/moneymoneyfile.h"
+#include "import/moneymoneyimport.h"
+#include "platform/bplist.h"
+#include "platform/plist.h"
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTimeZone>
+
+#include <cmath>
+#include <limits>
+
+#include "importfixture.h"
+
+using namespace selvano;
+using namespace importtest;
+
+namespace {
+
+Date day(int y, int m, int d)
+{
+    return Date::fromDateTime(QDateTime(QDate(y, m, d), QTime(12, 0), Qt::UTC));
+}
+
+Value transaction(const char* name, const char* purpose, double amount, Date booking,
+                  std::optional<Date> valueDate = {}, const char* category = nullptr, const char* comment = nullptr)
+{
+    Dict d;
+    d.set(k("name"), Value::string(k(name)));
+    d.set(k("purpose"), Value::string(k(purpose)));
+    d.set(k("amount"), Value::real(amount));
+    d.set(k("bookingDate"), Value::date(booking));
+    if (valueDate)
+        d.set(k("valueDate"), Value::date(*valueDate));
+    if (category)
+        d.set(k("category"), Value::string(k(category)));
+    if (comment)
+        d.set(k("comment"), Value::string(k(comment)));
+    d.set(k("accountNumber"), Value::string(k("DE02 1001 0010 0006 8201 01"))); // ignored
+    return Value::dict(d);
+}
+
+Value moneyMoneyRoot(const Array& items)
+{
+    Dict root;
+    root.set(k("items"), Value::array(items));
+    return Value::dict(root);
+}
+
+RecordPtr account(const char* number, const char* title)
+{
+    auto a = Record::create(RecordType::Account);
+    a->setValue(k("number"), Value::string(k(number)));
+    a->setValue(k("title"), Value::string(k(title)));
+    return a;
+}
+
+class MoneyMoneyTest : public ImportFixture {
+protected:
+    MoneyMoneyTest() : mm(*imports) {}
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = testsupport::home() + QLatin1Char('/') + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QString();
+        f.write(bytes);
+        return path;
+    }
+    // Writes the root as the file and imports it through the File menu command.
+    void open(const Value& root, bool binary = false)
+    {
+        const QString path =
+            writeFile(k("Umsaetze.plist"), binary ? writeBinaryPlist(root) : writeXmlPlist(root));
+        panels.queuePath(path);
+        mm.importMoneyMoneyFile();
+    }
+    const RecordList& preview() const { return *mm.moneyMoneyArray(); }
+    float f(const RecordPtr& r, const char* key) const { return r->floatValue(k(key)); }
+
+    MoneyMoneyImport mm;
+};
+
+} // namespace
+
+TEST_F(MoneyMoneyTest, TransactionsBecomeExpensesAndIncomesAfterImport)
+{
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "XML");
+        tab->mutableRecords(k("items")).clear();
+        ctl.itemsController->contentDidChange();
+        open(moneyMoneyRoot({transaction("Telekom", "Rechnung 4711", -50, day(2014, 2, 3), day(2014, 2, 4),
+                                         "Telefon", "Festnetz"),
+                             transaction("Kunde AG", "RE 12", 0, day(2014, 2, 5)),
+                             transaction("Kunde GmbH", "RE 13", 238.5, day(2014, 2, 6))}),
+             binary);
+        ASSERT_EQ(imports->openSheet(), MoneyMoneyImport::kSheet);
+        ASSERT_EQ(preview().size(), 3);
+        EXPECT_EQ(panels.last().open.extensions, QStringList{k("plist")});
+
+        const RecordPtr out = preview().at(0);
+        EXPECT_EQ(out->intValue(k("kind")), 1);
+        EXPECT_EQ(out->text(k("title")), k("Telekom | Rechnung 4711"));
+        EXPECT_EQ(out->text(k("group")), k("Telefon"));
+        EXPECT_EQ(out->text(k("comment")), k("Festnetz"));
+        EXPECT_EQ(out->value(k("misc6")).toDict().value(k("purpose")).toString(), k("Rechnung 4711"));
+        EXPECT_EQ(out->value(k("date")).toDate(), day(2014, 2, 3)) << "the booking date from the start";
+        // An income of 0 without category: no group key, the default comment.
+        const RecordPtr zero = preview().at(1);
+        EXPECT_EQ(zero->intValue(k("kind")), 2);
+        EXPECT_FALSE(zero->properties().contains(k("group")));
+        EXPECT_EQ(zero->text(k("comment")), QString());
+        EXPECT_EQ(f(zero, "incomeWith"), 0.0f);
+
+        ASSERT_TRUE(mm.doTheMoneyMoneyImport());
+        EXPECT_TRUE(imports->openSheet().isEmpty());
+        ASSERT_EQ(entries().size(), 3);
+        EXPECT_EQ(f(out, "amount"), 50.0f);
+        for (const char* key : {"expenseWith", "expenseWithout", "finalAmount", "finalAmountWith", "finalAmountWithout"})
+            EXPECT_EQ(f(out, key), -50.0f) << key;
+        EXPECT_EQ(out->value(k("image")).imageName(), k("miniItemRed"));
+        EXPECT_EQ(f(out, "taxFee"), 0.0f);
+        EXPECT_EQ(out->text(k("account")), QString()) << "no account chosen";
+        EXPECT_EQ(out->text(k("accountNumber")), QString());
+        const RecordPtr in = preview().at(2);
+        for (const char* key : {"incomeWith", "incomeWithout", "finalAmount", "finalAmountWithout"})
+            EXPECT_EQ(f(in, key), 238.5f) << key;
+        EXPECT_EQ(in->value(k("image")).imageName(), k("miniItemGreen"));
+        // The entries are the tab's, in file order.
+        for (const RecordPtr& r : preview())
+            EXPECT_TRUE(entries().contains(r));
+    }
+}
+
+TEST_F(MoneyMoneyTest, TheDateChoiceTakesTheValueDateAndIsRefusedWhenOneLacksIt)
+{
+    open(moneyMoneyRoot({transaction("A", "a", -10, day(2014, 3, 1), day(2014, 3, 2)),
+                         transaction("B", "b", 20, day(2014, 3, 5), day(2014, 3, 6))}));
+    ASSERT_EQ(preview().size(), 2);
+    EXPECT_EQ(settings.integerValue(k("selectedMMImportDateTag")), 0);
+    settings.setInteger(k("selectedMMImportDateTag"), 1);
+    mm.applyMMDateAll();
+    EXPECT_EQ(preview().at(0)->value(k("date")).toDate(), day(2014, 3, 2));
+    EXPECT_EQ(preview().at(1)->value(k("date")).toDate(), day(2014, 3, 6));
+    // Any other choice is the booking date again.
+    settings.setInteger(k("selectedMMImportDateTag"), 7);
+    mm.applyMMDateAll();
+    EXPECT_EQ(preview().at(1)->value(k("date")).toDate(), day(2014, 3, 5));
+
+    // The second transaction has no value date: refused by name, dates and choice stay.
+    mm.cancelTheMoneyMoneyImport();
+    alerts.clear();
+    open(moneyMoneyRoot({transaction("A", "a", -10, day(2014, 3, 1), day(2014, 3, 2)),
+                         transaction("B", "b", 20, day(2014, 3, 5))}));
+    settings.setInteger(k("selectedMMImportDateTag"), 1);
+    mm.applyMMDateAll();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(alerts.last().message.contains(k("B | b"))) << alerts.last().message.toStdString();
+    EXPECT_EQ(alerts.last().escapeButtonIndex(), 0);
+    EXPECT_EQ(settings.integerValue(k("selectedMMImportDateTag")), 0);
+    EXPECT_EQ(mm.appliedDateTag(), 0);
+    EXPECT_EQ(preview().at(0)->value(k("date")).toDate(), day(2014, 3, 1));
+}
+
+TEST_F(MoneyMoneyTest, TheAccountStepLooksUpTitlesAndRefusesOneTheChartLacks)
+{
+    auto chart = std::make_shared<RecordList>(
+        RecordList{account("8400", "Erlöse 19 %"), account("4920", "Telefon"), account("4921", "Telefon")});
+    client->setList(k("accounts"), chart);
+    ctl.accountController->contentDidChange();
+    const Value file = moneyMoneyRoot({transaction("A", "a", -10, day(2014, 3, 1))});
+
+    open(file);
+    settings.setString(k("selectedMMImportAccountValue"), k("Telefon"));
+    mm.applyMMAcountAll();
+    ASSERT_TRUE(mm.doTheMoneyMoneyImport());
+    EXPECT_EQ(entries().back()->text(k("account")), k("Telefon"));
+    EXPECT_EQ(entries().back()->text(k("accountNumber")), k("4920")) << "the first of two of that title";
+
+    // A title the chart lacks refuses Import; the sheet stays, nothing is added.
+    open(file);
+    settings.setString(k("selectedMMImportAccountValue"), k("Porto"));
+    mm.applyMMAcountAll();
+    alerts.clear();
+    const QByteArray before = tabArchive();
+    EXPECT_FALSE(mm.doTheMoneyMoneyImport());
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(alerts.last().message.contains(k("Porto")));
+    EXPECT_EQ(imports->openSheet(), MoneyMoneyImport::kSheet);
+    EXPECT_EQ(tabArchive(), before);
+    EXPECT_EQ(preview().front()->text(k("accountNumber")), QString());
+
+    // A one-character title is never looked up.
+    settings.setString(k("selectedMMImportAccountValue"), k("X"));
+    mm.applyMMAcountAll();
+    settings.setString(k("selectedMMImportCategoryValue"), k("Büro"));
+    mm.applyMMCategoryAll();
+    ASSERT_TRUE(mm.doTheMoneyMoneyImport());
+    EXPECT_EQ(entries().back()->text(k("account")), k("X"));
+    EXPECT_EQ(entries().back()->text(k("accountNumber")), QString());
+    EXPECT_EQ(entries().back()->text(k("group")), k("Büro"));
+    EXPECT_EQ(entries().size(), 2);
+}
+
+TEST_F(MoneyMoneyTest, RowsMarkedWithVatGetTheConfiguredRate)
+{
+    open(moneyMoneyRoot({transaction("A", "a", -119, day(2014, 3, 1)), transaction("B", "b", 107, day(2014, 3, 1))}));
+    preview().at(0)->setValue(k("taxBool"), Value::boolean(true));
+    preview().at(0)->setValue(k("taxTag"), Value::int32(1));
+    preview().at(1)->setValue(k("taxBool"), Value::boolean(true));
+    preview().at(1)->setValue(k("taxTag"), Value::int32(2));
+    ASSERT_TRUE(mm.doTheMoneyMoneyImport());
+    const RecordPtr out = preview().at(0);
+    EXPECT_NEAR(f(out, "taxFeeGet"), 19.0f, 1e-4);
+    EXPECT_NEAR(f(out, "expenseWithout"), -100.0f, 1e-4);
+    EXPECT_EQ(f(out, "taxPerecent"), 19.0f);
+    EXPECT_EQ(out->value(k("image")).imageName(), k("miniItemRedTax"));
+    const RecordPtr in = preview().at(1);
+    EXPECT_NEAR(f(in, "taxFeePay"), 7.0f, 1e-4);
+    EXPECT_NEAR(f(in, "incomeWithout"), 100.0f, 1e-4);
+    EXPECT_EQ(in->intValue(k("taxTag")), 2);
+}
+
+TEST_F(MoneyMoneyTest, BadFilesAreNamedAndChangeNothing)
+{
+    const Date d = day(2014, 3, 1);
+    auto with = [&](const char* key, Value v) {
+        Dict t = transaction("A", "a", -1, d).toDict();
+        if (v.isNull())
+            t.remove(k(key));
+        else
+            t.set(k(key), v);
+        return moneyMoneyRoot({transaction("OK", "ok", 1, d), Value::dict(t)});
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* says; // part of the message
+    } cases[] = {
+        {"root an array", writeXmlPlist(Value::array({transaction("A", "a", 1, d)})), "no list"},
+        {"items not an array", writeXmlPlist(Value::dict(Dict{{k("items"), Value::string(k("x"))}})), "no list"},
+        {"truncated", writeBinaryPlist(moneyMoneyRoot({transaction("A", "a", 1, d)})).left(40), "cannot be read"},
+        {"not a property list", QByteArray("Buchung;Betrag\n"), "cannot be read"},
+        {"record a text", writeXmlPlist(moneyMoneyRoot({transaction("A", "a", 1, d), Value::string(k("x"))})),
+         "Transaction 2"},
+        {"amount missing", writeXmlPlist(with("amount", Value())), "Transaction 2"},
+        {"amount a text", writeXmlPlist(with("amount", Value::string(k("12")))), "Transaction 2"},
+        {"amount a flag", writeXmlPlist(with("amount", Value::boolean(true))), "Transaction 2"},
+        {"amount not finite", writeBinaryPlist(with("amount", Value::real(std::numeric_limits<double>::infinity()))),
+         "Transaction 2"},
+        {"amount absurd", writeXmlPlist(with("amount", Value::real(-2e9))), "Transaction 2"},
+        {"booking date missing", writeXmlPlist(with("bookingDate", Value())), "Transaction 2"},
+        {"booking date a text", writeXmlPlist(with("bookingDate", Value::string(k("2014-03-01")))), "Transaction 2"},
+        {"value date a number", writeXmlPlist(with("valueDate", Value::real(3))), "valueDate"},
+        {"name a number", writeXmlPlist(with("name", Value::int32(3))), "name"},
+    };
+    const QByteArray before = tabArchive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        panels.queuePath(writeFile(k("Umsaetze.plist"), c.bytes));
+        mm.importMoneyMoneyFile();
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.last().title, k("«Error!»"));
+        EXPECT_TRUE(alerts.last().message.contains(k("Umsaetze.plist"))) << alerts.last().message.toStdString();
+        EXPECT_TRUE(alerts.last().message.contains(k(c.says))) << alerts.last().message.toStdString();
+        EXPECT_TRUE(imports->openSheet().isEmpty());
+        EXPECT_TRUE(preview().isEmpty());
+        EXPECT_EQ(tabArchive(), before);
+    }
+    // A missing file too.
+    alerts.clear();
+    panels.queuePath(testsupport::home() + k("/gone.plist"));
+    mm.importMoneyMoneyFile();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(alerts.last().message.contains(k("gone.plist")));
+    EXPECT_EQ(tabArchive(), before);
+}
+
+TEST_F(MoneyMoneyTest, RefusedWithoutATabBeforeThePanelAndCancelAddsNothing)
+{
+    ctl.listController->setSelectionIndexes({});
+    panels.queuePath(k("/never/asked.plist"));
+    mm.importMoneyMoneyFile();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.last().message, k("«You need to create a tab first.»"));
+    EXPECT_EQ(settings.stringValue(k("importFilePath")), QString());
+
+    ctl.listController->setSelectionIndex(0);
+    settings.setString(k("selectedMMImportAccountValue"), k("Alt"));
+    open(moneyMoneyRoot({transaction("A", "a", -10, day(2014, 3, 1))}));
+    EXPECT_EQ(settings.stringValue(k("selectedMMImportAccountValue")), QString()) << "reset when the sheet opens";
+    mm.cancelTheMoneyMoneyImport();
+    EXPECT_TRUE(imports->openSheet().isEmpty());
+    EXPECT_TRUE(entries().isEmpty());
+    // Import after the sheet ended does nothing.
+    EXPECT_FALSE(mm.doTheMoneyMoneyImport());
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(MoneyMoneyTest, AnotherOpenImportSheetIsLeftAsItIs)
+{
+    open(moneyMoneyRoot({transaction("A", "a", -10, day(2014, 3, 1))}));
+    const RecordList first = preview();
+    imports->beginSheet(ImportController::kCSVImportSheet);
+    panels.queuePath(k("/never/asked.plist"));
+    mm.importMoneyMoneyFile();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.last().title, k("«Hint!»"));
+    EXPECT_EQ(imports->openSheet(), ImportController::kCSVImportSheet);
+    EXPECT_EQ(preview(), first);
+    EXPECT_EQ(panels.pendingAnswers(), 1);
+}
+
+TEST_F(MoneyMoneyTest, TheHintMentionsTheMenuCommand)
+{
+    mm.moneyMoneyHint();
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.last().title, k("«MoneyMoney Hinweis»"));
+    EXPECT_EQ(alerts.last().escapeButtonIndex(), 0);
+}
