@@ -1,225 +1,37 @@
 #include "import/billimportsheet.h"
 
-#include "editing/chartlookup.h"
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
-#include "model/tablemodel.h"
-#include "platform/localization.h"
-#include "platform/settings.h"
-
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLocale>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace selvano {
 
 namespace {
 
-TableColumn column(const char* keyPath, const QString& title)
+ImportPreviewSheetConfig billConfig()
 {
-    TableColumn c;
-    c.keyPath = QString::fromLatin1(keyPath);
-    c.title = title;
+    ImportPreviewSheetConfig c;
+    c.sheetName = ImportController::kBillImportSheet;
+    c.title = "Import From Bill";
+    c.explanation = "Every line of the invoices becomes an income entry of the selected tab. Choose "
+                    "the entry date, the account and the category for all of them.";
+    c.prefix = QStringLiteral("billImport");
+    c.cancelButtonName = QStringLiteral("cancelBillSheetButton");
+    c.importButtonName = QStringLiteral("doTheBillImportButton");
+    c.hintText = "How to Send Invoices…";
+    c.hintButtonName = QStringLiteral("billImportHintButton");
+    c.hint = [](ImportController* ic) { ic->openBillImportSheetAction(); };
+    c.dateSetting = importpreview::kBillDateSetting;
+    c.applyDate = [](ImportController* ic) { ic->applyBillDateAll(); };
+    c.import = [](ImportController* ic) { ic->doTheBillImport(); };
+    c.cancel = [](ImportController* ic) { ic->cancelBillSheet(); };
     return c;
-}
-
-QVariant rightAligned(const Record&, int role)
-{
-    return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
 }
 
 } // namespace
 
 BillImportSheet::BillImportSheet(ImportController* controller, const Localizer* localizer, QWidget* parent)
-    : QDialog(parent), m_controller(controller), m_localizer(localizer)
+    : ImportPreviewSheet(billConfig(), controller, localizer, parent)
 {
-    setObjectName(ImportController::kBillImportSheet);
-    setWindowTitle(loc("Import From Bill"));
-    setWindowModality(Qt::WindowModal);
-
-    auto* heading = new QLabel(loc("Import From Bill"), this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    auto* explanation = new QLabel(loc("Every line of the invoices becomes an income entry of the selected tab. Choose "
-                                       "the entry date, the account and the category for all of them."),
-                                   this);
-    explanation->setWordWrap(true);
-
-    TableColumn amount = column("properties.amount", loc("Amount"));
-    amount.format = [](const Value& v) {
-        return v.isNull() ? QString() : QLocale().toString(double(v.toFloat()), 'f', 2);
-    };
-    amount.role = rightAligned;
-    // The rate of a row with VAT; nothing for a row without.
-    TableColumn rate = column("properties.taxPerecent", loc("VAT"));
-    rate.format = [](const Value& v) {
-        const float r = v.toFloat();
-        return r == 0.0f ? QString() : QLocale().toString(double(r), 'g', 7) + QStringLiteral(" %");
-    };
-    rate.role = rightAligned;
-    m_table = new QTableView(this);
-    m_table->setObjectName(QStringLiteral("billImportTable"));
-    m_table->setModel(new ArrangedObjectsTableModel(
-        m_controller->importArrayController(),
-        {column("properties.number", loc("Number")), column("properties.date", loc("Date")),
-         column("properties.title", loc("Title")), amount, rate, column("properties.account", loc("Account")),
-         column("properties.group", loc("Category"))},
-        m_table));
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    m_table->setWordWrap(false);
-    m_table->setMinimumSize(720, 240);
-
-    m_date = new QComboBox(this);
-    m_date->setObjectName(QStringLiteral("billImportDateChoice"));
-    m_date->addItems({loc("Today (no invoice date)"), loc("Due"), loc("Paid"), loc("Sent")});
-    m_account = new QComboBox(this);
-    m_account->setObjectName(QStringLiteral("billImportAccountChoice"));
-    m_category = new QComboBox(this);
-    m_category->setObjectName(QStringLiteral("billImportCategoryChoice"));
-    SettingsStore* settings = m_controller->services().settings;
-    connect(m_date, &QComboBox::activated, this, [this, settings](int index) {
-        if (m_filling)
-            return;
-        settings->setInteger(importpreview::kBillDateSetting, index);
-        m_controller->applyBillDateAll();
-    });
-    const auto choose = [this, settings](QComboBox* box, const QString& key, void (ImportController::*apply)()) {
-        connect(box, &QComboBox::activated, this, [this, settings, box, key, apply](int index) {
-            if (m_filling)
-                return;
-            const QString title = box->itemData(index).toString();
-            if (title.isEmpty())
-                settings->remove(key);
-            else
-                settings->setString(key, title);
-            (m_controller->*apply)();
-        });
-    };
-    choose(m_account, importpreview::kAccountSetting, &ImportController::applyBillAccountAll);
-    choose(m_category, importpreview::kCategorySetting, &ImportController::applyBillCategoryAll);
-    connect(settings, &SettingsStore::changed, this, [this](const QString& key) {
-        if (key == importpreview::kBillDateSetting || key == importpreview::kAccountSetting
-            || key == importpreview::kCategorySetting)
-            showSettings();
-    });
-    auto* choices = new QFormLayout;
-    choices->addRow(loc("Entry date:"), m_date);
-    choices->addRow(loc("Account:"), m_account);
-    choices->addRow(loc("Category:"), m_category);
-
-    m_spinner = new QProgressBar(this);
-    m_spinner->setObjectName(QStringLiteral("billImportProgressIndicator"));
-    m_spinner->setRange(0, 0);
-    m_spinner->setTextVisible(false);
-    m_spinner->setMaximumWidth(80);
-    m_spinner->setVisible(false);
-    connect(m_controller, &ImportController::previewBusyChanged, m_spinner, &QWidget::setVisible);
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* hint = buttons->addButton(loc("How to Send Invoices…"), QDialogButtonBox::HelpRole);
-    hint->setObjectName(QStringLiteral("billImportHintButton"));
-    QPushButton* cancel = buttons->addButton(loc("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelBillSheetButton"));
-    QPushButton* importButton = buttons->addButton(loc("Import"), QDialogButtonBox::AcceptRole);
-    importButton->setObjectName(QStringLiteral("doTheBillImportButton"));
-    importButton->setDefault(true);
-    connect(hint, &QPushButton::clicked, m_controller, &ImportController::openBillImportSheetAction);
-    connect(cancel, &QPushButton::clicked, this, &BillImportSheet::reject);
-    connect(importButton, &QPushButton::clicked, m_controller, &ImportController::doTheBillImport);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_spinner);
-    bottom->addStretch(1);
-    bottom->addWidget(buttons);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addWidget(explanation);
-    layout->addWidget(m_table, 1);
-    layout->addLayout(choices);
-    layout->addLayout(bottom);
-
-    connect(m_controller, &ImportController::sheetChanged, this, &BillImportSheet::refresh);
-    connect(m_controller, &ImportController::previewChanged, m_table->viewport(), qOverload<>(&QWidget::update));
-    refresh();
-}
-
-QString BillImportSheet::loc(const char* key) const
-{
-    const QString k = QString::fromUtf8(key);
-    return m_localizer ? m_localizer->text(k) : k;
-}
-
-void BillImportSheet::reject()
-{
-    m_controller->cancelBillSheet();
-}
-
-void BillImportSheet::fillChoices()
-{
-    // The chart's account titles and the client's category titles, each once, in the lists' order.
-    const auto fill = [this](QComboBox* box, ArrayController* list, const QString& none) {
-        box->clear();
-        box->addItem(none, QString());
-        QStringList seen;
-        if (list) {
-            for (const RecordPtr& record : contentInSortOrder(*list)) {
-                const QString title = record->text(QStringLiteral("title"));
-                if (title.isEmpty() || seen.contains(title))
-                    continue;
-                seen << title;
-                box->addItem(title, title);
-            }
-        }
-    };
-    m_filling = true;
-    fill(m_account, m_controller->controllers().accountController, loc("No account"));
-    fill(m_category, m_controller->controllers().groupController, loc("No category"));
-    m_filling = false;
-}
-
-void BillImportSheet::showSettings()
-{
-    const SettingsStore& settings = *m_controller->services().settings;
-    m_filling = true;
-    const qint64 date = settings.integerValue(importpreview::kBillDateSetting);
-    m_date->setCurrentIndex(date >= 0 && date <= 3 ? int(date) : 0);
-    // A remembered title the chart lacks is shown as it is; Import names it.
-    const auto choose = [](QComboBox* box, const QString& title) {
-        int at = box->findData(title);
-        if (at < 0) {
-            box->addItem(title, title);
-            at = box->count() - 1;
-        }
-        box->setCurrentIndex(at);
-    };
-    choose(m_account, settings.stringValue(importpreview::kAccountSetting));
-    choose(m_category, settings.stringValue(importpreview::kCategorySetting));
-    m_filling = false;
-}
-
-void BillImportSheet::refresh()
-{
-    const bool open = m_controller->isSheetOpen(ImportController::kBillImportSheet);
-    if (open && !isVisible()) {
-        fillChoices();
-        showSettings();
-        show();
-    } else if (!open && isVisible()) {
-        hide();
-    }
 }
 
 } // namespace selvano
