@@ -22,11 +22,11 @@ XlsxFont arial(double size, bool bold)
     return XlsxFont{QStringLiteral("Arial"), size, bold};
 }
 
-XlsxFormatSpec withFont(XlsxFormatSpec spec, const XlsxFont& font)
+XlsxFormatStyle withFont(XlsxFormatStyle style, const XlsxFont& font)
 {
-    spec.useFont = true;
-    spec.font = font;
-    return spec;
+    style.useFont = true;
+    style.font = font;
+    return style;
 }
 
 } // namespace
@@ -56,15 +56,15 @@ Status writeWorkbook(const RecordList& entries, const QString& title, const QStr
     const XlsxFont bold9 = arial(9, true);
     const XlsxFont plain9 = arial(9, false);
 
-    XlsxFormatSpec header;
-    header.thinBorders = XlsxFormatSpec::All;
+    XlsxFormatStyle header;
+    header.thinBorders = XlsxFormatStyle::All;
     header.centred = true;
     header.solidFill = 0xC0C0C0; // colour 22 of the standard palette
-    XlsxFormatSpec leftLine;
-    leftLine.thinBorders = XlsxFormatSpec::Left;
-    XlsxFormatSpec amount;
+    XlsxFormatStyle leftLine;
+    leftLine.thinBorders = XlsxFormatStyle::Left;
+    XlsxFormatStyle amount;
     amount.numberFormat = 40;
-    amount.thinBorders = XlsxFormatSpec::Left | XlsxFormatSpec::Right;
+    amount.thinBorders = XlsxFormatStyle::Left | XlsxFormatStyle::Right;
 
     const XlsxFormat* titleFormat = book.addFormat(withFont({}, bold11));
     const XlsxFormat* headerFormat = book.addFormat(withFont(header, bold11));

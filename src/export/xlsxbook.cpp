@@ -159,7 +159,7 @@ void XlsxBook::discard()
     m_formats.clear();
 }
 
-const XlsxFormat* XlsxBook::addFormat(const XlsxFormatSpec& spec)
+const XlsxFormat* XlsxBook::addFormat(const XlsxFormatStyle& style)
 {
     if (!m_book)
         return nullptr;
@@ -168,33 +168,33 @@ const XlsxFormat* XlsxBook::addFormat(const XlsxFormatSpec& spec)
         noteFailure(LXW_ERROR_MEMORY_MALLOC_FAILED, -1, -1);
         return nullptr;
     }
-    if (spec.numberFormat >= 0)
-        format_set_num_format_index(f, uint8_t(spec.numberFormat));
-    if (spec.thinBorders == XlsxFormatSpec::All) {
+    if (style.numberFormat >= 0)
+        format_set_num_format_index(f, uint8_t(style.numberFormat));
+    if (style.thinBorders == XlsxFormatStyle::All) {
         format_set_border(f, LXW_BORDER_THIN);
     } else {
-        if (spec.thinBorders & XlsxFormatSpec::Left)
+        if (style.thinBorders & XlsxFormatStyle::Left)
             format_set_left(f, LXW_BORDER_THIN);
-        if (spec.thinBorders & XlsxFormatSpec::Right)
+        if (style.thinBorders & XlsxFormatStyle::Right)
             format_set_right(f, LXW_BORDER_THIN);
-        if (spec.thinBorders & XlsxFormatSpec::Top)
+        if (style.thinBorders & XlsxFormatStyle::Top)
             format_set_top(f, LXW_BORDER_THIN);
-        if (spec.thinBorders & XlsxFormatSpec::Bottom)
+        if (style.thinBorders & XlsxFormatStyle::Bottom)
             format_set_bottom(f, LXW_BORDER_THIN);
     }
-    if (spec.centred)
+    if (style.centred)
         format_set_align(f, LXW_ALIGN_CENTER);
-    if (spec.useFont) {
-        if (!spec.font.name.isEmpty())
-            format_set_font_name(f, spec.font.name.toUtf8().constData());
-        if (spec.font.size > 0)
-            format_set_font_size(f, spec.font.size);
-        if (spec.font.bold)
+    if (style.useFont) {
+        if (!style.font.name.isEmpty())
+            format_set_font_name(f, style.font.name.toUtf8().constData());
+        if (style.font.size > 0)
+            format_set_font_size(f, style.font.size);
+        if (style.font.bold)
             format_set_bold(f);
     }
-    if (spec.solidFill >= 0) {
+    if (style.solidFill >= 0) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_fg_color(f, lxw_color_t(spec.solidFill));
+        format_set_fg_color(f, lxw_color_t(style.solidFill));
     }
     m_formats.push_back(std::unique_ptr<XlsxFormat>(new XlsxFormat(f)));
     return m_formats.back().get();

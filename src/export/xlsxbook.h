@@ -30,7 +30,7 @@ struct XlsxFont {
     bool bold = false;
 };
 
-struct XlsxFormatSpec {
+struct XlsxFormatStyle {
     enum Border : unsigned { NoBorder = 0, Left = 1, Right = 2, Top = 4, Bottom = 8, All = 15 };
     int numberFormat = -1;      // a built-in number format by its index; -1 none
     unsigned thinBorders = NoBorder;
@@ -83,7 +83,7 @@ public:
     const QString& path() const { return m_path; }
 
     // Null when the book is not open.
-    const XlsxFormat* addFormat(const XlsxFormatSpec& spec);
+    const XlsxFormat* addFormat(const XlsxFormatStyle& style);
     // A sheet named by xlsxSheetName(name); null when the book is not open or
     // the library refuses the name (one already in the book).
     XlsxSheet* addSheet(const QString& name);

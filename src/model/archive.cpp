@@ -45,7 +45,7 @@ const QStringList& fieldNames(const RecordClass& cls)
         std::vector<QStringList> out;
         for (const RecordClass* c : RecordClass::all()) {
             QStringList n{kProperties};
-            for (const ListSpec& l : c->lists)
+            for (const ListInfo& l : c->lists)
                 n << l.name;
             out.push_back(n);
         }

@@ -17,7 +17,7 @@ RecordPtr Record::create(RecordType type)
     RecordPtr r = std::make_shared<Record>(Make(), cls);
     const Value now = Value::date(Date::now()); // one moment for every date key of the record
     for (size_t i = 0; i < cls.keys.size(); ++i)
-        r->m_properties.appendSlot(qsizetype(i), cls.keys[i].kind == KeySpec::Kind::Date ? now : cls.defaults[i]);
+        r->m_properties.appendSlot(qsizetype(i), cls.keys[i].kind == KeyInfo::Kind::Date ? now : cls.defaults[i]);
     for (auto& l : r->m_lists)
         l = std::make_shared<RecordList>();
     return r;

@@ -37,7 +37,7 @@ using RecordList = QList<RecordPtr>;
 using RecordListPtr = std::shared_ptr<RecordList>;
 
 // One key of a class: its name, the kind of its default and the default itself.
-struct KeySpec {
+struct KeyInfo {
     enum class Kind { Text, Float, Int, Int64, Flag, Date, Image };
     QString key;
     Kind kind;
@@ -47,7 +47,7 @@ struct KeySpec {
 
 // One list of a class. A shared list keeps the list object it is given (the
 // client's lists and a year's `array`); the others take a copy.
-struct ListSpec {
+struct ListInfo {
     QString name;
     bool shared;
 };
@@ -55,8 +55,8 @@ struct ListSpec {
 struct RecordClass {
     RecordType type;
     QString name;
-    std::vector<KeySpec> keys;  // in creation order
-    std::vector<ListSpec> lists; // in archive order
+    std::vector<KeyInfo> keys;  // in creation order
+    std::vector<ListInfo> lists; // in archive order
     QString defaultImage;       // the icon of the `image` key, when it is an image
     // The keys as a dictionary layout: a record keeps its values in slots by these places.
     const DictLayout* layout = nullptr;

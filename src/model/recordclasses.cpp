@@ -10,37 +10,37 @@ namespace selvano {
 
 namespace {
 
-using K = KeySpec::Kind;
+using K = KeyInfo::Kind;
 
-KeySpec text(const char* key, const QString& def = {}) { return {QString::fromLatin1(key), K::Text, def, 0}; }
-KeySpec flt(const char* key) { return {QString::fromLatin1(key), K::Float, {}, 0}; }
-KeySpec integer(const char* key, qint64 def = 0) { return {QString::fromLatin1(key), K::Int, {}, def}; }
-KeySpec int64(const char* key) { return {QString::fromLatin1(key), K::Int64, {}, 0}; }
-KeySpec flag(const char* key) { return {QString::fromLatin1(key), K::Flag, {}, 0}; }
-KeySpec date(const char* key) { return {QString::fromLatin1(key), K::Date, {}, 0}; }
-KeySpec image(const char* key, const char* name) { return {QString::fromLatin1(key), K::Image, QString::fromLatin1(name), 0}; }
+KeyInfo text(const char* key, const QString& def = {}) { return {QString::fromLatin1(key), K::Text, def, 0}; }
+KeyInfo flt(const char* key) { return {QString::fromLatin1(key), K::Float, {}, 0}; }
+KeyInfo integer(const char* key, qint64 def = 0) { return {QString::fromLatin1(key), K::Int, {}, def}; }
+KeyInfo int64(const char* key) { return {QString::fromLatin1(key), K::Int64, {}, 0}; }
+KeyInfo flag(const char* key) { return {QString::fromLatin1(key), K::Flag, {}, 0}; }
+KeyInfo date(const char* key) { return {QString::fromLatin1(key), K::Date, {}, 0}; }
+KeyInfo image(const char* key, const char* name) { return {QString::fromLatin1(key), K::Image, QString::fromLatin1(name), 0}; }
 
-void add(std::vector<KeySpec>& keys, std::initializer_list<KeySpec> more) { keys.insert(keys.end(), more); }
-void addTexts(std::vector<KeySpec>& keys, const char* prefix, int from, int to)
+void add(std::vector<KeyInfo>& keys, std::initializer_list<KeyInfo> more) { keys.insert(keys.end(), more); }
+void addTexts(std::vector<KeyInfo>& keys, const char* prefix, int from, int to)
 {
     for (int i = from; i <= to; ++i)
         keys.push_back({QString::fromLatin1(prefix) + QString::number(i), K::Text, {}, 0});
 }
-void addFloats(std::vector<KeySpec>& keys, const char* prefix, int from, int to)
+void addFloats(std::vector<KeyInfo>& keys, const char* prefix, int from, int to)
 {
     for (int i = from; i <= to; ++i)
         keys.push_back({QString::fromLatin1(prefix) + QString::number(i), K::Float, {}, 0});
 }
 // The figure keys a year, a tab and a cash book carry.
-void addFigures(std::vector<KeySpec>& keys)
+void addFigures(std::vector<KeyInfo>& keys)
 {
     for (const char* k : {"payment", "additionalPayment", "rePayment", "balance", "taxFeeGet", "taxFeePay", "income", "expense", "atSum"})
         keys.push_back(flt(k));
 }
 
-std::vector<ListSpec> lists(std::initializer_list<const char*> names, bool shared)
+std::vector<ListInfo> lists(std::initializer_list<const char*> names, bool shared)
 {
-    std::vector<ListSpec> out;
+    std::vector<ListInfo> out;
     for (const char* n : names)
         out.push_back({QString::fromLatin1(n), shared});
     return out;
@@ -169,7 +169,7 @@ RecordClass makeInventoryItem()
 }
 
 // What a new record holds under a key (a date key: the moment it is made, filled in by create()).
-Value defaultOf(const KeySpec& keySpec)
+Value defaultOf(const KeyInfo& keySpec)
 {
     switch (keySpec.kind) {
     case K::Text: return Value::string(keySpec.text);
@@ -193,7 +193,7 @@ struct Registry {
                    makeFile(), makeCashbook(), makeCashBookItem(), makeAllowance(), makeInventoryItem()};
         for (auto& c : classes) {
             QStringList keys;
-            for (const KeySpec& k : c.keys) {
+            for (const KeyInfo& k : c.keys) {
                 keys << k.key;
                 // Every record of the class shares these; dates are made with the record.
                 c.defaults.push_back(defaultOf(k));

@@ -95,7 +95,7 @@ TEST_F(Calculator, PartModeStoresTheShareAndTheArithmeticFollowsAfterTheZeroSeco
         EXPECT_TRUE(sameBits(cs.amount - vat, e->floatValue(k("finalAmountWithout"))));
         EXPECT_EQ(alerts.count(), 0);
     }
-    // The figure the Part gives, as it prints.
+    // The single-precision figure, as it prints.
     EXPECT_EQ(QString::number(59.5000038f, 'g', 8), k("59.500004"));
 }
 
