@@ -29,6 +29,8 @@
 // through File > Import > "Import MoneyMoney Transactions…": the value date, Import; then it quits.
 // With SELVANO_DRIVE_BILL set, it waits for the Bill sheet of the ".brevobill" file the program
 // was started with, chooses the due date and imports; then it quits.
+#include <functional>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -418,48 +420,39 @@ void sendFeedback(QWidget* main, const QString& message)
 }
 // ---- end feedback ----
 
+// A file dragged from the file manager onto a drop view; says whether it was taken.
+bool dropFile(QWidget* drop, const QString& file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint at = drop->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop, &enter);
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(drop, &dropped);
+    QTest::qWait(50);
+    return enter.isAccepted();
+}
+
 void driveProgram()
 {
     QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
     QWidget* main = topLevel("window");
-    if (qEnvironmentVariableIsSet("SELVANO_DRIVE_HELP") && main) {
-        help(main);
-        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
-            quit->trigger();
-        return;
-    }
-    if (const QString message = qEnvironmentVariable("SELVANO_DRIVE_FEEDBACK"); !message.isEmpty() && main) {
-        sendFeedback(main, message);
-        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
-            quit->trigger();
-        return;
-    }
-    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_CLIENT"); !file.isEmpty() && main) {
-        importClient(main, file);
-        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
-            quit->trigger();
-        return;
-    }
-    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_IMPORT_OLDGT"); !file.isEmpty() && main) {
-        importOldGrandTotal(main, file);
-        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
-            quit->trigger();
-        return;
-    }
-    if (qEnvironmentVariableIsSet("SELVANO_DRIVE_BILL") && main) {
-        importBill(main);
-        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
-            quit->trigger();
-        return;
-    }
-    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_MONEYMONEY"); !file.isEmpty() && main) {
-        importMoneyMoney(main, file);
-        if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
-            quit->trigger();
-        return;
-    }
-    if (const QString file = qEnvironmentVariable("SELVANO_DRIVE_GRANDTOTAL"); !file.isEmpty() && main) {
-        importGrandTotal(main, file);
+    // The single-road modes: each drives one feature with the variable's value and quits.
+    using Road = std::function<void(QWidget*, const QString&)>;
+    const std::pair<const char*, Road> roads[] = {
+        {"SELVANO_DRIVE_HELP", [](QWidget* w, const QString&) { help(w); }},
+        {"SELVANO_DRIVE_FEEDBACK", sendFeedback},
+        {"SELVANO_DRIVE_IMPORT_CLIENT", importClient},
+        {"SELVANO_DRIVE_IMPORT_OLDGT", importOldGrandTotal},
+        {"SELVANO_DRIVE_BILL", [](QWidget* w, const QString&) { importBill(w); }},
+        {"SELVANO_DRIVE_MONEYMONEY", importMoneyMoney},
+        {"SELVANO_DRIVE_GRANDTOTAL", importGrandTotal},
+    };
+    for (const auto& [variable, road] : roads) {
+        if (!main || !qEnvironmentVariableIsSet(variable))
+            continue;
+        road(main, qEnvironmentVariable(variable));
         if (auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction")))
             quit->trigger();
         return;
@@ -489,15 +482,7 @@ void driveProgram()
         if (!drop) {
             say("no receipt area");
         } else {
-            QMimeData data;
-            data.setUrls({QUrl::fromLocalFile(receipt)});
-            const QPoint at = drop->rect().center();
-            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(drop, &enter);
-            QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(drop, &dropped);
-            QTest::qWait(50);
-            say(enter.isAccepted() ? "receipt dropped" : "receipt refused");
+            say(dropFile(drop, receipt) ? "receipt dropped" : "receipt refused");
         }
     }
     // ---- tab and year files ----
@@ -507,15 +492,7 @@ void driveProgram()
         if (!drop) {
             say("no tab files pane");
         } else {
-            QMimeData data;
-            data.setUrls({QUrl::fromLocalFile(file)});
-            const QPoint at = drop->rect().center();
-            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(drop, &enter);
-            QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(drop, &dropped);
-            QTest::qWait(50);
-            say(enter.isAccepted() ? "tab file dropped" : "tab file refused");
+            say(dropFile(drop, file) ? "tab file dropped" : "tab file refused");
         }
     }
     // ---- end tab and year files ----
