@@ -59,8 +59,6 @@ const char16_t* const kEntryRow =
 const char16_t* const kEntryTableEnd = u"</tbody></table>";
 
 const QChar kMiddleDot(0x00B7);
-const QChar kArrowToBarRight(0x21E5); // expense
-const QChar kArrowToBarLeft(0x21E4);  // income and everything else
 
 QDate localDay(const Date& date)
 {
@@ -149,7 +147,7 @@ QString Page::entryRows(const QString& border) const
             rate = formatRate(double(e->floatValue(kRate)), m_locale);
         }
         const QString marker = unpaid ? QStringLiteral("!")
-                                      : QString(e->intValue(kKind) == 1 ? kArrowToBarRight : kArrowToBarLeft);
+                                      : entryKindMarker(*e);
         out += fillTemplate(
             kEntryRow,
             {QString::number(number),

@@ -29,8 +29,6 @@ const char16_t* const kEntryTableEnd = u"</tbody></table>";
 const char16_t* const kYearTable =
     uR"HTML(<br><br><table style="text-align: left; width: 475px; font-size: 11px;" border="%i" cellpadding="2" cellspacing="2"><tbody><tr><td style="height: 46px; width: 136px; text-align: right;"></td><td style="width: 102px; text-align: right;"></td><td style="width: 102px; text-align: right;"></td><td style="width: 122px; text-align: right;">%@<br><small><small>%@</small></small></td><td style="width: 122px; text-align: right;"><b>%@<br><small><small>%@</small></small></b></td></tr><tr><td style="text-align: right;"></td><td style="height: 46px; text-align: right;"></td><td style="text-align: right;"></td><td style="text-align: right;">%@ %@</td><td style="text-align: right;"><b>%@ %@</b></td></tr></tbody></table>)HTML";
 
-const QChar kArrowToBarRight(0x21E5); // expense
-const QChar kArrowToBarLeft(0x21E4);  // income and every other kind
 
 class Overview {
 public:
@@ -138,7 +136,7 @@ QString Overview::entryRow(const Record& entry)
         rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_frame.locale());
     }
     const QString mark = unpaid ? QStringLiteral("!")
-                                : QString(entry.intValue(QStringLiteral("kind")) == 1 ? kArrowToBarRight : kArrowToBarLeft);
+                                : entryKindMarker(entry);
 
     return fillTemplate(kEntryRow,
                         {QString::number(m_row),

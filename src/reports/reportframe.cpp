@@ -93,24 +93,7 @@ QString reportSeparator()
 
 QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args)
 {
-    const QString t = QString::fromUtf16(templ);
-    QString out;
-    qsizetype size = t.size();
-    for (const QString& a : args)
-        size += a.size();
-    out.reserve(size);
-    auto arg = args.begin();
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t[i] == u'%' && i + 1 < t.size() && (t[i + 1] == u'@' || t[i + 1] == u'i')) {
-            if (arg != args.end())
-                out += *arg++;
-            ++i;
-            continue;
-        }
-        out += t[i];
-    }
-    Q_ASSERT(arg == args.end());
-    return out;
+    return fillReportTemplate(templ, args);
 }
 
 QString annualReportFooter(const QString& company, const QString& titleLabel, const QString& yearText,

@@ -36,8 +36,6 @@ const char16_t* const kYearTotals =
 const char16_t* const kOpenItems =
     uR"HTML(<br><br><table style="text-align: left; width: 294px; font-size: 9px;" border="0"cellpadding="2" cellspacing="2"><tbody><tr><td style="height: 24px; width: 52px; text-align: left;"><small>%@<small> (%@)</small>:</small></td><td style="width: 156px; width: 52px; text-align: left;"><small>%@ %@</small></td></tr><tr><td style="height: 32px; text-align: left; width: 52px; font-weight: bold;">%@<small> (%@)</small>:</td><td style="text-align: left; width: 52px; font-weight: bold;">%@ %@</td></tr></tbody></table>)HTML";
 
-const QChar kArrowToBarRight(0x21E5); // expense
-const QChar kArrowToBarLeft(0x21E4);  // income and every other kind
 const QChar kEmDash(0x2014);          // the heading of entries without an account number
 
 QString separatorLine()
@@ -223,7 +221,7 @@ QString TaxableIncome::row(const Record& entry, int number)
         rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_frame.locale());
     }
     const QString mark = unpaid ? QStringLiteral("!")
-                                : QString(entry.intValue(QStringLiteral("kind")) == 1 ? kArrowToBarRight : kArrowToBarLeft);
+                                : entryKindMarker(entry);
 
     return fillTemplate(kRow, {QString::number(number),
                                shortDateString(reportLocalDate(entry.value(QStringLiteral("date"))), m_frame.locale()),

@@ -33,8 +33,6 @@ const char16_t* const kEntryRow =
     uR"HTML(<tr><td style="height: 16px; text-align: left;vertical-align: top;"><small><strong>%i</strong></small></td><td style="text-align: left;vertical-align: top;"><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@</td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@</td><td style="text-align: left;vertical-align: top;">%@</td><td style="text-align: right;vertical-align: top;">%@</td><td style="text-align: right;vertical-align: top;"><small>%@</small></td><td style="text-align: right;vertical-align: top;">%@</td><td style="text-align: right;vertical-align: top;"><small><small>%@</small></small></td></tr>)HTML";
 
 const QChar kMiddleDot(0x00B7);
-const QChar kArrowToBarRight(0x21E5); // expense
-const QChar kArrowToBarLeft(0x21E4);  // income and everything else
 
 // The expense and balance tables are the income table with another first cell.
 QString incomeTableTemplate()
@@ -191,7 +189,7 @@ QString Overview::entryRow(const Record& entry, int number) const
         net = amount(entry.floatValue(QStringLiteral("finalAmountWithout")), AmountRule::EntryList);
         rate = htmlEscaped(formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_locale));
     }
-    const QString mark(entry.intValue(QStringLiteral("kind")) == 1 ? kArrowToBarRight : kArrowToBarLeft);
+    const QString mark = entryKindMarker(entry);
     return fillReportTemplate(
         kEntryRow, {QString::number(number),
                     htmlEscaped(shortDateString(reportLocalDate(entry.value(QStringLiteral("date"))), m_locale)),

@@ -41,8 +41,6 @@ const char16_t* const kEntryRow =
     uR"HTML(<tr><td style="height: 16px; text-align: left;vertical-align: top;"><small><strong>%i</strong></small></td><td style="text-align: left;vertical-align: top;"><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: left;vertical-align: top;">%@<br><small>%@</small></td><td style="text-align: right;vertical-align: top;">%@</td><td style="text-align: right;vertical-align: top;"><small><small>%@</small></small></td><td style="text-align: right;vertical-align: top;">%@</td><td style="text-align: right;vertical-align: top;"><small><small>%@</small></small></td></tr>)HTML";
 
 const QChar kMiddleDot(0x00B7);
-const QChar kArrowToBarRight(0x21E5); // expense
-const QChar kArrowToBarLeft(0x21E4);  // income and everything else
 
 QString fill(const char16_t* templ, std::initializer_list<QString> args)
 {
@@ -216,7 +214,7 @@ QString Report::entryRow(const Record& entry, int number) const
         rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_locale);
     }
     const QString mark = unpaid ? QStringLiteral("!")
-                                : QString(entry.intValue(QStringLiteral("kind")) == 1 ? kArrowToBarRight : kArrowToBarLeft);
+                                : entryKindMarker(entry);
 
     return fill(kEntryRow, {QString::number(number), shortDateString(localDate(entry.value(QStringLiteral("date"))), m_locale),
                             description, category, htmlEscaped(entry.text(QStringLiteral("number"))),
@@ -231,7 +229,10 @@ QString fillReportTemplate(const char16_t* templ, std::initializer_list<QString>
 {
     const QString t = QString::fromUtf16(templ);
     QString out;
-    out.reserve(t.size() + 256);
+    qsizetype size = t.size();
+    for (const QString& a : args)
+        size += a.size();
+    out.reserve(size);
     auto arg = args.begin();
     for (qsizetype i = 0; i < t.size(); ++i) {
         if (t[i] == u'%' && i + 1 < t.size() && (t[i + 1] == u'@' || t[i + 1] == u'i')) {
@@ -244,6 +245,11 @@ QString fillReportTemplate(const char16_t* templ, std::initializer_list<QString>
     }
     Q_ASSERT(arg == args.end());
     return out;
+}
+
+QString entryKindMarker(const Record& entry)
+{
+    return QString(QChar(entry.intValue(QStringLiteral("kind")) == 1 ? 0x21E5 : 0x21E4));
 }
 
 QDate reportLocalDate(const Value& v)

@@ -44,6 +44,9 @@ QString tabReportFooter(const QString& company, const QString& tabLabel, const Q
 // Fills the placeholders of a page template ("%@" a text, "%i" an integer) in
 // order, in one pass, so that a value holding "%@" is never taken for a placeholder.
 QString fillReportTemplate(const char16_t* templ, std::initializer_list<QString> args);
+// The entry list's marker of an entry's direction: U+21E5 for an expense,
+// U+21E4 for an income and every other kind.
+QString entryKindMarker(const Record& entry);
 // A date value as a day in the local time zone; invalid when there is none.
 QDate reportLocalDate(const Value& v);
 // A rate setting through the rate pattern: absent or empty yields the empty text.
