@@ -47,10 +47,6 @@ public:
 private:
     void addTab(const Record& tab, QString& blocks);
     QString entryRow(const Record& entry);
-    QString shortened(const QString& text, int maxLength) const
-    {
-        return htmlEscaped(m_unshortened ? text : shortenedForPrint(text, maxLength));
-    }
     QString head(float v) const { return m_frame.amount(v, AmountRule::Head); }
 
     const AnnualReportInput& m_in;
@@ -122,31 +118,9 @@ void Overview::addTab(const Record& tab, QString& blocks)
 
 QString Overview::entryRow(const Record& entry)
 {
-    ++m_row;
-    // The title is cut first, so the unpaid prefix never counts toward its length.
-    const bool unpaid = entry.flag(QStringLiteral("unpaidBool"));
-    QString description = shortened(entry.text(QStringLiteral("title")), 29);
-    if (unpaid)
-        description = QStringLiteral("(Offener Posten)<br>") + description;
-
-    QString net;
-    QString rate;
-    if (entry.flag(QStringLiteral("taxBool"))) {
-        net = head(entry.floatValue(QStringLiteral("finalAmountWithout")));
-        rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_frame.locale());
-    }
-    const QString mark = unpaid ? QStringLiteral("!")
-                                : entryKindMarker(entry);
-
-    return fillTemplate(kEntryRow,
-                        {QString::number(m_row),
-                         shortDateString(reportLocalDate(entry.value(QStringLiteral("date"))), m_frame.locale()),
-                         description, shortened(entry.text(QStringLiteral("group")), 32),
-                         htmlEscaped(entry.text(QStringLiteral("number"))),
-                         htmlEscaped(entry.text(QStringLiteral("misc1"))),
-                         htmlEscaped(entry.text(QStringLiteral("accountNumber"))),
-                         shortened(entry.text(QStringLiteral("account")), 32), net, rate,
-                         head(entry.floatValue(QStringLiteral("finalAmount"))), mark});
+    const AnnualEntryCells c = annualEntryCells(m_frame, entry, m_unshortened);
+    return fillTemplate(kEntryRow, {QString::number(++m_row), c.date, c.description, c.category, c.number, c.misc1,
+                                    c.accountNumber, c.account, c.net, c.rate, c.gross, c.mark});
 }
 
 } // namespace

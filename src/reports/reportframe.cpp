@@ -96,6 +96,32 @@ QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args)
     return fillReportTemplate(templ, args);
 }
 
+AnnualEntryCells annualEntryCells(const ReportFrame& frame, const Record& entry, bool unshortened)
+{
+    const auto shortened = [unshortened](const QString& text, int maxLength) {
+        return htmlEscaped(unshortened ? text : shortenedForPrint(text, maxLength));
+    };
+    AnnualEntryCells c;
+    c.date = shortDateString(reportLocalDate(entry.value(QStringLiteral("date"))), frame.locale());
+    // The title is cut first, so the unpaid prefix never counts toward its length.
+    const bool unpaid = entry.flag(QStringLiteral("unpaidBool"));
+    c.description = shortened(entry.text(QStringLiteral("title")), 29);
+    if (unpaid)
+        c.description = QStringLiteral("(Offener Posten)<br>") + c.description;
+    c.category = shortened(entry.text(QStringLiteral("group")), 32);
+    c.number = htmlEscaped(entry.text(QStringLiteral("number")));
+    c.misc1 = htmlEscaped(entry.text(QStringLiteral("misc1")));
+    c.accountNumber = htmlEscaped(entry.text(QStringLiteral("accountNumber")));
+    c.account = shortened(entry.text(QStringLiteral("account")), 32);
+    if (entry.flag(QStringLiteral("taxBool"))) {
+        c.net = frame.amount(entry.floatValue(QStringLiteral("finalAmountWithout")), AmountRule::Head);
+        c.rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), frame.locale());
+    }
+    c.gross = frame.amount(entry.floatValue(QStringLiteral("finalAmount")), AmountRule::Head);
+    c.mark = unpaid ? QStringLiteral("!") : entryKindMarker(entry);
+    return c;
+}
+
 QString annualReportFooter(const QString& company, const QString& titleLabel, const QString& yearText,
                            const QString& pageLabel)
 {

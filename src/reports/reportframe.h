@@ -95,6 +95,15 @@ float entrySum(const RecordList& entries, const char* key);
 // The open items of the year (with "showUnpaidOption"): the gross and net
 // open sums in the decimal style with two fraction digits, right-aligned.
 QString openItemsTable(const ReportFrame& frame, float openGross, float openNet);
+// The cells of one entry in the annual reports' entry lists: the date, the
+// title cut at 29 (with the unpaid prefix after the cut), category and account
+// title cut at 32 (unless `unshortened`, the "prefsPrintUnshortened" setting), net amount and rate only
+// with VAT, the gross amount, and the marker ("!" for an unpaid entry, else the
+// direction arrow). Every text is escaped.
+struct AnnualEntryCells {
+    QString date, description, category, number, misc1, accountNumber, account, net, rate, gross, mark;
+};
+AnnualEntryCells annualEntryCells(const ReportFrame& frame, const Record& entry, bool unshortened);
 // The line that separates the blocks of a report: 96 underscores.
 QString reportSeparator();
 

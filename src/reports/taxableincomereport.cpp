@@ -89,10 +89,6 @@ public:
 private:
     void addSection(const QString& number, const QString& title, const RecordList& entries);
     QString row(const Record& entry, int number);
-    QString shortened(const QString& text, int maxLength) const
-    {
-        return htmlEscaped(m_unshortened ? text : shortenedForPrint(text, maxLength));
-    }
     QString amount(float v) const { return m_frame.amount(v, AmountRule::Head); }
 
     const AnnualReportInput& m_in;
@@ -208,27 +204,9 @@ void TaxableIncome::addSection(const QString& number, const QString& title, cons
 
 QString TaxableIncome::row(const Record& entry, int number)
 {
-    // The title is cut first, so the unpaid prefix never counts toward its length.
-    const bool unpaid = entry.flag(QStringLiteral("unpaidBool"));
-    QString description = shortened(entry.text(QStringLiteral("title")), 29);
-    if (unpaid)
-        description = QStringLiteral("(Offener Posten)<br>") + description;
-
-    QString net;
-    QString rate;
-    if (entry.flag(QStringLiteral("taxBool"))) {
-        net = amount(entry.floatValue(QStringLiteral("finalAmountWithout")));
-        rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_frame.locale());
-    }
-    const QString mark = unpaid ? QStringLiteral("!")
-                                : entryKindMarker(entry);
-
-    return fillTemplate(kRow, {QString::number(number),
-                               shortDateString(reportLocalDate(entry.value(QStringLiteral("date"))), m_frame.locale()),
-                               description, shortened(entry.text(QStringLiteral("group")), 32),
-                               htmlEscaped(entry.text(QStringLiteral("number"))),
-                               htmlEscaped(entry.text(QStringLiteral("misc1"))), net, rate,
-                               amount(entry.floatValue(QStringLiteral("finalAmount"))), mark});
+    const AnnualEntryCells c = annualEntryCells(m_frame, entry, m_unshortened);
+    return fillTemplate(kRow, {QString::number(number), c.date, c.description, c.category, c.number, c.misc1, c.net,
+                               c.rate, c.gross, c.mark});
 }
 
 } // namespace
