@@ -1,6 +1,7 @@
 // Build tool: turns a chart-of-accounts CSV of the source tree ("number";"title"
 // per line, UTF-8) into the chart archive the program ships ({"accounts": [...]}).
 // A row of fewer than two cells or bytes that are not UTF-8 stop the build.
+#include "platform/numericlocale.h"
 #include "model/archive.h"
 #include "model/csvparser.h"
 #include "platform/fileio.h"
@@ -14,6 +15,7 @@ using namespace selvano;
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    selvano::useCNumbersInCLibrary();
     if (argc != 3) {
         std::fprintf(stderr, "usage: selvano-chartgen CHART.csv CHART.kmdb\n");
         return 2;

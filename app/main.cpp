@@ -2,6 +2,7 @@
 // controllers, the application delegate and the windows, connects them, runs
 // each object's start-up and then the event loop. Quit, closing the main window
 // and SIGTERM/SIGINT all take the same orderly way out, which saves.
+#include "platform/numericlocale.h"
 #include "editing/addcontroller.h"
 #include "editing/entrylist.h"      // reorderable lists
 #include "editing/listremoval.h"    // reorderable lists
@@ -810,6 +811,8 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Files are read and written with a decimal point in every session.
+    selvano::useCNumbersInCLibrary();
     QApplication::setApplicationName(QStringLiteral("Selvano"));
     QApplication::setOrganizationName(QStringLiteral("brevalo"));
     QApplication::setQuitOnLastWindowClosed(false);

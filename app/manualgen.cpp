@@ -1,5 +1,6 @@
 // Build tool: makes the shipped manual from its XHTML page (resources/manual/):
 // the PDF the manual window shows and the EPUB an e-book reader opens.
+#include "platform/numericlocale.h"
 #include "shell/manualbook.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    selvano::useCNumbersInCLibrary();
     const QString source = QString::fromLocal8Bit(argv[1]);
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -1,6 +1,7 @@
 // The CSV reader over 100,000 rows of the nine-column entry layout (about 8 MB,
 // Windows-1252, quoted cells with delimiters and doubled quotes). Goal: parsed
 // in under 300 ms.
+#include "platform/numericlocale.h"
 #include "model/csvparser.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,7 @@ BENCHMARK(BM_ParseEntryFile)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    selvano::useCNumbersInCLibrary();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

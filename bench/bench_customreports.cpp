@@ -6,6 +6,7 @@
 // passing the filter, the entry table on): its page (goal under 0.1 s), and
 // the preview's page written, read back and rendered to "Preview.pdf" (goal
 // under 1 s).
+#include "platform/numericlocale.h"
 #include "benchdata.h"
 #include "model/sharedcontrollers.h"
 #include "reports/customreportpage.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    selvano::useCNumbersInCLibrary();
     clients();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

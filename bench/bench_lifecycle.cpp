@@ -12,6 +12,7 @@
 // Usage: bench_lifecycle [--no-idle] [--sizes 36000,144000]
 // SELVANO_BENCH_PROGRAM names another program to start in place of this build's.
 // The idle phase waits 35 seconds of real time per size for the program's autosave.
+#include "platform/numericlocale.h"
 #include "benchdata.h"
 #include "model/appdelegate.h"
 #include "model/archive.h"
@@ -296,6 +297,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    selvano::useCNumbersInCLibrary();
     bool idle = true;
     QList<int> sizes = {36000, 144000};
     const QStringList args = app.arguments();

@@ -2,6 +2,7 @@
 // (36,000 entries): opening (gathering every entry into the scratch list with
 // the search texts made) and one keystroke's filter over them.
 // Goals: opening under 0.2 s, a keystroke under 50 ms.
+#include "platform/numericlocale.h"
 #include "benchdata.h"
 #include "model/sharedcontrollers.h"
 #include "reports/journalcontroller.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    selvano::useCNumbersInCLibrary();
     clients();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

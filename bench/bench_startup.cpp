@@ -1,6 +1,7 @@
 // Start-up with a database of 10 years x 12 tabs x 300 entries: from creating
 // the delegate and the main window to the window shown with the remembered
 // selection restored (the entries of the selected tab in their table).
+#include "platform/numericlocale.h"
 #include "benchdata.h"
 #include "model/appdelegate.h"
 #include "platform/images.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    selvano::useCNumbersInCLibrary();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,5 +1,7 @@
 #include "export/xlsxbook.h"
 
+#include "platform/numericlocale.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -148,6 +150,7 @@ void XlsxBook::discard()
 {
     if (m_book) {
         // Closing is the only way to free the book; its file goes right after.
+        const CNumbersScope points;
         workbook_close(m_book);
         m_book = nullptr;
     }
@@ -235,6 +238,8 @@ Status XlsxBook::save()
         discard();
         return Status::failure(why);
     }
+    // The book prints its numbers, formulas' results and page margins at the close.
+    const CNumbersScope points;
     const lxw_error closed = workbook_close(m_book);
     m_book = nullptr;
     if (closed != LXW_NO_ERROR) {

@@ -2,6 +2,7 @@
 
 #include "platform/bplist.h"
 #include "platform/fileio.h"
+#include "platform/numericlocale.h"
 
 #include <plist/plist.h>
 
@@ -219,6 +220,7 @@ Result<Value> readPlist(const QByteArray& bytes)
     if (bytes.contains('\0'))
         return Result<Value>::failure(QStringLiteral("The property list cannot be read: it holds a NUL character."));
     plist_t root = nullptr;
+    const CNumbersScope points; // <real>0.19</real> is 0.19 in every session
     plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
     if (!root)
         return Result<Value>::failure(QStringLiteral("The property list cannot be read."));
@@ -246,6 +248,7 @@ QByteArray writeXmlPlist(const Value& root)
     PlistPtr node(toNode(root));
     char* xml = nullptr;
     uint32_t len = 0;
+    const CNumbersScope points;
     plist_to_xml(static_cast<plist_t>(node.get()), &xml, &len);
     QByteArray out(xml, qsizetype(len));
     plist_to_xml_free(xml);

@@ -65,9 +65,8 @@ QString currencyText(const ChartPageInput& in)
 
 QString stringFromNumberWithoutComma(float value)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%lf", double(value));
-    return QString::fromLatin1(buffer);
+    // Six decimals with a point, as the chart script reads them, in every session.
+    return QString::number(double(value), 'f', 6);
 }
 
 QString chartOpenItemsBlock(const ChartPageInput& in)

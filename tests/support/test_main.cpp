@@ -1,6 +1,7 @@
 // Shared main of every test program: each test process gets a private HOME and
 // private XDG folders, so no test ever touches the real user's files, and the
 // Qt application object exists before the first test runs.
+#include "platform/numericlocale.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     tzset();
 
     QApplication app(argc, argv);
+    // Files are read and written with a decimal point in every session.
+    selvano::useCNumbersInCLibrary();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
