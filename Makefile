@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 PACKAGES := $(shell grep -v '^\s*\#' deps/debian-packages.txt | grep -v '^\s*$$')
 CMAKE_FLAGS ?=
+LOCALES := de_DE.UTF-8 en_US.UTF-8
+CTEST = QT_QPA_PLATFORM=offscreen TZ=Europe/Berlin ctest --output-on-failure -j $(JOBS) --timeout 300
 
 .PHONY: all deps build test run bench asan clean
 
@@ -17,6 +19,18 @@ deps:
 	  SUDO=""; [ "$$(id -u)" -ne 0 ] && SUDO=sudo; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
+	@# The C library's German and English locales, as on a German desktop: the tests run in both.
+	@missing=""; for l in $(LOCALES); do \
+	  locale -a 2>/dev/null | grep -qix "$$(echo $$l | sed 's/UTF-8/utf8/')" || missing="$$missing $$l"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Generating locales:$$missing"; \
+	  SUDO=""; [ "$$(id -u)" -ne 0 ] && SUDO=sudo; \
+	  for l in $$missing; do \
+	    grep -qx "$$l UTF-8" /etc/locale.gen 2>/dev/null || echo "$$l UTF-8" | $$SUDO tee -a /etc/locale.gen >/dev/null; \
+	  done; \
+	  $$SUDO locale-gen; \
+	fi
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -24,8 +38,10 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The whole suite on a German desktop, then on an English one.
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen TZ=Europe/Berlin ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_DIR) && SELVANO_TEST_LANG=de_DE.UTF-8 $(CTEST)
+	cd $(BUILD_DIR) && SELVANO_TEST_LANG=en_US.UTF-8 $(CTEST)
 
 run: build
 	$(BUILD_DIR)/app/selvano

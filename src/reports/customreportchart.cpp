@@ -3,7 +3,7 @@
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace selvano {
 
@@ -65,8 +65,13 @@ QString currencyText(const ChartPageInput& in)
 
 QString stringFromNumberWithoutComma(float value)
 {
-    // Six decimals with a point, as the chart script reads them, in every session.
-    return QString::number(double(value), 'f', 6);
+    // Six decimals with a point, as the chart script reads them, in every session
+    // ("-0.000000" for the negative zero of an empty expense sum, as printf writes it).
+    char buffer[512];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 6);
+    if (error != std::errc())
+        return QStringLiteral("0.000000");
+    return QString::fromLatin1(buffer, end - buffer);
 }
 
 QString chartOpenItemsBlock(const ChartPageInput& in)

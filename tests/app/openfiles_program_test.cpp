@@ -115,6 +115,8 @@ class OpenFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The programs started here run on a German desktop: its C locale must be real.
+        ASSERT_EQ(testsupport::germanDesktopMissing(), QString());
         QDir(testsupport::home() + k("/.config/brevalo")).removeRecursively();
         QDir(testsupport::home() + k("/.local/share/brevalo")).removeRecursively();
         ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpSettings()));

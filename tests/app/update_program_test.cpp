@@ -53,6 +53,8 @@ class ProgramUpdateCheck : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The programs started here run on a German desktop: its C locale must be real.
+        ASSERT_EQ(testsupport::germanDesktopMissing(), QString());
         QDir(testsupport::home() + k("/.config/brevalo")).removeRecursively();
         QDir(testsupport::home() + k("/.local/share/brevalo")).removeRecursively();
     }

@@ -22,6 +22,7 @@
 #include "exportfixtures.h"
 #include "support/pdftext.h"
 #include "support/pythonxlsx.h"
+#include "support/testsupport.h"
 #include "vat/controllerfixture.h"
 
 using namespace selvano;
@@ -52,6 +53,9 @@ RecordPtr booked(const NewEntry& s)
 
 class TabExportTest : public vatfixtures::ControllerTest {
 protected:
+    // Every workbook here is written as in a German session whose C library prints "0,7":
+    // the files must still hold their numbers with a point.
+    testsupport::GermanCNumbers germanNumbers;
     TabExportTest()
     {
         services.alerts = &alerts;

@@ -37,6 +37,9 @@ bool haveOpenpyxl()
 
 class WorkbookTest : public ::testing::Test {
 protected:
+    // Every workbook here is written as in a German session whose C library prints "0,7":
+    // the files must still hold their numbers with a point.
+    testsupport::GermanCNumbers germanNumbers;
     void SetUp() override
     {
         if (!haveOpenpyxl())

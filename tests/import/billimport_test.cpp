@@ -324,3 +324,31 @@ TEST(BillImportSheetPictures, SavedWhenAsked)
     }
     QLocale::setDefault(QLocale(k("C")));
 }
+
+// A Bill file handed over in XML form, read in a German session (whose C library
+// reads "0,19" as a number): the amounts and rates keep their fractions.
+TEST_F(BillImportTest, XmlAmountsAndRatesKeepTheirFractionsInAGermanSession)
+{
+    const QByteArray xml = writeXmlPlist(Value::array(
+        {Value::dict(invoice("B-8", {line("Beratung", 119.50, 1), line("Bücher", 10.70, 2)}))}));
+    ASSERT_TRUE(xml.contains("<real>0.19")) << "the file as Bill writes it";
+    const QString path = testsupport::home() + k("/Rechnungen.brevobill");
+    ASSERT_TRUE(testsupport::writeFile(path, xml));
+    testsupport::GermanCNumbers german;
+    ASSERT_TRUE(german.active()) << testsupport::germanDesktopMissing().toStdString();
+    settings.setString(k("importFilePath"), path);
+    imports->createBillDicsAction();
+    ASSERT_EQ(imports->openSheet(), ImportController::kBillImportSheet);
+    ASSERT_TRUE(imports->doTheBillImport());
+    ASSERT_EQ(entries().size(), 2);
+    const RecordPtr beratung = entries().at(0)->floatValue(k("incomeWith")) > 100 ? entries().at(0) : entries().at(1);
+    const RecordPtr buecher = beratung == entries().at(0) ? entries().at(1) : entries().at(0);
+    EXPECT_EQ(beratung->floatValue(k("incomeWith")), 119.5f);
+    EXPECT_EQ(beratung->floatValue(k("taxPerecent")), 19.0f);
+    EXPECT_NEAR(beratung->floatValue(k("taxFee")), 19.08f, 0.005);
+    EXPECT_NEAR(beratung->floatValue(k("incomeWithout")), 100.42f, 0.005);
+    EXPECT_EQ(buecher->floatValue(k("incomeWith")), 10.7f);
+    EXPECT_EQ(buecher->floatValue(k("taxPerecent")), 7.0f);
+    EXPECT_NEAR(buecher->floatValue(k("taxFee")), 0.70f, 0.005);
+    EXPECT_NEAR(buecher->floatValue(k("incomeWithout")), 10.0f, 0.005);
+}

@@ -496,3 +496,30 @@ TEST_F(GrandTotalImportTest, NoTabAnOpenSheetOrCancelLeaveEverythingAsItWas)
     EXPECT_FALSE(sheetOpen());
     EXPECT_TRUE(entries().isEmpty());
 }
+
+// GrandTotal invoices in XML form, read in a German session: 119.50 at 19 % is booked with
+// VAT 19.08, not as 119 with 19.00.
+TEST_F(GrandTotalImportTest, XmlAmountsKeepTheirFractionsInAGermanSession)
+{
+    const Array invoices{
+        Value::dict(invoice("R-10", "A-10", 119.50, {Value::dict(line("Beratung", 119.50, Value::real(19.0), "A-10-1"))})),
+        Value::dict(invoice("R-9", "A-9", 10.70, {Value::dict(line("Buch", 10.70, Value::real(7.0), "A-9-1"))}))};
+    const QByteArray xml = writeXmlPlist(Value::array(invoices));
+    ASSERT_TRUE(xml.contains("<real>119.5")) << "the file as GrandTotal writes it";
+    testsupport::GermanCNumbers german;
+    ASSERT_TRUE(german.active()) << testsupport::germanDesktopMissing().toStdString();
+    handOverBytes(xml);
+    ASSERT_TRUE(sheetOpen());
+    ASSERT_EQ(rows().size(), 2);
+    const RecordPtr r10 = rows()[0];
+    const RecordPtr r9 = rows()[1];
+    imports->doTheProImport();
+    ASSERT_EQ(entries().size(), 2);
+    EXPECT_EQ(r10->floatValue(k("incomeWith")), 119.5f);
+    EXPECT_EQ(r10->floatValue(k("taxPerecent")), 19.0f);
+    EXPECT_NEAR(r10->floatValue(k("taxFee")), 19.08f, 0.005);
+    EXPECT_NEAR(r10->floatValue(k("incomeWithout")), 100.42f, 0.005);
+    EXPECT_EQ(r9->floatValue(k("incomeWith")), 10.7f);
+    EXPECT_EQ(r9->floatValue(k("taxPerecent")), 7.0f);
+    EXPECT_NEAR(r9->floatValue(k("taxFee")), 0.70f, 0.005);
+}

@@ -324,3 +324,25 @@ TEST_F(MoneyMoneyTest, TheHintMentionsTheMenuCommand)
     EXPECT_EQ(alerts.last().title, k("«MoneyMoney Hinweis»"));
     EXPECT_EQ(alerts.last().escapeButtonIndex(), 0);
 }
+
+// A MoneyMoney file in XML form, read in a German session: -50.25 stays -50.25.
+TEST_F(MoneyMoneyTest, XmlAmountsKeepTheirFractionsInAGermanSession)
+{
+    const QByteArray xml = writeXmlPlist(moneyMoneyRoot({transaction("Telekom", "Rechnung", -50.25, day(2014, 2, 3)),
+                                                         transaction("Kunde AG", "RE 12", 119.50, day(2014, 2, 5)),
+                                                         transaction("Kunde GmbH", "RE 13", 10.70, day(2014, 2, 6))}));
+    const QString path = writeFile(k("Umsaetze.plist"), xml);
+    testsupport::GermanCNumbers german;
+    ASSERT_TRUE(german.active()) << testsupport::germanDesktopMissing().toStdString();
+    panels.queuePath(path);
+    mm.importMoneyMoneyFile();
+    ASSERT_EQ(imports->openSheet(), MoneyMoneyImport::kSheet);
+    ASSERT_EQ(preview().size(), 3);
+    ASSERT_TRUE(mm.doTheMoneyMoneyImport());
+    ASSERT_EQ(entries().size(), 3);
+    const RecordPtr out = preview().at(0);
+    EXPECT_EQ(f(out, "amount"), 50.25f);
+    EXPECT_EQ(f(out, "expenseWith"), -50.25f);
+    EXPECT_EQ(f(preview().at(1), "incomeWith"), 119.5f);
+    EXPECT_EQ(f(preview().at(2), "incomeWith"), 10.7f);
+}

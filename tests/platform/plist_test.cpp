@@ -148,3 +148,31 @@ TEST(Plist, XmlDatesKeepTheirFullRange)
         EXPECT_EQ(read->toDate()->toDateTime().toUTC(), c.when) << c.text;
     }
 }
+
+// A German session's C library reads "0,19" as a number and stops "0.19" at the point;
+// property lists are files and keep their point, read or written.
+TEST(Plist, XmlNumbersKeepTheirPointInAGermanSession)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                           "<key>rate</key><real>0.19</real><key>gross</key><real>119.50</real>"
+                           "<key>cost</key><real>-50.25</real><key>big</key><real>1.5e3</real>"
+                           "<key>count</key><integer>12</integer></dict></plist>";
+    testsupport::GermanCNumbers german;
+    ASSERT_TRUE(german.active()) << testsupport::germanDesktopMissing().toStdString();
+    const auto read = readPlist(xml);
+    ASSERT_TRUE(read) << read.error().toStdString();
+    const Dict d = read->toDict();
+    EXPECT_EQ(d.value(QStringLiteral("rate")).toDouble(), 0.19);
+    EXPECT_EQ(d.value(QStringLiteral("gross")).toDouble(), 119.5);
+    EXPECT_EQ(d.value(QStringLiteral("cost")).toDouble(), -50.25);
+    EXPECT_EQ(d.value(QStringLiteral("big")).toDouble(), 1500.0);
+    EXPECT_EQ(d.value(QStringLiteral("count")).toInt64(), 12);
+
+    // Written in the same session: a point, and the same numbers back.
+    const QByteArray written = writeXmlPlist(*read);
+    EXPECT_TRUE(written.contains("<real>0.19")) << written.constData();
+    EXPECT_FALSE(written.contains("0,19")) << written.constData();
+    const auto again = readPlist(written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->toDict().value(QStringLiteral("cost")).toDouble(), -50.25);
+}

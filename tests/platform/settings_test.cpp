@@ -434,3 +434,18 @@ TEST(SettingsWriteReporter, TellsAFailedWriteOnceUntilAWriteSucceeds)
     ASSERT_TRUE(processEventsUntil([&] { return failed.count() == 4; }));
     EXPECT_EQ(told.count(), 2);
 }
+
+// A settings file in XML form with a rate such as 7.5, loaded in a German session.
+TEST(SettingsStore, XmlRatesKeepTheirFractionsInAGermanSession)
+{
+    const QString path = QDir(testsupport::home()).filePath(QStringLiteral("german/settings.plist"));
+    ASSERT_TRUE(testsupport::writeFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                             "<key>prefs2Rate</key><real>7.5</real>"
+                                             "<key>prefs1Rate</key><real>19</real></dict></plist>"));
+    testsupport::GermanCNumbers german;
+    ASSERT_TRUE(german.active()) << testsupport::germanDesktopMissing().toStdString();
+    SettingsStore store(path);
+    ASSERT_TRUE(store.load().ok);
+    EXPECT_EQ(store.floatValue(QStringLiteral("prefs2Rate")), 7.5f);
+    EXPECT_EQ(store.doubleValue(QStringLiteral("prefs1Rate")), 19.0);
+}

@@ -250,3 +250,17 @@ TEST_F(ChartPageTest, TheShippedPageRendersItsBarsAndItsText)
     EXPECT_FALSE(text.contains("chart script"));
     EXPECT_FALSE(text.contains("%"));
 }
+
+// The chart script reads its numbers with a point; a German session's printf wrote "2601,789795".
+TEST(ChartNumbers, PlainNumberTextKeepsItsPointInAGermanSession)
+{
+    testsupport::GermanCNumbers german;
+    ASSERT_TRUE(german.active()) << testsupport::germanDesktopMissing().toStdString();
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{2601.7898f, "2601.789795"}, {0.5f, "0.500000"}, {-50.25f, "-50.250000"}, {-0.0f, "-0.000000"},
+                 {1234567.0f, "1234567.000000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(stringFromNumberWithoutComma(c.value), QString::fromLatin1(c.text)) << c.text;
+}

@@ -23,6 +23,7 @@
 #include "reportsfixture.h"
 #include "support/pdftext.h"
 #include "support/pythonxlsx.h"
+#include "support/testsupport.h"
 
 using namespace selvano;
 using namespace reportsfixtures;
@@ -212,6 +213,9 @@ struct NotingPrintPanel : PrintPanel {
 
 class CustomReportOutputTest : public JournalTest {
 protected:
+    // Every workbook here is written as in a German session whose C library prints "0,7":
+    // the files must still hold their numbers with a point.
+    testsupport::GermanCNumbers germanNumbers;
     CustomReportOutputTest()
     {
         // The controller again, now with the save panel.

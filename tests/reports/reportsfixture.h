@@ -207,6 +207,8 @@ protected:
         controller->journalButtonTagAction(tag);
     }
 
+    // The pages' figures are checked in English, whatever the desktop's language.
+    testsupport::DefaultLocale englishNumbers{QLocale(QLocale::English, QLocale::UnitedKingdom)};
     RecordingWorkspace workspace;
     RecordingLocalizer localizer;
     QObject owner;

@@ -16,6 +16,7 @@
 #include "reportsfixture.h"
 #include "support/pdftext.h"
 #include "support/pythonxlsx.h"
+#include "support/testsupport.h"
 
 using namespace selvano;
 using namespace reportsfixtures;
@@ -34,6 +35,9 @@ RecordPtr described(RecordPtr e, const QString& title, int month, int day)
 
 class YearExportTest : public JournalTest {
 protected:
+    // Every workbook here is written as in a German session whose C library prints "0,7":
+    // the files must still hold their numbers with a point.
+    testsupport::GermanCNumbers germanNumbers;
     YearExportTest()
     {
         services.panels = &panels;
@@ -154,8 +158,7 @@ TEST_F(YearExportTest, DatevListsTheYearInOneDateOrderTheWorkbookTabByTab)
     exportAs(1, 5, QStringLiteral("2015 | Turnover"));
     EXPECT_EQ(panels.last().save.title, QStringLiteral("Export Excel"));
     const auto sheets = testsupport::readXlsxWithOpenpyxl(path(QStringLiteral("2015 | Turnover.xlsx")));
-    if (sheets.isEmpty())
-        GTEST_SKIP() << "python3-openpyxl cannot read the workbook";
+    ASSERT_FALSE(sheets.isEmpty()) << "openpyxl cannot read the workbook";
     EXPECT_EQ(sheets[0].name, QStringLiteral("2015 | Turnover"));
     EXPECT_EQ(sheets[0].cells.value(QStringLiteral("B3")).value.toString(), QStringLiteral("2015 | Turnover"));
     QStringList descriptions;

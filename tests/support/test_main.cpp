@@ -1,14 +1,21 @@
 // Shared main of every test program: each test process gets a private HOME and
 // private XDG folders, so no test ever touches the real user's files, and the
 // Qt application object exists before the first test runs.
+//
+// A test program runs on a German desktop (LANG=de_DE.UTF-8, the C library's
+// German locale included) unless SELVANO_TEST_LANG names another environment;
+// `make test` runs the suite in German and then in English.
 #include "platform/numericlocale.h"
+#include "testsupport.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -34,6 +41,19 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!getenv("SELVANO_RESOURCES"))
         setenv("SELVANO_RESOURCES", SELVANO_SOURCE_RESOURCES, 1);
+    const char* lang = getenv("SELVANO_TEST_LANG");
+    if (!lang || !*lang)
+        lang = "de_DE.UTF-8";
+    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LC_TIME", "LC_MONETARY", "LANGUAGE"})
+        unsetenv(var);
+    setenv("LANG", lang, 1);
+    if (std::strncmp(lang, "de", 2) == 0) {
+        const QString missing = testsupport::germanDesktopMissing();
+        if (!missing.isEmpty()) {
+            std::fprintf(stderr, "%s\n", missing.toLocal8Bit().constData());
+            return 1;
+        }
+    }
     if (!getenv("TZ"))
         setenv("TZ", "Europe/Berlin", 1);
     tzset();

@@ -7,7 +7,40 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
 namespace testsupport {
+
+bool cLibraryHasLocale(const char* name)
+{
+    const locale_t l = newlocale(LC_ALL_MASK, name, locale_t(nullptr));
+    if (l == locale_t(nullptr))
+        return false;
+    freelocale(l);
+    return true;
+}
+
+GermanCNumbers::GermanCNumbers()
+{
+    // In force only when the C library really reads "0,5" as a half.
+    m_active = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr && std::strtod("0,5", nullptr) == 0.5;
+}
+
+GermanCNumbers::~GermanCNumbers()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+QString germanDesktopMissing()
+{
+    if (cLibraryHasLocale("de_DE.UTF-8"))
+        return {};
+    return QStringLiteral("The C library has no de_DE.UTF-8 locale, so this machine is no German desktop and a "
+                          "test in German would run in \"C\". Generate it (make deps does: package locales, "
+                          "de_DE.UTF-8 in /etc/locale.gen, locale-gen).");
+}
 
 QString home()
 {

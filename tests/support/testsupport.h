@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the tests.
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 #include <ostream>
@@ -26,5 +27,43 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // its standard output goes to *out when given.
 int runProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
                const QByteArray& input = {});
+
+// While it lives, QLocale() is the given locale (numbers and dates of a
+// fixture that checks English or German figures whatever the desktop is).
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale) : m_old(QLocale()) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_old); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+
+private:
+    QLocale m_old;
+};
+
+// Whether the C library has the named locale (setlocale answers for it); the
+// process's own locale is left as it was.
+bool cLibraryHasLocale(const char* name);
+
+// The German desktop a test asks for: the C library's de_DE.UTF-8 locale is
+// there. Empty when it is; otherwise the message to fail with, since a test
+// "in German" on a machine without it would silently run in C.
+QString germanDesktopMissing();
+
+// While it lives, the process's C library reads and prints numbers as a German
+// session does ("0,19"): what the program met before it kept its numbers in C.
+// Code that reads or writes files must give the same results under it.
+class GermanCNumbers {
+public:
+    GermanCNumbers();
+    ~GermanCNumbers();
+    GermanCNumbers(const GermanCNumbers&) = delete;
+    GermanCNumbers& operator=(const GermanCNumbers&) = delete;
+    // Whether the German numbers are in force (the locale exists).
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
 
 } // namespace testsupport
