@@ -828,8 +828,9 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
         m_lastKeys.resize(size_t(std::min(keys.count, kRemembered)));
     for (quint64 i = 0; i < keys.count; ++i) {
         const quint64 keyRef = m_view.ref(keys, i);
-        KeyAt scratch;
-        KeyAt& at = i < kRemembered ? m_lastKeys[size_t(i)] : scratch;
+        // A copy: decoding the value below reads nested dictionaries, which rewrite (and may
+        // grow) the remembered keys.
+        KeyAt at = i < kRemembered ? m_lastKeys[size_t(i)] : KeyAt{};
         if (at.ref != keyRef || at.layout != layout || !at.text) {
             Uid k;
             if (!m_view.uidAt(keyRef, k)) {
@@ -840,6 +841,8 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
             if (!key)
                 return false;
             at = KeyAt{keyRef, key, layout, layout ? layout->indexOf(*key) : -1};
+            if (i < kRemembered)
+                m_lastKeys[size_t(i)] = at;
         }
         Uid e;
         if (!m_view.uidAt(m_view.ref(objects, i), e) || e >= count()) {

@@ -110,6 +110,66 @@ TEST(Archive, ClientTreeRoundTripsAndRewritesTheSameBytes)
     EXPECT_EQ(entry->value(QStringLiteral("misc6")).toDict().value(QStringLiteral("lines")).toArray().at(1), Value::int32(-2));
 }
 
+// A dictionary of `width` keys "<prefix>0".."<prefix>n", each holding its position.
+Dict numberedDict(const QString& prefix, int width)
+{
+    Dict d;
+    for (int i = 0; i < width; ++i)
+        d.append(prefix + QString::number(i), Value::int32(i));
+    return d;
+}
+
+TEST(Archive, DictionariesNestedInADictionaryKeepTheirKeys)
+{
+    // An invoice taken over into misc6: its lines a list of dictionaries, next to dictionaries
+    // of several widths, each nested one wider than its outer key's position and the last
+    // wider than any read before it.
+    Dict invoice;
+    invoice.append(QStringLiteral("number"), Value::string(QStringLiteral("R-7")));
+    invoice.append(QStringLiteral("customer"), Value::dict(numberedDict(QStringLiteral("c"), 4)));
+    Array lines;
+    for (int width : {1, 3, 7, 2, 12})
+        lines.push_back(Value::dict(numberedDict(QStringLiteral("line"), width)));
+    invoice.append(QStringLiteral("items"), Value::array(lines));
+    Dict inner = numberedDict(QStringLiteral("deep"), 6);
+    inner.append(QStringLiteral("wide"), Value::dict(numberedDict(QStringLiteral("w"), 300)));
+    invoice.append(QStringLiteral("totals"), Value::dict(inner));
+    invoice.append(QStringLiteral("isTax1Applied"), Value::boolean(true));
+    invoice.append(QStringLiteral("last"), Value::dict(numberedDict(QStringLiteral("z"), 40)));
+
+    auto client = Record::create(RecordType::Client);
+    auto year = Record::create(RecordType::Year);
+    auto tab = Record::create(RecordType::Thelist);
+    for (int i = 0; i < 3; ++i) {
+        auto entry = makeEntry(QStringLiteral("Rechnung %1").arg(i), 119.0f + float(i));
+        Dict misc = invoice;
+        misc.append(QStringLiteral("copy"), Value::int32(i)); // not shared: each is read on its own
+        entry->setValue(QStringLiteral("misc6"), Value::dict(misc));
+        tab->mutableRecords(QStringLiteral("items")).append(entry);
+    }
+    year->mutableRecords(QStringLiteral("thelists")).append(tab);
+    client->mutableRecords(QStringLiteral("theYears")).append(year);
+
+    const QByteArray bytes = archiveRecordList(QStringLiteral("clients"), {client});
+    auto back = unarchiveRecordList(bytes, QStringLiteral("clients"));
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->size(), 1);
+    expectSameTree(*client, *back->first());
+    const auto& items = back->first()->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists")).first()
+                            ->records(QStringLiteral("items"));
+    ASSERT_EQ(items.size(), 3);
+    for (const auto& entry : items) {
+        const Dict misc = entry->value(QStringLiteral("misc6")).toDict();
+        EXPECT_EQ(misc.keys(), (QStringList{QStringLiteral("number"), QStringLiteral("customer"), QStringLiteral("items"),
+                                            QStringLiteral("totals"), QStringLiteral("isTax1Applied"), QStringLiteral("last"),
+                                            QStringLiteral("copy")}));
+        EXPECT_EQ(misc.value(QStringLiteral("items")).toArray().size(), 5);
+        EXPECT_EQ(misc.value(QStringLiteral("totals")).toDict().value(QStringLiteral("wide")).toDict().size(), 300);
+    }
+    // Read back and written again: the very same bytes.
+    EXPECT_EQ(archiveRecordList(QStringLiteral("clients"), *back), bytes);
+}
+
 TEST(Archive, ReadingKeepsWhatTheArchiveLacks)
 {
     // An older tab: no "files" list and no `taxBool` key.
