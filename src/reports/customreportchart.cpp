@@ -3,6 +3,7 @@
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace selvano {
@@ -65,8 +66,10 @@ QString currencyText(const ChartPageInput& in)
 
 QString stringFromNumberWithoutComma(float value)
 {
-    // Six decimals with a point, as the chart script reads them, in every session.
-    return QString::number(double(value), 'f', 6);
+    // Six decimals with a point, as the chart script reads them, in every session;
+    // a negative zero keeps its sign, as the C library writes it.
+    const QString text = QString::number(double(value), 'f', 6);
+    return std::signbit(value) && !text.startsWith(QLatin1Char('-')) ? QLatin1Char('-') + text : text;
 }
 
 QString chartOpenItemsBlock(const ChartPageInput& in)
