@@ -21,6 +21,10 @@
             <translation>„%1“ konnte nicht in den Ordner für Anhänge kopiert werden: %2</translation>
         </message>
         <message>
+            <source>The folder “%1” holds the attachments folder. A folder cannot be copied into itself.</source>
+            <translation>Der Ordner „%1“ enthält den Ordner für Anhänge. Ein Ordner kann nicht in sich selbst kopiert werden.</translation>
+        </message>
+        <message>
             <source>Kind:</source>
             <translation>Art:</translation>
         </message>

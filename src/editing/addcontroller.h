@@ -342,9 +342,6 @@ private:
     void orderOutItemWindow();
     void updateTrackingViewAlpha();
 
-    // ---- Amount calculator ------------------------------------------------------------------
-    QLocale calculatorLocale() const;
-
     // ---- Years and tabs state -----------------------------------------------------------
     PeriodWindowState m_yearWindow;
     PeriodWindowState m_tabWindow;

@@ -22,11 +22,6 @@ const char kMessageInvalidAmount[] = "The amount is not a number. Please enter a
 
 } // namespace
 
-QLocale AddController::calculatorLocale() const
-{
-    return m_amountLocale.isEmpty() ? QLocale() : QLocale(m_amountLocale);
-}
-
 void AddController::setCalculatorInputText(const QString& text)
 {
     if (m_calculatorView.sumFieldCalChelp.text == text)
@@ -63,16 +58,24 @@ void AddController::splitAction()
             showAlert(loc("Error!"), loc(kMessageNoRateNeeded), {key("OK")});
             return;
         }
-        // Nothing typed (or no number) is no net amount of 0: the entry keeps its amount.
-        const std::optional<float> net = leadingAmount(m_calculatorView.sumFieldCalChelp.text, calculatorLocale());
+        // Nothing typed is no net amount of 0: the entry keeps its amount.
+        const QString typed = m_calculatorView.sumFieldCalChelp.text;
+        if (typed.trimmed().isEmpty()) {
+            m_s.alerts->beep();
+            return;
+        }
+        // The net is read as the amount field reads an amount, and refused as it refuses one.
+        const std::optional<float> net = parseAmountText(typed, amountLocale());
         if (!net) {
             m_s.alerts->beep();
+            showError(loc(kMessageInvalidAmount), loc("OK"));
             return;
         }
         amount = grossFromNet(*net, s.floatValue(QStringLiteral("prefs%1Rate").arg(tag)));
     }
-    // A custom percentage may be anything: a result that is no positive amount is not stored.
-    if (!std::isfinite(amount) || amount < 0.0f) {
+    // A custom percentage or a large net may give anything: a result the amount
+    // field would not take is not stored.
+    if (!std::isfinite(amount) || amount < 0.0f || double(amount) >= kMaxAmount) {
         m_s.alerts->beep();
         showError(loc(kMessageInvalidAmount), loc("OK"));
         return;

@@ -91,18 +91,44 @@ QString freeTarget(const QString& folder, const QString& name)
     }
 }
 
+bool folderIsWithin(const QString& folder, const QString& outer)
+{
+    const QString inner = QFileInfo(folder).canonicalFilePath();
+    const QString container = QFileInfo(outer).canonicalFilePath();
+    if (inner.isEmpty() || container.isEmpty())
+        return false;
+    if (inner == container || container == QLatin1String("/"))
+        return true;
+    return inner.startsWith(container + QLatin1Char('/'));
+}
+
 namespace {
 
+// Whether a link inside the copied folder is left out: it leads to a folder
+// (whose contents are in the copy already, or lie outside), out of the folder,
+// or nowhere.
+bool linkLeftOut(const QFileInfo& link, const QString& canonicalFrom)
+{
+    const QString target = link.canonicalFilePath(); // empty for a broken link
+    if (target.isEmpty() || QFileInfo(target).isDir())
+        return true;
+    return !target.startsWith(canonicalFrom + QLatin1Char('/'));
+}
+
 // Copies a folder's contents into `to` (made already); false with a reason.
+// The walk never enters a linked folder (QDirIterator follows no links).
 bool copyFolderContents(const QString& from, const QString& to, QString* error)
 {
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     const QDir source(from);
+    const QString canonicalFrom = QFileInfo(from).canonicalFilePath();
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
         const QString target = QDir(to).filePath(source.relativeFilePath(path));
+        if (info.isSymLink() && linkLeftOut(info, canonicalFrom))
+            continue;
         if (info.isDir() && !info.isSymLink()) {
             if (!QDir().mkpath(target)) {
                 *error = QStringLiteral("The folder %1 cannot be made.").arg(target);
@@ -129,6 +155,8 @@ CopyOutcome copyIntoFolder(const QString& source, const QString& folder, const Q
     if (!attachmentsFolderUsable(folder))
         return {QString(), QStringLiteral("The folder cannot be written.")};
     if (info.isDir()) {
+        if (folderIsWithin(folder, source))
+            return {QString(), QStringLiteral("The folder holds the attachments folder.")};
         // Copied whole beside its target, then renamed into place.
         QTemporaryDir staging(joinFolder(folder, QStringLiteral(".copy-XXXXXX")));
         if (!staging.isValid())

@@ -43,6 +43,11 @@ bool attachmentsFolderUsable(const QString& folder);
 // which nothing exists.
 QString freeTarget(const QString& folder, const QString& name);
 
+// Whether `folder` is `outer` itself or lies somewhere inside it, by their real
+// paths (links resolved). A folder that holds the attachments folder cannot be
+// copied into it: the copy would take itself in, level after level.
+bool folderIsWithin(const QString& folder, const QString& outer);
+
 struct CopyOutcome {
     QString target; // the copy made; empty when it failed
     QString error;  // why it failed
@@ -51,7 +56,10 @@ struct CopyOutcome {
 
 // Copies the file (or a folder with its contents) into the folder under the
 // name, or the next free name when it is taken. Nothing existing is replaced;
-// a failed copy leaves nothing behind.
+// a failed copy leaves nothing behind. A folder that holds the target folder is
+// refused; inside a copied folder, links to files in the folder are copied as
+// those files, and links to folders, links leading out of the folder and broken
+// links are left out, so a copy never reaches beyond the folder.
 CopyOutcome copyIntoFolder(const QString& source, const QString& folder, const QString& name);
 
 // What the info panel shows of an attached copy.

@@ -1,10 +1,7 @@
 #pragma once
 // The arithmetic of the amount calculator, in single precision without
 // rounding, each operation rounded on its own.
-#include <QLocale>
-#include <QString>
-
-#include <optional>
+#include <QtGlobal>
 
 namespace selvano {
 
@@ -17,10 +14,5 @@ float partOfAmount(float amount, float percent);
 
 // Net to gross: the VAT (net / 100) × rate, then net + VAT.
 float grossFromNet(float net, float rate);
-
-// The amount a typed text begins with, read like an amount field reads it
-// ("100 €" and "100" both give 100, "1.234,56 €" in German 1234.56); nothing
-// when the text does not begin with a number.
-std::optional<float> leadingAmount(const QString& text, const QLocale& locale);
 
 } // namespace selvano

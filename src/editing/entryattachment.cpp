@@ -74,12 +74,22 @@ QString checkedAttachmentsFolder(const Services& services)
 CopyOutcome copyAttachment(const Services& services, const QString& source, const QString& folder,
                            const QString& name)
 {
+    auto loc = [&](const char* key) { return services.localizer ? services.localizer->text(k(key)) : k(key); };
+    // Refused before anything is copied: the copy would take itself in, level after level.
+    if (QFileInfo(source).isDir() && folderIsWithin(folder, source)) {
+        if (services.log)
+            services.log->line(QStringLiteral("Attaching %1 refused: it holds the attachments folder %2").arg(source, folder));
+        runNotice(services.alerts, Alert::Style::Warning, loc("The file could not be attached."),
+                  loc("The folder “%1” holds the attachments folder. A folder cannot be copied into itself.")
+                      .arg(QFileInfo(source).fileName()),
+                  loc("OK"));
+        return {QString(), QStringLiteral("The folder holds the attachments folder.")};
+    }
     const CopyOutcome copy = copyIntoFolder(source, folder, name);
     if (copy.ok())
         return copy;
     if (services.log)
         services.log->line(QStringLiteral("Attaching %1 failed: %2").arg(source, copy.error));
-    auto loc = [&](const char* key) { return services.localizer ? services.localizer->text(k(key)) : k(key); };
     runNotice(services.alerts, Alert::Style::Warning,
               loc("The file could not be attached."),
               loc("“%1” could not be copied into the attachments folder: %2").arg(QFileInfo(source).fileName(), copy.error),

@@ -209,7 +209,7 @@ void AllowanceController::openAllowanceAddSheet()
     }
     if (!ensureBalancingAccount())
         return;
-    if (isUsed(*entry) && !ledgerConfirm(m_s, key(kWatchOut), QString::fromUtf8(kAlreadyUsed), QStringLiteral("Add \u2026")))
+    if (isUsed(*entry) && !ledgerConfirmCancelDefault(m_s, key(kWatchOut), QString::fromUtf8(kAlreadyUsed), QStringLiteral("Add \u2026")))
         return;
     openAddSheet();
 }
@@ -429,7 +429,7 @@ void AllowanceController::deleteAllowanceItem()
         beep();
         return;
     }
-    if (!ledgerConfirm(m_s, QStringLiteral("Warning!"), QString::fromUtf8(kDeleteQuestion), QStringLiteral("Delete")))
+    if (!ledgerConfirmCancelDefault(m_s, QStringLiteral("Warning!"), QString::fromUtf8(kDeleteQuestion), QStringLiteral("Delete")))
         return;
     assets->removeObject(asset);
 }

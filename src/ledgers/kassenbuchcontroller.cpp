@@ -185,7 +185,7 @@ void KassenbuchController::openAddCashBookItem()
         return;
     }
     if (cashbook::isCopied(*entry) &&
-        !ledgerConfirm(m_s, key(kWatchOut), QString::fromUtf8(kAlreadyCopied), QStringLiteral("Copy\u2026")))
+        !ledgerConfirmCancelDefault(m_s, key(kWatchOut), QString::fromUtf8(kAlreadyCopied), QStringLiteral("Copy\u2026")))
         return;
     checkPossibillity();
 }
@@ -402,7 +402,7 @@ void KassenbuchController::deleteCashBook()
             m_s.alerts->beep();
         return;
     }
-    if (!ledgerConfirm(m_s, key(kWatchOut), QString::fromUtf8(kDeleteCashBookQuestion), QStringLiteral("Delete")))
+    if (!ledgerConfirmCancelDefault(m_s, key(kWatchOut), QString::fromUtf8(kDeleteCashBookQuestion), QStringLiteral("Delete")))
         return;
     m_ctl.cashBookController->removeObject(book);
 }
@@ -426,7 +426,7 @@ void KassenbuchController::deleteCashBookItem()
         showError(kNegativeBalance);
         return;
     }
-    if (!ledgerConfirm(m_s, key(kWatchOut), QString::fromUtf8(kDeleteLineQuestion), QStringLiteral("Delete")))
+    if (!ledgerConfirmCancelDefault(m_s, key(kWatchOut), QString::fromUtf8(kDeleteLineQuestion), QStringLiteral("Delete")))
         return;
     if (m_s.log) {
         if (paid > 0.0f)

@@ -196,8 +196,10 @@ Result<VersionOneDatabase> readVersionOneDatabase(const QByteArray& bytes, const
         const auto root = u.top();
         if (root == 0 || !u.isDictionary(root))
             return R::failure(notVersionOne(l));
-        // A chart of accounts holds "accounts" as well, and nothing else: it is no database.
-        if (const auto found = kindOfRoot(u); found && *found != ArchiveKind::VersionOne)
+        // A root holding "accounts" alone reads as a chart of accounts elsewhere; here it is a
+        // version-1 database whose only list is its chart. A current database or a year is none.
+        if (const auto found = kindOfRoot(u);
+            found && *found != ArchiveKind::VersionOne && *found != ArchiveKind::Chart)
             return R::failure(notVersionOne(l) + QStringLiteral("\n") + wrongKind(l, *found, ArchiveKind::VersionOne));
         auto entries = u.dictionaryEntries(root);
         if (!entries)

@@ -65,7 +65,8 @@ Result<RecordList> readArchive(const QByteArray& bytes, ArchiveKind kind, const 
 // The lists of a version-1 database that it holds, each checked whole, by the
 // name of the client's list each becomes, in the order of versionOneLists(). A
 // root that holds none of the seven lists (a current database, say) is not a
-// version-1 database.
+// version-1 database; one that holds only "accounts" (which the archive import
+// reads as a chart of accounts) is one.
 using VersionOneDatabase = std::vector<std::pair<QString, RecordList>>;
 Result<VersionOneDatabase> readVersionOneDatabase(const QByteArray& bytes, const Localizer* localizer = nullptr);
 

@@ -195,15 +195,12 @@ void JournalController::steuerberaterAction()
 void JournalController::clearTaxAdviserFolder()
 {
     // A report that fails this time must not leave the one of an earlier run behind.
+    // Nothing else goes: "Files" may hold what the user put there for the adviser,
+    // and the copies of an earlier run stay as they are.
     stopAttachmentCopy();
     const QDir folder(taxAdviserFolder());
     for (const char* name : {kTurnoverPdf, kMonthsPdf, kTaxesPdf, kTaxableIncomePdf})
         QFile::remove(folder.filePath(QString::fromLatin1(name)));
-    const QString files = folder.filePath(QString::fromLatin1(kFilesFolder));
-    if (QFileInfo(files).isSymLink())
-        QFile::remove(files); // the link only, never what it leads to
-    else
-        QDir(files).removeRecursively();
 }
 
 void JournalController::stopAttachmentCopy()

@@ -17,7 +17,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 
 #ifndef SELVANO_VERSION
 #define SELVANO_VERSION "0"
@@ -189,38 +188,10 @@ void WyUpdateChecker::latestVersionsDictionary(std::function<void(std::optional<
     });
 }
 
-namespace {
-
-// The numbers of a version made only of dotted numbers ("4.0.1"), without
-// trailing zeros; none for any other version text.
-std::optional<QList<QString>> versionNumbers(const QString& version)
-{
-    static const QRegularExpression dotted(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
-    if (!dotted.match(version).hasMatch())
-        return std::nullopt;
-    QList<QString> parts;
-    for (const QString& part : version.split(QLatin1Char('.'))) {
-        qsizetype zeros = 0;
-        while (zeros < part.size() - 1 && part[zeros] == QLatin1Char('0'))
-            ++zeros;
-        parts << part.mid(zeros);
-    }
-    while (parts.size() > 1 && parts.last() == QLatin1String("0"))
-        parts.removeLast();
-    return parts;
-}
-
-} // namespace
-
 bool WyUpdateChecker::sameVersion(const QString& a, const QString& b)
 {
-    const QString left = a.trimmed();
-    const QString right = b.trimmed();
-    const auto leftNumbers = versionNumbers(left);
-    const auto rightNumbers = versionNumbers(right);
-    if (leftNumbers && rightNumbers)
-        return *leftNumbers == *rightNumbers;
-    return left == right;
+    // Character for character: "4.0.0", "4.0 " or "v4.0" is another version than "4.0".
+    return a == b;
 }
 
 WyUpdateChecker::Result WyUpdateChecker::resultForDescription(const std::optional<Dict>& description,
@@ -241,7 +212,7 @@ WyUpdateChecker::Result WyUpdateChecker::resultForDescription(const std::optiona
         result.reason = QStringLiteral("the description names no version");
         return result;
     }
-    result.version = version.toString().trimmed();
+    result.version = version.toString();
     result.pageUrl = page.toString();
     result.kind = sameVersion(result.version, running) ? Result::Kind::UpToDate : Result::Kind::Offered;
     return result;

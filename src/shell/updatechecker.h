@@ -102,7 +102,8 @@ public:
 
     // What a description means for the running version.
     static Result resultForDescription(const std::optional<Dict>& description, const QString& running);
-    // Whether two version texts name the same version.
+    // Whether two version texts are the same, character for character: any
+    // other text, higher or lower, is another version.
     static bool sameVersion(const QString& a, const QString& b);
 
     // Checks whose notice has not been closed yet (or whose silence not decided).

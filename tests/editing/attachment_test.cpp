@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QFile>
 #include <QFileInfo>
@@ -283,6 +284,76 @@ TEST_F(Attachments, CopyNeverReplacesAndLeavesNothingWhenItFails)
     EXPECT_FALSE(copyIntoFolder(QDir(sources).filePath(k("nothing")), folder, k("x.pdf")).ok());
     EXPECT_FALSE(copyIntoFolder(src, QDir(folder).filePath(k("no-folder")), k("x.pdf")).ok());
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+}
+
+TEST_F(Attachments, AFolderHoldingTheAttachmentsFolderIsRefusedBeforeAnythingIsCopied)
+{
+    // The attachments folder is ~/Documents/Belege.
+    writeFile(QDir(testsupport::home()).filePath(k("Documents/Brief.txt")), "letter");
+    writeFile(copy(k("earlier_1434362400.pdf")), "earlier");
+    const QString linkToDocuments = QDir(sources).filePath(k("Dokumente"));
+    ASSERT_TRUE(QFile::link(QDir(testsupport::home()).filePath(k("Documents")), linkToDocuments));
+    const QString documents = QDir(testsupport::home()).filePath(k("Documents"));
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    RecordPtr e = entryWithReceipt(QString());
+    e->setValue(k("filePath"), Value::string(k("/earlier/copy.pdf")));
+    for (const QString& dropped : {documents, folder, folder + k("/"), linkToDocuments}) {
+        SCOPED_TRACE(dropped.toStdString());
+        alerts.clear();
+        attachments->viewReceivedDroppedFiles({dropped});
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.last().title, L("The file could not be attached."));
+        EXPECT_EQ(alerts.last().message,
+                  L("The folder \u201C%1\u201D holds the attachments folder. A folder cannot be copied into itself.")
+                      .arg(QFileInfo(dropped).fileName()));
+        EXPECT_EQ(fileOf(e), k("/earlier/copy.pdf"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        EXPECT_FALSE(copyIntoFolder(dropped, folder, k("Documents")).ok());
+    }
+    // A folder beside it is copied.
+    writeFile(QDir(sources).filePath(k("Belegordner/a.txt")), "a");
+    attachments->viewReceivedDroppedFiles({QDir(sources).filePath(k("Belegordner"))});
+    EXPECT_EQ(fileOf(e), copy(k("Belegordner_1434362400.")));
+    EXPECT_EQ(alerts.count(), 1);
+}
+
+TEST_F(Attachments, AFolderCopyNeverFollowsALinkOutOfTheFolder)
+{
+    const QString dropped = QDir(sources).filePath(k("Belegordner"));
+    writeFile(dropped + k("/a.txt"), "a");
+    writeFile(dropped + k("/sub/b.txt"), "b");
+    const QString outside = writeFile(QDir(testsupport::home()).filePath(k("private/secret.txt")), "secret");
+    struct Link {
+        const char* name;
+        QString target;
+        bool copied; // as a file holding the target's bytes
+    };
+    const Link links[] = {
+        {"a-link.txt", dropped + k("/a.txt"), true},
+        {"relative.txt", k("sub/b.txt"), true},
+        {"secret.txt", outside, false},
+        {"private", QFileInfo(outside).absolutePath(), false},
+        {"up", k(".."), false},
+        {"self", k("."), false},
+        {"sub/home", testsupport::home(), false},
+        {"broken.txt", dropped + k("/nothing.txt"), false},
+    };
+    for (const Link& l : links)
+        ASSERT_TRUE(QFile::link(l.target, dropped + k("/") + k(l.name))) << l.name;
+
+    const CopyOutcome out = copyIntoFolder(dropped, folder, k("Belegordner"));
+    ASSERT_TRUE(out.ok()) << out.error.toStdString();
+    QStringList inCopy;
+    QDirIterator it(out.target, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        inCopy << QDir(out.target).relativeFilePath(it.next());
+    inCopy.sort();
+    EXPECT_EQ(inCopy, (QStringList{k("a-link.txt"), k("a.txt"), k("relative.txt"), k("sub"), k("sub/b.txt")}));
+    QFile linked(out.target + k("/relative.txt"));
+    ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(linked.readAll(), QByteArray("b"));
+    EXPECT_FALSE(QFileInfo(out.target + k("/a-link.txt")).isSymLink());
 }
 
 TEST_F(Attachments, InfoPanelStates)

@@ -2,6 +2,7 @@
 // amount plus its VAT, becomes the entry's amount; the amount field shows it at
 // once, the arithmetic follows after the 0-s step and the popover closes. What
 // it refuses leaves the entry as it was and the popover open.
+#include "editing/amounttext.h"
 #include "editing/calculator.h"
 #include "editing/vatarithmetic.h"
 
@@ -136,7 +137,9 @@ TEST_F(Calculator, NetToGrossAddsTheVatAtTheEntrysRate)
         {"100", 1, 119.0f, 19.0f},
         {"84,03", 1, 99.995697f, containedVat(99.995697f, 19.0f)},
         {"84.03", 1, 99.995697f, containedVat(99.995697f, 19.0f)}, // a point is read as decimal point too
-        {"100 €", 1, 119.0f, 19.0f},
+        {" 100 ", 1, 119.0f, 19.0f}, // blanks around it, as in the amount field
+        {"1e5", 1, 119000.0f, containedVat(119000.0f, 19.0f)},
+        {"840000000", 1, grossFromNet(840000000.0f, 19.0f), containedVat(grossFromNet(840000000.0f, 19.0f), 19.0f)},
         {"1.000,00", 2, 1070.0f, containedVat(1070.0f, 7.0f)},
     };
     for (const Case& cs : cases) {
@@ -178,12 +181,18 @@ TEST_F(Calculator, RefusalsKeepTheAmountAndThePopoverOpen)
         {"an unknown tag", true, 9, "100", notNeeded},
         {"empty input", true, 1, "", {}},
         {"blanks", true, 1, "   ", {}},
-        {"no leading number", true, 1, "€ 100", {}},
-        {"text", true, 1, "abc", {}},
-        {"a negative net", true, 1, "-100", {}},
-        {"beyond a float", true, 1, "400000000000000000000000000000000000000", {}},
-        {"beyond the largest typed amount", true, 1, "300000000000000000000000000000000000000", {}},
-        {"at the largest typed amount", true, 1, "1000000000", {}},
+        // What the amount field refuses, the calculator refuses with the field's message.
+        {"no leading number", true, 1, "€ 100", notAnAmount},
+        {"a unit after the number", true, 1, "100 €", notAnAmount},
+        {"text", true, 1, "abc", notAnAmount},
+        {"a negative net", true, 1, "-100", notAnAmount},
+        {"an exponent beyond the largest amount", true, 1, "1e10", notAnAmount},
+        {"beyond a float", true, 1, "400000000000000000000000000000000000000", notAnAmount},
+        {"beyond the largest typed amount", true, 1, "300000000000000000000000000000000000000", notAnAmount},
+        {"at the largest typed amount", true, 1, "1000000000", notAnAmount},
+        // A net the field takes whose gross it would not take.
+        {"a gross just beyond the largest amount", true, 1, "840336200", notAnAmount},
+        {"a gross beyond the largest amount", true, 1, "999999999", notAnAmount},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
@@ -217,7 +226,7 @@ TEST_F(Calculator, RefusalsKeepTheAmountAndThePopoverOpen)
 
 TEST_F(Calculator, PartModeRefusesAResultThatIsNoPositiveAmount)
 {
-    for (float custom : {-50.0f, std::numeric_limits<float>::max()}) {
+    for (float custom : {-50.0f, std::numeric_limits<float>::max(), 100000000.0f}) { // the last: 1e9
         SCOPED_TRACE(custom);
         auto e = income("1000");
         partMode(2, custom);
@@ -279,24 +288,28 @@ TEST_F(Calculator, CancelEndsTheCalculatorWithoutAChange)
     EXPECT_EQ(closes, 0);
 }
 
-TEST(LeadingAmount, ReadsTheNumberATextBeginsWith)
+TEST_F(Calculator, TheNetIsReadAsTheAmountFieldReadsAnAmount)
 {
-    const QLocale de(QStringLiteral("de_DE")), en(QStringLiteral("en_US"));
-    struct Case {
-        const char* text;
-        const QLocale* locale;
-        std::optional<float> amount;
-    };
-    const Case cases[] = {
-        {"100", &de, 100.0f},         {"100 €", &de, 100.0f},        {" 84,03 ", &de, 84.03f},
-        {"1.234,56 €", &de, 1234.56f}, {"12.50", &de, 12.5f},         {"100,- €", &de, 100.0f},
-        {"1,234.56", &en, 1234.56f},   {"84.03 EUR", &en, 84.03f},    {"0", &de, 0.0f},
-        {"", &de, std::nullopt},       {"   ", &de, std::nullopt},   {"€ 100", &de, std::nullopt},
-        {"abc", &de, std::nullopt},    {"-5", &de, std::nullopt},    {",", &de, std::nullopt},
-        {"nan", &en, std::nullopt},    {"inf", &en, std::nullopt},
-    };
-    for (const Case& cs : cases)
-        EXPECT_EQ(leadingAmount(k(cs.text), *cs.locale), cs.amount) << cs.text;
+    // The same text gives the calculator the net the amount field would hold.
+    const char* const texts[] = {"100",      " 84,03 ",   "1.234,56", "12.50", "0",      "1e5",
+                                 "100 €",    "1.234,56 €", "100,- €", "€ 100", "1e10",   "abc",
+                                 "-5",       ",",          "nan",     "inf",   "999999999"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const std::optional<float> field = parseAmountText(k(text), QLocale(k("de_DE")));
+        auto e = income("119");
+        netMode(k(text));
+        alerts.clear();
+        c().splitAction();
+        if (field && double(grossFromNet(*field, 19.0f)) < kMaxAmount) {
+            EXPECT_EQ(e->value(k("amount")), Value::float32(grossFromNet(*field, 19.0f)));
+            EXPECT_EQ(alerts.count(), 0);
+        } else {
+            EXPECT_EQ(e->value(k("amount")), Value::float32(119.0f));
+            ASSERT_EQ(alerts.count(), 1);
+            EXPECT_EQ(alerts.last().message, L("The amount is not a number. Please enter a positive amount."));
+        }
+    }
 }
 
 TEST(SplitArithmetic, SinglePrecisionStepByStep)

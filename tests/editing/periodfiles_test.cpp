@@ -176,6 +176,20 @@ TEST_F(PeriodFiles, AFailedCopyIsToldAndChangesNoRecord)
     EXPECT_EQ(f->text(k("filePath")), before);
 }
 
+TEST_F(PeriodFiles, AFolderHoldingTheAttachmentsFolderIsRefusedOnBothPanes)
+{
+    const QString documents = QFileInfo(folder).absolutePath();
+    ctl.yearController->setSelectionIndex(0);
+    for (MyObjectFile* pane : {tabObject.get(), yearObject.get()}) {
+        alerts.clear();
+        pane->viewReceivedDroppedFiles({documents});
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_TRUE(alerts.last().message.contains(k("holds the attachments folder"))) << alerts.last().message.toStdString();
+    }
+    EXPECT_TRUE(filesOf(tab).isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
 TEST_F(PeriodFiles, WithoutATabADropBeepsAndCopiesNothing)
 {
     ctl.listController->setSelectedObjects({});

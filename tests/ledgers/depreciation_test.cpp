@@ -323,15 +323,18 @@ TEST(Depreciation, AnEntryAlreadyUsedIsQuestioned)
     w.controller->cancelAllowanceAddSheet();
 
     entry->setValue(k("misc8"), Value::string(QStringLiteral("isAllowance")));
-    w.alerts.queueAnswer(kAlertAlternate); // Cancel
-    w.controller->openAllowanceAddSheet();
-    EXPECT_FALSE(w.controller->isAddSheetOpen());
-    ASSERT_EQ(w.alerts.count(), 1);
-    EXPECT_EQ(w.alerts.last().message, kAlreadyUsed);
-    // The confirming button goes first, so that Escape and the close box cancel.
-    EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Add \u2026"), QStringLiteral("Cancel")}));
+    // "Cancel" is the default button: Return cancels, as do Escape and the close box.
+    for (const int answer : {kAlertDefault, ScriptedAlerts::kEscape}) {
+        w.alerts.clear();
+        w.alerts.queueAnswer(answer);
+        w.controller->openAllowanceAddSheet();
+        EXPECT_FALSE(w.controller->isAddSheetOpen());
+        ASSERT_EQ(w.alerts.count(), 1);
+        EXPECT_EQ(w.alerts.last().message, kAlreadyUsed);
+        EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Add \u2026")}));
+    }
 
-    w.alerts.queueAnswer(kAlertDefault);
+    w.alerts.queueAnswer(kAlertAlternate); // Add …
     w.controller->openAllowanceAddSheet();
     EXPECT_TRUE(w.controller->isAddSheetOpen());
 }
@@ -427,7 +430,8 @@ TEST(Depreciation, ANameTypedInTheSheetSurvivesLaterChanges)
     w.scheduler.advance(0.1);
     EXPECT_EQ(w.assets().first()->text(k("titel")), QStringLiteral("MacBook 13\""));
     EXPECT_EQ(w.balancingEntries(w.tab).first()->text(k("title")), QStringLiteral("Balancing Item MacBook 13\""));
-    // The next sheet starts from its entry's title again.
+    // The next sheet starts from its entry's title again (the entry is used now: "Add …").
+    w.alerts.queueAnswer(kAlertAlternate);
     w.openSheet();
     EXPECT_EQ(w.controller->title(), QStringLiteral("Laptop"));
 }
@@ -485,13 +489,18 @@ TEST(Depreciation, DeletingAnAssetLeavesTheMarkAndTheEntries)
     w.scheduler.advance(0.1);
     ASSERT_EQ(w.assets().size(), 1);
 
-    w.alerts.queueAnswer(kAlertAlternate); // Cancel
+    // "Cancel" is the default button: Return deletes nothing, nor do Escape and the close box.
+    w.alerts.queueAnswers({kAlertDefault, ScriptedAlerts::kEscape});
+    w.controller->deleteAllowanceItem();
     w.controller->deleteAllowanceItem();
     EXPECT_EQ(w.assets().size(), 1);
-    ASSERT_EQ(w.alerts.count(), 1);
-    EXPECT_EQ(w.alerts.last().title, QStringLiteral("Warning!"));
-    EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Delete"), QStringLiteral("Cancel")}));
+    ASSERT_EQ(w.alerts.count(), 2);
+    for (const auto& shown : w.alerts.shown()) {
+        EXPECT_EQ(shown.alert.title, QStringLiteral("Warning!"));
+        EXPECT_EQ(shown.alert.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Delete")}));
+    }
 
+    w.alerts.queueAnswer(kAlertAlternate); // Delete
     w.controller->deleteAllowanceItem();
     EXPECT_TRUE(w.assets().isEmpty());
     EXPECT_EQ(laptop->text(k("misc8")), QStringLiteral("isAllowance"));

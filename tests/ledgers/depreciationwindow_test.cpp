@@ -166,7 +166,7 @@ TEST(DepreciationWindow, TheWindowsButtonsRunTheCommandsOnTheSelectedAsset)
     ASSERT_EQ(w.tabEntries(w.otherTab).size(), 1);
     EXPECT_EQ(w.tabEntries(w.otherTab).first()->text(k("title")), QStringLiteral("(Depreciation) Laptop"));
 
-    w.alerts.queueAnswer(kAlertDefault);
+    w.alerts.queueAnswer(kAlertAlternate); // Delete
     child<QPushButton>(&window, "deleteButton")->click();
     EXPECT_TRUE(w.assets().isEmpty());
     EXPECT_EQ(child<QTableView>(&window, "allowancesTable")->model()->rowCount(), 0);

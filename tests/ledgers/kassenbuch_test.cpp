@@ -111,17 +111,20 @@ TEST(CashBookCopy, AMarkedEntryAsksFirstAndCancelChangesNothing)
     ASSERT_TRUE(copyEntry(w));
     EXPECT_EQ(w.alerts.count(), 0); // the first copy asks nothing
 
-    // Cancel (the second button: Escape and the close box answer the same).
-    w.alerts.queueAnswer(kAlertAlternate);
-    w.controller->openAddCashBookItem();
-    ASSERT_EQ(w.alerts.count(), 1);
-    EXPECT_EQ(w.alerts.last().title, kWatchOut);
-    EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Copy\u2026"), QStringLiteral("Cancel")}));
-    EXPECT_EQ(w.controller->openSheet(), Sheet::None);
-    EXPECT_EQ(w.lines().size(), 1);
+    // Cancel is the default button: Return, Escape and the close box all cancel.
+    for (const int answer : {kAlertDefault, ScriptedAlerts::kEscape}) {
+        w.alerts.clear();
+        w.alerts.queueAnswer(answer);
+        w.controller->openAddCashBookItem();
+        ASSERT_EQ(w.alerts.count(), 1);
+        EXPECT_EQ(w.alerts.last().title, kWatchOut);
+        EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Copy\u2026")}));
+        EXPECT_EQ(w.controller->openSheet(), Sheet::None);
+        EXPECT_EQ(w.lines().size(), 1);
+    }
 
     // "Copy…" adds a second line for the same entry.
-    w.alerts.queueAnswer(kAlertDefault);
+    w.alerts.queueAnswer(kAlertAlternate);
     ASSERT_TRUE(copyEntry(w));
     EXPECT_EQ(w.lines().size(), 2);
     EXPECT_FLOAT_EQ(w.balance(book), 40.0f);
@@ -155,6 +158,7 @@ TEST(CashBookCopy, TheBalanceIsCheckedAgainWhenTheSheetIsConfirmed)
     ASSERT_EQ(w.controller->openSheet(), Sheet::CopyItem); // 70 holds 60
     // While the sheet is open the receipt of 20 is deleted: 50 no longer holds 60.
     w.ctl.cashBookItemsController->setSelectionIndex(0);
+    w.alerts.queueAnswer(kAlertAlternate); // Delete
     w.controller->deleteCashBookItem();
     ASSERT_FLOAT_EQ(w.balance(book), 50.0f);
 
@@ -364,6 +368,7 @@ TEST(CashBookDelete, DeletingALineTakesItsEffectBackUnlessTheTillWouldBeShort)
         w.ctl.cashBookItemsController->setSelectedObjects({line});
         w.log.clear();
 
+        w.alerts.queueAnswer(kAlertAlternate); // Delete
         w.controller->deleteCashBookItem();
         EXPECT_FLOAT_EQ(w.balance(book), c.balanceAfter);
         EXPECT_EQ(w.lines().contains(line), !c.deleted);
@@ -379,13 +384,16 @@ TEST(CashBookDelete, OnlyDeleteActsAndEscapeChangesNothing)
     CashBookWorld w;
     const RecordPtr book = w.addCashBook(QStringLiteral("2014"), 70.0f);
     const RecordPtr line = w.addLine(1, 0.0f, 30.0f);
-    w.alerts.queueAnswers({kAlertAlternate, kAlertAlternate});
+    // Cancel is the default button: Return deletes nothing, nor do Escape and the close box.
+    w.alerts.queueAnswers({kAlertDefault, kAlertDefault, ScriptedAlerts::kEscape, ScriptedAlerts::kEscape});
     w.controller->deleteCashBookItem();
     w.controller->deleteCashBook();
-    ASSERT_EQ(w.alerts.count(), 2);
+    w.controller->deleteCashBookItem();
+    w.controller->deleteCashBook();
+    ASSERT_EQ(w.alerts.count(), 4);
     for (const auto& s : w.alerts.shown()) {
         EXPECT_EQ(s.alert.title, kWatchOut);
-        EXPECT_EQ(s.alert.buttons, (QStringList{QStringLiteral("Delete"), QStringLiteral("Cancel")}));
+        EXPECT_EQ(s.alert.buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Delete")}));
     }
     EXPECT_TRUE(w.lines().contains(line));
     EXPECT_FLOAT_EQ(w.balance(book), 70.0f);
@@ -394,6 +402,7 @@ TEST(CashBookDelete, OnlyDeleteActsAndEscapeChangesNothing)
     // Deleting the cash book takes its lines; a copied entry keeps its mark and asks again.
     const RecordPtr entry = w.addEntry({2, 5.0f});
     entry->setValue(k("misc9"), Value::string(QStringLiteral("isKassenbuch")));
+    w.alerts.queueAnswer(kAlertAlternate); // Delete
     w.controller->deleteCashBook();
     EXPECT_EQ(w.ctl.cashBookController->arrangedCount(), 0);
     EXPECT_TRUE(w.client->records(k("cashbooks")).isEmpty());
@@ -410,6 +419,7 @@ TEST(CashBookDelete, NewLinesAreNumberedAfterTheHighestSoNumbersNeverRepeat)
         ASSERT_TRUE(w.controller->addBareinzahlung());
     }
     w.ctl.cashBookItemsController->setSelectionIndex(1);
+    w.alerts.queueAnswer(kAlertAlternate); // Delete
     w.controller->deleteCashBookItem();
     w.controller->openBareinzahlung();
     w.controller->setSheetValue("prefsKasseneinlageSumme", Value::string(QStringLiteral("10")));

@@ -1,6 +1,8 @@
 // The five archive formats and the version-1 database: each is recognised by
 // the form of its root, read whole by its own reader, and refused by every
-// other reader with a reason that names both kinds.
+// other reader with a reason that names both kinds; only a chart's root, which
+// may also be a version-1 database holding nothing but its chart, is read by
+// the migration's reader too.
 #include "model/archivefiles.h"
 #include "platform/localization.h"
 
@@ -45,6 +47,12 @@ TEST(ArchiveFiles, EachKindIsRecognisedAndReadOnlyByItsOwnReader)
                 if (file.kind == ArchiveKind::VersionOne) {
                     ASSERT_TRUE(lists) << lists.error().toStdString();
                     EXPECT_EQ(qsizetype(lists->size()), file.records);
+                } else if (file.kind == ArchiveKind::Chart) {
+                    // A root holding "accounts" alone: to the migration, a version-1 database of that one list.
+                    ASSERT_TRUE(lists) << lists.error().toStdString();
+                    ASSERT_EQ(lists->size(), 1u);
+                    EXPECT_EQ(lists->front().first, q("accounts"));
+                    EXPECT_EQ(lists->front().second.size(), file.records);
                 } else {
                     ASSERT_FALSE(lists) << "read as a version-1 database";
                     EXPECT_TRUE(lists.error().startsWith(q("The file is not a version-1 database."))) << lists.error().toStdString();

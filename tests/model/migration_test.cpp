@@ -1,5 +1,6 @@
 // Migrating the version-1 database into a new client: from its fixed place,
 // by hand, and refusing files that are no version-1 database.
+#include "model/archivefiles.h"
 #include "model/migration.h"
 #include "platform/alerts.h"
 #include "platform/paths.h"
@@ -177,7 +178,6 @@ TEST_F(Migrating, AFileThatIsNoVersionOneDatabaseAddsNoClient)
         {"cut.mdb", good.left(good.size() * 2 / 3), "«The file is damaged"},
         {"current.kxdb", archiveRecordList(q("clients"), {fullClient("Alpha")}), "«The file is not a version-1 database.»"},
         {"client.kxdb", archiveRecord(*fullClient("Alpha")), "«The file is not a version-1 database.»"},
-        {"chart.mdb", archiveRecordList(q("accounts"), accounts({{"1000", "Kasse"}})), "«The file is not a version-1 database.»"},
         {"tabinyears.mdb", versionOneDatabase(yearsHoldingATab), "«The list “"},
     };
     const QByteArray before = tree();
@@ -201,6 +201,32 @@ TEST_F(Migrating, AFileThatIsNoVersionOneDatabaseAddsNoClient)
     migration->migrateWithTag(3);
     EXPECT_EQ(alerts.last().title, q("«Error!»"));
     EXPECT_EQ(tree(), before);
+    expectNewCompanyUntouched();
+}
+
+TEST_F(Migrating, AVersionOneDatabaseHoldingOnlyItsChartBecomesAClientWithThatChart)
+{
+    start();
+    // Written as the chart export writes a chart, and as a version-1 database with one list.
+    const std::vector<std::pair<QString, RecordList>> lists = {
+        {q("accounts"), accounts({{"1000", "Kasse"}, {"4930", "Bürobedarf"}})}};
+    for (const auto& [name, bytes] : {std::pair{"chart.mdb", archiveRecordList(q("accounts"), lists[0].second)},
+                                      std::pair{"chart-only.kxdb", versionOneDatabase(lists)}}) {
+        SCOPED_TRACE(name);
+        const QString path = file(name);
+        ASSERT_TRUE(testsupport::writeFile(path, bytes));
+        const qsizetype before = clientCount();
+        alerts.clear();
+        EXPECT_TRUE(migration->migrateWithPath(path, Migration::manualCompanyValues()));
+        EXPECT_EQ(alerts.count(), 0);
+        ASSERT_EQ(clientCount(), before + 1);
+        expectMigrated(clientAt(before), "Migrated Company", lists);
+        // The archive import still takes such a file for a chart of accounts.
+        EXPECT_EQ(archiveKindOf(bytes), ArchiveKind::Chart);
+        const auto chart = readArchive(bytes, ArchiveKind::Chart);
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(chart->size(), 2);
+    }
     expectNewCompanyUntouched();
 }
 

@@ -215,7 +215,7 @@ TEST_F(TaxAdviserTest, AFolderThatCannotBeCreatedIsReportedAndNothingStarts)
     QFile::remove(QDir(folder()).absolutePath());
 }
 
-TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinning)
+TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinningAndNothingInFilesGoes)
 {
     const QString source = QDir(testsupport::home()).filePath(QStringLiteral("receipts"));
     QDir().mkpath(source + QStringLiteral("/a"));
@@ -232,22 +232,6 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinning)
     entryAt(2, 0)->setValue(QStringLiteral("filePath"), Value::string(QStringLiteral("/x/")));          // too short
     entryAt(2, 1)->setValue(QStringLiteral("filePath"), Value::string(source + QStringLiteral("/gone.pdf"))); // missing
 
-    // A file of an earlier run goes.
-    QDir().mkpath(file(QStringLiteral("Files")));
-    testsupport::writeFile(file(QStringLiteral("Files/old.pdf")), "old");
-    // "Files" as a link to somewhere else: the link goes, what it leads to stays.
-    const QString elsewhere = QDir(testsupport::home()).filePath(QStringLiteral("elsewhere"));
-    QDir().mkpath(elsewhere);
-    testsupport::writeFile(elsewhere + QStringLiteral("/keep.txt"), "keep");
-    QDir(file(QStringLiteral("Files"))).removeRecursively();
-    ASSERT_TRUE(QFile::link(elsewhere, file(QStringLiteral("Files"))));
-    controller->steuerberaterAction();
-    runUntilFinished();
-    EXPECT_EQ(testsupport::readFile(elsewhere + QStringLiteral("/keep.txt")), "keep");
-    EXPECT_FALSE(QFileInfo(file(QStringLiteral("Files"))).isSymLink());
-    QDir().mkpath(file(QStringLiteral("Files")));
-    testsupport::writeFile(file(QStringLiteral("Files/old.pdf")), "old");
-
     controller->steuerberaterAction();
     runUntilFinished();
     QStringList names = QDir(file(QStringLiteral("Files"))).entryList(QDir::Files);
@@ -256,6 +240,33 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinning)
     EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Files/receipt.pdf"))), "from the January entry of 9 Jan");
     // The entries keep their attachments.
     EXPECT_TRUE(QFile::exists(source + QStringLiteral("/a/receipt.pdf")));
+
+    // A second run: what the user put into "Files" for the adviser stays, and so
+    // do the copies of the first run, even when the attached file changed since.
+    testsupport::writeFile(file(QStringLiteral("Files/Notiz.txt")), "for the adviser");
+    QDir().mkpath(file(QStringLiteral("Files/Belege 2014")));
+    testsupport::writeFile(file(QStringLiteral("Files/Belege 2014/scan.pdf")), "scan");
+    testsupport::writeFile(source + QStringLiteral("/b/other.png"), "changed later");
+    controller->steuerberaterAction();
+    runUntilFinished();
+    names = QDir(file(QStringLiteral("Files"))).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Notiz.txt", "other.png", "receipt.pdf"}));
+    EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Files/Notiz.txt"))), "for the adviser");
+    EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Files/Belege 2014/scan.pdf"))), "scan");
+    EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Files/other.png"))), "png");
+    EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Files/receipt.pdf"))), "from the January entry of 9 Jan");
+
+    // "Files" as a link to a folder elsewhere: the link and what it leads to stay.
+    const QString elsewhere = QDir(testsupport::home()).filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+    testsupport::writeFile(elsewhere + QStringLiteral("/keep.txt"), "keep");
+    QDir(file(QStringLiteral("Files"))).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere, file(QStringLiteral("Files"))));
+    controller->steuerberaterAction();
+    runUntilFinished();
+    EXPECT_TRUE(QFileInfo(file(QStringLiteral("Files"))).isSymLink());
+    EXPECT_EQ(testsupport::readFile(elsewhere + QStringLiteral("/keep.txt")), "keep");
 }
 
 TEST_F(TaxAdviserTest, RevealAndMailReachTheWorkspace)

@@ -1,9 +1,10 @@
 // Every alert the program shows, made by the code that shows it: Escape and
-// the close button give the answer that changes nothing, and an alert none
-// of whose answers leaves everything as it was cannot be escaped.
+// the close button give the answer that changes nothing, an alert none of
+// whose answers leaves everything as it was cannot be escaped, and Return
+// gives the alert's default button.
 //
 // To add an alert: add its row to kKnown (title, start of the message, the
-// button that changes nothing), and make the alert show in one of the
+// button that changes nothing, the default button when it has several), and make the alert show in one of the
 // ...Alerts() functions below by running the operation that shows it, with
 // ScriptedAlerts::kEscape queued where the alert asks something. The test
 // fails for an alert shown without a row and for a row never shown.
@@ -81,23 +82,25 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-// One alert of the program: its title, the start of its message, and the
-// button that changes nothing (nullptr: none).
+// One alert of the program: its title, the start of its message, the button
+// that changes nothing (nullptr: none) and, for an alert of several buttons,
+// the default button Return gives (nullptr: the alert has a single button).
 struct Known {
     const char* title;
     const char* messageStart;
     const char* cancelButton;
+    const char* defaultButton = nullptr;
 };
 
 const Known kKnown[] = {
     // Start-up, database file and clients.
-    {"Sorry, But The Following Must Be Said", "DisclaimerMessage", nullptr},
+    {"Sorry, But The Following Must Be Said", "DisclaimerMessage", nullptr, "Yes, I make my own mistakes"},
     {"ERROR!", "THE BACKUP PATH IS NOT ACCESSIBLE", "OK"},
     {"CRITICAL ERROR!", "THE DATABASE PATH IS NOT ACCESSIBLE", "OK"},
     {"CRITICAL ERROR!", "The database file cannot be read.", "OK"},
     {"Error!", "The database could not be saved.", "OK"},
     {"Just A Friendly Reminder", "Please don't forget to make periodic backups", "OK"},
-    {"Delete Client", "Deleting clients is permanent", "Cancel"},
+    {"Delete Client", "Deleting clients is permanent", "Cancel", "Delete"},
     // Hand-over files opened with the program.
     {"Error!", "You need to setup brevalo properly first in order to make use of the GrandTotal import.", "OK"},
     {"Error!", "You need to setup brevalo properly first in order to make use of the Bill import.", "OK"},
@@ -108,7 +111,7 @@ const Known kKnown[] = {
     {"Error!", "The entry is incomplete. Please enter an amount.", "OK"},
     {"Error!", "The amount is not a number.", "OK"},
     {"Sorry!", "Balancing items for depreciations cannot be edited", "OK"},
-    {"Watch Out!", "This entry is part of a tab that has already been used", "Cancel"},
+    {"Watch Out!", "This entry is part of a tab that has already been used", "Cancel", "Cancel"},
     {"Error!", "\"abc\" is not a date.", "OK"},
     {"Error!", "No entry selected.", "OK"},
     {"Error!", "Account does not exist. Please check the number", "OK"},
@@ -116,11 +119,11 @@ const Known kKnown[] = {
     {"Hint", "Please use the 'File' menu commands for importing", "OK"},
     {"Hint", "This is the first time you 'drop' an entry into another tab.", "OK"},
     {"Error!", "Entry could not be copied.", "OK"},
-    {"Delete Entry", "Deleting entries is permanent", "Cancel"},
-    {"Delete Account", "Deleting accounts is permanent", "Cancel"},
-    {"Delete Category", "Deleting categories is permanent", "Cancel"},
-    {"Delete Template", "Deleting templates is permanent", "Cancel"},
-    {"Watch Out!", "The corresponding tab is already marked as used for a VAT declaration.", "Cancel"},
+    {"Delete Entry", "Deleting entries is permanent", "Cancel", "Delete"},
+    {"Delete Account", "Deleting accounts is permanent", "Cancel", "Delete"},
+    {"Delete Category", "Deleting categories is permanent", "Cancel", "Delete"},
+    {"Delete Template", "Deleting templates is permanent", "Cancel", "Delete"},
+    {"Watch Out!", "The corresponding tab is already marked as used for a VAT declaration.", "Cancel", "Cancel"},
     {"Error!", "Posten ist unvollständig ausgefüllt. Bitte Steuersatz angeben.", "OK"},
     {"Error!", "Bei dem ausgewählten Steuersatz ist die Aktion überflüssig.", "OK"},
     // The entry's receipt: the attachments folder missing, a copy that failed.
@@ -130,14 +133,14 @@ const Known kKnown[] = {
     {"Error!", "Please select a year.", "OK"},
     {"Error!", "You need to open a year first.", "OK"},
     {"Error!", "Please select a time period.", "OK"},
-    {"Delete Year", "Deleting years is permanent", "Cancel"},
-    {"Delete Tab", "Deleting tabs is permanent", "Cancel"},
+    {"Delete Year", "Deleting years is permanent", "Cancel", "Delete"},
+    {"Delete Tab", "Deleting tabs is permanent", "Cancel", "Delete"},
     // The VAT pre-return and Winston.
     {"Error!", "You need to create at least one entry first.", "OK"},
     {"Error!", "You need to create a tab and at least one entry first.", "OK"},
-    {"Error!", "No entries available in this tab", "Cancel"},
-    {"IMPORTANT!", "IF YOU MAKE USE OF DATEV", "OK, I know what I'm doing"},
-    {"Mark VAT Declaration As Created", "Do you want to use the numbers", nullptr},
+    {"Error!", "No entries available in this tab", "Cancel", "Cancel"},
+    {"IMPORTANT!", "IF YOU MAKE USE OF DATEV", "OK, I know what I'm doing", "OK, I know what I'm doing"},
+    {"Mark VAT Declaration As Created", "Do you want to use the numbers", nullptr, "Use brevalo's Numbers"},
     {"Hint!", "Du hast 'Nicht steuerbare Ums", "OK"},
     {"Error!", "The file for Winston could not be saved: Winston's outbox", "OK"},
     {"Error!", "The file for Winston could not be saved.\n", "OK"},
@@ -147,16 +150,17 @@ const Known kKnown[] = {
     // Exports: the tab's and the year's, the entry lists, a file that cannot be written.
     {"Error!", "The file \"", "OK"},
     {"Error!", "Please provide valid DATEV numbers in the Preferences.", "OK"},
-    {"\"EXTF_Tab.csv\" already exists. Do you want to replace it?", "A file with the same name already exists", "Cancel"},
+    {"\"EXTF_Tab.csv\" already exists. Do you want to replace it?", "A file with the same name already exists", "Cancel",
+     "Replace"},
     {"\"EXTF_Year.csv\" already exists. Do you want to replace it?", "A file with the same name already exists",
-     "Cancel"},
+     "Cancel", "Replace"},
     // Annual reports, the custom report's outputs (the same "Ooops!" as the annual
     // reports; its workbook's write failure is the exports' "The file \"") and the overview.
     {"Patience!", "Creating reports is a lot of work", "OK"},
     {"Ooops!", "Something went wrong while generating the reports.", "OK"},
     {"Error!", "Du hast keinerlei Abrechnungen angelegt.", "OK"},
     // The tax-adviser folder.
-    {"Success!", "brevalo has created a folder named", "OK"},
+    {"Success!", "brevalo has created a folder named", "OK", "OK"},
     {"Mist!", "Fehler beim Erstellen des Berichtes.", "OK"},
     {"Error!", "The folder “", "OK"},
     {"Error!", "The folder could not be handed to the mail program", "OK"},
@@ -176,7 +180,8 @@ const Known kKnown[] = {
      "OK"},
     {"Error!", "The GrandTotal file “Catalogue.brevo” cannot be imported. Invoice “R-3”: Its lines carry different",
      "OK"},
-    {"How do you want brevalo to handle the GrandTotal data?", "Should brevalo create just one single entry", "Cancel"},
+    {"How do you want brevalo to handle the GrandTotal data?", "Should brevalo create just one single entry", "Cancel",
+     "Create one invoice…"},
     {"Hint!", "Another import is waiting for your confirmation. Import or cancel it first, then hand the GrandTotal",
      "OK"},
     {"Error!", "You've selected 'Paid' to be used as the entry date for imported GrandTotal items", "OK"},
@@ -214,30 +219,34 @@ const Known kKnown[] = {
      "OK"},
     {"Error!", "Transaction 2 (“Miete | März”) has no value date", "OK"},
     {"Error!", "There is no account “Porto” in the chart of accounts.", "OK"},
-    // Side ledgers: cash book, inventory (their questions share ledgerConfirm and
+    // Side ledgers: cash book, inventory, depreciation (their questions share
     // ledgerConfirmCancelDefault, their messages ledgerAlert).
     {"Error!", "In order to copy an entry into the ledger", "OK"},
     {"Error!", "In order to deposit cash", "OK"},
-    {"Watch Out!", "Deleting complete years is not recommended.", "Cancel"},
-    {"Warning!", "Deleting inventory items is permanent", "Cancel"},
-    {"Warning!", "Deleting depreciation entries is permanent", "Cancel"},
+    {"Watch Out!", "Entry was already copied into the ledger.", "Cancel", "Cancel"},
+    {"Watch Out!", "Deleting complete years is not recommended.", "Cancel", "Cancel"},
+    {"Watch Out!", "Deleting ledger entries is not recommended.", "Cancel", "Cancel"},
+    {"Watch Out!", "The entry was already used to create an inventory item.", "Cancel", "Cancel"},
+    {"Warning!", "Deleting inventory items is permanent", "Cancel", "Cancel"},
+    {"Watch Out!", "The entry was already used to create a depreciation entry.", "Cancel", "Cancel"},
+    {"Warning!", "Deleting depreciation entries is permanent", "Cancel", "Cancel"},
     // Archives and the version-1 migration.
-    {"Watch Out!", "You are about to replace your brevalo database.", "Cancel"},
-    {"Watch Out!", "You are about to replace your brevalo chart of accounts.", "Cancel"},
+    {"Watch Out!", "You are about to replace your brevalo database.", "Cancel", "Import…"},
+    {"Watch Out!", "You are about to replace your brevalo chart of accounts.", "Cancel", "Importieren …"},
     {"Error!", "The file “", "OK"},
     {"Database Imported", "The imported clients are saved from now on.", "OK"},
     {"Datenbank Migration", "", "OK"},
-    {"Datenbank gefunden!", "Es wurde eine alte Datenbank gefunden.", "Von Hand auswählen …"},
-    {"Error!", "Es wurde keine alte Datenbank gefunden.", "Cancel"},
+    {"Datenbank gefunden!", "Es wurde eine alte Datenbank gefunden.", "Von Hand auswählen …", "Automatisch migrieren"},
+    {"Error!", "Es wurde keine alte Datenbank gefunden.", "Cancel", "Alte Datenbank auswählen …"},
     // Data folders.
     {"Warning!", "Using a custom database path is not recommended.", "OK"},
     {"Error!", "The path to your database can't be identical to the backup path.", "OK"},
-    {"This folder already holds a Selvano database.", "When Selvano saves next", "Cancel"},
+    {"This folder already holds a Selvano database.", "When Selvano saves next", "Cancel", "Use Folder"},
     {"Error!", "The backup could not be made:", "OK"},
     // Charts of accounts.
-    {"Kompletten DATEV Kontenrahmen (SK04) laden", "Du bist dabei", "Cancel"},
-    {"Standard DATEV Kontenrahmen (nach SK04) laden", "Du bist dabei", "Cancel"},
-    {"Minimal Kontenrahmen laden", "Du bist dabei", "Cancel"},
+    {"Kompletten DATEV Kontenrahmen (SK04) laden", "Du bist dabei", "Cancel", "Komplettes Set"},
+    {"Standard DATEV Kontenrahmen (nach SK04) laden", "Du bist dabei", "Cancel", "Standard Set"},
+    {"Minimal Kontenrahmen laden", "Du bist dabei", "Cancel", "Minimal Set"},
     {"Import Accounts From CSV File", "There are no standards for CSV files", "OK"},
     {"Error!", "The selected CSV file is either empty", "OK"},
     {"Some Rows Were Left Out", "", "OK"},
@@ -256,10 +265,10 @@ const Known kKnown[] = {
     {"Error!", "Bitte eine gültige Email Adresse angeben.", "OK"},
     {"Error!", "Bitte die Internetverbindung überprüfen", "OK"},
     {"Erfolg!", "Danke für das Anmelden.", "OK"},
-    {"CHECK_FOR_UPDATES_TITLE", "CHECK_FOR_UPDATES_TEXT", "Cancel"},
+    {"CHECK_FOR_UPDATES_TITLE", "CHECK_FOR_UPDATES_TEXT", "Cancel", "OK"},
     {"UP_TO_DATE_TITLE", "UP_TO_DATE_TEXT", "OK"},
     {"UPDATE_ERROR_TITLE", "UPDATE_ERROR_TEXT", "OK"},
-    {"Update available!", "", "Cancel"},
+    {"Update available!", "", "Cancel", "Download…"},
 };
 
 // The table row of a shown alert; the longest matching message start wins.
@@ -966,8 +975,27 @@ protected:
         alerts.queueAnswer(ScriptedAlerts::kEscape);
         cashBook.deleteCashBook();
         EXPECT_EQ(ctl.cashBookController->arrangedCount(), 1);
+        const RecordPtr line = Record::create(RecordType::CashBookItem);
+        ctl.cashBookItemsController->addObject(line);
+        ctl.cashBookItemsController->setSelectedObjects({line});
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        cashBook.deleteCashBookItem();
+        EXPECT_EQ(ctl.cashBookItemsController->arrangedCount(), 1);
+
+        // An entry already copied into each ledger: the question before copying it again.
+        const RecordPtr used = entryWith({1, 1, 1.9f, -11.9f});
+        for (const char* mark : {"misc7", "misc8", "misc9"})
+            used->setValue(q(mark), Value::string(q("used")));
+        addTab(q("Ledgers"), {used});
+        ctl.itemsController->setSelectedObjects({used});
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        cashBook.openAddCashBookItem();
 
         AllowanceController allowances(services, ctl);
+        settings.setBool(q("isFirstDepreciationSetupDone"), true);
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        allowances.openAllowanceAddSheet();
+        EXPECT_FALSE(allowances.isAddSheetOpen());
         const RecordPtr asset = Record::create(RecordType::Allowance);
         ctl.allowancesController->addObject(asset);
         ctl.allowancesController->setSelectedObjects({asset});
@@ -976,6 +1004,8 @@ protected:
         EXPECT_EQ(ctl.allowancesController->arrangedCount(), 1);
 
         InventoryController inventory(services, ctl);
+        alerts.queueAnswer(ScriptedAlerts::kEscape);
+        inventory.openItemAddWindow();
         const RecordPtr item = Record::create(RecordType::InventoryItem);
         ctl.inventoryController->addObject(item);
         ctl.inventoryController->setSelectedObjects({item});
@@ -1062,7 +1092,7 @@ QMessageBox* visibleMessageBox()
 
 } // namespace
 
-TEST_F(AlertCatalogue, EscapeAndCloseGiveTheCancellingAnswerOfEveryAlert)
+TEST_F(AlertCatalogue, EscapeAndCloseGiveTheCancellingAnswerAndReturnTheDefaultOfEveryAlert)
 {
     delegateAlerts();
     archiveAlerts();
@@ -1108,8 +1138,16 @@ TEST_F(AlertCatalogue, EscapeAndCloseGiveTheCancellingAnswerOfEveryAlert)
         } else {
             EXPECT_FALSE(index) << what << " escapes to " << buttons.at(index.value_or(0)).toStdString();
         }
-        // What the alert panel does with Escape and its close button.
-        for (const bool escape : {true, false}) {
+        // The default button: the first one.
+        const QString defaultButton = k->defaultButton ? q(k->defaultButton) : buttons.front();
+        if (!k->defaultButton) {
+            EXPECT_EQ(buttons.size(), 1) << what << ": an alert of several buttons needs its default in the table";
+        }
+        EXPECT_EQ(buttons.front(), defaultButton) << what;
+        // What the alert panel does with Escape, its close button and Return.
+        enum class Key { Escape, Close, Return };
+        for (const Key key : {Key::Escape, Key::Close, Key::Return}) {
+            const char* const how = key == Key::Escape ? " Escape" : key == Key::Close ? " close" : " Return";
             bool stayedOpen = false;
             QTimer::singleShot(0, [&] {
                 QMessageBox* box = visibleMessageBox();
@@ -1117,8 +1155,10 @@ TEST_F(AlertCatalogue, EscapeAndCloseGiveTheCancellingAnswerOfEveryAlert)
                     ADD_FAILURE() << "no box for " << what;
                     return;
                 }
-                if (escape)
+                if (key == Key::Escape)
                     QTest::keyClick(box, Qt::Key_Escape);
+                else if (key == Key::Return)
+                    QTest::keyClick(box, Qt::Key_Return);
                 else
                     box->close();
                 stayedOpen = box->isVisible();
@@ -1126,10 +1166,14 @@ TEST_F(AlertCatalogue, EscapeAndCloseGiveTheCancellingAnswerOfEveryAlert)
                     box->buttons().front()->click();
             });
             const int answer = service.runModal(a);
-            EXPECT_EQ(stayedOpen, k->cancelButton == nullptr) << what << (escape ? " Escape" : " close");
+            if (key == Key::Return) {
+                EXPECT_FALSE(stayedOpen) << what << how;
+                EXPECT_EQ(answer, alertResultForButtonIndex(int(buttons.indexOf(defaultButton)))) << what << how;
+                continue;
+            }
+            EXPECT_EQ(stayedOpen, k->cancelButton == nullptr) << what << how;
             if (k->cancelButton) {
-                EXPECT_EQ(answer, alertResultForButtonIndex(int(buttons.indexOf(q(k->cancelButton)))))
-                    << what << (escape ? " Escape" : " close");
+                EXPECT_EQ(answer, alertResultForButtonIndex(int(buttons.indexOf(q(k->cancelButton))))) << what << how;
             }
         }
     }

@@ -241,7 +241,7 @@ TEST_F(UpdateCheck, AMissingSettingIsAskedFor)
 
 TEST_F(UpdateCheck, TheSameVersionIsSilentAtStartUpAndUpToDateFromTheMenu)
 {
-    for (const char* same : {"4.0", " 4.0\n", "4.0.0", "04.00"}) {
+    for (const char* same : {"4.0"}) {
         ts.alerts.clear();
         server.setAnswer(kCollectivePath, 200, offering(same));
         checkedBefore(true, 2 * 86400.0);
@@ -261,7 +261,8 @@ TEST_F(UpdateCheck, TheSameVersionIsSilentAtStartUpAndUpToDateFromTheMenu)
 TEST_F(UpdateCheck, AnotherVersionBringsTheNoticeWithTheNotesAndDownloadOpensTheFixedAddress)
 {
     server.setAnswer(kNotesPath, 200, "Version 5.0:\n- 100% mehr Übersicht, %1 %@ %s\n");
-    for (const char* other : {"5.0", "3.9", "4.0.1", "4.0b2"}) {
+    // Versions compare as texts: whatever differs from "4.0" in a character is another version.
+    for (const char* other : {"5.0", "3.9", "4.0.1", "4.0b2", "4.0.0", "04.00", " 4.0\n"}) {
         for (const bool download : {true, false}) {
             ts.alerts.clear();
             workspace.clear();
@@ -562,13 +563,25 @@ TEST(UpdateCheckVersions, SameVersion)
         const char* b;
         bool same;
     } cases[] = {
-        {"4.0", "4.0", true},     {"4.0", "4.0.0", true},  {" 4.0 ", "4.0", true}, {"4", "4.0.0", true},
-        {"4.01", "4.1", true},    {"4.0", "4.0.1", false}, {"4.0", "3.9", false},  {"4.10", "4.1", false},
-        {"4.0b2", "4.0", false},  {"4.0b2", "4.0b2", true}, {"4.0 beta", "4.0", false}, {"", "4.0", false},
-        {"4..0", "4.0", false},   {"v4.0", "4.0", false},
+        {"4.0", "4.0", true},     {"4.0.0", "4.0", false}, {" 4.0 ", "4.0", false}, {"4.0\n", "4.0", false},
+        {"4", "4.0", false},      {"4.01", "4.1", false},  {"4.0", "4.0.1", false},  {"4.0", "3.9", false},
+        {"4.10", "4.1", false},   {"4.0b2", "4.0", false}, {"4.0b2", "4.0b2", true}, {"4.0 beta", "4.0", false},
+        {"", "4.0", false},       {"4..0", "4.0", false},  {"v4.0", "4.0", false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(WyUpdateChecker::sameVersion(q(c.a), q(c.b)), c.same) << c.a << " / " << c.b;
+        // What the check makes of a description offering `a` to a program running `b`.
+        const auto result = WyUpdateChecker::resultForDescription(
+            Dict{{q("productVersion"), Value::string(q(c.a))}, {q("productPageURL"), Value::string(q("https://x/"))}},
+            q(c.b));
+        if (q(c.a).trimmed().isEmpty()) {
+            EXPECT_EQ(result.kind, WyUpdateChecker::Result::Kind::Error) << c.a;
+            continue;
+        }
+        EXPECT_EQ(result.kind, c.same ? WyUpdateChecker::Result::Kind::UpToDate : WyUpdateChecker::Result::Kind::Offered)
+            << c.a << " / " << c.b;
+        EXPECT_EQ(result.version, q(c.a));
+    }
 }
 
 } // namespace
