@@ -268,11 +268,19 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     // ---- shared popover: the settings of new entries ----
     auto* settingsButton = button("itemSettingsButton", "Settings");
     connect(settingsButton, &QPushButton::clicked, this, [this, settingsButton] { emit popoverRequested(6, settingsButton); });
+    // The entry's own DATEV data, and the short help beside the drawer's long one.
+    auto* datevButton = button("itemDatevButton", "DATEV");
+    datevButton->setText(datevButton->text() + QStringLiteral("\u2026"));
+    connect(datevButton, &QPushButton::clicked, this,
+            [this, datevButton] { emit popoverRequested(popovertag::Datev, datevButton); });
+    auto* helpPopover = popoverButton("itemHelpPopoverButton", "Quick help", popovertag::EntryHelp);
+    helpPopover->setText(QStringLiteral("?"));
     // ---- end shared popover ----
     connect(edit, &QPushButton::clicked, m_c, &AddController::editItem);
     connect(calculate, &QPushButton::clicked, m_c, &AddController::calculateItem);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {help, settingsButton, m_templateButton, m_previousButton, m_nextButton})
+    buttons->addWidget(helpPopover);
+    for (QPushButton* b : {help, settingsButton, datevButton, m_templateButton, m_previousButton, m_nextButton})
         buttons->addWidget(b);
     m_ledgerButtons = new QHBoxLayout;
     buttons->addLayout(m_ledgerButtons);
@@ -453,57 +461,6 @@ void ItemWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         m_c->windowDidBecomeKey();
-}
-
-// ---- welcome sheet ---------------------------------------------------------------------
-
-WelcomeSheet::WelcomeSheet(AddController* controller, QWidget* mainWindow)
-    : QDialog(mainWindow), m_c(controller)
-{
-    setObjectName(QStringLiteral("welcomeWindow"));
-    setWindowModality(Qt::WindowModal);
-    const Localizer* l = m_c->services().localizer;
-    const auto loc = [l](const char* k) { return l ? l->text(key(k)) : key(k); };
-    setWindowTitle(loc("Welcome"));
-
-    auto* text = new QLabel(loc("WelcomeText"), this);
-    text->setWordWrap(true);
-    auto* dontShow = new QCheckBox(loc("Do not show this again"), this);
-    dontShow->setObjectName(QStringLiteral("dontShowWelcomeCheckBox"));
-    SettingsStore* settings = m_c->services().settings;
-    dontShow->setChecked(settings->boolValue(key("prefsAlwaysShowWelcomeSheet")));
-    connect(dontShow, &QCheckBox::toggled, this,
-            [settings](bool on) { settings->setBool(key("prefsAlwaysShowWelcomeSheet"), on); });
-    auto* start = new QPushButton(loc("Start"), this);
-    start->setObjectName(QStringLiteral("closeWelcomeButton"));
-    start->setDefault(true);
-    auto* quit = new QPushButton(loc("Quit"), this);
-    quit->setObjectName(QStringLiteral("quitButton"));
-    connect(start, &QPushButton::clicked, m_c, &AddController::closeWelcomeSheet);
-    connect(quit, &QPushButton::clicked, m_c, &AddController::quitApp);
-    connect(this, &QDialog::rejected, m_c, &AddController::closeWelcomeSheet);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(dontShow);
-    buttons->addStretch(1);
-    buttons->addWidget(quit);
-    buttons->addWidget(start);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addLayout(buttons);
-
-    connect(m_c, &AddController::welcomeSheetChanged, this, [this] {
-        if (m_c->isWelcomeSheetShown()) {
-            if (QWidget* w = parentWidget()) {
-                w->show();
-                w->raise();
-                w->activateWindow();
-            }
-            open();
-        } else if (isVisible()) {
-            hide();
-        }
-    });
 }
 
 } // namespace selvano
