@@ -64,5 +64,13 @@
             <source>The bank or cash account the DATEV export books entries against, unless an entry has its own DATEV data.</source>
             <translation>Das Bank- oder Kassenkonto, gegen das der DATEV-Export die Posten bucht, wenn ein Posten keine eigenen DATEV-Angaben hat.</translation>
         </message>
+        <message>
+            <source>JournalHelpText</source>
+            <translation>Die Jahresberichte gelten für das im Hauptfenster ausgewählte Jahr.
+
+Umsätze: Einnahmen und Ausgaben jeder Abrechnung. Übersicht: alle Posten des Jahres. Steuern: die Umsatzsteuer jeder Abrechnung nach Steuersatz, mit den Zahlungen der als abgegeben markierten Voranmeldungen. Gewinnermittlung: Einnahmen und Ausgaben nach Konten.
+
+Vorschau zeigt den gewählten Bericht, Drucken druckt ihn, Exportieren schreibt die Posten des Jahres im daneben gewählten Format.</translation>
+        </message>
     </context>
 </TS>

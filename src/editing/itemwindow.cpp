@@ -147,6 +147,10 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     kindRow->addWidget(m_expense);
     kindRow->addWidget(m_income);
     kindRow->addStretch(1);
+    // The short help in the shared popover, beside the drawer's long one.
+    auto* helpPopover = popoverButton("itemHelpPopoverButton", "Quick help", popovertag::EntryHelp);
+    helpPopover->setText(QStringLiteral("?"));
+    kindRow->addWidget(helpPopover);
     form->addRow(QString(), kindRow);
 
     m_sign = new QLabel(this);
@@ -240,6 +244,15 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     accountRow->addWidget(m_accountPopUp, 1);
     accountRow->addWidget(m_indicator);
     accountRow->addWidget(popoverButton("accountPopoverButton", "Choose an account", popovertag::Accounts));
+    // ---- shared popover: the entry's own DATEV contra account and tax key ----
+    auto* datevButton = new QPushButton(loc("DATEV") + QStringLiteral("\u2026"), this);
+    datevButton->setObjectName(QStringLiteral("itemDatevButton"));
+    datevButton->setToolTip(loc("DATEV settings"));
+    datevButton->setAutoDefault(false);
+    connect(datevButton, &QPushButton::clicked, this,
+            [this, datevButton] { emit popoverRequested(popovertag::Datev, datevButton); });
+    accountRow->addWidget(datevButton);
+    // ---- end shared popover ----
     form->addRow(loc("Account"), accountRow);
 
     form->addRow(loc("Comment"), bindText("commentField", "comment"));
@@ -268,19 +281,11 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     // ---- shared popover: the settings of new entries ----
     auto* settingsButton = button("itemSettingsButton", "Settings");
     connect(settingsButton, &QPushButton::clicked, this, [this, settingsButton] { emit popoverRequested(6, settingsButton); });
-    // The entry's own DATEV data, and the short help beside the drawer's long one.
-    auto* datevButton = button("itemDatevButton", "DATEV");
-    datevButton->setText(datevButton->text() + QStringLiteral("\u2026"));
-    connect(datevButton, &QPushButton::clicked, this,
-            [this, datevButton] { emit popoverRequested(popovertag::Datev, datevButton); });
-    auto* helpPopover = popoverButton("itemHelpPopoverButton", "Quick help", popovertag::EntryHelp);
-    helpPopover->setText(QStringLiteral("?"));
     // ---- end shared popover ----
     connect(edit, &QPushButton::clicked, m_c, &AddController::editItem);
     connect(calculate, &QPushButton::clicked, m_c, &AddController::calculateItem);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(helpPopover);
-    for (QPushButton* b : {help, settingsButton, datevButton, m_templateButton, m_previousButton, m_nextButton})
+    for (QPushButton* b : {help, settingsButton, m_templateButton, m_previousButton, m_nextButton})
         buttons->addWidget(b);
     m_ledgerButtons = new QHBoxLayout;
     buttons->addLayout(m_ledgerButtons);

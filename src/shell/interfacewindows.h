@@ -93,8 +93,8 @@ private:
     void closeWelcomeView();
     SettingsStore* m_settings = nullptr;
     SharedControllers m_ctl;
-    QPointer<QTableView> m_accountsSetup;
-    QPointer<QTableView> m_groupsSetup;
+    QTableView* m_accountsSetup = nullptr; // children of the welcome window
+    QTableView* m_groupsSetup = nullptr;
     QPointer<QWidget> m_quitButton;
     std::function<void()> m_startupClose;
     std::function<void()> m_startupQuit;

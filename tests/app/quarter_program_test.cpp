@@ -71,6 +71,7 @@ QByteArray quarterSettings()
 <key>isWelcomeerShown</key><true/>
 <key>isClientSetupDone</key><true/>
 <key>5StartEver</key><true/>
+<key>firstStartEver</key><true/>
 <key>prefsAlwaysShowWelcomeSheet</key><true/>
 <key>prefsAlwaysShowItemHelpDawer</key><false/>
 <key>firstStepsDone</key><true/>
@@ -123,8 +124,10 @@ TEST(QuarterProgram, TheFiledMarkOwnDatevDataAndTheDefaultContraAccountReachRepo
 
     // The tab report of the filed tab: the declaration with its date and the booked figures
     // (output VAT 190.00, input VAT 19.00 + 7.00 = 26.00, balance 164.00).
+    // (The driver keeps a copy of the page as it was right after the mark: the tab export's overview
+    // writes over the same render file later.)
     const QString support = Paths().supportFolder();
-    const QString tabReport = QString::fromUtf8(testsupport::readFile(support + k("PDFPreviewTab.html")));
+    const QString tabReport = QString::fromUtf8(testsupport::readFile(exports + k("/tabreport.html")));
     EXPECT_TRUE(tabReport.contains(k("VAT Declaration Created on: "))) << tabReport.toStdString();
     EXPECT_FALSE(tabReport.contains(k("not yet declared"))) << tabReport.toStdString();
     for (const char* figure : {"190,00", "26,00", "164,00"})
@@ -156,4 +159,48 @@ TEST(QuarterProgram, TheFiledMarkOwnDatevDataAndTheDefaultContraAccountReachRepo
     EXPECT_TRUE(paper->flag(k("customDatevData")));
     EXPECT_EQ(paper->text(k("customDatevAccount")), k("1600"));
     EXPECT_EQ(paper->text(k("customDatevKey")), k("2"));
+}
+
+// A new user's start: the welcome sheet of the start-up leads on to the set-up
+// assistant, whose accounts table takes a new account; the program saves it.
+TEST(QuarterProgram, TheStartUpWelcomeSheetLeadsToTheAssistant)
+{
+    const QString home = testsupport::home();
+    QDir(home + k("/.config/brevalo")).removeRecursively();
+    QDir(home + k("/.local/share/brevalo")).removeRecursively();
+    QByteArray settings = quarterSettings();
+    settings.replace("<key>prefsAlwaysShowWelcomeSheet</key><true/>", "<key>prefsAlwaysShowWelcomeSheet</key><false/>");
+    ASSERT_TRUE(testsupport::writeFile(home + k("/.config/brevalo/brevalo.plist"), settings));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), quarterDatabase()));
+
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("LANG"), k("de_DE.UTF-8"));
+    env.insert(k("SELVANO_DRIVE_WELCOME"), k("1"));
+    process.setProcessEnvironment(env);
+    process.start(k(SELVANO_DRIVEN_PROGRAM));
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const bool ended = process.waitForFinished(60000);
+    const std::string output = process.readAll().toStdString();
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    ASSERT_TRUE(ended) << output;
+    EXPECT_EQ(process.exitCode(), 0) << output;
+    for (const char* said : {"driver: welcome sheet shown", "driver: set-up assistant shown",
+                             "driver: account added in the assistant", "driver: welcome sheet closed"})
+        EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
+
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordList& accounts = clients->first()->records(k("accounts"));
+    ASSERT_FALSE(accounts.isEmpty());
+    bool found = false;
+    for (const RecordPtr& a : accounts)
+        found |= a->text(k("number")) == k("1800");
+    EXPECT_TRUE(found);
+    const QByteArray saved = testsupport::readFile(home + k("/.config/brevalo/brevalo.plist"));
+    EXPECT_TRUE(saved.contains("isSetupDone")) << saved.toStdString();
 }

@@ -153,7 +153,7 @@ TEST_F(ExportWritersTest, DatevFileGoesBesideTheChosenOneWithThePrefix)
     const QByteArray bytes = testsupport::readFile(folder + QStringLiteral("/EXTF_Tab.csv"));
     EXPECT_TRUE(bytes.startsWith("\"EXTF\";300;21;\"Buchungsstapel\";2;20150301120000000;;\"\";\"\";\"\";1001;1;20150101;8;"
                                  "20150201;20150228;\"Abrechnung Selvano\";\"XY\";1;0;;\"EUR\";;;;\r\n"));
-    EXPECT_TRUE(bytes.contains("\r\n119,00;\"S\";\"\";;;\"\";4930;1000;\"3\";0102;\"B-001\";\"R-17\";;\"B\xFCrobedarf\";;\"\";"));
+    EXPECT_TRUE(bytes.contains("\r\n119,00;\"S\";\"\";;;\"\";4930;1000;\"9\";0102;\"B-001\";\"R-17\";;\"B\xFCrobedarf\";;\"\";"));
     EXPECT_TRUE(bytes.endsWith(";\"\";;\r\n"));
     EXPECT_TRUE(log.lines().contains(QStringLiteral("error: ")));
 
@@ -327,7 +327,7 @@ TEST_F(ExportWritersTest, DatevKeysAndContraAccountsAsPythonReadsThem)
     ASSERT_EQ(lines.size(), qsizetype(std::size(cases)) + 1) << out.toStdString();
     for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         const Case& c = cases[i];
-        const QString expected = QStringLiteral("%1|4930|1800|%2").arg(c.kind == 1 ? u'S' : u'H').arg(QLatin1String(c.key));
+        const QString expected = QStringLiteral("%1|4930|1800|%2").arg(c.kind == 1 ? QStringLiteral("S") : QStringLiteral("H")).arg(QLatin1String(c.key));
         EXPECT_EQ(lines[i], expected) << "kind " << c.kind << " tag " << c.tag;
     }
     EXPECT_EQ(lines.last(), QStringLiteral("S|4930|1600|3"));

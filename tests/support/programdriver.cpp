@@ -33,7 +33,11 @@
 // the preferences, gives the first entry its own DATEV data in the entry window's popover,
 // books the VAT pre-return and marks it as filed, tries to edit the second entry, makes the
 // taxes report and exports the tab as DATEV into that folder; then it quits.
+// With SELVANO_DRIVE_WELCOME set, it waits for the welcome sheet of the start-up, goes on to
+// the set-up assistant, adds the account 1800 in its table, finishes and closes; then it quits.
 #include <functional>
+
+#include "platform/paths.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -491,6 +495,10 @@ void driveQuarter(QWidget* main, const QString& folder)
     QTest::keyClick(contra, Qt::Key_Return);
     emit contra->editingFinished();
     shoot(prefs, "prefs-taxes");
+    if (auto* general = prefs->findChild<QAction*>(QStringLiteral("GeneralItemIdentifier"))) {
+        general->trigger();
+        shoot(prefs, "prefs-general");
+    }
     prefs->close();
     say("default contra account typed");
 
@@ -540,6 +548,9 @@ void driveQuarter(QWidget* main, const QString& folder)
     say(filed->isChecked() ? "marked as filed" : "not marked");
     click(childOf<QPushButton>(vat, "changeAlLCalculatesButton")); // the tab report again
     QTest::qWait(300);
+    // A copy of the tab report as it is now: later pages write over its render file.
+    QFile::copy(selvano::Paths().supportFolder() + QStringLiteral("PDFPreviewTab.html"),
+                folder + QStringLiteral("/tabreport.html"));
     shoot(vat, "voranmeldung-filed");
     vat->close();
 
@@ -587,6 +598,50 @@ void driveQuarter(QWidget* main, const QString& folder)
 }
 // ---- end a quarter's controls ----
 
+
+// ---- the start-up's welcome sheet and the set-up assistant ----
+// The welcome sheet of the start-up leads to the assistant, whose table takes a
+// new account typed in place; Finish and Close end the sheet.
+void driveWelcome(QWidget* main)
+{
+    QWidget* welcome = nullptr;
+    for (int i = 0; i < 50 && !(welcome && welcome->isVisible()); ++i) {
+        QTest::qWait(100);
+        welcome = topLevel("welcomeWindow");
+        if (!welcome)
+            welcome = childOf<QWidget>(main, "welcomeWindow");
+    }
+    if (!welcome || !welcome->isVisible()) {
+        say("no welcome sheet");
+        return;
+    }
+    say("welcome sheet shown");
+    shoot(welcome, "welcome");
+    click(childOf<QPushButton>(welcome, "assistantButton"));
+    QWidget* assistant = childOf<QWidget>(welcome, "assiView");
+    auto* accounts = childOf<QTableView>(welcome, "accountsTableSetup");
+    if (!assistant || assistant->isHidden() || !accounts) {
+        say("no set-up assistant");
+        return;
+    }
+    say("set-up assistant shown");
+    click(childOf<QPushButton>(welcome, "addAccountSetupButton"));
+    auto* editor = qobject_cast<QLineEdit*>(accounts->indexWidget(accounts->currentIndex()));
+    if (editor) {
+        QTest::keyClicks(editor, QStringLiteral("1800"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(50);
+        say("account added in the assistant");
+    } else {
+        say("no account row in edit");
+    }
+    shoot(welcome, "assistant");
+    click(childOf<QPushButton>(welcome, "finishAssiButton"));
+    click(childOf<QPushButton>(welcome, "closeWelcomeButton"));
+    say(welcome->isVisible() ? "welcome sheet still open" : "welcome sheet closed");
+}
+// ---- end the start-up's welcome sheet ----
+
 // A file dragged from the file manager onto a drop view; says whether it was taken.
 bool dropFile(QWidget* drop, const QString& file)
 {
@@ -616,6 +671,7 @@ void driveProgram()
         {"SELVANO_DRIVE_MONEYMONEY", importMoneyMoney},
         {"SELVANO_DRIVE_GRANDTOTAL", importGrandTotal},
         {"SELVANO_DRIVE_QUARTER", driveQuarter},
+        {"SELVANO_DRIVE_WELCOME", [](QWidget* w, const QString&) { driveWelcome(w); }},
     };
     for (const auto& [variable, road] : roads) {
         if (!main || !qEnvironmentVariableIsSet(variable))
