@@ -180,7 +180,7 @@ void QtInterfaceWindows::buildWelcomeWindow()
         auto* l = new QVBoxLayout(m_assiView);
         l->setSpacing(12);
         l->addWidget(heading(text(QStringLiteral("Set-up Assistant")), m_assiView));
-        l->addWidget(paragraph(text(QStringLiteral("AssistantText")), m_assiView), 1);
+        l->addWidget(paragraph(text(QStringLiteral("AssistantText")), m_assiView));
         // The client's accounts and categories, added in place.
         const auto quickTable = [this](const char* name, ArrayController* controller, const QStringList& keys,
                                        const QStringList& titles, const char* addName, const QString& heading,

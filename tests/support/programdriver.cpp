@@ -528,6 +528,7 @@ void driveQuarter(QWidget* main, const QString& folder)
     QTest::keyClicks(childOf<QLineEdit>(datev, "customDatevKey"), QStringLiteral("2"));
     shoot(datev->window(), "datev-popover");
     QTest::keyClick(datev->window(), Qt::Key_Escape);
+    shoot(entry, "entry-datev");
     click(childOf<QPushButton>(entry, "okButton"));
     say(qPrintable(QStringLiteral("own DATEV data for %1").arg(edited)));
 
@@ -562,6 +563,24 @@ void driveQuarter(QWidget* main, const QString& folder)
     if (entry->isVisible())
         click(childOf<QPushButton>(entry, "cancelButton"));
 
+    // The tab window: its help drawer with the box of its setting, the files pane.
+    if (auto* tabs = childOf<QTableView>(main, "listsTable")) {
+        emit tabs->doubleClicked(tabs->model()->index(0, 0));
+        QTest::qWait(100);
+        QWidget* tabWindow = childOf<QWidget>(main, "listWindow");
+        if (tabWindow && tabWindow->isVisible()) {
+            if (auto* help = childOf<QPushButton>(tabWindow, "tabHelpButton"))
+                click(help);
+            shoot(tabWindow, "tabwindow-help");
+            if (auto* panes = childOf<QTabWidget>(tabWindow, "panes")) {
+                panes->setCurrentIndex(1);
+                shoot(tabWindow, "tabwindow-files");
+                panes->setCurrentIndex(0);
+            }
+            click(childOf<QPushButton>(tabWindow, "doneButton"));
+        }
+    }
+
     // The taxes report of the year.
     childOf<QPushButton>(main, "journalButton")->click();
     QTest::qWait(200);
@@ -569,6 +588,8 @@ void driveQuarter(QWidget* main, const QString& folder)
     if (!journal)
         journal = childOf<QWidget>(main, "journalWindow");
     if (journal && journal->isVisible()) {
+        click(childOf<QPushButton>(journal, "journalHelpButton"));
+        shoot(journal, "journal-help");
         click(childOf<QPushButton>(journal, "steuerButton"));
         click(childOf<QPushButton>(journal, "previewButton"));
         QTest::qWait(1500);
