@@ -3,6 +3,7 @@
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace selvano {
@@ -65,8 +66,12 @@ QString currencyText(const ChartPageInput& in)
 
 QString stringFromNumberWithoutComma(float value)
 {
-    // Six decimals with a point, as the chart script reads them, in every session.
-    return QString::number(double(value), 'f', 6);
+    // Six decimals with a point, as the chart script reads them, in every session. A negative
+    // zero keeps its sign, as the page has always shown it (the sums of no expenses).
+    QString text = QString::number(double(value), 'f', 6);
+    if (std::signbit(value) && !text.startsWith(u'-'))
+        text.prepend(u'-');
+    return text;
 }
 
 QString chartOpenItemsBlock(const ChartPageInput& in)
