@@ -330,7 +330,11 @@ public:
 
         // ---- Entry editor: the new-entry command, double clicks on entries, the entry window, the welcome sheet.
         itemWindow = new ItemWindow(addController, window);
-        welcomeSheet = new WelcomeSheet(addController, window);
+        // The start-up's welcome sheet is the welcome window: its assistant button leads on to the set-up assistant.
+        interfaceWindows->setStartupSheetHandlers([this] { addController->closeWelcomeSheet(); },
+                                                  [this] { addController->quitApp(); });
+        connect(addController, &AddController::welcomeSheetChanged, this,
+                [this] { interfaceWindows->showStartupSheet(addController->isWelcomeSheetShown()); });
         addController->setQuitHandler([this] { terminate(); });
         // Amounts are typed and shown in the user's locale.
         addController->setAmountLocale(QLocale().name());
@@ -457,6 +461,11 @@ public:
         quickAddTables->setTable(AddController::QuickAddTable::Accounts, prefs->accountsTable());
         quickAddTables->setTable(AddController::QuickAddTable::Groups, prefs->groupsTable());
         quickAddTables->setTable(AddController::QuickAddTable::Templates, prefs->templateTable());
+        // The set-up assistant's accounts and categories.
+        quickAddTables->setTable(AddController::QuickAddTable::AccountsSetup, interfaceWindows->accountsTableSetup());
+        quickAddTables->setTable(AddController::QuickAddTable::GroupsSetup, interfaceWindows->groupsTableSetup());
+        connect(interfaceWindows, &QtInterfaceWindows::addAccountSetupClicked, addController, &AddController::addAccountSetup);
+        connect(interfaceWindows, &QtInterfaceWindows::addGroupSetupClicked, addController, &AddController::addGroupSetup);
         connect(prefs->command(QStringLiteral("addAccount")), &QAction::triggered, addController, &AddController::addAccount);
         connect(prefs->command(QStringLiteral("addGroup")), &QAction::triggered, addController, &AddController::addGroup);
         connect(prefs->command(QStringLiteral("addTemplate")), &QAction::triggered, addController, &AddController::addTemplate);
@@ -751,7 +760,6 @@ private:
     ItemWindow* itemWindow = nullptr;     // entry editor
     SaneScanner* scanner = nullptr;          // entry attachment
     MyObjectDatei* entryAttachment = nullptr; // entry attachment
-    WelcomeSheet* welcomeSheet = nullptr; // entry editor
     KassenbuchController* kassenbuch = nullptr; // cash book
     CashBookWindow* cashBookWindow = nullptr;   // cash book
     AllowanceController* allowanceController = nullptr; // depreciation

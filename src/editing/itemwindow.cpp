@@ -147,6 +147,10 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     kindRow->addWidget(m_expense);
     kindRow->addWidget(m_income);
     kindRow->addStretch(1);
+    // The short help in the shared popover, beside the drawer's long one.
+    auto* helpPopover = popoverButton("itemHelpPopoverButton", "Quick help", popovertag::EntryHelp);
+    helpPopover->setText(QStringLiteral("?"));
+    kindRow->addWidget(helpPopover);
     form->addRow(QString(), kindRow);
 
     m_sign = new QLabel(this);
@@ -240,6 +244,15 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     accountRow->addWidget(m_accountPopUp, 1);
     accountRow->addWidget(m_indicator);
     accountRow->addWidget(popoverButton("accountPopoverButton", "Choose an account", popovertag::Accounts));
+    // ---- shared popover: the entry's own DATEV contra account and tax key ----
+    auto* datevButton = new QPushButton(loc("DATEV") + QStringLiteral("\u2026"), this);
+    datevButton->setObjectName(QStringLiteral("itemDatevButton"));
+    datevButton->setToolTip(loc("DATEV settings"));
+    datevButton->setAutoDefault(false);
+    connect(datevButton, &QPushButton::clicked, this,
+            [this, datevButton] { emit popoverRequested(popovertag::Datev, datevButton); });
+    accountRow->addWidget(datevButton);
+    // ---- end shared popover ----
     form->addRow(loc("Account"), accountRow);
 
     form->addRow(loc("Comment"), bindText("commentField", "comment"));
@@ -453,57 +466,6 @@ void ItemWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         m_c->windowDidBecomeKey();
-}
-
-// ---- welcome sheet ---------------------------------------------------------------------
-
-WelcomeSheet::WelcomeSheet(AddController* controller, QWidget* mainWindow)
-    : QDialog(mainWindow), m_c(controller)
-{
-    setObjectName(QStringLiteral("welcomeWindow"));
-    setWindowModality(Qt::WindowModal);
-    const Localizer* l = m_c->services().localizer;
-    const auto loc = [l](const char* k) { return l ? l->text(key(k)) : key(k); };
-    setWindowTitle(loc("Welcome"));
-
-    auto* text = new QLabel(loc("WelcomeText"), this);
-    text->setWordWrap(true);
-    auto* dontShow = new QCheckBox(loc("Do not show this again"), this);
-    dontShow->setObjectName(QStringLiteral("dontShowWelcomeCheckBox"));
-    SettingsStore* settings = m_c->services().settings;
-    dontShow->setChecked(settings->boolValue(key("prefsAlwaysShowWelcomeSheet")));
-    connect(dontShow, &QCheckBox::toggled, this,
-            [settings](bool on) { settings->setBool(key("prefsAlwaysShowWelcomeSheet"), on); });
-    auto* start = new QPushButton(loc("Start"), this);
-    start->setObjectName(QStringLiteral("closeWelcomeButton"));
-    start->setDefault(true);
-    auto* quit = new QPushButton(loc("Quit"), this);
-    quit->setObjectName(QStringLiteral("quitButton"));
-    connect(start, &QPushButton::clicked, m_c, &AddController::closeWelcomeSheet);
-    connect(quit, &QPushButton::clicked, m_c, &AddController::quitApp);
-    connect(this, &QDialog::rejected, m_c, &AddController::closeWelcomeSheet);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(dontShow);
-    buttons->addStretch(1);
-    buttons->addWidget(quit);
-    buttons->addWidget(start);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addLayout(buttons);
-
-    connect(m_c, &AddController::welcomeSheetChanged, this, [this] {
-        if (m_c->isWelcomeSheetShown()) {
-            if (QWidget* w = parentWidget()) {
-                w->show();
-                w->raise();
-                w->activateWindow();
-            }
-            open();
-        } else if (isVisible()) {
-            hide();
-        }
-    });
 }
 
 } // namespace selvano

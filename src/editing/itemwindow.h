@@ -1,5 +1,5 @@
 #pragma once
-// The entry window and the welcome sheet: thin views over AddController. The
+// The entry window: a thin view over AddController. The
 // entry window draws the controller's entry-window state (amount field, sign,
 // buttons, drawers) and the selected entry's keys, and hands everything the
 // user does back to the controller; it keeps no state of its own. Children
@@ -8,7 +8,6 @@
 #include "editing/addcontroller.h"
 
 #include <QColor>
-#include <QDialog>
 #include <QWidget>
 
 class QButtonGroup;
@@ -87,17 +86,6 @@ private:
     QList<std::pair<QLineEdit*, QString>> m_textFields; // field and entry key
     QHBoxLayout* m_ledgerButtons = nullptr;
     QVBoxLayout* m_attachmentArea = nullptr; // entry attachment
-};
-
-// The sheet shown on the main window at start-up: a greeting, "do not show
-// again", and the buttons to start or to quit.
-class WelcomeSheet : public QDialog {
-    Q_OBJECT
-public:
-    WelcomeSheet(AddController* controller, QWidget* mainWindow);
-
-private:
-    AddController* m_c;
 };
 
 } // namespace selvano

@@ -120,6 +120,32 @@ void MyObjectFile::selectFile()
     changeProperties();
 }
 
+void MyObjectFile::removeFile()
+{
+    const RecordPtr record = m_files ? m_files->selectedObject() : RecordPtr();
+    if (!record) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        return;
+    }
+    const auto loc = [this](const char* key) {
+        const QString text = QString::fromUtf8(key);
+        return m_s.localizer ? m_s.localizer->text(text) : text;
+    };
+    Alert a;
+    a.style = Alert::Style::Warning;
+    a.title = loc("Remove File");
+    a.message = loc("Do you really want to remove the selected file from the list? The copy in the attachments "
+                    "folder stays.");
+    a.buttons = {loc("Remove"), loc("Cancel")};
+    a.cancelButton = 1;
+    if ((m_s.alerts ? m_s.alerts->runModal(a) : kAlertDefault) != kAlertDefault)
+        return;
+    // The record asked about, even if the selection moved while the question was open.
+    m_files->removeObject(record);
+    changeProperties();
+}
+
 void MyObjectFile::revealFile()
 {
     const RecordPtr record = m_files ? m_files->selectedObject() : RecordPtr();

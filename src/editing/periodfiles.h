@@ -41,6 +41,9 @@ public:
     void viewReceivedDroppedFiles(const QStringList& paths);
     // The choose button: a file picked in a modal open panel, always a new record.
     void selectFile();
+    // The remove button: asks, then takes the selected record off the list; the
+    // stored copy in the attachments folder stays. Without a selection it beeps.
+    void removeFile();
     void revealFile();
     void openFile();
     // The pane's refresh button.

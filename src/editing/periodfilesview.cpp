@@ -73,6 +73,8 @@ PeriodFilesView::PeriodFilesView(MyObjectFile* controller, QWidget* parent) : QW
 
     auto* choose = new QPushButton(loc(controller, "Choose…"), this);
     choose->setObjectName(QStringLiteral("chooseFileButton"));
+    auto* remove = new QPushButton(loc(controller, "Remove"), this);
+    remove->setObjectName(QStringLiteral("removeFileButton"));
     auto* reveal = new QPushButton(loc(controller, "Show in Folder"), this);
     reveal->setObjectName(QStringLiteral("revealFileButton"));
     auto* open = new QPushButton(loc(controller, "Open"), this);
@@ -87,6 +89,7 @@ PeriodFilesView::PeriodFilesView(MyObjectFile* controller, QWidget* parent) : QW
     top->addLayout(side);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(choose);
+    buttons->addWidget(remove);
     buttons->addWidget(reveal);
     buttons->addWidget(open);
     buttons->addStretch(1);
@@ -97,6 +100,7 @@ PeriodFilesView::PeriodFilesView(MyObjectFile* controller, QWidget* parent) : QW
 
     connect(m_drop, &MyViewDatei::receivedDroppedFiles, controller, &MyObjectFile::viewReceivedDroppedFiles);
     connect(choose, &QPushButton::clicked, controller, &MyObjectFile::selectFile);
+    connect(remove, &QPushButton::clicked, controller, &MyObjectFile::removeFile);
     connect(reveal, &QPushButton::clicked, controller, &MyObjectFile::revealFile);
     connect(open, &QPushButton::clicked, controller, &MyObjectFile::openFile);
     connect(controller, &MyObjectFile::infoChanged, this, [this] {

@@ -4,6 +4,7 @@
 #include "platform/settings.h"
 #include "platform/windowing.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace selvano {
@@ -74,6 +76,14 @@ PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWid
     m_commentButton->setObjectName(QStringLiteral("commentButton"));
     connect(m_commentButton, &QPushButton::clicked, this,
             [this] { emit popoverRequested(m_config.year ? 12 : 14, m_commentButton); });
+    // The short help in the popover, beside the drawer's.
+    auto* helpPopover = new QToolButton(this);
+    helpPopover->setObjectName(QStringLiteral("helpPopoverButton"));
+    helpPopover->setText(QStringLiteral("?"));
+    helpPopover->setToolTip(loc(controller, "Quick help"));
+    connect(helpPopover, &QToolButton::clicked, this,
+            [this, helpPopover] { emit popoverRequested(m_config.year ? 11 : 13, helpPopover); });
+    buttons->insertWidget(0, helpPopover);
     buttons->addWidget(m_commentButton);
     // ---- end shared popover ----
     buttons->addStretch(1);
@@ -90,7 +100,25 @@ PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWid
     help->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto* closeHelp = new QPushButton(loc(controller, "Close"), m_drawer);
     closeHelp->setObjectName(QStringLiteral("closeDrawerButton"));
+    // Whether the drawer opens with the window.
+    const QString alwaysKey = config.year ? QStringLiteral("prefsAlwaysShowYearHelpDawer")
+                                          : QStringLiteral("prefsAlwaysShowTabHelpDawer");
+    auto* always = new QCheckBox(loc(controller, "Open the help with the window"), m_drawer);
+    always->setObjectName(alwaysKey);
+    SettingsStore* settings = controller->services().settings;
+    always->setChecked(settings->boolValue(alwaysKey));
+    connect(always, &QCheckBox::toggled, this, [settings, alwaysKey](bool on) {
+        if (settings->boolValue(alwaysKey) != on)
+            settings->setBool(alwaysKey, on);
+    });
+    connect(settings, &SettingsStore::changed, always, [settings, always, alwaysKey](const QString& changed) {
+        if (changed == alwaysKey) {
+            const QSignalBlocker block(always);
+            always->setChecked(settings->boolValue(alwaysKey));
+        }
+    });
     drawer->addWidget(help, 1);
+    drawer->addWidget(always);
     drawer->addWidget(closeHelp, 0, Qt::AlignRight);
     outer->addWidget(m_drawer);
     m_drawer->hide();

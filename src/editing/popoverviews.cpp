@@ -10,8 +10,10 @@
 #include "platform/settings.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
@@ -178,6 +180,75 @@ void OpenItemsPopoverView::reload()
     m_empty->setVisible(count == 0);
 }
 
+// ---- the entry's own DATEV data ----------------------------------------------------------------
+
+DatevPopoverView::DatevPopoverView(AddController* controller, QWidget* owner)
+    : m_c(controller), m_box(new QCheckBox(this)), m_account(new QLineEdit(this)), m_key(new QLineEdit(this))
+{
+    const Localizer* l = controller->services().localizer;
+    const auto loc = [l](const char* k) { return l ? l->text(key(k)) : key(k); };
+    setObjectName(QStringLiteral("multiPopoverViewDatev"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading(loc("DATEV settings"), this));
+    m_box->setText(loc("Export this entry with its own contra account and tax key"));
+    m_box->setObjectName(QStringLiteral("customDatevData"));
+    layout->addWidget(m_box);
+    auto* form = new QFormLayout;
+    m_account->setObjectName(QStringLiteral("customDatevAccount"));
+    m_key->setObjectName(QStringLiteral("customDatevKey"));
+    m_account->setMinimumWidth(120);
+    m_key->setMaximumWidth(60);
+    form->addRow(loc("Contra account"), m_account);
+    form->addRow(loc("Tax key"), m_key);
+    layout->addLayout(form);
+    auto* hint = new QLabel(loc("Without its own data the entry is exported with the default contra account of the "
+                                "preferences and the tax key of its VAT rate."),
+                            this);
+    hint->setWordWrap(true);
+    hint->setFixedWidth(340);
+    layout->addWidget(hint);
+
+    connect(m_box, &QCheckBox::clicked, this, [this](bool on) {
+        m_c->setEntryValue(key("customDatevData"), Value::boolean(on));
+        load();
+    });
+    connect(m_account, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_c->setEntryValue(key("customDatevAccount"), Value::string(text.trimmed())); });
+    connect(m_key, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_c->setEntryValue(key("customDatevKey"), Value::string(text.trimmed())); });
+    ArrayController* items = m_c->controllers().itemsController;
+    connect(m_c, &AddController::itemWindowChanged, this, &DatevPopoverView::load);
+    connect(items, &ArrayController::selectionChanged, this, &DatevPopoverView::load);
+    connect(items, &ArrayController::objectChanged, this, [this, items](qsizetype index) {
+        if (items->arrangedObjectAt(index) == items->selectedObject())
+            load();
+    });
+    load();
+    adopt(this, owner);
+}
+
+void DatevPopoverView::load()
+{
+    const RecordPtr e = m_c->controllers().itemsController->selectedObject();
+    const bool editable = e && !m_c->itemWindow().readOnly;
+    const bool own = e && e->flag(key("customDatevData"));
+    {
+        const QSignalBlocker block(m_box);
+        m_box->setChecked(own);
+    }
+    m_box->setEnabled(editable);
+    const auto show = [&](QLineEdit* field, const char* k) {
+        const QString text = e ? e->text(key(k)) : QString();
+        // The field being typed in keeps its own text (trimmed blanks included).
+        if (!field->hasFocus() && field->text() != text)
+            field->setText(text);
+        field->setEnabled(editable && own);
+    };
+    show(m_account, "customDatevAccount");
+    show(m_key, "customDatevKey");
+}
+
 // ---- the windows' views --------------------------------------------------------------------------
 
 QHash<int, QWidget*> makeEntryPopoverViews(AddController* controller, QWidget* owner)
@@ -196,6 +267,7 @@ QHash<int, QWidget*> makeEntryPopoverViews(AddController* controller, QWidget* o
                                           {key("prefsAlwaysShowItemHelpDawer"), loc("Open the help with the window")}},
                                          owner));
     views.insert(popovertag::EntryHelp, makeHelpPopoverView(QStringLiteral("itemHelpView"), loc("ItemHelpText"), owner));
+    views.insert(popovertag::Datev, new DatevPopoverView(controller, owner));
     return views;
 }
 

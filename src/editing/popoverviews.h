@@ -14,7 +14,9 @@
 
 #include <utility>
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QTreeWidget;
 
@@ -72,7 +74,29 @@ private:
     QLabel* m_empty;
 };
 
-// The entry window's views: the calculator (2), the entry settings (6) and the entry help (7).
+// The selected entry's own DATEV data: the box that makes the DATEV export take
+// them (`customDatevData`), the contra account (`customDatevAccount`) and the
+// tax key (`customDatevKey`). The two fields count only with the box on and are
+// enabled only then; nothing is editable while no entry is selected or the
+// entry is a balancing entry of a depreciation.
+class DatevPopoverView : public QWidget {
+    Q_OBJECT
+public:
+    DatevPopoverView(AddController* controller, QWidget* owner);
+    QCheckBox* ownDataBox() const { return m_box; }
+    QLineEdit* accountField() const { return m_account; }
+    QLineEdit* keyField() const { return m_key; }
+
+private:
+    void load();
+    AddController* m_c;
+    QCheckBox* m_box;
+    QLineEdit* m_account;
+    QLineEdit* m_key;
+};
+
+// The entry window's views: the calculator (2), the entry settings (6), the
+// entry help (7) and the entry's DATEV data (47).
 QHash<int, QWidget*> makeEntryPopoverViews(AddController* controller, QWidget* owner);
 // The year and tab windows' views: year help (11) and comment (12), tab help (13) and comment (14).
 QHash<int, QWidget*> makePeriodPopoverViews(AddController* controller, PeriodWindow* yearWindow,

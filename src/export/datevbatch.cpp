@@ -178,7 +178,8 @@ QString bookingRecord(const Record& e, const DatevSettings& settings)
     const bool unpaid = e.flag(QStringLiteral("unpaidBool"));
     const QString contra = custom ? e.text(QStringLiteral("customDatevAccount")) : settings.defaultAccount;
     const QString taxKey = custom ? e.text(QStringLiteral("customDatevKey"))
-                                  : datevTaxKey(e.flag(QStringLiteral("taxBool")), e.intValue(QStringLiteral("taxTag")));
+                                  : datevTaxKey(e.flag(QStringLiteral("taxBool")), e.intValue(QStringLiteral("taxTag")),
+                                                e.intValue(QStringLiteral("kind")));
     const QString receipt = unpaid ? QStringLiteral("1") : e.text(QStringLiteral("misc1"));
     QString description = e.text(QStringLiteral("title"));
     if (unpaid)
@@ -265,10 +266,14 @@ QString datevCommaStringFromNumber(double value)
     return s;
 }
 
-QString datevTaxKey(bool taxBool, int taxTag)
+QString datevTaxKey(bool taxBool, int taxTag, int kind)
 {
     if (!taxBool)
         return QStringLiteral("4");
+    if (kind == 1 && taxTag == 1)
+        return QStringLiteral("9");
+    if (kind == 1 && taxTag == 2)
+        return QStringLiteral("8");
     switch (taxTag) {
     case 2: return QStringLiteral("2");
     case 3: return QStringLiteral("50");

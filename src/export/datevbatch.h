@@ -67,7 +67,10 @@ QString datevCommaStringFromNumber(double value);
 
 // The tax key ("BU-Schlüssel") of an entry without its own DATEV data:
 // no VAT "4"; tax tag 1 "3", 2 "2", 3 "50", 4 "1", 5 "47", any other "3".
-QString datevTaxKey(bool taxBool, int taxTag);
+// An expense (kind 1) at the first or second rate carries input VAT, which
+// DATEV books under its own keys: "9" (19 %) and "8" (7 %); "3" and "2" would
+// book it as output VAT.
+QString datevTaxKey(bool taxBool, int taxTag, int kind);
 
 // Text in ISO-8859-1: typographic double quotes become '"', single ones "'",
 // dashes "-", "…" "...", "€" "EUR", every other character outside

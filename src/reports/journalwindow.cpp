@@ -6,6 +6,7 @@
 #include "reports/annualreports.h"
 #include "reports/journalcontroller.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,6 +20,9 @@
 namespace selvano {
 
 namespace {
+
+// Whether the help drawer opens with the window.
+constexpr const char* kAlwaysShowJournalHelpKey = "prefsAlwaysShowJournalHelpDawer";
 
 struct ReportButton {
     const char* name;
@@ -126,8 +130,51 @@ JournalWindow::JournalWindow(JournalController* controller, const Localizer* loc
     m_stack = new QStackedWidget;
     m_stack->addWidget(m_content);
     m_stack->addWidget(busyPage);
+
+    // The help drawer beside the reports, and whether it opens with the window.
+    m_helpDrawer = new QFrame;
+    m_helpDrawer->setObjectName(QStringLiteral("journalHelpDrawer"));
+    m_helpDrawer->setFrameShape(QFrame::StyledPanel);
+    m_helpDrawer->setFixedWidth(240);
+    auto* drawerLayout = new QVBoxLayout(m_helpDrawer);
+    auto* helpText = new QLabel(text("JournalHelpText"));
+    helpText->setWordWrap(true);
+    helpText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    drawerLayout->addWidget(helpText, 1);
+    auto* always = new QCheckBox(text("Open the help with the window"));
+    always->setObjectName(QString::fromLatin1(kAlwaysShowJournalHelpKey));
+    drawerLayout->addWidget(always);
+    m_helpDrawer->hide();
+    auto* helpButton = button(QStringLiteral("journalHelpButton"), QStringLiteral("?"));
+    helpButton->setFixedWidth(32);
+    helpButton->setToolTip(text("Help"));
+    auto* body = new QHBoxLayout;
+    auto* main = new QVBoxLayout;
+    main->addWidget(m_stack, 1);
+    main->addWidget(helpButton, 0, Qt::AlignLeft);
+    body->addLayout(main, 1);
+    body->addWidget(m_helpDrawer);
     auto* outer = new QVBoxLayout(this);
-    outer->addWidget(m_stack);
+    outer->addLayout(body);
+    connect(helpButton, &QPushButton::clicked, this, [this] {
+        m_helpDrawer->setVisible(m_helpDrawer->isHidden());
+        adjustSize();
+    });
+    if (m_settings) {
+        always->setChecked(m_settings->boolValue(QString::fromLatin1(kAlwaysShowJournalHelpKey)));
+        connect(always, &QCheckBox::toggled, this, [this](bool on) {
+            if (m_settings->boolValue(QString::fromLatin1(kAlwaysShowJournalHelpKey)) != on)
+                m_settings->setBool(QString::fromLatin1(kAlwaysShowJournalHelpKey), on);
+        });
+        connect(m_settings, &SettingsStore::changed, always, [this, always](const QString& key) {
+            if (key == QLatin1String(kAlwaysShowJournalHelpKey)) {
+                const QSignalBlocker block(always);
+                always->setChecked(m_settings->boolValue(key));
+            }
+        });
+    } else {
+        always->setEnabled(false);
+    }
 
     connect(m_outputButtons[0], &QPushButton::clicked, this, [this] { m_controller->previewJournal(); });
     connect(m_outputButtons[1], &QPushButton::clicked, this, [this] { m_controller->printJournal(); });
@@ -181,6 +228,9 @@ void JournalWindow::refresh()
 void JournalWindow::bringToFront()
 {
     refresh();
+    // An open drawer stays open; a closed one opens when the setting asks for it.
+    if (m_settings && m_settings->boolValue(QString::fromLatin1(kAlwaysShowJournalHelpKey)))
+        m_helpDrawer->show();
     adjustSize();
     showCentredInFront(this);
 }

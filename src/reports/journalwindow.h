@@ -9,6 +9,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -47,6 +48,7 @@ private:
     QComboBox* m_exportKind = nullptr;
     QProgressBar* m_indicator = nullptr;
     QStackedWidget* m_stack = nullptr;
+    QFrame* m_helpDrawer = nullptr; // the help, with the box of its setting
     QBoxLayout* m_commandArea = nullptr;
 };
 

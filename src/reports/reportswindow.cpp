@@ -222,7 +222,8 @@ ReportsWindow::ReportsWindow(ReportsWindowController* controller, const Localize
         settings, text("Custom Reports"),
         {{QString::fromLatin1(kPrintCustomReportsWithItemsKey), text("Print every entry of the report")},
          {QStringLiteral("showUnpaidOption"), text("Show the open items")},
-         {QStringLiteral("prefsPrintCurrency"), text("Show the currency")}},
+         {QStringLiteral("prefsPrintCurrency"), text("Show the currency")},
+         {QString::fromLatin1(kAlwaysShowReportsHelpKey), text("Open the help with the window")}},
         this);
     settingsView->setObjectName(QStringLiteral("reportsSettingsView"));
     controller->setPopover(m_popover, help, settingsView, m_helpButton);

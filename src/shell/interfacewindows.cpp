@@ -1,14 +1,19 @@
 #include "shell/interfacewindows.h"
 
+#include "model/tablemodel.h"
 #include "platform/localization.h"
 #include "shell/preferenceswindow.h"
+#include "shell/settingbinding.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -56,7 +61,8 @@ QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* contr
 
 QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* controller,
                                        const PreferencesWindow::Context& prefs, QObject* parent)
-    : QObject(parent), m_main(mainWindow), m_controller(controller), m_localizer(prefs.localizer)
+    : QObject(parent), m_main(mainWindow), m_controller(controller), m_localizer(prefs.localizer),
+      m_settings(prefs.settings), m_ctl(prefs.controllers)
 {
     m_help = makeTextWindow(QStringLiteral("helpWindow"), QStringLiteral("Selvano Help"),
                             QStringLiteral("HelpWindowText"));
@@ -145,16 +151,26 @@ void QtInterfaceWindows::buildWelcomeWindow()
         auto* close = new QPushButton(text(QStringLiteral("Close")), m_welcomeView);
         close->setObjectName(QStringLiteral("closeWelcomeButton"));
         close->setDefault(true);
+        auto* quit = new QPushButton(text(QStringLiteral("Quit")), m_welcomeView);
+        quit->setObjectName(QStringLiteral("quitButton"));
+        quit->setAutoDefault(false);
+        quit->hide(); // only while it is the start-up's sheet
+        m_quitButton = quit;
+        // The start-up sheet is not shown again while this is on.
+        auto* dontShow = new QCheckBox(text(QStringLiteral("Do not show this again")), m_welcomeView);
+        dontShow->setObjectName(QStringLiteral("prefsAlwaysShowWelcomeSheet"));
+        bindSetting(dontShow, m_settings, QStringLiteral("prefsAlwaysShowWelcomeSheet"));
         buttons->addWidget(assistant);
         buttons->addStretch(1);
+        buttons->addWidget(quit);
         buttons->addWidget(close);
+        l->addWidget(dontShow);
         l->addLayout(buttons);
         connect(assistant, &QPushButton::clicked, this, [this] { m_controller->selectAssi(); });
-        connect(close, &QPushButton::clicked, this, [this] {
-            if (isSheetRunning(InterfaceSheet::Welcome))
-                endSheet(InterfaceSheet::Welcome);
-            else
-                m_welcome->hide();
+        connect(close, &QPushButton::clicked, this, &QtInterfaceWindows::closeWelcomeView);
+        connect(quit, &QPushButton::clicked, this, [this] {
+            if (m_startupQuit)
+                m_startupQuit();
         });
     }
 
@@ -164,7 +180,62 @@ void QtInterfaceWindows::buildWelcomeWindow()
         auto* l = new QVBoxLayout(m_assiView);
         l->setSpacing(12);
         l->addWidget(heading(text(QStringLiteral("Set-up Assistant")), m_assiView));
-        l->addWidget(paragraph(text(QStringLiteral("AssistantText")), m_assiView), 1);
+        l->addWidget(paragraph(text(QStringLiteral("AssistantText")), m_assiView));
+        // The client's accounts and categories, added in place.
+        const auto quickTable = [this](const char* name, ArrayController* controller, const QStringList& keys,
+                                       const QStringList& titles, const char* addName, const QString& heading,
+                                       void (QtInterfaceWindows::*clicked)()) {
+            auto* box = new QWidget(m_assiView);
+            auto* bl = new QVBoxLayout(box);
+            bl->setContentsMargins(0, 0, 0, 0);
+            bl->addWidget(new QLabel(heading, box));
+            auto* view = new QTableView(box);
+            view->setObjectName(QString::fromLatin1(name));
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->setSelectionMode(QAbstractItemView::SingleSelection);
+            view->setAlternatingRowColors(true);
+            view->verticalHeader()->hide();
+            view->horizontalHeader()->setStretchLastSection(true);
+            view->setShowGrid(false);
+            view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+            view->setMinimumHeight(140);
+            if (controller) {
+                QList<TableColumn> columns;
+                for (qsizetype i = 0; i < keys.size(); ++i) {
+                    TableColumn c;
+                    c.keyPath = QStringLiteral("properties.") + keys[i];
+                    c.title = titles.value(i);
+                    c.editable = true;
+                    columns << c;
+                }
+                view->setModel(new ArrangedObjectsTableModel(controller, columns, view));
+                bindSelection(view, controller);
+            }
+            bl->addWidget(view, 1);
+            auto* add = new QPushButton(QStringLiteral("+"), box);
+            add->setObjectName(QString::fromLatin1(addName));
+            add->setFixedWidth(32);
+            add->setAutoDefault(false);
+            add->setEnabled(controller != nullptr);
+            bl->addWidget(add, 0, Qt::AlignLeft);
+            connect(add, &QPushButton::clicked, this, clicked);
+            return std::make_pair(box, view);
+        };
+        auto [accountsBox, accounts] =
+            quickTable("accountsTableSetup", m_ctl.accountController, {QStringLiteral("number"), QStringLiteral("title")},
+                       {text(QStringLiteral("Number")), text(QStringLiteral("Title"))}, "addAccountSetupButton",
+                       text(QStringLiteral("Accounts")), &QtInterfaceWindows::addAccountSetupClicked);
+        auto [groupsBox, groups] =
+            quickTable("groupsTableSetup", m_ctl.groupController, {QStringLiteral("title")},
+                       {text(QStringLiteral("Title"))}, "addGroupSetupButton", text(QStringLiteral("Categories")),
+                       &QtInterfaceWindows::addGroupSetupClicked);
+        accounts->horizontalHeader()->resizeSection(0, 90);
+        m_accountsSetup = accounts;
+        m_groupsSetup = groups;
+        auto* tables = new QHBoxLayout;
+        tables->addWidget(accountsBox, 3);
+        tables->addWidget(groupsBox, 2);
+        l->addLayout(tables, 1);
         auto* buttons = new QHBoxLayout;
         auto* prefs = new QPushButton(text(QStringLiteral("Open Preferences…")), m_assiView);
         prefs->setObjectName(QStringLiteral("assistantPrefsButton"));
@@ -185,6 +256,52 @@ void QtInterfaceWindows::buildWelcomeWindow()
     layout->addWidget(m_welcomeView);
     layout->addWidget(m_assiView);
     m_welcome->setMinimumWidth(480);
+    // Escape and the close box of the start-up sheet: the answer that changes nothing.
+    // (Connected to the window itself: a running sheet drops its connections to this object.)
+    connect(m_welcome, &QDialog::rejected, m_welcome, [this] {
+        if (m_startupShown && m_startupClose)
+            m_startupClose();
+    });
+}
+
+void QtInterfaceWindows::closeWelcomeView()
+{
+    if (m_startupShown && m_startupClose) {
+        m_startupClose();
+        return;
+    }
+    if (isSheetRunning(InterfaceSheet::Welcome))
+        endSheet(InterfaceSheet::Welcome);
+    else
+        m_welcome->hide();
+}
+
+void QtInterfaceWindows::setStartupSheetHandlers(std::function<void()> close, std::function<void()> quit)
+{
+    m_startupClose = std::move(close);
+    m_startupQuit = std::move(quit);
+}
+
+void QtInterfaceWindows::showStartupSheet(bool shown)
+{
+    if (!m_welcome || shown == m_startupShown)
+        return;
+    m_startupShown = shown;
+    if (m_quitButton)
+        m_quitButton->setVisible(shown && m_startupQuit);
+    if (!shown) {
+        if (!isSheetRunning(InterfaceSheet::Welcome))
+            m_welcome->hide();
+        return;
+    }
+    showWelcomeContent(WelcomeContent::Welcome, true);
+    if (m_main) {
+        m_main->show();
+        m_main->raise();
+        m_main->activateWindow();
+    }
+    m_welcome->adjustSize();
+    m_welcome->open(); // window-modal on the main window
 }
 
 QWidget* QtInterfaceWindows::window(InterfaceWindow window) const

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class QDialog;
+class QTableView;
 class QWidget;
 
 namespace selvano {
@@ -37,7 +38,26 @@ public:
     QWidget* welcomeView() const { return m_welcomeView; }
     QWidget* assiView() const { return m_assiView; }
     PreferencesWindow* preferences() const { return m_prefs; }
+    // The set-up assistant's quick-add tables of the current client's accounts
+    // and categories ("accountsTableSetup", "groupsTableSetup"); their "+"
+    // buttons emit addAccountSetupClicked and addGroupSetupClicked.
+    QTableView* accountsTableSetup() const { return m_accountsSetup; }
+    QTableView* groupsTableSetup() const { return m_groupsSetup; }
+
+    // The welcome window is also the start-up's welcome sheet (the entry
+    // editor's "welcomeWindow"). While it runs as that sheet, its Close button,
+    // Escape and the close box call `close` and its Quit button `quit`; the
+    // entry editor then ends it with showStartupSheet(false).
+    void setStartupSheetHandlers(std::function<void()> close, std::function<void()> quit);
+    void showStartupSheet(bool shown);
+    bool isStartupSheetShown() const { return m_startupShown; }
     bool isSheetRunning(InterfaceSheet sheet) const { return m_running.contains(int(sheet)); }
+
+signals:
+    void addAccountSetupClicked();
+    void addGroupSetupClicked();
+
+public:
 
     void centre(InterfaceWindow window) override;
     bool isVisible(InterfaceWindow window) const override;
@@ -69,6 +89,16 @@ private:
     QPointer<PreferencesWindow> m_prefs;
     QHash<int, QPointer<QDialog>> m_panels;
     QHash<int, std::function<void(int)>> m_running;
+    // ---- the start-up's welcome sheet and the assistant's tables ----
+    void closeWelcomeView();
+    SettingsStore* m_settings = nullptr;
+    SharedControllers m_ctl;
+    QTableView* m_accountsSetup = nullptr; // children of the welcome window
+    QTableView* m_groupsSetup = nullptr;
+    QPointer<QWidget> m_quitButton;
+    std::function<void()> m_startupClose;
+    std::function<void()> m_startupQuit;
+    bool m_startupShown = false;
 };
 
 } // namespace selvano

@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -192,6 +194,11 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
     m_helpText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     helpScroll->setWidget(m_helpText);
     drawerLayout->addWidget(helpScroll, 1);
+    // Whether the drawer opens with the window (GUIController::showPrefs reads it).
+    auto* always = new QCheckBox(text("Open the help with the window"), m_drawer);
+    always->setObjectName(QStringLiteral("prefsAlwaysShowPrefsHelpDawer"));
+    bindSetting(always, m_settings, QStringLiteral("prefsAlwaysShowPrefsHelpDawer"));
+    drawerLayout->addWidget(always);
     auto* hide = new QPushButton(text("Hide Help"), m_drawer);
     drawerLayout->addWidget(hide, 0, Qt::AlignRight);
     m_drawer->hide();
@@ -389,6 +396,33 @@ QWidget* PreferencesWindow::buildGeneralPane()
     box("showUnpaidOption", "Include open items in reports");
     box("geduld", "Don't show the hint before creating annual reports");
     box("loadInPreview.app", "Open PDF previews in the system's PDF viewer");
+    {
+        // The order of the entries in the tab overview printout: 0 by date, 1 by receipt number.
+        auto* row = new QHBoxLayout;
+        auto* order = new QComboBox(pane);
+        order->setObjectName(QStringLiteral("prefsTabSortOrder"));
+        order->addItem(text("by date, newest first"), 0);
+        order->addItem(text("by receipt number"), 1);
+        const QString key = QStringLiteral("prefsTabSortOrder");
+        const auto show = [this, order, key] {
+            const QSignalBlocker block(order);
+            order->setCurrentIndex(m_settings && m_settings->integerValue(key) != 0 ? 1 : 0);
+        };
+        show();
+        connect(order, &QComboBox::activated, this, [this, order, key](int index) {
+            if (m_settings && m_settings->integerValue(key) != order->itemData(index).toInt())
+                m_settings->setInteger(key, order->itemData(index).toInt());
+        });
+        if (m_settings)
+            connect(m_settings, &SettingsStore::changed, order, [show, key](const QString& changed) {
+                if (changed == key)
+                    show();
+            });
+        row->addWidget(new QLabel(text("Entries of the tab overview printout:"), pane));
+        row->addWidget(order);
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
     layout->addSpacing(8);
     layout->addWidget(paneSection(text("Updates"), pane));
     m_updateCheckBox = new QCheckBox(text("Check for a newer version once a day at start-up"), pane);
@@ -685,6 +719,22 @@ QWidget* PreferencesWindow::buildTaxesPane()
     }
     grid->setColumnStretch(1, 1);
     paneLayout->addLayout(grid);
+
+    // The DATEV batch file books every entry without its own DATEV data against this account.
+    paneLayout->addSpacing(8);
+    paneLayout->addWidget(paneSection(text("DATEV"), pane));
+    auto* datevForm = new QFormLayout;
+    auto* contra = new QLineEdit(pane);
+    contra->setObjectName(QStringLiteral("prefsDefaultDATEVAccount"));
+    contra->setMaximumWidth(120);
+    bindSetting(contra, m_settings, QStringLiteral("prefsDefaultDATEVAccount"));
+    datevForm->addRow(text("Default contra account"), contra);
+    paneLayout->addLayout(datevForm);
+    auto* datevHint = new QLabel(text("The bank or cash account the DATEV export books entries against, unless an "
+                                      "entry has its own DATEV data."),
+                                 pane);
+    datevHint->setWordWrap(true);
+    paneLayout->addWidget(datevHint);
     paneLayout->addStretch(1);
     addHelpButton(paneLayout, pane);
 

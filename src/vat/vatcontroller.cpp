@@ -81,6 +81,8 @@ void loadTabPaymentFields(VoranmeldungState& st, const RecordPtr& tab)
     st.tabPayment = tab ? tab->floatValue(QStringLiteral("payment")) : 0.0f;
     st.tabAdditionalPay = tab ? tab->floatValue(QStringLiteral("additionalPayment")) : 0.0f;
     st.tabRepayment = tab ? tab->floatValue(QStringLiteral("rePayment")) : 0.0f;
+    st.tabFiled = tab && tab->flag(QStringLiteral("taxBool"));
+    st.tabSelected = tab != nullptr;
 }
 
 // Hides the window's content while figures are recomputed.
@@ -161,6 +163,17 @@ VoranmeldungState& VatController::voranmeldung() const
             QObject::connect(tabs, &ArrayController::selectionChanged, st, [st, tabs] {
                 loadTabPaymentFields(*st, tabs->selectedObject());
                 st->notifyChanged();
+            });
+            // The filed mark follows the tab, whoever changes it.
+            QObject::connect(tabs, &ArrayController::objectChanged, st, [st, tabs](qsizetype index) {
+                const RecordPtr tab = tabs->selectedObject();
+                if (!tab || tabs->arrangedObjectAt(index) != tab)
+                    return;
+                const bool filed = tab->flag(QStringLiteral("taxBool"));
+                if (filed != st->tabFiled) {
+                    st->tabFiled = filed;
+                    st->notifyChanged();
+                }
             });
         }
     }
@@ -298,6 +311,24 @@ void VatController::setTabPaymentField(const QString& key, float value)
         return;
     if (const RecordPtr tab = selectedTab()) {
         tab->setValue(key, Value::float32(value));
+        m_ctl.listController->objectDidChange(tab);
+    }
+    st.notifyChanged();
+}
+
+void VatController::setTabFiled(bool filed)
+{
+    const RecordPtr tab = selectedTab();
+    if (!tab) {
+        if (m_s.alerts)
+            m_s.alerts->beep();
+        voranmeldung().notifyChanged();
+        return;
+    }
+    VoranmeldungState& st = voranmeldung();
+    st.tabFiled = filed;
+    if (tab->flag(QStringLiteral("taxBool")) != filed) {
+        tab->setValue(QStringLiteral("taxBool"), Value::boolean(filed));
         m_ctl.listController->objectDidChange(tab);
     }
     st.notifyChanged();

@@ -62,6 +62,11 @@ public:
     // that is no amount (not a number, negative, out of range) shows the amount
     // message and changes nothing. An empty text is 0. False when refused.
     bool setTabPaymentFieldText(const QString& key, const QString& text);
+    // The user's mark that the selected tab's VAT pre-return has been filed
+    // (`taxBool`). Booking never sets it; while it is on, the tab report shows
+    // the declaration and editing or deleting the tab's entries asks first.
+    // Without a tab it beeps and changes nothing.
+    void setTabFiled(bool filed);
     // The locale amounts are typed in; the program's (QLocale()) when not set.
     void setAmountLocale(const QLocale& locale) { m_amountLocale = locale; }
     QLocale amountLocale() const { return m_amountLocale.value_or(QLocale()); }

@@ -75,6 +75,10 @@ public:
     float tabAdditionalPay = 0.0f;
     float tabRepayment = 0.0f;
     float tabBalance = 0.0f;
+    // The selected tab's mark that its pre-return has been filed (`taxBool`);
+    // the box is usable only while a tab is selected.
+    bool tabFiled = false;
+    bool tabSelected = false;
 
     // The open-items indicator.
     QString openImage = QString::fromLatin1(kNoOpenItemsImage);

@@ -8,6 +8,7 @@
 #include "vat/vatcontroller.h"
 #include "vat/voranmeldung.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -110,6 +111,13 @@ VoranmeldungWindow::VoranmeldungWindow(VatController* controller, const Localize
     bookingForm->addRow(text("Booked balance"), m_saldoBuchung);
     auto* book = button(QStringLiteral("meldungBuchenButton"), text("Book Declaration"));
     bookingForm->addRow(QString(), book);
+    // The user's own mark, apart from the booking: the pre-return has gone to the tax office.
+    m_filedBox = new QCheckBox(text("The VAT pre-return of this tab has been filed"));
+    m_filedBox->setObjectName(QStringLiteral("taxBool"));
+    m_filedBox->setToolTip(text("While this is on, the tab report shows the declaration, and changing or deleting "
+                                "an entry of the tab asks first."));
+    bookingForm->addRow(QString(), m_filedBox);
+    connect(m_filedBox, &QCheckBox::clicked, this, [this](bool on) { m_controller->setTabFiled(on); });
 
     // Winston.
     auto* winstonPage = new QWidget;
@@ -161,8 +169,11 @@ VoranmeldungWindow::VoranmeldungWindow(VatController* controller, const Localize
     connect(settingsButton, &QPushButton::clicked, this, [this, settingsButton] { emit popoverRequested(8, settingsButton); });
     connect(commentButton, &QPushButton::clicked, this, [this, commentButton] { emit popoverRequested(10, commentButton); });
     connect(m_openButton, &QToolButton::clicked, this, [this] { emit popoverRequested(99, m_openButton); });
+    auto* quickHelp = button(QStringLiteral("taxHelpPopoverButton"), text("Quick help"));
+    connect(quickHelp, &QPushButton::clicked, this, [this, quickHelp] { emit popoverRequested(9, quickHelp); });
     helpRow->addWidget(settingsButton);
     helpRow->addWidget(commentButton);
+    helpRow->addWidget(quickHelp);
     // ---- end shared popover ----
     helpRow->addStretch();
     helpRow->addWidget(m_helpButton);
@@ -252,6 +263,12 @@ void VoranmeldungWindow::refresh()
     show(m_zahlungBuchung, st.zahlungBuchung);
     show(m_erstattungBuchung, st.erstattungBuchung);
     show(m_saldoBuchung, st.saldoBuchung);
+
+    {
+        const QSignalBlocker block(m_filedBox);
+        m_filedBox->setChecked(st.tabFiled);
+        m_filedBox->setEnabled(st.tabSelected);
+    }
 
     m_stack->setCurrentWidget(st.contentBusy ? static_cast<QWidget*>(m_contentIndicator) : m_content);
     m_printButton->setVisible(!st.printBusy);

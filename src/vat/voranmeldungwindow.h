@@ -8,6 +8,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -64,6 +65,7 @@ private:
     QLineEdit* m_zahlungBuchung = nullptr;
     QLineEdit* m_erstattungBuchung = nullptr;
     QLineEdit* m_saldoBuchung = nullptr;
+    QCheckBox* m_filedBox = nullptr;
     QPushButton* m_printButton = nullptr;
     QProgressBar* m_printIndicator = nullptr;
     QToolButton* m_openButton = nullptr;

@@ -1,6 +1,8 @@
 // The entry window draws the controller's state and hands the user's typing
 // back; it keeps nothing of its own.
 #include "editing/itemwindow.h"
+#include "editing/popoverviews.h"
+#include "platform/popover.h"
 #include "platform/datefield.h"
 
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "entryfixture.h"
 
@@ -237,4 +240,48 @@ TEST_F(ItemWindowTest, OpensCentredOnTheMainWindowAndItsHelpShowsTheWholeText)
     // Tall enough for every line of the text at its width, and inside the window.
     EXPECT_GE(help->height(), help->heightForWidth(help->width()));
     EXPECT_TRUE(w.rect().contains(help->geometry())) << help->geometry().height();
+}
+
+// The entry's own DATEV data: the box turns them on and opens the two fields;
+// what is typed lands in the entry's keys, and the view follows the entry shown.
+TEST_F(ItemWindowTest, TheDatevPopoverSetsTheEntrysOwnDatevData)
+{
+    ItemWindow w(&c());
+    QList<int> tags;
+    QObject::connect(&w, &ItemWindow::popoverRequested, [&tags](int tag, QWidget*) { tags << tag; });
+    child<QPushButton>(w, "itemDatevButton")->click();
+    child<QToolButton>(w, "itemHelpPopoverButton")->click();
+    EXPECT_EQ(tags, (QList<int>{popovertag::Datev, popovertag::EntryHelp}));
+
+    const QHash<int, QWidget*> views = makeEntryPopoverViews(&c(), &w);
+    auto* view = qobject_cast<DatevPopoverView*>(views.value(popovertag::Datev));
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->ownDataBox()->isEnabled()); // no entry
+
+    auto first = existingEntry(k("Miete"), 1, "500");
+    auto second = existingEntry(k("Honorar"), 2, "800");
+    select(first);
+    EXPECT_TRUE(view->ownDataBox()->isEnabled());
+    EXPECT_FALSE(view->accountField()->isEnabled());
+    view->ownDataBox()->click();
+    EXPECT_TRUE(first->flag(k("customDatevData")));
+    ASSERT_TRUE(view->accountField()->isEnabled());
+    QTest::keyClicks(view->accountField(), k("1800 "));
+    QTest::keyClicks(view->keyField(), k("9"));
+    EXPECT_EQ(first->text(k("customDatevAccount")), k("1800"));
+    EXPECT_EQ(first->text(k("customDatevKey")), k("9"));
+
+    select(second);
+    EXPECT_FALSE(view->ownDataBox()->isChecked());
+    EXPECT_EQ(view->accountField()->text(), QString());
+    EXPECT_FALSE(view->keyField()->isEnabled());
+    EXPECT_FALSE(second->flag(k("customDatevData")));
+    select(first);
+    EXPECT_TRUE(view->ownDataBox()->isChecked());
+    EXPECT_EQ(view->accountField()->text(), k("1800"));
+    // Off again: the export takes the defaults; the typed values stay for later.
+    view->ownDataBox()->click();
+    EXPECT_FALSE(first->flag(k("customDatevData")));
+    EXPECT_EQ(first->text(k("customDatevKey")), k("9"));
+    EXPECT_FALSE(view->keyField()->isEnabled());
 }

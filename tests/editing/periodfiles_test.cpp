@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -381,4 +382,36 @@ TEST_F(PeriodFiles, ThePaneShowsTheThumbnailInTheRoundedFrame)
     const QImage shown = thumbnail->image();
     EXPECT_EQ(shown.size(), QSize(256, 256));
     EXPECT_EQ(shown.pixelColor(128, 128), QColor(Qt::blue));
+}
+
+// The pane's remove button takes a record off the list after asking; the stored
+// copy stays. Escape (the cancelling answer) and no selection change nothing.
+TEST_F(PeriodFiles, RemovingAFileTakesTheRecordOffTheListAndKeepsTheCopy)
+{
+    PeriodFilesView view(tabObject.get());
+    auto* remove = view.findChild<QPushButton*>(k("removeFileButton"));
+    ASSERT_TRUE(remove);
+    remove->click();
+    EXPECT_EQ(alerts.beeps(), 1);
+    EXPECT_EQ(alerts.count(), 0);
+
+    tabObject->viewReceivedDroppedFiles({source(k("Invoice.pdf"))});
+    scheduler.advance(5);
+    yearObject->viewReceivedDroppedFiles({source(k("Bescheid.pdf"))});
+    ASSERT_EQ(filesOf(tab).size(), 1);
+    const RecordPtr kept = filesOf(tab).first();
+    for (int answer : {int(ScriptedAlerts::kEscape), kAlertAlternate}) {
+        alerts.queueAnswer(answer);
+        remove->click();
+        EXPECT_EQ(filesOf(tab), RecordList{kept}) << answer;
+    }
+    EXPECT_EQ(alerts.last().title, L("Remove File"));
+    EXPECT_EQ(alerts.last().buttons, (QStringList{L("Remove"), L("Cancel")}));
+    alerts.queueAnswer(kAlertDefault);
+    remove->click();
+    EXPECT_TRUE(filesOf(tab).isEmpty());
+    EXPECT_EQ(view.table()->model()->rowCount(), 0);
+    EXPECT_EQ(folderFiles(), (QStringList{k("1434362400_Invoice.pdf"), k("1434362405_Bescheid.pdf")}));
+    EXPECT_EQ(filesOf(year).size(), 1); // the year's list is its own
+    EXPECT_EQ(tabObject->info().imageName, k("dropIt"));
 }

@@ -2,10 +2,12 @@
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "support/testsupport.h"
 #include "yearstabsfixture.h"
@@ -117,4 +119,42 @@ TEST_F(PeriodWindows, HelpAndFilesButtonsReachTheController)
     tabWindow.changeFilesButton()->click();
     EXPECT_EQ(add->tabWindowState().fileRefreshes, before + 1);
     EXPECT_EQ(yearWindow.changeFilesButton()->objectName(), QStringLiteral("changeYearFilesButton"));
+}
+
+// Each window's drawer carries the box of its help setting, and its "?" asks
+// the shared popover for its short help (11 the year's, 13 the tab's).
+TEST_F(PeriodWindows, TheDrawerBoxIsTheHelpSettingAndTheQuickHelpAsksForItsView)
+{
+    struct Case {
+        PeriodWindow* window;
+        const char* key;
+        int helpTag;
+        int commentTag;
+    };
+    const Case cases[] = {{&yearWindow, "prefsAlwaysShowYearHelpDawer", 11, 12},
+                          {&tabWindow, "prefsAlwaysShowTabHelpDawer", 13, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        settings.setBool(key, true);
+        auto* box = c.window->drawer()->findChild<QCheckBox*>(key);
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->isChecked());
+        box->click();
+        EXPECT_FALSE(settings.boolValue(key));
+        box->click();
+        EXPECT_TRUE(settings.boolValue(key));
+        settings.setBool(key, false); // changed elsewhere
+        EXPECT_FALSE(box->isChecked());
+
+        QList<int> tags;
+        QObject::connect(c.window, &PeriodWindow::popoverRequested, [&tags](int tag, QWidget*) { tags << tag; });
+        c.window->findChild<QToolButton*>(QStringLiteral("helpPopoverButton"))->click();
+        c.window->commentButton()->click();
+        EXPECT_EQ(tags, (QList<int>{c.helpTag, c.commentTag}));
+    }
+    // Off, the windows open without their drawers.
+    const auto y = year(QStringLiteral("2015"));
+    add->editYear();
+    EXPECT_FALSE(add->yearWindowState().drawerOpen);
 }

@@ -111,11 +111,22 @@ TEST(DatevFields, DatesInLocalTime)
 
 TEST(DatevFields, TaxKeys)
 {
-    EXPECT_EQ(datevTaxKey(false, 1), QStringLiteral("4"));
-    const std::vector<std::pair<int, const char*>> tags = {{1, "3"}, {2, "2"}, {3, "50"}, {4, "1"}, {5, "47"},
-                                                           {0, "3"}, {9, "3"}};
-    for (const auto& [tag, key] : tags)
-        EXPECT_EQ(datevTaxKey(true, tag), QLatin1String(key)) << tag;
+    for (int kind : {0, 1, 2})
+        EXPECT_EQ(datevTaxKey(false, 1, kind), QStringLiteral("4")) << kind;
+    // Incomes (and entries without a direction) carry output VAT; expenses at
+    // the first two rates input VAT ("Vorsteuer"), whose keys are 9 and 8.
+    struct Case {
+        int tag;
+        const char* income;
+        const char* expense;
+    };
+    const Case cases[] = {{1, "3", "9"}, {2, "2", "8"}, {3, "50", "50"}, {4, "1", "1"},
+                          {5, "47", "47"}, {0, "3", "3"}, {9, "3", "3"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(datevTaxKey(true, c.tag, 2), QLatin1String(c.income)) << c.tag;
+        EXPECT_EQ(datevTaxKey(true, c.tag, 0), QLatin1String(c.income)) << c.tag;
+        EXPECT_EQ(datevTaxKey(true, c.tag, 1), QLatin1String(c.expense)) << c.tag;
+    }
 }
 
 TEST(DatevFields, QuotingAndLatin1)
@@ -164,7 +175,7 @@ TEST(DatevBatch, HeaderColumnRowAndOneBooking)
     EXPECT_EQ(names[48], QStringLiteral("Zusatzinformation- Inhalt 1"));
     EXPECT_EQ(names[92], QStringLiteral("Zugeordnete Fälligkeit"));
 
-    EXPECT_TRUE(l[2].startsWith(QStringLiteral("119,00;\"S\";\"\";;;\"\";4930;1000;\"3\";0102;\"B-001\";\"R-17\";;"
+    EXPECT_TRUE(l[2].startsWith(QStringLiteral("119,00;\"S\";\"\";;;\"\";4930;1000;\"9\";0102;\"B-001\";\"R-17\";;"
                                                "\"Bürobedarf\";;\"\";")))
         << l[2].toStdString();
     EXPECT_TRUE(l[2].endsWith(QStringLiteral(";\"\";;")));
@@ -204,8 +215,14 @@ TEST(DatevBatch, SignAndTaxKeyOfEachEntry)
     NewEntry exempt;
     exempt.taxTag = 5;
     exempt.rate = 0.0f;
+    NewEntry income;
+    income.kind = 2;
+    NewEntry expenseRate2;
+    expenseRate2.taxTag = 2;
     const std::vector<Case> cases = {
-        {zero, "0,00", "\"H\"", "\"3\""},
+        {zero, "0,00", "\"H\"", "\"9\""},
+        {income, "119,00", "\"H\"", "\"3\""},
+        {expenseRate2, "119,00", "\"S\"", "\"8\""},
         {noVat, "119,00", "\"S\"", "\"4\""},
         {rate3, "1234,50", "\"H\"", "\"50\""},
         {exempt, "119,00", "\"S\"", "\"47\""},

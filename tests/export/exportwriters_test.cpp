@@ -153,7 +153,7 @@ TEST_F(ExportWritersTest, DatevFileGoesBesideTheChosenOneWithThePrefix)
     const QByteArray bytes = testsupport::readFile(folder + QStringLiteral("/EXTF_Tab.csv"));
     EXPECT_TRUE(bytes.startsWith("\"EXTF\";300;21;\"Buchungsstapel\";2;20150301120000000;;\"\";\"\";\"\";1001;1;20150101;8;"
                                  "20150201;20150228;\"Abrechnung Selvano\";\"XY\";1;0;;\"EUR\";;;;\r\n"));
-    EXPECT_TRUE(bytes.contains("\r\n119,00;\"S\";\"\";;;\"\";4930;1000;\"3\";0102;\"B-001\";\"R-17\";;\"B\xFCrobedarf\";;\"\";"));
+    EXPECT_TRUE(bytes.contains("\r\n119,00;\"S\";\"\";;;\"\";4930;1000;\"9\";0102;\"B-001\";\"R-17\";;\"B\xFCrobedarf\";;\"\";"));
     EXPECT_TRUE(bytes.endsWith(";\"\";;\r\n"));
     EXPECT_TRUE(log.lines().contains(QStringLiteral("error: ")));
 
@@ -272,4 +272,63 @@ print("ok")
     const int rc = testsupport::runProgram(python, {folder + QStringLiteral("/check.py"), folder}, &out);
     EXPECT_EQ(rc, 0) << out.toStdString();
     EXPECT_TRUE(out.contains("ok")) << out.toStdString();
+}
+
+// What the adviser's DATEV books: expenses at the first two rates with the
+// input-VAT keys, incomes with the output-VAT keys, the default contra account
+// for every entry without its own DATEV data. Read back by Python's csv.
+TEST_F(ExportWritersTest, DatevKeysAndContraAccountsAsPythonReadsThem)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        GTEST_SKIP() << "python3 is not installed";
+    setDatevNumbers(QStringLiteral("1001"), QStringLiteral("1"));
+    settings.setString(QString::fromLatin1(kDefaultDatevAccountKey), QStringLiteral("1800"));
+
+    struct Case {
+        int kind;
+        bool taxBool;
+        int tag;
+        const char* key;
+    };
+    const Case cases[] = {
+        {1, true, 1, "9"}, {1, true, 2, "8"}, {1, true, 3, "50"}, {1, true, 4, "1"}, {1, true, 5, "47"},
+        {1, false, 0, "4"}, {2, true, 1, "3"}, {2, true, 2, "2"}, {2, true, 3, "50"}, {2, false, 0, "4"},
+    };
+    RecordList entries;
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        NewEntry s;
+        s.kind = cases[i].kind;
+        s.taxBool = cases[i].taxBool;
+        s.taxTag = cases[i].tag;
+        s.date = QDate(2015, 3, 1 + int(i)); // one a day: the file keeps this order
+        s.title = QStringLiteral("Posten %1").arg(i);
+        entries.append(entry(s));
+    }
+    // An expense with its own DATEV data keeps its own account and key.
+    NewEntry ownData;
+    ownData.date = QDate(2015, 3, 20);
+    const RecordPtr own = entry(ownData);
+    own->setValue(QStringLiteral("customDatevData"), Value::boolean(true));
+    own->setValue(QStringLiteral("customDatevAccount"), Value::string(QStringLiteral("1600")));
+    own->setValue(QStringLiteral("customDatevKey"), Value::string(QStringLiteral("3")));
+    entries.append(own);
+    addYear({tab(QStringLiteral("1. Kalendervierteljahr"), entries)});
+    ASSERT_TRUE(writers->writeDatevBatchForItems(entries, writers->selectedYear(), folder + QStringLiteral("/Q1.csv")).ok);
+
+    QByteArray out;
+    const QString script = QStringLiteral(
+        "import csv,sys\n"
+        "rows=list(csv.reader(open(sys.argv[1],encoding='latin-1',newline=''),delimiter=';'))\n"
+        "for r in rows[2:]: print(r[1]+'|'+r[6]+'|'+r[7]+'|'+r[8])\n");
+    ASSERT_EQ(testsupport::runProgram(python, {QStringLiteral("-c"), script, folder + QStringLiteral("/EXTF_Q1.csv")}, &out), 0)
+        << out.toStdString();
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases)) + 1) << out.toStdString();
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        const QString expected = QStringLiteral("%1|4930|1800|%2").arg(c.kind == 1 ? QStringLiteral("S") : QStringLiteral("H")).arg(QLatin1String(c.key));
+        EXPECT_EQ(lines[i], expected) << "kind " << c.kind << " tag " << c.tag;
+    }
+    EXPECT_EQ(lines.last(), QStringLiteral("S|4930|1600|3"));
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -172,4 +173,28 @@ TEST_F(JournalWindowTest, Screenshots)
         previewWindow.close();
         window.close();
     }
+}
+
+// The help drawer: its button shows and hides it, its box is the setting that
+// opens it with the window.
+TEST_F(JournalWindowTest, TheHelpDrawerOpensWithTheWindowWhileItsBoxIsOn)
+{
+    const QString key = QStringLiteral("prefsAlwaysShowJournalHelpDawer");
+    settings.setBool(key, false);
+    JournalWindow w(controller.get(), &localizer, &settings);
+    auto* drawer = child<QWidget>(w, "journalHelpDrawer");
+    auto* box = drawer->findChild<QCheckBox*>(key);
+    ASSERT_TRUE(box);
+    controller->openJournalWindow();
+    EXPECT_TRUE(drawer->isHidden());
+    child<QPushButton>(w, "journalHelpButton")->click();
+    EXPECT_FALSE(drawer->isHidden());
+    box->click();
+    EXPECT_TRUE(settings.boolValue(key));
+    child<QPushButton>(w, "journalHelpButton")->click();
+    EXPECT_TRUE(drawer->isHidden());
+    controller->openJournalWindow();
+    EXPECT_FALSE(drawer->isHidden());
+    settings.setBool(key, false);
+    EXPECT_FALSE(box->isChecked());
 }

@@ -181,3 +181,22 @@ TEST_F(ReportsWindowTest, EnglishWindowAndTheAnnualReportWindowsButton)
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(window && window->isVisible());
 }
+
+// The settings popover carries the box of the help that opens with the window.
+TEST_F(ReportsWindowTest, TheSettingsPopoverTurnsTheHelpAtOpeningOnAndOff)
+{
+    const LocaleGuard locale(german());
+    useLanguage(Localizer::Language::German);
+    controller->openReports();
+    ASSERT_TRUE(window);
+    auto* view = window->findChild<QWidget*>(QStringLiteral("reportsSettingsView"));
+    ASSERT_TRUE(view);
+    auto* box = view->findChild<QCheckBox*>(QString::fromLatin1(kAlwaysShowReportsHelpKey));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Hilfe mit dem Fenster öffnen"));
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(settings.boolValue(QString::fromLatin1(kAlwaysShowReportsHelpKey)));
+    box->click();
+    EXPECT_FALSE(settings.boolValue(QString::fromLatin1(kAlwaysShowReportsHelpKey)));
+}

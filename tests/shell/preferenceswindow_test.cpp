@@ -15,6 +15,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -431,4 +432,40 @@ TEST_F(Prefs, TheListsShowTheCurrentClientsRecordsAndEditThemInPlace)
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_EQ(prefs->groupsTable()->model()->rowCount(), 0);
     EXPECT_EQ(prefs->templateTable()->model()->rowCount(), 0);
+}
+
+// The settings without a control of their own elsewhere: the default DATEV
+// contra account (Taxes), the order of the tab overview printout (General) and
+// whether the help drawer opens with the window (the drawer itself).
+TEST_F(Prefs, TheDatevAccountTheTabOrderAndTheHelpBoxWriteTheirSettings)
+{
+    SettingsStore& s = services.settings;
+    s.setString(QStringLiteral("prefsDefaultDATEVAccount"), QStringLiteral("1000"));
+    auto* contra = prefs->pane(PreferencesWindow::Taxes)->findChild<QLineEdit*>(QStringLiteral("prefsDefaultDATEVAccount"));
+    ASSERT_TRUE(contra);
+    EXPECT_EQ(contra->text(), QStringLiteral("1000"));
+    contra->setText(QStringLiteral("1800"));
+    emit contra->editingFinished();
+    EXPECT_EQ(s.stringValue(QStringLiteral("prefsDefaultDATEVAccount")), QStringLiteral("1800"));
+    s.setString(QStringLiteral("prefsDefaultDATEVAccount"), QStringLiteral("1200"));
+    EXPECT_EQ(contra->text(), QStringLiteral("1200"));
+
+    auto* order = prefs->pane(PreferencesWindow::General)->findChild<QComboBox*>(QStringLiteral("prefsTabSortOrder"));
+    ASSERT_TRUE(order);
+    s.setInteger(QStringLiteral("prefsTabSortOrder"), 0);
+    EXPECT_EQ(order->currentIndex(), 0);
+    for (int index : {1, 0}) {
+        order->setCurrentIndex(index);
+        emit order->activated(index);
+        EXPECT_EQ(s.integerValue(QStringLiteral("prefsTabSortOrder")), index);
+    }
+    s.setInteger(QStringLiteral("prefsTabSortOrder"), 1);
+    EXPECT_EQ(order->currentIndex(), 1);
+
+    auto* help = prefs->helpDrawer()->findChild<QCheckBox*>(QStringLiteral("prefsAlwaysShowPrefsHelpDawer"));
+    ASSERT_TRUE(help);
+    s.setBool(QStringLiteral("prefsAlwaysShowPrefsHelpDawer"), true);
+    EXPECT_TRUE(help->isChecked());
+    help->click();
+    EXPECT_FALSE(s.boolValue(QStringLiteral("prefsAlwaysShowPrefsHelpDawer")));
 }

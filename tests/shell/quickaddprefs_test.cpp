@@ -4,6 +4,8 @@
 #include "editing/quickaddtables.h"
 #include "model/sharedcontrollers.h"
 #include "platform/testing/recordinglocalizer.h"
+#include "shell/guicontroller.h"
+#include "shell/interfacewindows.h"
 #include "shell/preferenceswindow.h"
 
 #include "support/servicesfixture.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -112,4 +115,62 @@ TEST_F(QuickAddPrefs, ATemplateFromAnEntryBringsTheTemplatesPaneForwardWithItsRo
     QLineEdit* editor = editorOf(prefs->templateTable());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->selectedText(), k("Druckerpapier"));
+}
+
+// The set-up assistant of the start-up's welcome sheet: its accounts and
+// categories tables add a row in place, wired as the program wires them.
+TEST_F(QuickAddPrefs, TheAssistantsTablesAddAccountsAndCategoriesInPlace)
+{
+    QWidget main;
+    GUIController gui(services.services);
+    QtInterfaceWindows windows(&main, &gui,
+                               PreferencesWindow::Context{&services.settings, &localizer, nullptr, &services.alerts,
+                                                          controllers, nullptr});
+    gui.setWindows(&windows);
+    tables->setTable(AddController::QuickAddTable::AccountsSetup, windows.accountsTableSetup());
+    tables->setTable(AddController::QuickAddTable::GroupsSetup, windows.groupsTableSetup());
+    QObject::connect(&windows, &QtInterfaceWindows::addAccountSetupClicked, add.get(), &AddController::addAccountSetup);
+    QObject::connect(&windows, &QtInterfaceWindows::addGroupSetupClicked, add.get(), &AddController::addGroupSetup);
+
+    bool closed = false;
+    windows.setStartupSheetHandlers([&closed] { closed = true; }, nullptr);
+    main.show();
+    windows.showStartupSheet(true);
+    QWidget* welcome = windows.window(InterfaceWindow::Welcome);
+    ASSERT_TRUE(welcome->isVisible());
+    EXPECT_TRUE(welcome->findChild<QPushButton*>(k("quitButton"))->isHidden()); // no quit handler given
+    welcome->findChild<QPushButton*>(k("assistantButton"))->click();
+    ASSERT_FALSE(windows.assiView()->isHidden());
+
+    QTableView* accounts = windows.accountsTableSetup();
+    EXPECT_EQ(accounts->objectName(), k("accountsTableSetup"));
+    EXPECT_EQ(accounts->model()->rowCount(), 3);
+    windows.assiView()->findChild<QPushButton*>(k("addAccountSetupButton"))->click();
+    QLineEdit* editor = editorOf(accounts);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->selectedText(), k("Number"));
+    QTest::keyClicks(editor, k("1800"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(client->records(k("accounts")).size(), 4);
+    EXPECT_EQ(client->records(k("accounts")).last()->text(k("number")), k("1800"));
+
+    windows.assiView()->findChild<QPushButton*>(k("addGroupSetupButton"))->click();
+    editor = editorOf(windows.groupsTableSetup());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, k("Reisekosten"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(client->records(k("groups")).size(), 1);
+    EXPECT_EQ(client->records(k("groups")).first()->text(k("title")), k("Reisekosten"));
+    if (const QString folder = qEnvironmentVariable("SELVANO_SHOTS"); !folder.isEmpty())
+        welcome->grab().save(folder + k("/assistant.png"));
+
+    // Finishing leads back to the welcome view; its Close ends the start-up sheet through the handler.
+    windows.assiView()->findChild<QPushButton*>(k("finishAssiButton"))->click();
+    EXPECT_TRUE(services.settings.boolValue(k("isSetupDone")));
+    welcome->findChild<QPushButton*>(k("closeWelcomeButton"))->click();
+    EXPECT_TRUE(closed);
+    windows.showStartupSheet(false);
+    EXPECT_FALSE(welcome->isVisible());
 }

@@ -29,7 +29,15 @@
 // through File > Import > "Import MoneyMoney Transactions…": the value date, Import; then it quits.
 // With SELVANO_DRIVE_BILL set, it waits for the Bill sheet of the ".brevobill" file the program
 // was started with, chooses the due date and imports; then it quits.
+// With SELVANO_DRIVE_QUARTER naming a folder, it types the default DATEV contra account in
+// the preferences, gives the first entry its own DATEV data in the entry window's popover,
+// books the VAT pre-return and marks it as filed, tries to edit the second entry, makes the
+// taxes report and exports the tab as DATEV into that folder; then it quits.
+// With SELVANO_DRIVE_WELCOME set, it waits for the welcome sheet of the start-up, goes on to
+// the set-up assistant, adds the account 1800 in its table, finishes and closes; then it quits.
 #include <functional>
+
+#include "platform/paths.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -50,7 +58,9 @@
 #include <QMessageBox> // GrandTotal import
 #include <QMimeData>
 #include <QPushButton>
+#include <QFile>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -420,6 +430,239 @@ void sendFeedback(QWidget* main, const QString& message)
 }
 // ---- end feedback ----
 
+
+// ---- a quarter's controls ----
+// Answers every modal box with its default button and every file panel with
+// `file`, from a timer, while the command that opened it waits; says what it answered.
+class ModalAnswerer {
+public:
+    explicit ModalAnswerer(const QString& file = QString())
+    {
+        m_timer.setInterval(100);
+        QObject::connect(&m_timer, &QTimer::timeout, [file] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
+                if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name && !file.isEmpty()) {
+                    name->setText(file);
+                    static_cast<QDialog*>(panel)->accept();
+                } else {
+                    panel->reject();
+                }
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                say(qPrintable(QStringLiteral("question: ") + box->text()));
+                if (QAbstractButton* first = box->defaultButton()) {
+                    say(qPrintable(QStringLiteral("answer: ") + first->text()));
+                    first->click();
+                }
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+QWidget* anyWidget(const char* name)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+
+// A quarter's end, as a user goes through it: the default DATEV contra account
+// in the preferences, one entry's own DATEV data in its popover, the booking
+// and the filed mark in the VAT pre-return window, the tab report, editing an
+// entry of the filed tab, the taxes report and the DATEV export into `folder`.
+void driveQuarter(QWidget* main, const QString& folder)
+{
+    ModalAnswerer answerer(folder + QStringLiteral("/Quartal.csv"));
+    // Preferences > Taxes: the default contra account.
+    if (auto* prefsAction = main->findChild<QAction*>(QStringLiteral("preferencesAction")))
+        prefsAction->trigger();
+    QWidget* prefs = topLevel("prefs");
+    auto* contra = childOf<QLineEdit>(prefs, "prefsDefaultDATEVAccount");
+    if (!contra) {
+        say("no default contra account field");
+        return;
+    }
+    if (auto* taxes = prefs->findChild<QAction*>(QStringLiteral("DatevItemIdentifier")))
+        taxes->trigger();
+    contra->setFocus();
+    contra->selectAll();
+    QTest::keyClicks(contra, QStringLiteral("1800"));
+    QTest::keyClick(contra, Qt::Key_Return);
+    emit contra->editingFinished();
+    shoot(prefs, "prefs-taxes");
+    if (auto* general = prefs->findChild<QAction*>(QStringLiteral("GeneralItemIdentifier"))) {
+        general->trigger();
+        shoot(prefs, "prefs-general");
+    }
+    prefs->close();
+    say("default contra account typed");
+
+    // The first entry: its own DATEV account and key in the entry window's popover.
+    auto* table = childOf<QTableView>(main, "itemsTable");
+    if (!table || table->model()->rowCount() < 2) {
+        say("no entries");
+        return;
+    }
+    table->selectRow(0);
+    emit table->doubleClicked(table->model()->index(0, 0));
+    QTest::qWait(100);
+    QWidget* entry = topLevel("itemWindow");
+    if (!entry || !entry->isVisible()) {
+        say("no entry window");
+        return;
+    }
+    const QString edited = childOf<QLineEdit>(entry, "titleField")->text();
+    click(childOf<QPushButton>(entry, "itemDatevButton"));
+    QWidget* datev = anyWidget("multiPopoverViewDatev");
+    if (!datev || !datev->isVisible()) {
+        say("no DATEV popover");
+        return;
+    }
+    click(childOf<QCheckBox>(datev, "customDatevData"));
+    QTest::keyClicks(childOf<QLineEdit>(datev, "customDatevAccount"), QStringLiteral("1600"));
+    QTest::keyClicks(childOf<QLineEdit>(datev, "customDatevKey"), QStringLiteral("2"));
+    shoot(datev->window(), "datev-popover");
+    QTest::keyClick(datev->window(), Qt::Key_Escape);
+    shoot(entry, "entry-datev");
+    click(childOf<QPushButton>(entry, "okButton"));
+    say(qPrintable(QStringLiteral("own DATEV data for %1").arg(edited)));
+
+    // The VAT pre-return: booked, then marked as filed by the user.
+    childOf<QPushButton>(main, "voranmeldungButton")->click();
+    QTest::qWait(200);
+    QWidget* vat = topLevel("voranmeldungWindow");
+    auto* pages = childOf<QTabWidget>(vat, "voranmeldungTabView");
+    auto* filed = childOf<QCheckBox>(vat, "taxBool");
+    if (!vat || !vat->isVisible() || !pages || !filed) {
+        say("no VAT pre-return window");
+        return;
+    }
+    pages->setCurrentIndex(1);
+    click(childOf<QPushButton>(vat, "meldungBuchenButton"));
+    QTest::qWait(300);
+    click(filed);
+    say(filed->isChecked() ? "marked as filed" : "not marked");
+    click(childOf<QPushButton>(vat, "changeAlLCalculatesButton")); // the tab report again
+    QTest::qWait(300);
+    // A copy of the tab report as it is now: later pages write over its render file.
+    QFile::copy(selvano::Paths().supportFolder() + QStringLiteral("PDFPreviewTab.html"),
+                folder + QStringLiteral("/tabreport.html"));
+    shoot(vat, "voranmeldung-filed");
+    vat->close();
+
+    // Editing an entry of the filed tab asks first; its default answer keeps the entry as it is.
+    table->selectRow(1);
+    emit table->doubleClicked(table->model()->index(1, 0));
+    QTest::qWait(300);
+    say(entry->isVisible() ? "entry window opened" : "entry window not opened");
+    if (entry->isVisible())
+        click(childOf<QPushButton>(entry, "cancelButton"));
+
+    // The tab window: its help drawer with the box of its setting, the files pane.
+    if (auto* tabs = childOf<QTableView>(main, "listsTable")) {
+        emit tabs->doubleClicked(tabs->model()->index(0, 0));
+        QTest::qWait(100);
+        QWidget* tabWindow = childOf<QWidget>(main, "listWindow");
+        if (tabWindow && tabWindow->isVisible()) {
+            if (auto* help = childOf<QPushButton>(tabWindow, "tabHelpButton"))
+                click(help);
+            shoot(tabWindow, "tabwindow-help");
+            if (auto* panes = childOf<QTabWidget>(tabWindow, "panes")) {
+                panes->setCurrentIndex(1);
+                shoot(tabWindow, "tabwindow-files");
+                panes->setCurrentIndex(0);
+            }
+            click(childOf<QPushButton>(tabWindow, "doneButton"));
+        }
+    }
+
+    // The taxes report of the year.
+    childOf<QPushButton>(main, "journalButton")->click();
+    QTest::qWait(200);
+    QWidget* journal = topLevel("journalWindow");
+    if (!journal)
+        journal = childOf<QWidget>(main, "journalWindow");
+    if (journal && journal->isVisible()) {
+        click(childOf<QPushButton>(journal, "journalHelpButton"));
+        shoot(journal, "journal-help");
+        click(childOf<QPushButton>(journal, "steuerButton"));
+        click(childOf<QPushButton>(journal, "previewButton"));
+        QTest::qWait(1500);
+        say("taxes report made");
+        journal->close();
+    } else {
+        say("no annual reports window");
+    }
+
+    // File > Export as DATEV.
+    if (auto* exportAction = main->findChild<QAction*>(QStringLiteral("exportAction"))) {
+        exportAction->trigger();
+        QTest::qWait(300);
+        auto* sheet = main->findChild<QDialog*>(QStringLiteral("tabJournalExportWindow"));
+        auto* kinds = childOf<QComboBox>(sheet, "exportKindChooser");
+        const int datevIndex = kinds ? kinds->findData(99) : -1;
+        if (!sheet || datevIndex < 0) {
+            say("no DATEV export");
+            return;
+        }
+        kinds->setCurrentIndex(datevIndex);
+        emit kinds->activated(datevIndex);
+        childOf<QPushButton>(sheet, "exportButton")->click();
+        QTest::qWait(1000);
+        say(QFile::exists(folder + QStringLiteral("/EXTF_Quartal.csv")) ? "DATEV file written" : "no DATEV file");
+    }
+}
+// ---- end a quarter's controls ----
+
+
+// ---- the start-up's welcome sheet and the set-up assistant ----
+// The welcome sheet of the start-up leads to the assistant, whose table takes a
+// new account typed in place; Finish and Close end the sheet.
+void driveWelcome(QWidget* main)
+{
+    QWidget* welcome = nullptr;
+    for (int i = 0; i < 50 && !(welcome && welcome->isVisible()); ++i) {
+        QTest::qWait(100);
+        welcome = topLevel("welcomeWindow");
+        if (!welcome)
+            welcome = childOf<QWidget>(main, "welcomeWindow");
+    }
+    if (!welcome || !welcome->isVisible()) {
+        say("no welcome sheet");
+        return;
+    }
+    say("welcome sheet shown");
+    shoot(welcome, "welcome");
+    click(childOf<QPushButton>(welcome, "assistantButton"));
+    QWidget* assistant = childOf<QWidget>(welcome, "assiView");
+    auto* accounts = childOf<QTableView>(welcome, "accountsTableSetup");
+    if (!assistant || assistant->isHidden() || !accounts) {
+        say("no set-up assistant");
+        return;
+    }
+    say("set-up assistant shown");
+    click(childOf<QPushButton>(welcome, "addAccountSetupButton"));
+    auto* editor = qobject_cast<QLineEdit*>(accounts->indexWidget(accounts->currentIndex()));
+    if (editor) {
+        QTest::keyClicks(editor, QStringLiteral("1800"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(50);
+        say("account added in the assistant");
+    } else {
+        say("no account row in edit");
+    }
+    shoot(welcome, "assistant");
+    click(childOf<QPushButton>(welcome, "finishAssiButton"));
+    click(childOf<QPushButton>(welcome, "closeWelcomeButton"));
+    say(welcome->isVisible() ? "welcome sheet still open" : "welcome sheet closed");
+}
+// ---- end the start-up's welcome sheet ----
+
 // A file dragged from the file manager onto a drop view; says whether it was taken.
 bool dropFile(QWidget* drop, const QString& file)
 {
@@ -448,6 +691,8 @@ void driveProgram()
         {"SELVANO_DRIVE_BILL", [](QWidget* w, const QString&) { importBill(w); }},
         {"SELVANO_DRIVE_MONEYMONEY", importMoneyMoney},
         {"SELVANO_DRIVE_GRANDTOTAL", importGrandTotal},
+        {"SELVANO_DRIVE_QUARTER", driveQuarter},
+        {"SELVANO_DRIVE_WELCOME", [](QWidget* w, const QString&) { driveWelcome(w); }},
     };
     for (const auto& [variable, road] : roads) {
         if (!main || !qEnvironmentVariableIsSet(variable))

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -160,4 +161,60 @@ TEST_F(WindowTest, InGermanEveryPageTitleShowsWhole)
         EXPECT_LE(bar->tabRect(i).right(), bar->width()) << i;
         EXPECT_GE(bar->tabRect(i).width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << i;
     }
+}
+
+// The filed mark is the user's: the box writes the selected tab's `taxBool`,
+// follows the tab chosen, and the next tab report shows the declaration.
+TEST_F(WindowTest, TheFiledBoxMarksTheSelectedTabAndTheReportShowsTheDeclaration)
+{
+    window = std::make_unique<VoranmeldungWindow>(controller.get(), &localizer, &images, &settings);
+    auto* box = child<QCheckBox>("taxBool");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isEnabled()); // no tab
+
+    auto first = addTab(QStringLiteral("Januar"), {entryWith({2, 1, 19.0f, 100.0f})});
+    controller->openVoranmeldungsWindow();
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked());
+    alerts.queueAnswer(kAlertDefault);
+    child<QPushButton>("meldungBuchenButton")->click();
+    EXPECT_FALSE(first->flag(QStringLiteral("taxBool"))); // booking alone never marks it
+
+    settings.setString(QStringLiteral("locVATDeclaration"), QStringLiteral("VAT declaration"));
+    settings.setString(QStringLiteral("locCreatedOn"), QStringLiteral("created on"));
+    settings.setString(QStringLiteral("locNotCreatedYet"), QStringLiteral("not yet created"));
+    const auto report = [this] {
+        controller->infoWindowVoid();
+        return QString::fromUtf8(testsupport::readFile(paths.supportFolder() + QStringLiteral("/PDFPreviewTab.html")));
+    };
+    EXPECT_TRUE(report().contains(QStringLiteral("VAT declaration not yet created")));
+    box->click();
+    EXPECT_TRUE(first->flag(QStringLiteral("taxBool")));
+    const QString html = report();
+    EXPECT_TRUE(html.contains(QStringLiteral("VAT declaration created on"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("not yet created")));
+
+    // Another tab shows its own mark; the first keeps its own.
+    auto second = addTab(QStringLiteral("Februar"), {entryWith({2, 1, 19.0f, 50.0f})});
+    EXPECT_FALSE(box->isChecked());
+    select(first);
+    EXPECT_TRUE(box->isChecked());
+    box->click();
+    EXPECT_FALSE(first->flag(QStringLiteral("taxBool")));
+    EXPECT_FALSE(second->flag(QStringLiteral("taxBool")));
+    // A change made elsewhere shows at once.
+    first->setValue(QStringLiteral("taxBool"), Value::boolean(true));
+    ctl.listController->objectDidChange(first);
+    EXPECT_TRUE(box->isChecked());
+}
+
+// The small buttons ask the shared popover for their views.
+TEST_F(WindowTest, ItsPopoverButtonsAskForTheirViews)
+{
+    window = std::make_unique<VoranmeldungWindow>(controller.get(), &localizer, &images, &settings);
+    QList<int> tags;
+    QObject::connect(window.get(), &VoranmeldungWindow::popoverRequested, [&tags](int tag, QWidget*) { tags << tag; });
+    for (const char* name : {"taxSettingsButton", "taxHelpPopoverButton", "taxCommentButton"})
+        child<QPushButton>(name)->click();
+    EXPECT_EQ(tags, (QList<int>{8, 9, 10}));
 }
