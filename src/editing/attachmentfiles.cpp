@@ -105,7 +105,7 @@ bool copyFolderContents(const QString& from, const QString& to, QString* error)
         const QString target = QDir(to).filePath(source.relativeFilePath(path));
         if (info.isDir() && !info.isSymLink()) {
             if (!QDir().mkpath(target)) {
-                *error = QStringLiteral("The folder %1 cannot be made.").arg(target);
+                *error = QStringLiteral("A folder of the copy cannot be made.");
                 return false;
             }
         } else {
