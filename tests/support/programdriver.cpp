@@ -496,9 +496,13 @@ void ownDatabaseFolder(QWidget* main)
 // ---- feedback ----
 void sendFeedback(QWidget* main, const QString& message)
 {
-    // The panel comes a second into the start, after the start's own alerts.
+    // The panel comes a second into the start, after the start's own alerts and once the
+    // welcome sheet has been closed, as a user closes it.
     QWidget* panel = nullptr;
     QTest::qWaitFor([&panel] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->objectName() == QLatin1String("welcomeWindow"))
+            if (auto* start = childOf<QPushButton>(modal, "closeWelcomeButton"))
+                start->click();
         panel = topLevel("subscribePanel");
         return panel && panel->isVisible();
     }, 5000);
