@@ -100,8 +100,9 @@ TEST(Windowing, AWindowOpensWhollyInsideTheScreenShrunkWhenTheScreenIsSmall)
         SCOPED_TRACE(c.what);
         const QRect fitted = fittedWindowGeometry(c.geometry, frame, c.minimum, c.available);
         EXPECT_EQ(fitted, c.expected);
-        if (!c.available.isEmpty() && c.minimum.isEmpty())
+        if (!c.available.isEmpty() && c.minimum.isEmpty()) {
             EXPECT_TRUE(c.available.contains(fitted.marginsAdded(frame)));
+        }
     }
 }
 
