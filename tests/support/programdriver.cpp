@@ -440,7 +440,7 @@ void answerModalsUntil(const std::function<bool()>& until, int ms)
         }
     });
     answer.start();
-    QTest::qWaitFor(until, ms);
+    [[maybe_unused]] const bool done = QTest::qWaitFor(until, ms);
 }
 
 void startWindows(QWidget* main)
@@ -499,7 +499,7 @@ void sendFeedback(QWidget* main, const QString& message)
     // The panel comes a second into the start, after the start's own alerts and once the
     // welcome sheet has been closed, as a user closes it.
     QWidget* panel = nullptr;
-    QTest::qWaitFor([&panel] {
+    [[maybe_unused]] const bool shown = QTest::qWaitFor([&panel] {
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->objectName() == QLatin1String("welcomeWindow"))
             if (auto* start = childOf<QPushButton>(modal, "closeWelcomeButton"))
                 start->click();
