@@ -44,6 +44,7 @@
 #include "model/zipbackup.h"   // data folders and zip backups
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
+#include "platform/databaselock.h" // one program per database
 #include "platform/handover.h"      // hand-over files
 #include "platform/singleprogram.h" // hand-over files
 #include "platform/images.h"
@@ -57,6 +58,7 @@
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
 #include "platform/trackingarea.h" // side view
+#include "platform/windowing.h"
 #include "platform/workspace.h"
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
@@ -164,6 +166,8 @@ public:
         controllers = makeSharedControllers(this);
         delegate = new SelvanoAppDelegate(services, controllers, this);
         window = new MainWindow(controllers, &images, &localizer);
+        // Every window and sheet opens wholly on the main window's screen, shrunk to fit a small one.
+        installWindowFitting(window);
         delegate->setWindows(window);
         delegate->setLifecycle(this);
         // The controller of entries, years and tabs.
@@ -296,6 +300,9 @@ public:
             connect(prefs->command(QStringLiteral("setLibraryPath")), &QAction::triggered, this, [this] { dataFolders->setLibraryPath(); });
             connect(prefs->command(QStringLiteral("setBackupPath")), &QAction::triggered, this, [this] { dataFolders->setBackupPath(); });
             connect(prefs->command(QStringLiteral("setDocumentsPath")), &QAction::triggered, this, [this] { dataFolders->setDocumentsPath(); });
+            QAction* useCustomLocation = prefs->command(QStringLiteral("useCustomLocation"));
+            connect(useCustomLocation, &QAction::triggered, this,
+                    [this, useCustomLocation] { dataFolders->setUseCustomLocation(useCustomLocation->data().toBool()); });
         }
         // ---- end data folders and zip backups ----
         // ---- archives: File > Export and Import (client, database, year, tab, chart of accounts), the version-1 migration ----
@@ -564,6 +571,9 @@ public:
         feedbackController->setManualCommand([this] { helpCommands->showIBookWindow(); });
         // ---- end feedback ----
     }
+
+    // The lock of the data folder the start took: the delegate keeps it, and moves it with the folder.
+    void setDatabaseLock(DatabaseLock* lock, const QString& note) { delegate->setDatabaseLock(lock, note); }
 
     // ---- hand-over files ----
     // GrandTotal and Bill invoices opened with the program: the files named on
@@ -843,10 +853,36 @@ int main(int argc, char** argv)
     case SingleProgram::Outcome::Running:
         break;
     }
-    if (!openedFiles.isEmpty())
-        handOver.handOver(openedFiles);
     // ---- end hand-over files ----
+    // ---- one program per database ----
+    // A start with another runtime folder does not see the program above; the data
+    // folder's own lock stops it before it reads or writes anything.
+    DatabaseLock databaseLock;
+    const QString ownSocket = singleProgram.isListening() ? singleProgram.socketPath() : QString();
+    {
+        SettingsStore startSettings;
+        const Paths startPaths;
+        (void)startSettings.load(); // a broken file is told by the program itself
+        const QString folder = databaseFolder(startSettings, startPaths);
+        if (!startSettings.boolValue(QStringLiteral("useCustomLocation")))
+            QDir().mkpath(folder); // the default folder is made at the first save anyway
+        switch (claimDatabase(databaseLock, folder, ownSocket, openedFiles, &startLog)) {
+        case DatabaseClaim::HandedOver:
+            return 0;
+        case DatabaseClaim::InUse: {
+            const Localizer localizer;
+            QtAlertService(nullptr).runModal(databaseInUseAlert(&localizer));
+            return 1;
+        }
+        case DatabaseClaim::Taken:
+            break;
+        }
+    }
+    // ---- end one program per database ----
+    if (!openedFiles.isEmpty())
+        handOver.handOver(openedFiles); // hand-over files
     Program program;
+    program.setDatabaseLock(&databaseLock, ownSocket);
     program.connectHandOver(&handOver, &singleProgram); // hand-over files
     if (!program.start())
         return 0;

@@ -76,5 +76,29 @@
             <source>Attachment</source>
             <translation>Beleg</translation>
         </message>
+        <message>
+            <source>The file does not exist.</source>
+            <translation>Die Datei gibt es nicht.</translation>
+        </message>
+        <message>
+            <source>The folder cannot be written.</source>
+            <translation>In den Ordner kann nicht geschrieben werden.</translation>
+        </message>
+        <message>
+            <source>The copied folder cannot be renamed.</source>
+            <translation>Der kopierte Ordner kann nicht umbenannt werden.</translation>
+        </message>
+        <message>
+            <source>No free name was found.</source>
+            <translation>Es wurde kein freier Name gefunden.</translation>
+        </message>
+        <message>
+            <source>The copy failed.</source>
+            <translation>Das Kopieren ist fehlgeschlagen.</translation>
+        </message>
+        <message>
+            <source>A folder of the copy cannot be made.</source>
+            <translation>Ein Ordner der Kopie kann nicht angelegt werden.</translation>
+        </message>
     </context>
 </TS>

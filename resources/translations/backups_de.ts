@@ -10,23 +10,23 @@
         </message>
         <message>
             <source>Using a custom database path is not recommended. You may do so but at your own risk and you should know what you are doing. Please also make proper backups and keep in mind that many cloud solutions, like the Dropbox, don't allow multiple access to a file at the same time. Your custom path also needs to be accessible (mounted, attached etc.) at any time.</source>
-            <translation>Ein eigener Speicherort für die Datenbank wird nicht empfohlen. Sie können ihn auf eigenes Risiko verwenden, sollten aber wissen, was Sie tun. Bitte legen Sie außerdem regelmäßig Sicherungen an und bedenken Sie, dass viele Cloud-Lösungen wie die Dropbox keinen gleichzeitigen Zugriff mehrerer Programme auf eine Datei erlauben. Ihr eigener Speicherort muss außerdem jederzeit erreichbar (eingebunden, angeschlossen usw.) sein.</translation>
+            <translation>Ein eigener Speicherort für die Datenbank wird nicht empfohlen. Du kannst ihn auf eigenes Risiko verwenden, solltest aber wissen, was du tust. Bitte lege außerdem regelmäßig Sicherungen an und bedenke, dass viele Cloud-Lösungen wie die Dropbox keinen gleichzeitigen Zugriff mehrerer Programme auf eine Datei erlauben. Dein eigener Speicherort muss außerdem jederzeit erreichbar (eingebunden, angeschlossen usw.) sein.</translation>
         </message>
         <message>
             <source>The path to your database can't be identical to the backup path.</source>
-            <translation>Der Ordner Ihrer Datenbank darf nicht der Ordner der Sicherungen sein.</translation>
+            <translation>Der Ordner deiner Datenbank darf nicht der Ordner der Sicherungen sein.</translation>
         </message>
         <message>
             <source>The path to your database can't be identical to the path to your attachments.</source>
-            <translation>Der Ordner Ihrer Datenbank darf nicht der Ordner Ihrer Anhänge sein.</translation>
+            <translation>Der Ordner deiner Datenbank darf nicht der Ordner deiner Anhänge sein.</translation>
         </message>
         <message>
             <source>The backup path can't be identical to the path to your attachments.</source>
-            <translation>Der Ordner der Sicherungen darf nicht der Ordner Ihrer Anhänge sein.</translation>
+            <translation>Der Ordner der Sicherungen darf nicht der Ordner deiner Anhänge sein.</translation>
         </message>
         <message>
             <source>Please don't forget to make periodic backups and to enable the Time Machine.</source>
-            <translation>Bitte denken Sie an regelmäßige Sicherungen: Schalten Sie in den Einstellungen unter „Daten“ die Zip-Sicherungen von Selvano ein und kopieren Sie deren Sicherungsordner von Zeit zu Zeit auf ein anderes Laufwerk.</translation>
+            <translation>Bitte denk an regelmäßige Sicherungen: Schalte in den Einstellungen unter „Daten“ die Zip-Sicherungen von Selvano ein und kopiere deren Sicherungsordner von Zeit zu Zeit auf ein anderes Laufwerk.</translation>
         </message>
         <message>
             <source>The backup could not be made:</source>
@@ -38,7 +38,7 @@
         </message>
         <message>
             <source>When Selvano saves next, that database will be replaced by the one you are working with now. Use this folder anyway?</source>
-            <translation>Beim nächsten Speichern wird diese Datenbank durch die ersetzt, mit der Sie gerade arbeiten. Den Ordner trotzdem verwenden?</translation>
+            <translation>Beim nächsten Speichern wird diese Datenbank durch die ersetzt, mit der du gerade arbeitest. Den Ordner trotzdem verwenden?</translation>
         </message>
         <message>
             <source>Use Folder</source>
@@ -46,15 +46,19 @@
         </message>
         <message>
             <source>Choose the folder for your database</source>
-            <translation>Ordner für Ihre Datenbank wählen</translation>
+            <translation>Ordner für deine Datenbank wählen</translation>
         </message>
         <message>
             <source>Choose the folder for your backups</source>
-            <translation>Ordner für Ihre Sicherungen wählen</translation>
+            <translation>Ordner für deine Sicherungen wählen</translation>
         </message>
         <message>
             <source>Choose the folder for your attachments</source>
-            <translation>Ordner für Ihre Anhänge wählen</translation>
+            <translation>Ordner für deine Anhänge wählen</translation>
+        </message>
+        <message>
+            <source>Just A Friendly Reminder</source>
+            <translation>Nur eine freundliche Erinnerung</translation>
         </message>
     </context>
 </TS>

@@ -68,7 +68,7 @@ Einstellungen… legt fest, ob offene Posten und die Währung gezeigt werden und
         </message>
         <message>
             <source>The chart page could not be made: its template is missing.</source>
-            <translation>Die Diagrammseite konnte nicht erstellt werden: Ihre Vorlage fehlt.</translation>
+            <translation>Die Diagrammseite konnte nicht erstellt werden: Die Vorlage dafür fehlt.</translation>
         </message>
         <message>
             <source>Gathering the entries of every year…</source>

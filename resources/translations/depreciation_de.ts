@@ -10,7 +10,7 @@
         </message>
         <message>
             <source>Selvano handles straight-line depreciation only. When you depreciate an entry, a balancing entry is made automatically, so that the VAT counts in full and the expense only with the share of the year of acquisition in reports and VAT pre-returns. The depreciation feature works with the chart of accounts: it relies on the balancing account "ZZ 9999", which has just been added to your chart. Please keep this account in the chart.</source>
-            <translation>Selvano kennt nur die lineare Abschreibung. Wenn du einen Posten abschreibst, wird automatisch ein Ausgleichsposten angelegt, damit in Auswertungen und Voranmeldungen die Umsatzsteuer voll, die Ausgabe aber nur mit dem Anteil des Anschaffungsjahres zählt. Abschreibungen arbeiten mit dem Kontenrahmen: Sie verwenden das Ausgleichskonto „ZZ 9999“, das gerade deinem Kontenrahmen hinzugefügt wurde. Bitte lass dieses Konto im Kontenrahmen.</translation>
+            <translation>Selvano kennt nur die lineare Abschreibung. Wenn du einen Posten abschreibst, wird automatisch ein Ausgleichsposten angelegt, damit in Auswertungen und Voranmeldungen die Umsatzsteuer voll, die Ausgabe aber nur mit dem Anteil des Anschaffungsjahres zählt. Abschreibungen arbeiten mit dem Kontenrahmen: Dafür wird das Ausgleichskonto „ZZ 9999“ verwendet, das gerade deinem Kontenrahmen hinzugefügt wurde. Bitte lass dieses Konto im Kontenrahmen.</translation>
         </message>
         <message>
             <source>The entry was already used to create a depreciation entry. Do you really want to add it twice?</source>

@@ -6,7 +6,7 @@
         <name>Selvano</name>
         <message>
             <source>Please provide valid DATEV numbers in the Preferences.</source>
-            <translation>Bitte geben Sie in den Einstellungen gültige DATEV-Nummern an.</translation>
+            <translation>Bitte gib in den Einstellungen gültige DATEV-Nummern an.</translation>
         </message>
     </context>
 </TS>

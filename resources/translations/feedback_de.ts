@@ -148,5 +148,13 @@
             <source>Subscribe to Dravik News</source>
             <translation>Dravik News abonnieren</translation>
         </message>
+        <message>
+            <source>No server address is set, so Selvano sends nothing. Your subscription was not sent.</source>
+            <translation>Es ist keine Serveradresse eingestellt, daher sendet Selvano nichts. Deine Anmeldung wurde nicht gesendet.</translation>
+        </message>
+        <message>
+            <source>No server address is set, so Selvano sends nothing. Your message was not sent.</source>
+            <translation>Es ist keine Serveradresse eingestellt, daher sendet Selvano nichts. Deine Nachricht wurde nicht gesendet.</translation>
+        </message>
     </context>
 </TS>

@@ -84,5 +84,9 @@ Ich empfehle dir, das zuerst mit einer leeren Test-Abrechnung auszuprobieren.</t
             <source>Entries From CSV File…</source>
             <translation>Posten aus CSV-Datei …</translation>
         </message>
+        <message>
+            <source>Aus externem Programm importieren…</source>
+            <translation>Aus externem Programm importieren…</translation>
+        </message>
     </context>
 </TS>

@@ -10,7 +10,7 @@
         </message>
         <message>
             <source>Deleting accounts is permanent and cannot be undone. In existing entries those applied accounts will, of course, not be removed. However, this may affect some reports that rely on a chart of accounts. Do you really want to delete the selected account?</source>
-            <translation>Das Löschen von Konten ist endgültig und kann nicht rückgängig gemacht werden. In bestehenden Posten bleiben die verwendeten Konten selbstverständlich erhalten. Berichte, die auf einem Kontenrahmen beruhen, können sich dadurch jedoch ändern. Möchten Sie das ausgewählte Konto wirklich löschen?</translation>
+            <translation>Das Löschen von Konten ist endgültig und kann nicht rückgängig gemacht werden. In bestehenden Posten bleiben die verwendeten Konten selbstverständlich erhalten. Berichte, die auf einem Kontenrahmen beruhen, können sich dadurch jedoch ändern. Möchtest du das ausgewählte Konto wirklich löschen?</translation>
         </message>
         <message>
             <source>Delete Category</source>
@@ -18,7 +18,7 @@
         </message>
         <message>
             <source>Deleting categories is permanent and cannot be undone. In existing entries those applied categories will, of course, not be removed. Do you really want to delete the selected category?</source>
-            <translation>Das Löschen von Kategorien ist endgültig und kann nicht rückgängig gemacht werden. In bestehenden Posten bleiben die verwendeten Kategorien selbstverständlich erhalten. Möchten Sie die ausgewählte Kategorie wirklich löschen?</translation>
+            <translation>Das Löschen von Kategorien ist endgültig und kann nicht rückgängig gemacht werden. In bestehenden Posten bleiben die verwendeten Kategorien selbstverständlich erhalten. Möchtest du die ausgewählte Kategorie wirklich löschen?</translation>
         </message>
         <message>
             <source>Delete Template</source>
@@ -26,15 +26,15 @@
         </message>
         <message>
             <source>Deleting templates is permanent and cannot be undone. Do you really want to delete the selected template?</source>
-            <translation>Das Löschen von Vorlagen ist endgültig und kann nicht rückgängig gemacht werden. Möchten Sie die ausgewählte Vorlage wirklich löschen?</translation>
+            <translation>Das Löschen von Vorlagen ist endgültig und kann nicht rückgängig gemacht werden. Möchtest du die ausgewählte Vorlage wirklich löschen?</translation>
         </message>
         <message>
             <source>The corresponding tab is already marked as used for a VAT declaration. Do you really want to delete the selected entry?</source>
-            <translation>Die zugehörige Abrechnung ist bereits als für eine Umsatzsteuer-Voranmeldung verwendet markiert. Möchten Sie den ausgewählten Posten wirklich löschen?</translation>
+            <translation>Die zugehörige Abrechnung ist bereits als für eine Umsatzsteuer-Voranmeldung verwendet markiert. Möchtest du den ausgewählten Posten wirklich löschen?</translation>
         </message>
         <message>
             <source>Deleting entries is permanent and cannot be undone. Do you really want to delete the selected entry?</source>
-            <translation>Das Löschen von Posten ist endgültig und kann nicht rückgängig gemacht werden. Möchten Sie den ausgewählten Posten wirklich löschen?</translation>
+            <translation>Das Löschen von Posten ist endgültig und kann nicht rückgängig gemacht werden. Möchtest du den ausgewählten Posten wirklich löschen?</translation>
         </message>
         <message>
             <source>Hint</source>
@@ -42,11 +42,11 @@
         </message>
         <message>
             <source>Please use the 'File' menu commands for importing files/entroes from other apps.</source>
-            <translation>Bitte verwenden Sie die Befehle im Menü „Datei“, um Dateien oder Posten aus anderen Programmen zu importieren.</translation>
+            <translation>Bitte verwende die Befehle im Menü „Datei“, um Dateien oder Posten aus anderen Programmen zu importieren.</translation>
         </message>
         <message>
             <source>This is the first time you 'drop' an entry into another tab. You need to know that by design brevalo does not delete the old one in order to avoid 'lost' entries. You may have to do this by hand. This also applies to possible corresponding ledger entries. Please keep this in mind.</source>
-            <translation>Sie haben zum ersten Mal einen Posten in eine andere Abrechnung gezogen. Bitte beachten Sie: brevalo löscht den ursprünglichen Posten absichtlich nicht, damit keine Posten „verloren“ gehen. Gegebenenfalls müssen Sie ihn von Hand löschen. Das gilt auch für zugehörige Einträge in Kassenbuch, Abschreibungen und Inventar. Bitte denken Sie daran.</translation>
+            <translation>Du hast zum ersten Mal einen Posten in eine andere Abrechnung gezogen. Bitte beachte: brevalo löscht den ursprünglichen Posten absichtlich nicht, damit keine Posten „verloren“ gehen. Gegebenenfalls musst du ihn von Hand löschen. Das gilt auch für zugehörige Einträge in Kassenbuch, Abschreibungen und Inventar. Bitte denk daran.</translation>
         </message>
         <message>
             <source>Entry could not be copied.</source>

@@ -33,5 +33,17 @@
             <source>Quitting without saving!</source>
             <translation>Beenden ohne zu speichern!</translation>
         </message>
+        <message>
+            <source>The database file cannot be read. Selvano will not save in this session, so the file stays as it is. Please restore it from a backup:</source>
+            <translation>Die Datenbankdatei kann nicht gelesen werden. Selvano speichert in dieser Sitzung nicht, damit die Datei bleibt, wie sie ist. Bitte stelle sie aus einer Sicherung wieder her:</translation>
+        </message>
+        <message>
+            <source>The database could not be saved. Your last saved data is unchanged. Please check the free space and the permissions of the data folder:</source>
+            <translation>Die Datenbank konnte nicht gesichert werden. Deine zuletzt gesicherten Daten sind unverändert. Bitte prüf den freien Speicherplatz und die Zugriffsrechte des Datenordners:</translation>
+        </message>
+        <message>
+            <source>The database in this folder is open in another Selvano. Please quit the other Selvano or choose another folder for the database:</source>
+            <translation>Die Datenbank in diesem Ordner ist in einem anderen Selvano geöffnet. Bitte beende das andere Selvano oder wähle einen anderen Ordner für die Datenbank:</translation>
+        </message>
     </context>
 </TS>

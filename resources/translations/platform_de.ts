@@ -20,5 +20,13 @@
             <source>The settings could not be saved. Changes of the settings made now may be lost when Selvano ends.</source>
             <translation>Die Einstellungen konnten nicht gesichert werden. Jetzt geänderte Einstellungen gehen beim Beenden von Selvano möglicherweise verloren.</translation>
         </message>
+        <message>
+            <source>The database is open in another Selvano.</source>
+            <translation>Die Datenbank ist in einem anderen Selvano geöffnet.</translation>
+        </message>
+        <message>
+            <source>Only one Selvano at a time may work with a database, or one would erase what the other saved. Please quit the other Selvano first. This one ends without changing anything.</source>
+            <translation>Es darf immer nur ein Selvano mit einer Datenbank arbeiten, sonst würde eines löschen, was das andere gespeichert hat. Bitte beende zuerst das andere Selvano. Dieses endet, ohne etwas zu ändern.</translation>
+        </message>
     </context>
 </TS>

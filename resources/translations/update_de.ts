@@ -10,7 +10,7 @@
         </message>
         <message>
             <source>Do you want to download the update now?</source>
-            <translation>Möchten Sie das Update jetzt herunterladen?</translation>
+            <translation>Möchtest du das Update jetzt herunterladen?</translation>
         </message>
         <message>
             <source>Download…</source>
@@ -41,11 +41,11 @@
         </message>
         <message>
             <source>CHECK_FOR_UPDATES_TEXT</source>
-            <translation>Soll %1 beim Start einmal am Tag nachsehen, ob es eine neue Version gibt? Sie können das jederzeit in den Einstellungen ändern.</translation>
+            <translation>Soll %1 beim Start einmal am Tag nachsehen, ob es eine neue Version gibt? Du kannst das jederzeit in den Einstellungen ändern.</translation>
         </message>
         <message>
             <source>UP_TO_DATE_TITLE</source>
-            <translation>Sie sind auf dem neuesten Stand.</translation>
+            <translation>Du bist auf dem neuesten Stand.</translation>
         </message>
         <message>
             <source>UP_TO_DATE_TEXT</source>
@@ -57,11 +57,15 @@
         </message>
         <message>
             <source>UPDATE_ERROR_TEXT</source>
-            <translation>%1 konnte nicht herausfinden, ob es eine neue Version gibt. Bitte prüfen Sie die Internetverbindung und versuchen Sie es später noch einmal.</translation>
+            <translation>%1 konnte nicht herausfinden, ob es eine neue Version gibt. Bitte prüf die Internetverbindung und versuch es später noch einmal.</translation>
         </message>
         <message>
             <source>OK</source>
             <translation>OK</translation>
+        </message>
+        <message>
+            <source>UPDATE_NO_SERVER_TEXT</source>
+            <translation>%1 kann nicht nach einer neuen Version suchen: Es ist keine Serveradresse eingestellt, daher sendet %1 nichts.</translation>
         </message>
     </context>
 </TS>

@@ -39,5 +39,9 @@
             <source>OK</source>
             <translation>OK</translation>
         </message>
+        <message>
+            <source>UPDATE_NO_SERVER_TEXT</source>
+            <translation>%1 cannot look for a newer version: no server address is set, so %1 sends nothing.</translation>
+        </message>
     </context>
 </TS>

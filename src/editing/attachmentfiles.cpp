@@ -131,7 +131,7 @@ bool copyFolderContents(const QString& from, const QString& to, QString* error)
             continue;
         if (info.isDir() && !info.isSymLink()) {
             if (!QDir().mkpath(target)) {
-                *error = QStringLiteral("The folder %1 cannot be made.").arg(target);
+                *error = QStringLiteral("A folder of the copy cannot be made.");
                 return false;
             }
         } else {

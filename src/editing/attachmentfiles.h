@@ -50,7 +50,7 @@ bool folderIsWithin(const QString& folder, const QString& outer);
 
 struct CopyOutcome {
     QString target; // the copy made; empty when it failed
-    QString error;  // why it failed
+    QString error;  // why it failed: a text of ours (a lookup key) or the system's
     bool ok() const { return !target.isEmpty(); }
 };
 

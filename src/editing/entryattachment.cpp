@@ -90,9 +90,11 @@ CopyOutcome copyAttachment(const Services& services, const QString& source, cons
         return copy;
     if (services.log)
         services.log->line(QStringLiteral("Attaching %1 failed: %2").arg(source, copy.error));
+    // The copy's own reasons are texts of ours, looked up too; the system's come in the user's language already.
+    const QString reason = services.localizer ? services.localizer->text(copy.error) : copy.error;
     runNotice(services.alerts, Alert::Style::Warning,
               loc("The file could not be attached."),
-              loc("“%1” could not be copied into the attachments folder: %2").arg(QFileInfo(source).fileName(), copy.error),
+              loc("“%1” could not be copied into the attachments folder: %2").arg(QFileInfo(source).fileName(), reason),
               loc("OK"));
     return copy;
 }

@@ -2,6 +2,7 @@
 
 #include "model/archive.h"
 #include "platform/alerts.h"
+#include "platform/databaselock.h"
 #include "platform/fileio.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -84,6 +85,13 @@ void writeInterfaceFirstStartSettings(SettingsStore& s)
     s.setString(key("prefs2RateTitle"), QStringLiteral("Reduced VAT"));
     s.setString(key("prefs3RateTitle"), QStringLiteral("Third VAT"));
     s.setBool(key("firstStartEver"), true);
+}
+
+QString databaseFolder(const SettingsStore& s, const Paths& paths)
+{
+    if (s.boolValue(key("useCustomLocation")))
+        return s.stringValue(key("customLocationPath")); // exactly as stored
+    return paths.supportFolder();
 }
 
 SelvanoAppDelegate::SelvanoAppDelegate(const Services& services, const SharedControllers& controllers, QObject* parent)
@@ -169,8 +177,12 @@ bool SelvanoAppDelegate::awakeFromNib()
         }
         showDisclaimerAccepted();
     } else if (!s.boolValue(key("isWelcomeerShown"))) {
-        if (m_windows)
-            m_windows->showSubscribePanel();
+        // After the start's own windows (the welcome sheet at 0.4 s, the backup reminder at
+        // 0.9 s): the panel never stands over an alert, and waits while one is open.
+        m_s.scheduler->performAfterDelay(kSubscribePanelDelay, [this] {
+            if (m_windows)
+                m_windows->showSubscribePanel();
+        });
     }
     if (s.boolValue(key("firstStepsDone")) && m_windows)
         m_windows->setFirstStepsImage(QString());
@@ -429,6 +441,14 @@ void SelvanoAppDelegate::writeDatabaseFile()
     const QString path = pathForDataFile();
     if (!s.boolValue(key("isSaveAllowed")))
         return;
+    // Another Selvano has the database of this folder open: writing would erase its work.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!lockDatabaseFolder(folder)) {
+        reportSaveFailure(loc(QStringLiteral("The database in this folder is open in another Selvano. Please quit the other "
+                                             "Selvano or choose another folder for the database:")) +
+                          QStringLiteral("\n") + folder);
+        return;
+    }
     // About as large as the file it replaces: the archive's room is taken at once.
     const QByteArray bytes = archiveRecordList(kClients, *m_clients, m_knownFile ? m_knownFile->stamp.size : 0);
     // Nothing changed since the last write (or the load), and the file is as it was
@@ -446,15 +466,35 @@ void SelvanoAppDelegate::writeDatabaseFile()
         return;
     }
     // The previous file stays as it was; tell the user once, the next save tries again.
-    if (m_s.log)
-        m_s.log->line(QStringLiteral("saving failed: ") + st.error);
-    if (!m_saveFailureShown) {
-        m_saveFailureShown = true;
-        alert(int(Alert::Style::Critical), loc(QStringLiteral("Error!")),
-              loc(QStringLiteral("The database could not be saved. Your last saved data is unchanged. Please check the free space and the permissions of the data folder:")) +
-                  QStringLiteral("\n") + st.error,
-              {QStringLiteral("OK")});
+    reportSaveFailure(loc(QStringLiteral("The database could not be saved. Your last saved data is unchanged. Please check the free space and the permissions of the data folder:")) +
+                      QStringLiteral("\n") + st.error);
+}
+
+bool SelvanoAppDelegate::lockDatabaseFolder(const QString& folder)
+{
+    if (!m_databaseLock || m_databaseLock->holds(folder))
+        return true;
+    switch (m_databaseLock->lockFolder(folder, m_databaseLockNote)) {
+    case DatabaseLock::Outcome::Taken:
+        return true;
+    case DatabaseLock::Outcome::Held:
+        return false;
+    case DatabaseLock::Outcome::Unavailable:
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("the database folder cannot be locked: ") + m_databaseLock->error());
+        return true;
     }
+    return true;
+}
+
+void SelvanoAppDelegate::reportSaveFailure(const QString& reason)
+{
+    if (m_s.log)
+        m_s.log->line(QStringLiteral("saving failed: ") + reason);
+    if (m_saveFailureShown)
+        return;
+    m_saveFailureShown = true;
+    alert(int(Alert::Style::Critical), loc(QStringLiteral("Error!")), reason, {QStringLiteral("OK")});
 }
 
 void SelvanoAppDelegate::reportUnreadableDatabase(const QString& path, const QString& why)
@@ -464,8 +504,9 @@ void SelvanoAppDelegate::reportUnreadableDatabase(const QString& path, const QSt
     m_s.settings->setBool(key("isSaveAllowed"), false);
     if (m_s.log)
         m_s.log->line(QStringLiteral("database unreadable: ") + why);
+    // The reader's technical reason is in the log line above, not in the user's language.
     const QString message = loc(QStringLiteral("The database file cannot be read. Selvano will not save in this session, so the file stays as it is. Please restore it from a backup:")) +
-                            QStringLiteral("\n") + path + QStringLiteral("\n\n") + why;
+                            QStringLiteral("\n") + QDir::cleanPath(path);
     savingSwitchedOff(loc(QStringLiteral("the database file cannot be read")), message);
     alert(int(Alert::Style::Critical), loc(QStringLiteral("CRITICAL ERROR!")), message, {QStringLiteral("OK")});
 }
@@ -610,7 +651,7 @@ void SelvanoAppDelegate::doTheMigration()
         QDir().mkpath(folder);
     }
     s.setString(key("defaultDataFolder"), folder);
-    const QString path = folder + QStringLiteral("/") + kDatabaseFileName;
+    const QString path = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QStringLiteral("/")) + kDatabaseFileName;
     if (QFileInfo::exists(path)) {
         if (m_s.log)
             m_s.log->line(QStringLiteral("looks like prefs reste > use old data"));

@@ -24,6 +24,9 @@ class QWidget;
 
 namespace selvano {
 
+class DatabaseLock;
+class Paths;
+
 // What the delegate asks of the main window and its panels.
 class AppWindows {
 public:
@@ -69,6 +72,10 @@ inline QColor green() { return QColor::fromRgbF(0.172f, 0.506f, 0.094f, 1.0f); }
 // rates with their titles, currency 0 and taxation kind 1. Runs once (`firstStartEver`).
 void writeInterfaceFirstStartSettings(SettingsStore& settings);
 
+// The folder of the database file as the settings name it: the custom folder exactly
+// as stored while `useCustomLocation` is on, else the support folder. Creates nothing.
+QString databaseFolder(const SettingsStore& settings, const Paths& paths);
+
 class SelvanoAppDelegate : public QObject {
     Q_OBJECT
 public:
@@ -79,9 +86,19 @@ public:
     void setLifecycle(AppLifecycle* lifecycle) { m_lifecycle = lifecycle; }
     // The zip backup of the data folder, run on a background thread when backups are on.
     void setBackupRunner(std::function<void()> runner) { m_backupRunner = std::move(runner); }
+    // The lock of the data folder the start took (platform/databaselock.h); a save into
+    // another folder takes that folder's first, with `note` in it, and writes nothing
+    // while another program holds it.
+    void setDatabaseLock(DatabaseLock* lock, const QString& note)
+    {
+        m_databaseLock = lock;
+        m_databaseLockNote = note;
+    }
 
     // The start-up in its fixed order; false when the user refused the disclaimer (the program ends).
     bool awakeFromNib();
+    // When the newsletter panel asked for at the start comes: after the backup reminder.
+    static constexpr double kSubscribePanelDelay = 1.0;
 
     // Clients.
     const RecordListPtr& clients() const { return m_clients; }
@@ -150,6 +167,10 @@ private:
     bool readDatabaseFile(const QString& path);
     bool readDatabaseFileOnce(const QString& path);
     void writeDatabaseFile();
+    // False when another program holds the lock of the folder (nothing may be written there).
+    bool lockDatabaseFolder(const QString& folder);
+    // A save that wrote nothing: logged, and told once until a save succeeds.
+    void reportSaveFailure(const QString& reason);
     // Remembers what the database file holds now: the bytes (by their hash) just written or read
     // there; an empty hash for the file as loaded.
     void rememberDatabaseFile(const QString& path, const QByteArray& hash, const std::optional<FileStamp>& stamp);
@@ -171,6 +192,8 @@ private:
     AppWindows* m_windows = nullptr;
     AppLifecycle* m_lifecycle = nullptr;
     std::function<void()> m_backupRunner;
+    DatabaseLock* m_databaseLock = nullptr;
+    QString m_databaseLockNote;
     RecordListPtr m_clients;
     std::unique_ptr<RepeatingTimer> m_autosaveTimer;
     QString m_currentAccountID;

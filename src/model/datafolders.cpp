@@ -108,6 +108,22 @@ void DataFolders::setLibraryPath()
     s.setString(kCustomLocationPath, folder);
 }
 
+void DataFolders::setUseCustomLocation(bool on)
+{
+    SettingsStore& s = *m_s.settings;
+    const auto usable = [&s] {
+        const QString folder = s.stringValue(kCustomLocationPath);
+        return !folder.isEmpty() && QFileInfo(folder).isDir();
+    };
+    if (on && !usable()) {
+        // Switched on without a folder, the next save would find none and switch saving off.
+        setLibraryPath();
+        if (!usable())
+            on = false;
+    }
+    s.setBool(kUseCustomLocation, on);
+}
+
 void DataFolders::setBackupPath()
 {
     SettingsStore& s = *m_s.settings;

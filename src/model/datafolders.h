@@ -20,6 +20,10 @@ public:
     void setLibraryPath();
     void setBackupPath();
     void setDocumentsPath();
+    // The box "keep the database in a folder of my choice": on uses the stored folder when it
+    // is one, else asks for it at once (setLibraryPath); without a folder chosen the box stays
+    // off and the database where it is. Off goes back to the default folder.
+    void setUseCustomLocation(bool on);
 
     // Whether two folder paths name one folder: resolved when the folder exists,
     // else cleaned ("/x/Backup/" and "/x/Backup" match). An empty path matches nothing.

@@ -2,6 +2,7 @@
 
 #include "model/appdelegate.h"
 #include "platform/alerts.h"
+#include "platform/databaselock.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -44,6 +45,9 @@ FolderZipOptions archiveOptions(const QString& zippedFolder, const QString& back
     FolderZipOptions options;
     options.exclude = [backup, rootInBackup](const QFileInfo& found, const QString& canonical) {
         if (ZipBackup::isBackupFileName(found.fileName()))
+            return true;
+        // The lock of the running program: nothing to restore, and a restored one would mean nothing.
+        if (found.fileName() == DatabaseLock::fileName() && !found.isDir())
             return true;
         if (found.isSymLink())
             return !rootInBackup && isSameOrInside(canonical, backup);

@@ -34,6 +34,17 @@ QString serverBaseAddress(const SettingsStore* settings)
     return stored.isEmpty() ? kServerAddressPlaceholder : stored;
 }
 
+bool isServerAddressSet(const SettingsStore* settings)
+{
+    const QString stored = settings ? settings->stringValue(kServerAddressKey).trimmed() : QString();
+    return !stored.isEmpty() && stored != kServerAddressPlaceholder;
+}
+
+bool refusedForNoServerAddress(const NetworkReply& reply, const SettingsStore* settings)
+{
+    return reply.outcome == NetworkReply::Outcome::Refused && !isServerAddressSet(settings);
+}
+
 bool isPermittedServerUrl(const QUrl& url)
 {
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())

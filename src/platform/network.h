@@ -59,6 +59,11 @@ struct NetworkReply {
 
 // The base address stored in the settings, or the placeholder.
 QString serverBaseAddress(const SettingsStore* settings);
+// Whether the settings name a server address (not empty, not the placeholder). Without
+// one the program sends nothing, and says so rather than blame the connection.
+bool isServerAddressSet(const SettingsStore* settings);
+// Whether a request that was not answered was refused for want of a server address.
+bool refusedForNoServerAddress(const NetworkReply& reply, const SettingsStore* settings);
 // Whether the program sends to the address: https to any named host but the
 // placeholder's, http only to a numeric loopback address.
 bool isPermittedServerUrl(const QUrl& url);

@@ -119,7 +119,7 @@ SingleProgram::Outcome SingleProgram::claim(const QStringList& absolutePaths, do
         case SingleProgramLock::Result::Held:
             break;
         }
-        if (sendTo(absolutePaths))
+        if (handOverTo(socketPath(), absolutePaths))
             return Outcome::HandedOver;
         if (!waited) {
             waited = true;
@@ -165,10 +165,12 @@ bool SingleProgram::isListening() const
     return m_server && m_server->isListening();
 }
 
-bool SingleProgram::sendTo(const QStringList& paths)
+bool SingleProgram::handOverTo(const QString& socketPath, const QStringList& paths)
 {
+    if (socketPath.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
+    socket.connectToServer(socketPath);
     if (!socket.waitForConnected(1000))
         return false;
     socket.write(encodeHandOver(paths));

@@ -65,12 +65,15 @@ public:
     void stopListening();
     bool isListening() const;
 
+    // Sends the paths to the program listening at the socket and waits for its
+    // confirmation; false when nobody there takes them.
+    static bool handOverTo(const QString& socketPath, const QStringList& absolutePaths);
+
     // How long a connection may take to send its message.
     static constexpr int kReadTimeoutMs = 5000;
 
 private:
     bool listen();
-    bool sendTo(const QStringList& paths);
     void takeConnection();
     void readFrom(QLocalSocket* socket);
     void drop(QLocalSocket* socket, const QString& why);

@@ -160,7 +160,7 @@ ToolbarController::ToolbarController(SettingsStore* settings, const Localizer* l
 {
     m_toolbar = new QToolBar;
     m_toolbar->setObjectName(kIdentifier);
-    m_toolbar->setWindowTitle(QStringLiteral("Toolbar"));
+    m_toolbar->setWindowTitle(m_localizer ? m_localizer->text(QStringLiteral("Toolbar")) : QStringLiteral("Toolbar"));
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
     m_toolbar->setIconSize(QSize(32, 32));

@@ -1,5 +1,7 @@
 #include "shell/mainwindow.h"
 
+#include "editing/periodnames.h"
+
 #include "model/tablemodel.h"
 #include "platform/images.h"
 #include "shell/preferenceswindow.h"
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +29,24 @@
 namespace selvano {
 
 namespace {
+
+// The width a list of tab titles needs to show each period name the program makes in full:
+// the longest name with the row's icon and margins, the frame, and room for a scroll bar.
+int periodListWidth(const QTableView* table)
+{
+    if (!table)
+        return 0;
+    const QFontMetrics fm(table->font());
+    int text = 0;
+    for (const QString& name : periodNames())
+        text = qMax(text, fm.horizontalAdvance(name));
+    const QStyle* style = table->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const int icon = table->iconSize().isValid() ? table->iconSize().width()
+                                                 : style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, table);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+    return text + icon + 4 * margin + 2 * table->frameWidth() + scrollBar + 8;
+}
 
 QString amountText(const Value& v)
 {
@@ -309,6 +330,10 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     connect(m_ctl.itemsController, &ArrayController::arrangedObjectsChanged, this, &MainWindow::updateMainSum);
     connect(m_ctl.itemsController, &ArrayController::objectChanged, this, &MainWindow::updateMainSum);
     updateMainSum();
+    // The years-and-tabs column shows the longest period name the program gives a tab in full.
+    const PaneBounds fixed = KvSplitViewController::kVerticalBounds;
+    const int listWidth = qMax(fixed.minimum, periodListWidth(m_lists));
+    m_splitViews->setVerticalBounds({listWidth, qMax(fixed.maximum, listWidth)});
     m_splitViews->awakeFromNib();
 }
 

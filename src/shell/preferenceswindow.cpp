@@ -251,7 +251,7 @@ QStringList PreferencesWindow::commandNames()
             QStringLiteral("loadDefaultAccounts"), QStringLiteral("loadMinimalAccounts"),
             QStringLiteral("importAccountsCSV"),   QStringLiteral("exportAccountsCSV"),
             QStringLiteral("runPlanmacher"),       QStringLiteral("addTemplate"),
-            QStringLiteral("removeTemplate")};
+            QStringLiteral("removeTemplate"),      QStringLiteral("useCustomLocation")};
 }
 
 QStringList PreferencesWindow::clientKeys()
@@ -465,7 +465,19 @@ QWidget* PreferencesWindow::buildDataPane()
     };
     layout->addSpacing(4);
     layout->addWidget(paneSection(text("Database"), pane));
-    layout->addWidget(check("useCustomLocation", "Keep the database in a folder of my choice"));
+    // Ticked, the database goes to the chosen folder at the next save: the box runs the command
+    // "useCustomLocation" with the wished state as its data, which asks for the folder when there
+    // is none yet and may leave the setting as it was; the box then shows the setting.
+    {
+        auto* box = new QCheckBox(text("Keep the database in a folder of my choice"), pane);
+        box->setObjectName(QStringLiteral("useCustomLocation"));
+        QAction* command = makeCommand("useCustomLocation", box->text());
+        bindSetting(box, m_settings, QStringLiteral("useCustomLocation"), [command](bool on) {
+            command->setData(on);
+            command->trigger();
+        });
+        layout->addWidget(box);
+    }
     folder("customLocationPath", "setLibraryPath");
     layout->addSpacing(8);
     layout->addWidget(paneSection(text("Backups"), pane));

@@ -95,7 +95,8 @@ public:
     // "setLibraryPath", "setBackupPath", "setDocumentsPath", "addGroup",
     // "removeGroup", "addAccount", "removeAccount", "loadCompleteAccounts",
     // "loadDefaultAccounts", "loadMinimalAccounts", "importAccountsCSV",
-    // "exportAccountsCSV", "runPlanmacher", "addTemplate", "removeTemplate".
+    // "exportAccountsCSV", "runPlanmacher", "addTemplate", "removeTemplate",
+    // "useCustomLocation" (the Data pane's box; its data is the state the user asked for).
     // The remove actions are triggered only while their list has a selection;
     // without one their button beeps.
     QAction* command(const QString& name) const { return m_commands.value(name); }

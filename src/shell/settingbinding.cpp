@@ -25,6 +25,27 @@ void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key)
     QObject::connect(box, &QCheckBox::toggled, settings, [settings, key](bool on) { settings->setBool(key, on); });
 }
 
+void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key, std::function<void(bool)> change)
+{
+    if (!box || !settings)
+        return;
+    box->setProperty("settingsKey", key);
+    const auto show = [box, settings, key] {
+        const QSignalBlocker block(box);
+        box->setChecked(settings->boolValue(key));
+    };
+    show();
+    QObject::connect(settings, &SettingsStore::changed, box, [show, key](const QString& changed) {
+        if (changed == key)
+            show();
+    });
+    QObject::connect(box, &QCheckBox::clicked, settings, [show, change = std::move(change)](bool on) {
+        if (change)
+            change(on);
+        show();
+    });
+}
+
 void bindSetting(QLineEdit* field, SettingsStore* settings, const QString& key)
 {
     if (!field || !settings)

@@ -5,6 +5,8 @@
 // the key. A display-only text field follows the key without writing it.
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 
@@ -14,6 +16,11 @@ class SettingsStore;
 
 // A check box for a boolean key: checked writes YES, unchecked NO.
 void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key);
+
+// A check box whose change is a decision of its own: the user's tick or untick goes to
+// `change` (which may ask, and may leave the key as it was), and the box then shows the
+// key's value again. Nothing is written here.
+void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key, std::function<void(bool)> change);
 
 // A text field for a text key. An editable field writes the key when the user
 // has finished editing (and only when its text differs); a read-only field

@@ -78,10 +78,10 @@ void KvSplitViewController::setFirstPaneExtent(QSplitter* splitView, int extent)
 void KvSplitViewController::awakeFromNib()
 {
     limitFirstPane(m_horizontal, kHorizontalBounds);
-    limitFirstPane(m_vertical, kVerticalBounds);
+    limitFirstPane(m_vertical, m_verticalBounds);
     if (m_horizontal && firstPaneExtent(m_horizontal) < kHorizontalBounds.minimum)
         resizeHorizontalMin();
-    if (m_vertical && firstPaneExtent(m_vertical) < kVerticalBounds.minimum)
+    if (m_vertical && firstPaneExtent(m_vertical) < m_verticalBounds.minimum)
         resizeVerticalMin();
     // A pane above its new maximum goes there now rather than at the splitter's next layout.
     splitViewDidResizeSubviews(m_horizontal);
@@ -90,8 +90,8 @@ void KvSplitViewController::awakeFromNib()
 
 void KvSplitViewController::resizeHorizontalMin() { setFirstPaneExtent(m_horizontal, kHorizontalBounds.minimum); }
 void KvSplitViewController::resizeHorizontalMax() { setFirstPaneExtent(m_horizontal, kHorizontalBounds.maximum); }
-void KvSplitViewController::resizeVerticalMin() { setFirstPaneExtent(m_vertical, kVerticalBounds.minimum); }
-void KvSplitViewController::resizeVerticalMax() { setFirstPaneExtent(m_vertical, kVerticalBounds.maximum); }
+void KvSplitViewController::resizeVerticalMin() { setFirstPaneExtent(m_vertical, m_verticalBounds.minimum); }
+void KvSplitViewController::resizeVerticalMax() { setFirstPaneExtent(m_vertical, m_verticalBounds.maximum); }
 
 void KvSplitViewController::splitViewDidResizeSubviews(QSplitter* splitView)
 {
@@ -104,9 +104,9 @@ void KvSplitViewController::splitViewDidResizeSubviews(QSplitter* splitView)
             resizeHorizontalMax();
     }
     if (splitView == m_vertical) {
-        if (firstPaneExtent(splitView) < kVerticalBounds.minimum)
+        if (firstPaneExtent(splitView) < m_verticalBounds.minimum)
             resizeVerticalMin();
-        if (firstPaneExtent(splitView) > kVerticalBounds.maximum)
+        if (firstPaneExtent(splitView) > m_verticalBounds.maximum)
             resizeVerticalMax();
     }
 }

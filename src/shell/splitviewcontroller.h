@@ -34,6 +34,11 @@ public:
     QSplitter* simpleHorizontalSplitView() const { return m_horizontal; }
     QSplitter* simpleVerticalSplitView() const { return m_vertical; }
 
+    // The side-by-side splitter's bounds (kVerticalBounds unless set): the window's fonts may
+    // need a wider pane than the fixed width. Set before awakeFromNib.
+    void setVerticalBounds(PaneBounds bounds) { m_verticalBounds = bounds; }
+    PaneBounds verticalBounds() const { return m_verticalBounds; }
+
     // Start-up: the limits on the first panes, and a pane out of them put back.
     void awakeFromNib();
     void resizeHorizontalMin();
@@ -52,6 +57,7 @@ public:
 private:
     QPointer<QSplitter> m_horizontal;
     QPointer<QSplitter> m_vertical;
+    PaneBounds m_verticalBounds = kVerticalBounds;
 };
 
 } // namespace selvano

@@ -24,6 +24,11 @@
 
 namespace selvano {
 
+namespace {
+// How the log line of a check begins that sent nothing for want of a server address.
+const char kNoServerReason[] = "no server address set: ";
+} // namespace
+
 QString WyUpdateChecker::runningVersion() { return QStringLiteral(SELVANO_VERSION); }
 QString WyUpdateChecker::bundleIdentifier() { return QStringLiteral("de.selvano.Selvano"); }
 QString WyUpdateChecker::displayName() { return QStringLiteral("Selvano"); }
@@ -163,7 +168,9 @@ void WyUpdateChecker::latestVersionsDictionary(std::function<void(std::optional<
         if (!self)
             return;
         if (!reply.succeeded()) {
-            done(std::nullopt, reply.describe());
+            done(std::nullopt, refusedForNoServerAddress(reply, self->m_services.settings)
+                                   ? QLatin1String(kNoServerReason) + reply.describe()
+                                   : reply.describe());
             return;
         }
         const auto plist = readPlist(reply.body);
@@ -225,6 +232,7 @@ void WyUpdateChecker::checkForUpdatesAndNotify(bool userAsked)
         Result result = resultForDescription(description, runningVersion());
         if (!why.isEmpty())
             result.reason = why;
+        result.noServerAddress = !description && why.startsWith(QLatin1String(kNoServerReason));
         switch (result.kind) {
         case Result::Kind::UpToDate:
             if (!userAsked) {
@@ -272,7 +280,7 @@ void WyUpdateChecker::notifyAboutUpdateToNewVersion(const Result& result)
         Alert alert;
         alert.style = Alert::Style::Warning;
         alert.title = tableText("UPDATE_ERROR_TITLE");
-        alert.message = tableText("UPDATE_ERROR_TEXT").arg(displayName());
+        alert.message = tableText(result.noServerAddress ? "UPDATE_NO_SERVER_TEXT" : "UPDATE_ERROR_TEXT").arg(displayName());
         alert.buttons = {QStringLiteral("OK")};
         m_services.alerts->runModal(alert);
         finishOne();

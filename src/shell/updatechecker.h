@@ -69,6 +69,7 @@ public:
         QString version; // the offered version (Offered)
         QString pageUrl; // the description's product page, never opened
         QString reason;  // why it is an Error, for the log
+        bool noServerAddress = false; // an Error because no server address is set (nothing was sent)
     };
 
     explicit WyUpdateChecker(const Services& services, QObject* parent = nullptr);

@@ -236,6 +236,8 @@ TEST_F(Attachments, AFailedCopyIsReportedAndChangesNothing)
     // The message is looked up by its key as written (with its typographic quotes), so it has its German text.
     const QString message = L("\u201C%1\u201D could not be copied into the attachments folder: %2");
     EXPECT_TRUE(alerts.last().message.startsWith(message.left(message.indexOf(k("%1"))))) << alerts.last().message.toStdString();
+    // The reason is looked up as well: a German message has no English reason in it.
+    EXPECT_TRUE(alerts.last().message.contains(L("The file does not exist."))) << alerts.last().message.toStdString();
     EXPECT_EQ(fileOf(e), k("/earlier/copy.pdf"));
 
     // A copy the file system refuses (its name grows beyond 255 bytes): the

@@ -1,11 +1,13 @@
 #include "model/appdelegate.h"
 #include "model/archive.h"
+#include "platform/databaselock.h"
 #include "platform/fileio.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -293,7 +295,8 @@ TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
     auto& d = make();
     ASSERT_TRUE(d.awakeFromNib());
     ASSERT_TRUE(alertShown(QStringLiteral("CRITICAL ERROR!")));
-    EXPECT_TRUE(alerts.last().message.contains(dbPath()));
+    EXPECT_TRUE(alerts.last().message.contains(QDir::cleanPath(dbPath())));
+    EXPECT_FALSE(alerts.last().message.contains(QStringLiteral("//"))) << alerts.last().message.toStdString();
     EXPECT_FALSE(settings.boolValue(QStringLiteral("isSaveAllowed")));
     scheduler.advance(0.1);
     EXPECT_TRUE(d.clients()->isEmpty());
@@ -334,10 +337,25 @@ TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
     auto& d3 = make();
     ASSERT_TRUE(d3.awakeFromNib());
     ASSERT_TRUE(alertShown(QStringLiteral("CRITICAL ERROR!")));
-    EXPECT_TRUE(alerts.last().message.contains(QStringLiteral("too many objects"))) << alerts.last().message.toStdString();
+    // The reader's reason goes to the log; the message is the user's language only.
+    EXPECT_FALSE(alerts.last().message.contains(QStringLiteral("too many objects"))) << alerts.last().message.toStdString();
+    EXPECT_TRUE(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("too many objects")));
     scheduler.advance(31);
     d3.applicationWillTerminate();
     EXPECT_TRUE(d3.clients()->isEmpty());
+    EXPECT_EQ(testsupport::readFile(dbPath()), hostile);
+
+    // The first-run set-up (settings lost) over such a file: the same alert, its path written once.
+    delegate.reset();
+    alerts.clear();
+    settings.setBool(QStringLiteral("isClientSetupDone"), false);
+    auto& d4 = make();
+    ASSERT_TRUE(d4.awakeFromNib());
+    ASSERT_TRUE(alertShown(QStringLiteral("CRITICAL ERROR!")));
+    EXPECT_TRUE(alerts.last().message.contains(QDir::cleanPath(dbPath()))) << alerts.last().message.toStdString();
+    EXPECT_FALSE(alerts.last().message.contains(QStringLiteral("//"))) << alerts.last().message.toStdString();
+    scheduler.advance(31);
+    d4.applicationWillTerminate();
     EXPECT_EQ(testsupport::readFile(dbPath()), hostile);
 }
 
@@ -361,8 +379,27 @@ TEST_F(Delegate, NewsletterPanelUntilTheUserSaysNo)
     settings.setBool(QStringLiteral("isWelcomeerShown"), false);
     auto& d = make();
     ASSERT_TRUE(d.awakeFromNib());
-    EXPECT_EQ(windows.subscribePanels, 1);
     EXPECT_TRUE(windows.visible);
+    scheduler.advance(SelvanoAppDelegate::kSubscribePanelDelay);
+    EXPECT_EQ(windows.subscribePanels, 1);
+}
+
+TEST_F(Delegate, TheNewsletterPanelComesAfterTheBackupReminder)
+{
+    // A start with the reminder due and the panel on: the reminder alone first.
+    markStartedBefore();
+    settings.setBool(QStringLiteral("isWelcomeerShown"), false);
+    settings.setInteger(QStringLiteral("backupAlertInt"), 5);
+    auto& d = make();
+    ASSERT_TRUE(d.awakeFromNib());
+    EXPECT_EQ(windows.subscribePanels, 0);
+    scheduler.advance(0.9);
+    ASSERT_TRUE(alertShown(QStringLiteral("Just A Friendly Reminder")));
+    EXPECT_EQ(windows.subscribePanels, 0) << "the panel came before the reminder and stands over it";
+    scheduler.advance(SelvanoAppDelegate::kSubscribePanelDelay - 0.9);
+    EXPECT_EQ(windows.subscribePanels, 1);
+    scheduler.advance(60);
+    EXPECT_EQ(windows.subscribePanels, 1);
 }
 
 TEST_F(Delegate, UpdatePassShowsTheGuideAndColoursTheSum)
@@ -477,4 +514,48 @@ TEST_F(Delegate, SavesWriteOnlyWhatChangedOrWhatIsNoLongerOnDisk)
     auto saved = unarchiveRecordList(testsupport::readFile(otherPath), QStringLiteral("clients"));
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved->first()->text(QStringLiteral("company")), QStringLiteral("Delta"));
+}
+
+TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseDatabaseAnotherProgramHasOpen)
+{
+    markStartedBefore();
+    writeDatabase({client(QStringLiteral("Alpha"))});
+    const QString ownFolder = QFileInfo(dbPath()).absolutePath();
+    DatabaseLock lock;
+    ASSERT_EQ(lock.lockFolder(ownFolder), DatabaseLock::Outcome::Taken); // as the start took it
+    auto& d = make();
+    d.setDatabaseLock(&lock, QStringLiteral("/run/me/selvano.socket"));
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1);
+
+    // The user picks a folder whose database another Selvano has open.
+    const QString otherFolder = testsupport::home() + QStringLiteral("/Shared-Data");
+    QDir().mkpath(otherFolder);
+    const QString otherPath = otherFolder + QStringLiteral("/brevalo.kxdb4");
+    const QByteArray theirs = archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Theirs"))});
+    ASSERT_TRUE(testsupport::writeFile(otherPath, theirs));
+    DatabaseLock other;
+    ASSERT_EQ(other.lockFolder(otherFolder, QStringLiteral("/run/other/selvano.socket")), DatabaseLock::Outcome::Taken);
+    settings.setBool(QStringLiteral("useCustomLocation"), true);
+    settings.setString(QStringLiteral("customLocationPath"), otherFolder);
+    d.clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
+    alerts.clear();
+    scheduler.advance(30.0);
+    EXPECT_EQ(testsupport::readFile(otherPath), theirs) << "the other program's database was overwritten";
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(alerts.last().message.contains(QStringLiteral("open in another Selvano"))) << alerts.last().message.toStdString();
+    EXPECT_TRUE(lock.holds(ownFolder)); // still the one it had
+    scheduler.advance(30.0);
+    EXPECT_EQ(alerts.count(), 1); // told once
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("isSaveAllowed"))); // the next save tries again
+
+    // Once the other program has ended, the next save writes there and the lock moves along.
+    other.release();
+    scheduler.advance(30.0);
+    auto saved = unarchiveRecordList(testsupport::readFile(otherPath), QStringLiteral("clients"));
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->first()->text(QStringLiteral("company")), QStringLiteral("Beta"));
+    EXPECT_TRUE(lock.holds(otherFolder));
+    EXPECT_EQ(DatabaseLock::holderNote(otherFolder), QStringLiteral("/run/me/selvano.socket"));
+    EXPECT_EQ(other.lockFolder(ownFolder), DatabaseLock::Outcome::Taken) << "the old folder stayed locked";
 }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 #include "support/servicesfixture.h"
 
 using namespace selvano;
@@ -210,4 +212,47 @@ TEST(BackupReminder, NamesSelvanosOwnZipBackupsInBothLanguages)
         EXPECT_FALSE(text.contains(QStringLiteral("Time Machine")));
     EXPECT_EQ(Localizer(Localizer::Language::German).text(QStringLiteral("The backup could not be made:")),
               QStringLiteral("Die Sicherung konnte nicht angelegt werden:"));
+}
+
+TEST_F(Folders, TheOwnFolderBoxAsksForAFolderWhenThereIsNone)
+{
+    const struct {
+        const char* name;
+        bool useBefore;
+        QString storedFolder;
+        bool on;                // the user's click
+        std::optional<QString> chosen; // the panel's answer when it is expected; nullopt: cancelled
+        bool panelExpected;
+        bool useAfter;
+        QString folderAfter;
+    } cases[] = {
+        {"ticked without a folder, the panel cancelled", false, QString(), true, std::nullopt, true, false, QString()},
+        {"ticked without a folder, one chosen", false, QString(), true, folder("Other"), true, true, folder("Other")},
+        {"ticked with a folder that is gone", false, folder("Gone"), true, std::nullopt, true, false, folder("Gone")},
+        {"ticked with a chosen folder", false, folder("Library"), true, std::nullopt, false, true, folder("Library")},
+        {"ticked, and the folder chosen is the backup folder", false, QString(), true, folder("Backup"), true, false, QString()},
+        {"unticked", true, folder("Library"), false, std::nullopt, false, false, folder("Library")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.setString(QStringLiteral("prefsBackupPath"), folder("Backup"));
+        settings.setString(QStringLiteral("prefsDocPath"), folder("Docs"));
+        settings.setBool(QStringLiteral("useCustomLocation"), c.useBefore);
+        settings.setString(QStringLiteral("customLocationPath"), c.storedFolder);
+        alerts.clear();
+        const int panelsBefore = panels.count();
+        if (c.panelExpected) {
+            if (c.chosen)
+                panels.queuePath(*c.chosen);
+            else
+                panels.queueCancel();
+        }
+        folders.setUseCustomLocation(c.on);
+        EXPECT_EQ(panels.count() - panelsBefore, c.panelExpected ? 1 : 0);
+        ASSERT_EQ(panels.pendingAnswers(), 0);
+        EXPECT_EQ(flag("useCustomLocation"), c.useAfter);
+        EXPECT_EQ(setting("customLocationPath"), c.folderAfter);
+        // Asking shows the warning first, as the choose button does.
+        EXPECT_EQ(alerts.count() > 0, c.panelExpected);
+    }
 }

@@ -1,4 +1,5 @@
 #include "model/zipbackup.h"
+#include "platform/databaselock.h"
 
 #include "model/appdelegate.h"
 #include "model/archive.h"
@@ -214,6 +215,9 @@ TEST_F(Backup, ArchivesLeaveOutTheBackupsThemselves)
 {
     writeFile(dbPath(), "the database");
     const QString support = paths.supportFolder();
+    // The running program's lock of its data folder is no part of a backup either.
+    DatabaseLock running;
+    ASSERT_EQ(running.lockFolder(support, QStringLiteral("/run/me/selvano.socket")), DatabaseLock::Outcome::Taken);
     const struct {
         const char* name;
         QString backupFolder;

@@ -7,10 +7,14 @@
 #include <QTranslator>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QFile>
 #include <QXmlStreamReader>
 
 #include <map>
+#include <set>
 
 using namespace selvano;
 
@@ -127,4 +131,151 @@ TEST(QtTranslations, QtsOwnDialogsSpeakGerman)
     EXPECT_NE(before, QStringLiteral("Abbrechen"));
     for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>())
         QCoreApplication::removeTranslator(t);
+}
+
+namespace {
+
+// A C++ string literal's text: the escapes the program's keys use decoded.
+QString literalText(const QString& quoted)
+{
+    QString out;
+    for (qsizetype i = 0; i < quoted.size(); ++i) {
+        const QChar c = quoted[i];
+        if (c != QLatin1Char('\\') || i + 1 >= quoted.size()) {
+            out += c;
+            continue;
+        }
+        const QChar e = quoted[++i];
+        if (e == QLatin1Char('n'))
+            out += QLatin1Char('\n');
+        else if (e == QLatin1Char('t'))
+            out += QLatin1Char('\t');
+        else if (e == QLatin1Char('u') && i + 4 < quoted.size()) {
+            out += QChar(char16_t(quoted.mid(i + 1, 4).toUShort(nullptr, 16)));
+            i += 4;
+        } else
+            out += e; // \" \\ \'
+    }
+    return out;
+}
+
+struct LookedUp {
+    QString key;
+    QString table; // empty: the main table
+    QString where;
+};
+
+// Every text the program's code looks up with a literal key: the localizing helpers
+// (loc, text, tableText) and the localizer's own text() and textInTable().
+std::vector<LookedUp> keysTheCodeLooksUp()
+{
+    std::vector<LookedUp> found;
+    // A call: a bare helper, or text() on something that is a localizer by its name.
+    static const QRegularExpression call(QString::fromUtf8(
+        R"re((?<![\w.>])(loc|text|tableText)\s*\(|\b(?:localizer|m_localizer|l|texts|german|english)\s*(?:->|\.)\s*(text|textInTable)\s*\()re"));
+    static const QRegularExpression literal(QString::fromUtf8(
+        R"re(\G\s*(?:"(WyUpdateChecker)"\s*,\s*)?(?:QStringLiteral|QString::fromUtf8|QString::fromLatin1|QLatin1String|QString)?\s*\(?\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\)?\s*[),])re"));
+    static const QRegularExpression lineComment(QString::fromUtf8(R"re((^|\s)//[^\n]*)re"), QRegularExpression::MultilineOption);
+    static const QRegularExpression piece(QString::fromUtf8(R"re("((?:[^"\\]|\\.)*)")re"));
+    const QString root = QStringLiteral(SELVANO_SOURCE_DIR);
+    for (const QString& folder : {QStringLiteral("/src"), QStringLiteral("/app")}) {
+        QDirIterator it(root + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.contains(QLatin1String("/platform/testing/")))
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            // Comments go (their examples are no lookups); a "//" inside a text (an address) stays.
+            QString code = QString::fromUtf8(file.readAll());
+            code.replace(lineComment, QStringLiteral("\\1"));
+            // Files whose own text() helper reads a record or a setting rather than a translation.
+            const bool textReadsData = path.endsWith(QLatin1String("/model/recordclasses.cpp")) ||
+                                       path.endsWith(QLatin1String("/ledgers/ledgeroutput.cpp"));
+            for (auto m = call.globalMatch(code); m.hasNext();) {
+                const auto c = m.next();
+                if (textReadsData && c.captured(1) == QLatin1String("text"))
+                    continue;
+                const auto arg = literal.match(code, c.capturedEnd());
+                if (!arg.hasMatch())
+                    continue; // a key made at run time
+                QString key;
+                for (auto p = piece.globalMatch(arg.captured(2)); p.hasNext();)
+                    key += literalText(p.next().captured(1));
+                const bool table = c.captured(1) == QLatin1String("tableText") || !arg.captured(1).isEmpty();
+                found.push_back({key, table ? QStringLiteral("WyUpdateChecker") : QString(),
+                                 path.mid(root.size() + 1) + QLatin1Char(':') +
+                                     QString::number(code.left(c.capturedStart()).count(QLatin1Char('\n')) + 1)});
+            }
+        }
+    }
+    return found;
+}
+
+// The keys each German file gives a text, by context.
+std::map<QString, QSet<QString>> germanEntries()
+{
+    std::map<QString, QSet<QString>> out;
+    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
+    for (const QString& name : folder.entryList({QStringLiteral("*_de.ts")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&file);
+        QString context;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == u"name")
+                context = xml.readElementText();
+            else if (xml.name() == u"source")
+                out[context].insert(xml.readElementText());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Localizer, EveryTextTheCodeLooksUpHasItsGermanText)
+{
+    // Shown as they stand, not looked up in a German session (or empty).
+    const QSet<QString> asTheyStand = {QString()};
+    const auto german = germanEntries();
+    const auto keys = keysTheCodeLooksUp();
+    ASSERT_GT(keys.size(), 500u) << "the walk over the code found too few lookups";
+    std::set<std::string> missing;
+    for (const LookedUp& k : keys) {
+        const QString context = k.table.isEmpty() ? QString::fromLatin1(Localizer::kContext) : k.table;
+        const auto entries = german.find(context);
+        if (asTheyStand.contains(k.key) || (entries != german.end() && entries->second.contains(k.key)))
+            continue;
+        missing.insert((k.where + QStringLiteral(": ") + k.key).toStdString());
+    }
+    for (const std::string& m : missing)
+        ADD_FAILURE() << "no German text for " << m;
+}
+
+TEST(Localizer, TheGermanTextsSayDu)
+{
+    // The formal address, where it cannot be "they" or "it": inside a sentence, or as the
+    // opening of a sentence that can only speak to the user.
+    static const QRegularExpression formal(QString::fromUtf8(
+        R"re((?<![.!?:]\s)(?<![.!?]\s\s)(?<!^)\b(Sie|Ihr|Ihre|Ihren|Ihrem|Ihrer|Ihres|Ihnen)\b|\bIhnen\b|(?:^|[.!?]\s+)(Sie (sind|haben|können|müssen|möchten|sollten))\b)re"));
+    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
+    for (const QString& name : folder.entryList({QStringLiteral("*_de.ts")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement() || xml.name() != u"translation")
+                continue;
+            const QString text = xml.readElementText();
+            EXPECT_FALSE(formal.match(text).hasMatch()) << name.toStdString() << ": " << text.toStdString();
+        }
+    }
 }

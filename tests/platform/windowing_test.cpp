@@ -71,3 +71,63 @@ TEST(Windowing, AHiddenWindowTakesItsNewSizeAtOnceAndAVisibleOneGlidesThere)
     EXPECT_EQ(window.geometry(), QRect(50, 60, 280, 140));
     EXPECT_EQ(targetGeometry(&window), window.geometry());
 }
+
+TEST(Windowing, AWindowOpensWhollyInsideTheScreenShrunkWhenTheScreenIsSmall)
+{
+    const QMargins frame(1, 24, 1, 1);
+    const QRect screen900(0, 0, 1440, 900);
+    const QRect screen768(0, 0, 1024, 768);
+    const QRect panelTop(0, 28, 1024, 740); // a panel at the top takes 28 pixels
+    const struct {
+        const char* what;
+        QRect geometry;
+        QSize minimum;
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        {"the help window below the middle of a 900-pixel screen", {460, 355, 520, 560}, {}, screen900, {460, 339, 520, 560}},
+        {"the same on 1024 x 768", {460, 355, 520, 560}, {}, screen768, {460, 207, 520, 560}},
+        {"a window already inside keeps its place", {100, 100, 400, 300}, {}, screen768, {100, 100, 400, 300}},
+        {"taller than the screen: shrunk to it", {50, 40, 900, 900}, {}, screen768, {50, 24, 900, 743}},
+        {"wider and taller than the screen: shrunk both ways", {0, 0, 1400, 1000}, {}, screen768, {1, 24, 1022, 743}},
+        {"shrunk no further than its minimum", {0, 0, 800, 900}, {800, 800}, screen768, {1, 24, 800, 800}},
+        {"off to the left and above", {-300, -50, 400, 300}, {}, screen768, {1, 24, 400, 300}},
+        {"off to the right", {900, 100, 400, 300}, {}, screen768, {623, 100, 400, 300}},
+        {"under a panel at the top", {10, 10, 400, 300}, {}, panelTop, {10, 52, 400, 300}},
+        {"no screen known: left as it is", {10, 900, 400, 300}, {}, QRect(), {10, 900, 400, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect fitted = fittedWindowGeometry(c.geometry, frame, c.minimum, c.available);
+        EXPECT_EQ(fitted, c.expected);
+        if (!c.available.isEmpty() && c.minimum.isEmpty()) {
+            EXPECT_TRUE(c.available.contains(fitted.marginsAdded(frame)));
+        }
+    }
+}
+
+TEST(Windowing, EveryWindowOfTheProgramIsShownOnTheScreen)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    installWindowFitting(&main);
+    // A window placed low on the screen, and one larger than the screen.
+    QWidget low(&main, Qt::Window);
+    low.resize(available.width() / 2, available.height() * 2 / 3);
+    low.move(available.left() + 10, available.bottom() - available.height() / 3);
+    low.show();
+    EXPECT_TRUE(available.contains(low.frameGeometry())) << low.frameGeometry().y() << " + " << low.frameGeometry().height();
+    QWidget large(nullptr, Qt::Window);
+    large.resize(available.width() + 300, available.height() + 300);
+    large.show();
+    EXPECT_TRUE(available.contains(large.frameGeometry()));
+    // Shown again after the user moved it away: back on the screen.
+    low.hide();
+    low.move(available.right() + 200, available.top());
+    low.show();
+    EXPECT_TRUE(available.contains(low.frameGeometry()));
+}

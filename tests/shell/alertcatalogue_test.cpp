@@ -34,6 +34,7 @@
 #include "model/tablemodel.h"
 #include "model/zipbackup.h"
 #include "platform/alerts.h"
+#include "platform/databaselock.h"
 #include "platform/datefield.h"
 #include "platform/network.h"
 #include "platform/plist.h"
@@ -268,6 +269,11 @@ const Known kKnown[] = {
     {"CHECK_FOR_UPDATES_TITLE", "CHECK_FOR_UPDATES_TEXT", "Cancel", "OK"},
     {"UP_TO_DATE_TITLE", "UP_TO_DATE_TEXT", "OK"},
     {"UPDATE_ERROR_TITLE", "UPDATE_ERROR_TEXT", "OK"},
+    {"UPDATE_ERROR_TITLE", "UPDATE_NO_SERVER_TEXT", "OK"},
+    {"Error!", "No server address is set, so Selvano sends nothing. Your subscription", "OK"},
+    {"Error!", "No server address is set, so Selvano sends nothing. Your message", "OK"},
+    {"The database is open in another Selvano.", "Only one Selvano at a time", "OK"},
+    {"Error!", "The database in this folder is open in another Selvano.", "OK"},
     {"Update available!", "", "Cancel", "Download…"},
 };
 
@@ -347,6 +353,20 @@ protected:
                 t.settings.setString(q("customLocationPath"), testsupport::home() + q("/not-mounted"));
             },
             nothing);
+        // A save into a folder whose database another program has open.
+        run([](testsupport::TestServices& t) { t.markStartedBefore(); },
+            [](testsupport::TestServices& t, SelvanoAppDelegate& d) {
+                const QString other = testsupport::home() + q("/held-by-another");
+                QDir().mkpath(other);
+                DatabaseLock own, another;
+                ASSERT_EQ(another.lockFolder(other), DatabaseLock::Outcome::Taken);
+                d.setDatabaseLock(&own, QString());
+                t.settings.setBool(q("useCustomLocation"), true);
+                t.settings.setString(q("customLocationPath"), other);
+                d.save();
+                t.settings.setBool(q("useCustomLocation"), false);
+                d.setDatabaseLock(nullptr, QString());
+            });
         // Hand-over files: before the set-up assistant is done, and a file of another kind.
         run([](testsupport::TestServices& t) { t.markStartedBefore(); },
             [](testsupport::TestServices& t, SelvanoAppDelegate& d) {
@@ -512,6 +532,7 @@ protected:
         collected.push_back(settingsReadFailedAlert(&localizer, q("why")));
         collected.push_back(settingsWriteFailedAlert(&localizer, q("why")));
         collected.push_back(programNotAnsweringAlert(&localizer));
+        collected.push_back(databaseInUseAlert(&localizer));
     }
 
     // The alerts of a year without tabs: the overview, imports and reports that need a tab.
@@ -1057,6 +1078,19 @@ protected:
             sender.subscribeAction();
             scheduler.advance(1.0);
         }
+        // No server address: nothing is sent, and the user is told so.
+        settings.remove(kServerAddressKey);
+        {
+            NewsletterSender sender(services, NewsletterSender::panelTexts());
+            sender.setAddress(q("someone@example.com"));
+            sender.subscribeAction();
+            Mailer mailer(services);
+            mailer.setText(q("A few words about the program."));
+            mailer.setBetreff(1);
+            mailer.setAbsender(q("someone@example.com"));
+            mailer.send();
+            scheduler.advance(1.0);
+        }
 
         // The update check: the first question, and the three notices.
         services.network = nullptr;
@@ -1070,6 +1104,7 @@ protected:
             using Result = WyUpdateChecker::Result;
             updates.notifyAboutUpdateToNewVersion(Result{Result::Kind::UpToDate, {}, {}, {}});
             updates.notifyAboutUpdateToNewVersion(Result{Result::Kind::Error, {}, {}, q("offline")});
+            updates.notifyAboutUpdateToNewVersion(Result{Result::Kind::Error, {}, {}, q("refused"), true});
             alerts.queueAnswer(ScriptedAlerts::kEscape);
             updates.notifyAboutUpdateToNewVersion(Result{Result::Kind::Offered, q("99.0"), {}, {}});
             EXPECT_TRUE(workspace.arguments(RecordingWorkspace::Call::Kind::OpenUrl).isEmpty());

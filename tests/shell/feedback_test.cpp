@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -229,7 +230,7 @@ TEST_F(FeedbackForm, TheWindowIsBoundToTheFormAndFloatsCentred)
     FeedbackController controller(ts.services);
     controller.showWindow();
     FeedbackWindow* window = controller.window();
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint); // it would cover alerts
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(isCentred(window));
     EXPECT_EQ(controller.window(), window);
@@ -477,7 +478,7 @@ TEST_F(Newsletter, TheWindowIsMadeOnceAndCentredWithItsFieldFocusedEveryTime)
     ASSERT_NE(controller, nullptr);
     NewsletterWindow* window = controller->window();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(isCentred(window));
     QTest::keyClicks(window->form()->field(), q("reader@example.com"));
     EXPECT_EQ(controller->sender()->address(), q("reader@example.com"));
@@ -501,7 +502,7 @@ TEST_F(Newsletter, ThePanelAtStartIsCentredFocusedSelectedAndCanBeTurnedOff)
     subscriptions.showSubscribePanel();
     NewsletterWindow* panel = subscriptions.subscribePanel();
     EXPECT_TRUE(panel->isVisible());
-    EXPECT_TRUE(panel->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(panel->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(isCentred(panel));
     EXPECT_EQ(panel->focusWidget(), panel->form()->field());
     EXPECT_EQ(panel->form()->field()->selectedText(), q("old@example.com"));
@@ -585,6 +586,41 @@ TEST(FeedbackMenu, HelpItemsTitleBarButtonAndStartPanelReachTheirWindows)
     AppWindows& windows = window;
     windows.showSubscribePanel();
     EXPECT_TRUE(newsletter.subscribePanel()->isVisible());
+
+    // All three float above the main window only: never above an alert, another window of
+    // the program or another program.
+    for (QWidget* w : {static_cast<QWidget*>(feedback.window()), static_cast<QWidget*>(newsletterWindow),
+                       static_cast<QWidget*>(newsletter.subscribePanel())}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_EQ(w->parentWidget(), &window);
+        EXPECT_TRUE(w->isWindow());
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+}
+
+TEST_F(Newsletter, ThePanelAtStartWaitsUntilNoAlertOrSheetIsOpen)
+{
+    // An alert runs (the scheduler's modal session): the panel comes once it has been answered.
+    ts.scheduler.beginModal();
+    subscriptions.showSubscribePanel();
+    ts.scheduler.advance(5.0);
+    EXPECT_FALSE(subscriptions.subscribePanel()->isVisible());
+    ts.scheduler.endModal();
+    ts.scheduler.advance(0.2);
+    EXPECT_TRUE(subscriptions.subscribePanel()->isVisible());
+    subscriptions.subscribePanel()->hide();
+
+    // A modal sheet or dialog is open: the same.
+    QDialog sheet;
+    sheet.setWindowModality(Qt::ApplicationModal);
+    sheet.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &sheet);
+    subscriptions.showSubscribePanel();
+    ts.scheduler.advance(1.0);
+    EXPECT_FALSE(subscriptions.subscribePanel()->isVisible());
+    sheet.hide();
+    ts.scheduler.advance(0.2);
+    EXPECT_TRUE(subscriptions.subscribePanel()->isVisible());
 }
 
 // Pictures of the feedback window, the subscribe panel and the newsletter window

@@ -1,4 +1,5 @@
 #include "platform/images.h"
+#include "platform/localization.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "platform/testing/recordinglocalizer.h"
@@ -301,4 +302,19 @@ TEST(ToolbarTexts, EveryGermanKeyHasAnEnglishText)
     // And the German program shows the keys themselves.
     Localizer german(Localizer::Language::German);
     EXPECT_EQ(german.text(QStringLiteral("Neue Abrechnung")), QStringLiteral("Neue Abrechnung"));
+}
+
+TEST(ToolbarTexts, TheToolbarsOwnTitleIsInTheUsersLanguage)
+{
+    // The title the desktop shows for the toolbar (its context menu of bars, a detached bar).
+    SettingsStore settings{QString()};
+    const struct {
+        Localizer::Language language;
+        const char* title;
+    } cases[] = {{Localizer::Language::German, "Symbolleiste"}, {Localizer::Language::English, "Toolbar"}};
+    for (const auto& c : cases) {
+        Localizer localizer(c.language);
+        ToolbarController controller(&settings, &localizer, nullptr);
+        EXPECT_EQ(controller.toolbar()->windowTitle(), QString::fromUtf8(c.title));
+    }
 }

@@ -1,5 +1,6 @@
 // The main window in the user's language, its first-steps guide, the notice
 // while saving is off, and Save and Quit from any window of the program.
+#include "editing/periodnames.h"
 #include "model/sharedcontrollers.h"
 #include "platform/images.h"
 #include "platform/localization.h"
@@ -19,7 +20,10 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <cmath>
 #include <memory>
@@ -152,4 +156,44 @@ TEST(PreferencesRates, AreTypedAndShownInTheUsersLocale)
         EXPECT_TRUE(std::isfinite(stored) && stored >= 0 && stored <= 100) << typed << " " << stored;
     }
     QLocale::setDefault(before);
+}
+
+TEST_F(MainWindowTexts, TheTabListShowsEveryPeriodNameInFull)
+{
+    // Every period the tab window offers, in one year: the list scrolls, and no name is cut.
+    RecordList tabs;
+    for (const QString& name : periodNames()) {
+        auto tab = Record::create(RecordType::Thelist);
+        tab->setValue(QStringLiteral("title"), Value::string(name));
+        tabs.append(tab);
+    }
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        SCOPED_TRACE(int(language));
+        Localizer localizer(language);
+        MainWindow window(controllers, &images, &localizer);
+        controllers.listController->setContent(std::make_shared<RecordList>(tabs));
+        window.resize(1024, 700);
+        window.show();
+        QApplication::processEvents();
+        QTableView* list = window.listsTable();
+        ASSERT_EQ(list->model()->rowCount(), int(tabs.size()));
+        // What the longest name needs, icon and margins included, as the list's own delegate measures it.
+        int needed = 0;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            option.decorationSize = list->iconSize().isValid() ? list->iconSize() : QSize(16, 16);
+            option.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+            needed = std::max(needed, list->itemDelegate()->sizeHint(option, list->model()->index(row, 0)).width());
+        }
+        EXPECT_LE(needed, list->viewport()->width())
+            << "\"2. Kalendervierteljahr\" is cut: the list shows " << list->viewport()->width() << " of " << needed;
+        // A picture for a look: SELVANO_SCREENSHOTS names the folder.
+        if (const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS"); !folder.isEmpty()) {
+            list->setCurrentIndex(list->model()->index(2, 0));
+            window.grab().save(folder + (language == Localizer::Language::German ? QStringLiteral("/tablist_de.png")
+                                                                                  : QStringLiteral("/tablist_en.png")));
+        }
+        controllers.listController->setContent(std::make_shared<RecordList>());
+    }
 }

@@ -254,7 +254,7 @@ TEST_F(Prefs, EachBoundKeyFollowsItsControlAndTheControlFollowsTheKey)
 {
     SettingsStore& settings = services.settings;
     const char* boxes[] = {"alwaysShowProView", "geduld",         "loadInPreview.app", "prefsPrintBorder",
-                           "prefsPrintCurrency", "prefsPrintUnshortened", "showUnpaidOption", "useCustomLocation",
+                           "prefsPrintCurrency", "prefsPrintUnshortened", "showUnpaidOption",
                            "prefsMakeBackup",   "prefsUseMultipleAccounts"};
     for (const char* name : boxes) {
         const QString key = QString::fromLatin1(name);
@@ -269,6 +269,37 @@ TEST_F(Prefs, EachBoundKeyFollowsItsControlAndTheControlFollowsTheKey)
         EXPECT_TRUE(box->isChecked()) << name;
         settings.remove(key);
         EXPECT_FALSE(box->isChecked()) << name;
+    }
+    // The own database folder: the box shows the key, and a click is a request to the command
+    // "useCustomLocation" (which asks for the folder), never a write of its own.
+    {
+        const QString key = QStringLiteral("useCustomLocation");
+        auto* box = prefs->findChild<QCheckBox*>(key);
+        ASSERT_NE(box, nullptr);
+        QAction* command = prefs->command(key);
+        ASSERT_NE(command, nullptr);
+        QList<bool> asked;
+        bool grant = false;
+        QObject::connect(command, &QAction::triggered, [&] {
+            asked << command->data().toBool();
+            if (grant)
+                settings.setBool(key, command->data().toBool());
+        });
+        box->click(); // refused (the folder panel cancelled)
+        EXPECT_FALSE(settings.contains(key));
+        EXPECT_FALSE(box->isChecked());
+        grant = true;
+        box->click(); // a folder chosen
+        EXPECT_EQ(settings.value(key), Value::boolean(true));
+        EXPECT_TRUE(box->isChecked());
+        box->click();
+        EXPECT_EQ(settings.value(key), Value::boolean(false));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(asked, (QList<bool>{true, true, false}));
+        settings.setBool(key, true);
+        EXPECT_TRUE(box->isChecked());
+        settings.remove(key);
+        EXPECT_FALSE(box->isChecked());
     }
     // Folders are shown as stored and chosen only through their buttons.
     for (const char* name : {"customLocationPath", "prefsBackupPath", "prefsDocPath"}) {

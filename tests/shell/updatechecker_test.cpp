@@ -553,7 +553,7 @@ TEST(UpdateCheckTexts, BothLanguagesHaveTheCheckersTable)
         EXPECT_TRUE(localizer.text(q("UPDATE_PLIST_URL")).startsWith(QLatin1Char('/')));
     }
     EXPECT_EQ(Localizer(Localizer::Language::German).textInTable(WyUpdateChecker::kTable, q("UP_TO_DATE_TITLE")),
-              q("Sie sind auf dem neuesten Stand."));
+              q("Du bist auf dem neuesten Stand."));
 }
 
 TEST(UpdateCheckVersions, SameVersion)

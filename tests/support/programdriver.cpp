@@ -35,6 +35,12 @@
 // taxes report and exports the tab as DATEV into that folder; then it quits.
 // With SELVANO_DRIVE_WELCOME set, it waits for the welcome sheet of the start-up, goes on to
 // the set-up assistant, adds the account 1800 in its table, finishes and closes; then it quits.
+// With SELVANO_DRIVE_START_WINDOWS set, it watches the windows of the start: it tells each alert
+// and what is shown with it, answers it with its default button, closes the welcome sheet with
+// its Start button, then tells when and how the subscribe panel comes; then it quits.
+// With SELVANO_DRIVE_OWN_FOLDER set, it ticks the preferences' "own folder" box of the database,
+// answers the warning and cancels the folder panel, tells the box and saves with File > Save;
+// then it quits.
 #include <functional>
 
 #include "platform/paths.h"
@@ -66,6 +72,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -394,12 +401,121 @@ void help(QWidget* main)
     }
 }
 
+// ---- start windows, own database folder ----
+// The visible top-level windows but the one given, by name.
+QStringList visibleWindowsBut(const QWidget* except)
+{
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible() && !w->objectName().isEmpty())
+            names << w->objectName();
+    names.sort();
+    return names;
+}
+
+// Whether a window keeps itself above every other window of the desktop.
+bool staysOnTop(const QWidget* w)
+{
+    return w && (w->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// Answers the modal windows that come while `until` is false: an alert with its default
+// button, a file panel with Cancel. Each is told, with the windows shown beside an alert.
+void answerModalsUntil(const std::function<bool()>& until, int ms)
+{
+    QTimer answer;
+    answer.setInterval(100);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            say(qPrintable(QStringLiteral("alert: ") + box->text() + QStringLiteral(" / ") + box->informativeText()));
+            QStringList onTop;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != box && w->isVisible() && staysOnTop(w))
+                    onTop << w->objectName();
+            say(qPrintable(QStringLiteral("shown with the alert: ") + visibleWindowsBut(box).join(QLatin1Char(' '))));
+            say(onTop.isEmpty() ? "nothing stays above the alert" : qPrintable(QStringLiteral("above the alert: ") + onTop.join(QLatin1Char(' '))));
+            shoot(box, "alert");
+            QAbstractButton* button = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton())
+                                                           : box->buttons().value(0);
+            if (button)
+                button->click();
+        } else if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
+            say(qPrintable(QStringLiteral("panel: ") + panel->windowTitle()));
+            panel->reject();
+        } else if (modal && modal->objectName() == QLatin1String("welcomeWindow")) {
+            say("welcome sheet closed");
+            if (auto* start = childOf<QPushButton>(modal, "closeWelcomeButton"))
+                start->click();
+        }
+    });
+    answer.start();
+    [[maybe_unused]] const bool done = QTest::qWaitFor(until, ms);
+}
+
+void startWindows(QWidget* main)
+{
+    QWidget* panel = nullptr;
+    answerModalsUntil([&panel] {
+        panel = topLevel("subscribePanel");
+        return panel && panel->isVisible() && !QApplication::activeModalWidget();
+    }, 5000);
+    if (!panel || !panel->isVisible()) {
+        say("no subscribe panel");
+        return;
+    }
+    say("subscribe panel shown");
+    const QWindow* floatsOver = panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr;
+    say(staysOnTop(panel) ? "the panel stays above every window"
+        : floatsOver && floatsOver == main->windowHandle() ? "the panel floats above the main window"
+                                                           : "the panel floats above nothing");
+    QTest::qWait(300);
+    shoot(panel, "subscribepanel");
+    panel->close();
+}
+
+void ownDatabaseFolder(QWidget* main)
+{
+    if (auto* prefsAction = main->findChild<QAction*>(QStringLiteral("preferencesAction")))
+        prefsAction->trigger();
+    QWidget* prefs = topLevel("prefs");
+    auto* data = prefs ? prefs->findChild<QAction*>(QStringLiteral("DataItemIdentifier")) : nullptr;
+    if (data)
+        data->trigger();
+    auto* box = childOf<QCheckBox>(prefs, "useCustomLocation");
+    if (!box || !box->isVisible()) {
+        say("no own-folder box");
+        return;
+    }
+    say(box->isChecked() ? "own-folder box ticked before" : "own-folder box unticked before");
+    QTimer::singleShot(0, box, [box] { click(box); });
+    answerModalsUntil([] { return false; }, 1500);
+    say(box->isChecked() ? "own-folder box ticked" : "own-folder box unticked");
+    shoot(prefs, "datapane");
+    prefs->close();
+    if (auto* save = main->findChild<QAction*>(QStringLiteral("saveAction"))) {
+        QTimer::singleShot(0, save, &QAction::trigger);
+        answerModalsUntil([] { return false; }, 1000);
+        say("saved");
+    }
+}
+// ---- end start windows, own database folder ----
+
 } // namespace
 
 // ---- feedback ----
 void sendFeedback(QWidget* main, const QString& message)
 {
-    QWidget* panel = topLevel("subscribePanel");
+    // The panel comes a second into the start, after the start's own alerts and once the
+    // welcome sheet has been closed, as a user closes it.
+    QWidget* panel = nullptr;
+    [[maybe_unused]] const bool shown = QTest::qWaitFor([&panel] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->objectName() == QLatin1String("welcomeWindow"))
+            if (auto* start = childOf<QPushButton>(modal, "closeWelcomeButton"))
+                start->click();
+        panel = topLevel("subscribePanel");
+        return panel && panel->isVisible();
+    }, 5000);
     say(panel && panel->isVisible() ? "subscribe panel shown" : "no subscribe panel");
     shoot(panel, "subscribepanel");
     if (auto* box = childOf<QCheckBox>(panel, "dontShowAgainBox"))
@@ -693,6 +809,8 @@ void driveProgram()
         {"SELVANO_DRIVE_GRANDTOTAL", importGrandTotal},
         {"SELVANO_DRIVE_QUARTER", driveQuarter},
         {"SELVANO_DRIVE_WELCOME", [](QWidget* w, const QString&) { driveWelcome(w); }},
+        {"SELVANO_DRIVE_START_WINDOWS", [](QWidget* w, const QString&) { startWindows(w); }},
+        {"SELVANO_DRIVE_OWN_FOLDER", [](QWidget* w, const QString&) { ownDatabaseFolder(w); }},
     };
     for (const auto& [variable, road] : roads) {
         if (!main || !qEnvironmentVariableIsSet(variable))

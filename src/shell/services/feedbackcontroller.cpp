@@ -19,7 +19,7 @@
 namespace selvano {
 
 FeedbackWindow::FeedbackWindow(Mailer* mailer, const Services& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_mailer(mailer), m_s(services)
+    : QWidget(parent, Qt::Window), m_mailer(mailer), m_s(services)
 {
     setObjectName(QStringLiteral("feedbackWindow"));
     setWindowTitle(loc("Send Feedback"));
@@ -119,7 +119,7 @@ FeedbackController::~FeedbackController() { delete m_window.data(); }
 FeedbackWindow* FeedbackController::window()
 {
     if (!m_window) {
-        m_window = new FeedbackWindow(m_mailer, m_s);
+        m_window = new FeedbackWindow(m_mailer, m_s, m_mainWindow);
         connect(m_window, &FeedbackWindow::quickGuideRequested, this, &FeedbackController::openKurzanleitung);
         connect(m_window, &FeedbackWindow::helpRequested, this, &FeedbackController::openHilfe);
         connect(m_window, &FeedbackWindow::manualRequested, this, &FeedbackController::showIBookWindow);
@@ -127,7 +127,7 @@ FeedbackWindow* FeedbackController::window()
     return m_window;
 }
 
-void FeedbackController::showWindow() { showCentredInFront(window()); }
+void FeedbackController::showWindow() { showCentredInFront(window(), m_mainWindow ? m_mainWindow->screen() : nullptr); }
 
 void FeedbackController::openKurzanleitung()
 {

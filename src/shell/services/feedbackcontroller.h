@@ -63,7 +63,9 @@ public:
     FeedbackWindow* window();
     bool hasWindow() const { return m_window; }
 
-    // Shows the window: floating, centred, in front.
+    // The window the feedback window floats above (the main window); set before the first showing.
+    void setMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+    // Shows the window: floating above the main window, centred, in front.
     void showWindow();
     // The quick-guide ("/manual/") and help ("/help/") pages of the program's site.
     void openKurzanleitung();
@@ -76,6 +78,7 @@ private:
     Services m_s;
     Mailer* m_mailer;
     QPointer<FeedbackWindow> m_window;
+    QPointer<QWidget> m_mainWindow;
     std::function<void()> m_manualCommand;
 };
 

@@ -49,6 +49,9 @@ void installFeedbackCommands(MainWindow& window, FeedbackController& feedback, N
 
     if (QToolButton* button = window.newsletterViewButton())
         QObject::connect(button, &QToolButton::clicked, &newsletter, &NewsletterSubscriptions::openNewsletter);
+    // Their windows float above the main window only, never above an alert or other programs.
+    feedback.setMainWindow(&window);
+    newsletter.setMainWindow(&window);
     window.setSubscribePanelHandler([&newsletter] { newsletter.showSubscribePanel(); });
 }
 

@@ -162,7 +162,9 @@ void Mailer::send()
         if (self->m_s.log)
             self->m_s.log->line(QStringLiteral("feedback not sent: ") + reply.describe());
         emit self->changed();
-        self->showError(QStringLiteral("Please check your internet connection and try again."),
+        self->showError(refusedForNoServerAddress(reply, self->m_s.settings)
+                            ? QStringLiteral("No server address is set, so Selvano sends nothing. Your message was not sent.")
+                            : QStringLiteral("Please check your internet connection and try again."),
                         int(Alert::Style::Critical));
     });
 }

@@ -72,7 +72,7 @@ void NewsletterForm::focusField()
 }
 
 NewsletterWindow::NewsletterWindow(Kind kind, NewsletterSender* sender, const Services& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, kind == Kind::StartPanel ? Qt::Tool : Qt::Window)
 {
     setObjectName(kind == Kind::StartPanel ? QStringLiteral("subscribePanel") : QStringLiteral("newsletterWindow"));
     setWindowTitle(loc(services, "Dravik News"));
@@ -101,10 +101,11 @@ NewsletterWindow::NewsletterWindow(Kind kind, NewsletterSender* sender, const Se
     adjustSize();
 }
 
-NewsletterControllerWindowController::NewsletterControllerWindowController(const Services& services, QObject* parent)
+NewsletterControllerWindowController::NewsletterControllerWindowController(const Services& services, QWidget* mainWindow,
+                                                                           QObject* parent)
     : QObject(parent), m_sender(new NewsletterSender(services, NewsletterSender::windowTexts(), this))
 {
-    m_window = new NewsletterWindow(NewsletterWindow::Kind::Window, m_sender, services);
+    m_window = new NewsletterWindow(NewsletterWindow::Kind::Window, m_sender, services, mainWindow);
 }
 
 NewsletterControllerWindowController::~NewsletterControllerWindowController() { delete m_window.data(); }
@@ -127,15 +128,17 @@ NewsletterSubscriptions::~NewsletterSubscriptions() { delete m_panel.data(); }
 NewsletterWindow* NewsletterSubscriptions::subscribePanel()
 {
     if (!m_panel)
-        m_panel = new NewsletterWindow(NewsletterWindow::Kind::StartPanel, m_panelSender, m_s);
+        m_panel = new NewsletterWindow(NewsletterWindow::Kind::StartPanel, m_panelSender, m_s, m_mainWindow);
     return m_panel;
 }
 
 void NewsletterSubscriptions::showSubscribePanel()
 {
-    NewsletterWindow* panel = subscribePanel();
-    showCentredInFront(panel);
-    panel->form()->focusField();
+    runWhenNoModalWindow(m_s.scheduler, this, [this] {
+        NewsletterWindow* panel = subscribePanel();
+        showCentredInFront(panel, m_mainWindow ? m_mainWindow->screen() : nullptr);
+        panel->form()->focusField();
+    });
 }
 
 void NewsletterSubscriptions::subscribeAction() { m_panelSender->subscribeAction(); }
@@ -143,7 +146,7 @@ void NewsletterSubscriptions::subscribeAction() { m_panelSender->subscribeAction
 void NewsletterSubscriptions::openNewsletter()
 {
     if (!m_newsletterController)
-        m_newsletterController = new NewsletterControllerWindowController(m_s, this);
+        m_newsletterController = new NewsletterControllerWindowController(m_s, m_mainWindow, this);
     m_newsletterController->showWindow();
 }
 

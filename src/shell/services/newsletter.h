@@ -38,8 +38,9 @@ private:
     QPushButton* m_button = nullptr;
 };
 
-// A window above the normal ones with a heading, the form and, for the
-// panel, the "Don't show again" box.
+// A window with a heading, the form and, for the panel, the "Don't show again"
+// box. Given a parent (the main window) it floats above that window only, never
+// above an alert or another program's windows.
 class NewsletterWindow : public QWidget {
     Q_OBJECT
 public:
@@ -58,7 +59,8 @@ private:
 class NewsletterControllerWindowController : public QObject {
     Q_OBJECT
 public:
-    explicit NewsletterControllerWindowController(const Services& services, QObject* parent = nullptr);
+    explicit NewsletterControllerWindowController(const Services& services, QWidget* mainWindow = nullptr,
+                                                  QObject* parent = nullptr);
     ~NewsletterControllerWindowController() override;
 
     NewsletterSender* sender() const { return m_sender; }
@@ -79,7 +81,10 @@ public:
     explicit NewsletterSubscriptions(const Services& services, QObject* parent = nullptr);
     ~NewsletterSubscriptions() override;
 
-    // The panel at start: centred, above normal windows, the field focused and selected.
+    // The window the panel and the newsletter window float above (the main window).
+    void setMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+    // The panel at start: centred, above the main window, the field focused and selected;
+    // while an alert or sheet is open it waits until that has been answered.
     void showSubscribePanel();
     // The panel's subscribe button (English texts).
     void subscribeAction();
@@ -94,6 +99,7 @@ private:
     Services m_s;
     NewsletterSender* m_panelSender;
     QPointer<NewsletterWindow> m_panel;
+    QPointer<QWidget> m_mainWindow;
     NewsletterControllerWindowController* m_newsletterController = nullptr;
 };
 

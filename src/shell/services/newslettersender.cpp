@@ -10,6 +10,10 @@
 
 namespace selvano {
 
+namespace {
+const char kNoServerMessage[] = "No server address is set, so Selvano sends nothing. Your subscription was not sent.";
+} // namespace
+
 NewsletterSender::Texts NewsletterSender::panelTexts()
 {
     return {QStringLiteral("Please provide a valid email address."), QStringLiteral("Success!"),
@@ -73,7 +77,9 @@ void NewsletterSender::subscribeAction()
         }
         if (m_s.log)
             m_s.log->line(QStringLiteral("newsletter subscription not sent: ") + reply.describe());
-        showAlert(int(Alert::Style::Critical), QStringLiteral("Error!"), m_texts.connectionMessage);
+        showAlert(int(Alert::Style::Critical), QStringLiteral("Error!"),
+                  refusedForNoServerAddress(reply, m_s.settings) ? QString::fromLatin1(kNoServerMessage)
+                                                                 : m_texts.connectionMessage);
     };
     if (!m_s.network) {
         finish(NetworkReply{});
