@@ -100,9 +100,10 @@ void DataFolders::setLibraryPath()
         ask.title = loc(QStringLiteral("This folder already holds a Selvano database."));
         ask.message = loc(QStringLiteral(
             "When Selvano saves next, that database will be replaced by the one you are working with now. Use this folder anyway?"));
-        ask.buttons = {loc(QStringLiteral("Use Folder")), loc(QStringLiteral("Cancel"))};
-        ask.cancelButton = 1;
-        if (m_s.alerts->runModal(ask) != kAlertDefault)
+        // Return keeps the other database: only "Use Folder" itself goes on.
+        ask.buttons = {loc(QStringLiteral("Cancel")), loc(QStringLiteral("Use Folder"))};
+        ask.cancelButton = 0;
+        if (m_s.alerts->runModal(ask) != kAlertAlternate)
             return;
     }
     s.setString(kCustomLocationPath, folder);

@@ -178,15 +178,17 @@ TEST_F(Folders, AnotherFolderHoldingADatabaseIsUsedOnlyWhenTheUserSaysSo)
     ASSERT_TRUE(testsupport::writeFile(paths.supportFolder() + QStringLiteral("brevalo.kxdb4"), "the books in use"));
     const QString question = QStringLiteral("This folder already holds a Selvano database.");
 
-    alerts.queueAnswers({kAlertDefault, kAlertAlternate}); // the warning, then "Cancel"
-    panels.queuePath(folder("Other"));
-    folders.setLibraryPath();
-    ASSERT_EQ(alerts.count(), 2);
-    EXPECT_EQ(alerts.last().title, question);
-    EXPECT_EQ(alerts.last().buttons, (QStringList{QStringLiteral("Use Folder"), QStringLiteral("Cancel")}));
-    EXPECT_EQ(setting("customLocationPath"), QString());
+    // Return (the default, "Cancel") and Escape keep the other database out of reach.
+    for (const int answer : {kAlertDefault, ScriptedAlerts::kEscape}) {
+        alerts.queueAnswers({kAlertDefault, answer}); // the warning, then the question
+        panels.queuePath(folder("Other"));
+        folders.setLibraryPath();
+        EXPECT_EQ(alerts.last().title, question);
+        EXPECT_EQ(alerts.last().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Use Folder")}));
+        EXPECT_EQ(setting("customLocationPath"), QString()) << answer;
+    }
 
-    alerts.queueAnswers({kAlertDefault, kAlertDefault}); // "Use Folder"
+    alerts.queueAnswers({kAlertDefault, kAlertAlternate}); // "Use Folder"
     panels.queuePath(folder("Other"));
     folders.setLibraryPath();
     EXPECT_EQ(setting("customLocationPath"), folder("Other"));

@@ -242,7 +242,7 @@ const Known kKnown[] = {
     // Data folders.
     {"Warning!", "Using a custom database path is not recommended.", "OK"},
     {"Error!", "The path to your database can't be identical to the backup path.", "OK"},
-    {"This folder already holds a Selvano database.", "When Selvano saves next", "Cancel", "Use Folder"},
+    {"This folder already holds a Selvano database.", "When Selvano saves next", "Cancel", "Cancel"},
     {"Error!", "The backup could not be made:", "OK"},
     // Charts of accounts.
     {"Kompletten DATEV Kontenrahmen (SK04) laden", "Du bist dabei", "Cancel", "Komplettes Set"},
