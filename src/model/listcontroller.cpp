@@ -178,6 +178,7 @@ void ArrayController::setContentList(const RecordListPtr& list, const RecordPtr&
 
 void ArrayController::contentDidChange()
 {
+    noteRecordChange(); // changed behind the controller's back
     if (m_upstream) {
         const RecordPtr owner = m_upstream->selectedObject();
         setContentList(owner ? owner->list(m_listName) : nullptr, owner);
@@ -188,6 +189,7 @@ void ArrayController::contentDidChange()
 
 RecordList* ArrayController::writableContent()
 {
+    noteRecordChange(); // asked for to be changed
     if (m_content)
         return m_content.get();
     if (!m_owner || m_owner->recordClass().listIndex(m_listName) < 0)
@@ -510,6 +512,7 @@ bool ArrayController::removeCore(const RecordList& objects)
     const qsizetype removed = m_content->removeIf([&](const RecordPtr& r) { return gone.contains(r.get()); });
     if (removed == 0)
         return false;
+    noteRecordChange();
 
     const Snapshot before = snapshot();
     // Where the first removed selected object stood, counted after the removal:
