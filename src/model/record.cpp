@@ -111,17 +111,27 @@ std::vector<std::pair<QString, RecordListPtr>> Record::presentLists() const
 
 // Copies a tree of records once per record and list object, keeping what they share.
 struct RecordFreezer {
-    QHash<const Record*, RecordPtr> records;
+    quint32 number;
+    std::vector<RecordPtr> made; // by Record::m_frozenAt
     QHash<const RecordList*, RecordListPtr> lists;
+
+    RecordFreezer()
+    {
+        // Which copy a record was last met by: a number of its own for every frozen copy.
+        static quint32 last = 0;
+        number = ++last;
+    }
 
     RecordPtr copy(const RecordPtr& r)
     {
         if (!r)
             return r;
-        if (auto it = records.constFind(r.get()); it != records.constEnd())
-            return *it;
+        if (r->m_freezing == number)
+            return made[r->m_frozenAt];
         RecordPtr out = std::make_shared<Record>(Record::Make(), *r->m_class);
-        records.insert(r.get(), out);
+        r->m_freezing = number;
+        r->m_frozenAt = quint32(made.size());
+        made.push_back(out);
         out->m_properties = r->m_properties; // shares the values until either side changes
         for (size_t i = 0; i < r->m_lists.size(); ++i)
             if (r->m_lists[i])

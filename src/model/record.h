@@ -148,6 +148,10 @@ private:
     const RecordClass* m_class;
     Dict m_properties;
     std::vector<RecordListPtr> m_lists; // by the class's list index; null when absent
+    // Which frozen copy made this record last (frozenCopy's number), and where its copy is:
+    // a record met twice is copied once without looking it up in a table.
+    mutable quint32 m_freezing = 0;
+    mutable quint32 m_frozenAt = 0;
 };
 
 } // namespace selvano
