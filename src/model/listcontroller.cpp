@@ -69,7 +69,8 @@ int compareValues(const Value& a, const Value& b)
     switch (ra) {
     case 1: return compareNumbers(a, b);
     case 2: {
-        const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+        // The texts where they are: a sort compares each many times.
+        const int c = QString::compare(*a.stringIf(), *b.stringIf(), Qt::CaseSensitive);
         return threeWay(c, 0);
     }
     case 3: return threeWay(a.toDate()->seconds, b.toDate()->seconds);
