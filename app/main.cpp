@@ -165,11 +165,16 @@ public:
 
         controllers = makeSharedControllers(this);
         delegate = new SelvanoAppDelegate(services, controllers, this);
+        // The database is read and decoded meanwhile, while the windows are built; the start-up's
+        // load takes it in its place.
+        delegate->startReadingDatabase();
         window = new MainWindow(controllers, &images, &localizer);
         // Every window and sheet opens wholly on the main window's screen, shrunk to fit a small one.
         installWindowFitting(window);
         delegate->setWindows(window);
         delegate->setLifecycle(this);
+        // A save archives and writes the database on a thread of its own: the window answers meanwhile.
+        delegate->setSavesInBackground(true);
         // The controller of entries, years and tabs.
         addController = new AddController(services, controllers, this);
 

@@ -5,9 +5,12 @@
 //   - peak resident memory of the whole process (VmHWM, read until it exits),
 //   - bytes written to the database file while it sits idle through an autosave,
 //   - time of the quit (SIGTERM: save and end).
-// In-process, the delegate on the scripted services (manual clock):
+// In-process, the delegate on the scripted services (manual clock), saving in the background
+// as the program does:
 //   - load, an idle autosave, one changed entry and the autosave after it, the save at quit:
-//     the time of each and the bytes written to the database file.
+//     the time of each on the main thread and the bytes written to the database file;
+//   - while the autosave after the change writes, the main loop turns every millisecond:
+//     the longest time it was kept from turning, and how long the save took in all.
 //
 // Usage: bench_lifecycle [--no-idle] [--sizes 36000,144000]
 // SELVANO_BENCH_PROGRAM names another program to start in place of this build's.
@@ -30,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -224,6 +228,7 @@ ProgramFigures runProgram(int entries, bool idle)
 
 struct InProcessFigures {
     double loadMs = -1, idleSaveMs = -1, changedSaveMs = -1, quitMs = -1;
+    double longestStallMs = -1, saveDoneMs = -1;
     double loadCpu = -1, idleSaveCpu = -1, changedSaveCpu = -1, quitCpu = -1;
     qint64 idleBytes = -1, changedBytes = -1, quitBytes = -1, fileBytes = -1;
 };
@@ -248,6 +253,7 @@ InProcessFigures runInProcess(int entries)
     QObject owner;
     SharedControllers ctl = makeSharedControllers(&owner);
     SelvanoAppDelegate delegate(doubles.services, ctl);
+    delegate.setSavesInBackground(true);
     MainWindow window(ctl, &images);
     delegate.setWindows(&window);
     QElapsedTimer t;
@@ -278,6 +284,18 @@ InProcessFigures runInProcess(int entries)
     doubles.scheduler.advance(30.0);
     f.changedSaveMs = double(t.nsecsElapsed()) / 1e6;
     f.changedSaveCpu = threadCpuMs() - cpu;
+    // The main loop while the save writes: how long was it kept from turning at most?
+    QElapsedTimer gap;
+    gap.start();
+    double longest = f.changedSaveMs;
+    while (delegate.isSaving()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
+        gap.restart();
+        QThread::usleep(500);
+    }
+    f.longestStallMs = longest;
+    f.saveDoneMs = double(t.nsecsElapsed()) / 1e6;
     f.changedBytes = written(before, stamp(db));
 
     before = stamp(db);
@@ -317,10 +335,11 @@ int main(int argc, char** argv)
         }
         const InProcessFigures in = runInProcess(entries);
         printf("%d entries, file %.1f MB\n", entries, double(in.fileBytes) / 1e6);
-        printf("  in-process (wall / CPU ms): load to the shown tab %.0f / %.0f; idle autosave %.0f / %.0f, %lld bytes written; "
-               "one change, autosave %.0f / %.0f, %lld bytes; quit %.0f / %.0f, %lld bytes\n",
+        printf("  in-process (wall / CPU ms): load to the shown tab %.0f / %.0f; idle autosave %.3f / %.3f, %lld bytes written; "
+               "one change, autosave on the main thread %.1f / %.1f, longest main-loop stall while it saved %.1f, "
+               "saved after %.0f, %lld bytes; quit %.0f / %.0f, %lld bytes\n",
                in.loadMs, in.loadCpu, in.idleSaveMs, in.idleSaveCpu, (long long)in.idleBytes, in.changedSaveMs, in.changedSaveCpu,
-               (long long)in.changedBytes, in.quitMs, in.quitCpu, (long long)in.quitBytes);
+               in.longestStallMs, in.saveDoneMs, (long long)in.changedBytes, in.quitMs, in.quitCpu, (long long)in.quitBytes);
         fflush(stdout);
         const ProgramFigures pr = runProgram(entries, idle);
         printf("  program: start to main window %.0f ms (CPU %.0f ms); peak memory %.1f MiB (%.1f MiB until the tab showed, "

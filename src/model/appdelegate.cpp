@@ -11,13 +11,11 @@
 #include "platform/plist.h"
 #include "platform/settings.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cstring>
 
 namespace selvano {
 
@@ -33,31 +31,6 @@ const char* const kSelectionKeys[] = {"clientControllerSelectionIndex", "yearCon
 QString key(const char* k)
 {
     return QString::fromLatin1(k);
-}
-
-// True when the file holds exactly these bytes; read a megabyte at a time, so that no second
-// copy of a large database is held.
-bool fileHoldsBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() != bytes.size())
-        return false;
-    constexpr qint64 kChunk = qint64(1) << 20;
-    QByteArray chunk(kChunk, Qt::Uninitialized);
-    for (qint64 at = 0; at < bytes.size();) {
-        const qint64 n = f.read(chunk.data(), std::min(kChunk, qint64(bytes.size()) - at));
-        if (n <= 0 || std::memcmp(chunk.constData(), bytes.constData() + at, size_t(n)) != 0)
-            return false;
-        at += n;
-    }
-    return true;
-}
-
-// Tells two database archives apart: equal hashes mean equal bytes (BLAKE2b, 256 bits:
-// four times quicker than SHA-256 here).
-QByteArray databaseHash(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }
 
 // Client key -> settings key of the current-client mirror, in the order written.
@@ -116,6 +89,7 @@ SelvanoAppDelegate::SelvanoAppDelegate(const Services& services, const SharedCon
         s.setBool(key("updateTo4.0"), true);
     }
     m_currentAccountID = QString();
+    m_writer = std::make_unique<DatabaseWriter>(false);
     setClients(nullptr);
     s.setBool(key("isSaveAllowed"), false);
     s.setBool(key("allowWindow"), false);
@@ -132,6 +106,8 @@ SelvanoAppDelegate::SelvanoAppDelegate(const Services& services, const SharedCon
 
 SelvanoAppDelegate::~SelvanoAppDelegate()
 {
+    if (m_readAhead.valid())
+        m_readAhead.wait();
     if (m_s.notifications)
         m_s.notifications->removeObserver(this);
 }
@@ -295,6 +271,7 @@ void SelvanoAppDelegate::setClients(const RecordListPtr& clients)
 {
     if (clients && clients == m_clients)
         return;
+    noteRecordChange();
     m_clients = clients ? std::make_shared<RecordList>(*clients) : std::make_shared<RecordList>();
     m_ctl.clientController->setContent(m_clients);
 }
@@ -423,10 +400,24 @@ void SelvanoAppDelegate::restoreFourSelections()
     restoreSelection(m_ctl.cashBookItemsController, key(kSelectionKeys[4]));
 }
 
+void SelvanoAppDelegate::setSavesInBackground(bool on)
+{
+    if (m_writer && m_writer->inBackground() == on)
+        return;
+    waitForSave();
+    m_writer = std::make_unique<DatabaseWriter>(on);
+}
+
+void SelvanoAppDelegate::waitForSave()
+{
+    // A finished save may start the one it held back: wait for that one too.
+    while (m_writer && m_writer->busy())
+        m_writer->wait();
+}
+
 void SelvanoAppDelegate::saveDataToDisk()
 {
     writeDatabaseFile();
-    returnFreeMemory(); // the archive and the writer's tables: as large as the file
 }
 
 void SelvanoAppDelegate::writeDatabaseFile()
@@ -449,25 +440,47 @@ void SelvanoAppDelegate::writeDatabaseFile()
                           QStringLiteral("\n") + folder);
         return;
     }
-    // About as large as the file it replaces: the archive's room is taken at once.
-    const QByteArray bytes = archiveRecordList(kClients, *m_clients, m_knownFile ? m_knownFile->stamp.size : 0);
+    if (m_writer->busy()) {
+        // One write at a time: this one follows when the running one ends, with what changed meanwhile.
+        m_heldBackPath = path;
+        return;
+    }
+    startWrite(path);
+}
+
+void SelvanoAppDelegate::startWrite(const QString& path)
+{
     // Nothing changed since the last write (or the load), and the file is as it was
-    // left: writing the same bytes again would only wear the disk.
-    const QByteArray hash = databaseHash(bytes);
-    if (databaseFileHolds(path, bytes, hash)) {
+    // left: there is nothing to archive, compare or write.
+    if (databaseFileIsCurrent(path)) {
         m_saveFailureShown = false;
         return;
     }
     m_knownFile.reset();
-    const Status st = writeFileAtomically(path, bytes);
-    if (st) {
+    DatabaseWriter::Job job;
+    job.path = path;
+    job.rootKey = kClients;
+    job.generation = recordChangeCount();
+    // The tree as it is now; changes made while it is written go into the next save.
+    job.records = Record::frozenCopy(*m_clients);
+    job.sizeHint = m_lastArchiveSize; // the archive's room is taken at once
+    m_writer->start(std::move(job), [this](const DatabaseWriter::Outcome& o) { writeFinished(o); });
+}
+
+void SelvanoAppDelegate::writeFinished(const DatabaseWriter::Outcome& o)
+{
+    if (o.status) {
         m_saveFailureShown = false;
-        rememberDatabaseFile(path, hash, fileStamp(path));
-        return;
+        m_lastArchiveSize = o.size;
+        rememberDatabaseFile(o.path, o.generation, o.stamp);
+    } else {
+        // The previous file stays as it was; tell the user once, the next save tries again.
+        reportSaveFailure(loc(QStringLiteral("The database could not be saved. Your last saved data is unchanged. Please check the free space and the permissions of the data folder:")) +
+                          QStringLiteral("\n") + o.status.error);
     }
-    // The previous file stays as it was; tell the user once, the next save tries again.
-    reportSaveFailure(loc(QStringLiteral("The database could not be saved. Your last saved data is unchanged. Please check the free space and the permissions of the data folder:")) +
-                      QStringLiteral("\n") + st.error);
+    const QString heldBack = std::exchange(m_heldBackPath, QString());
+    if (!heldBack.isEmpty() && m_s.settings->boolValue(key("isSaveAllowed")) && !m_databaseUnreadable)
+        startWrite(heldBack);
 }
 
 bool SelvanoAppDelegate::lockDatabaseFolder(const QString& folder)
@@ -561,26 +574,49 @@ void SelvanoAppDelegate::repeatSavingOffReason(const QString& titleKey)
         alert(int(Alert::Style::Critical), loc(titleKey), m_savingOffMessage, {QStringLiteral("OK")});
 }
 
-void SelvanoAppDelegate::rememberDatabaseFile(const QString& path, const QByteArray& hash, const std::optional<FileStamp>& stamp)
+void SelvanoAppDelegate::rememberDatabaseFile(const QString& path, quint64 generation, const std::optional<FileStamp>& stamp)
 {
     if (stamp)
-        m_knownFile = KnownFile{path, *stamp, hash};
+        m_knownFile = KnownFile{path, *stamp, generation};
     else
         m_knownFile.reset();
 }
 
-bool SelvanoAppDelegate::databaseFileHolds(const QString& path, const QByteArray& bytes, const QByteArray& hash)
+bool SelvanoAppDelegate::databaseFileIsCurrent(const QString& path) const
 {
-    if (!m_knownFile || m_knownFile->path != path || fileStamp(path) != m_knownFile->stamp)
-        return false;
-    if (m_knownFile->hash.isEmpty()) {
-        // The file as loaded: compared once with the bytes themselves (the start need not
-        // hash them), from then on by its hash.
-        if (!fileHoldsBytes(path, bytes) || fileStamp(path) != m_knownFile->stamp)
-            return false;
-        m_knownFile->hash = hash;
-    }
-    return m_knownFile->hash == hash;
+    return m_knownFile && m_knownFile->path == path && m_knownFile->generation == recordChangeCount() &&
+           fileStamp(path) == m_knownFile->stamp;
+}
+
+void SelvanoAppDelegate::startReadingDatabase()
+{
+    SettingsStore& s = *m_s.settings;
+    // Only the load of a set-up database reads the file; the first-run set-up does it its own way.
+    if (m_readAhead.valid() || !s.boolValue(key("isClientSetupDone")))
+        return;
+    // The path as pathForDataFile() works it out, without its alert, folder or settings.
+    const QString folder = s.boolValue(key("useCustomLocation")) ? s.stringValue(key("customLocationPath"))
+                                                                  : m_s.paths->supportFolder();
+    if (folder.isEmpty())
+        return;
+    const QString path = QDir(folder).filePath(kDatabaseFileName);
+    m_readAhead = std::async(std::launch::async, [path] {
+        ReadAhead r;
+        r.path = path;
+        r.stamp = fileStamp(path);
+        if (!r.stamp)
+            return r;
+        auto bytes = readWholeFile(path);
+        if (!bytes)
+            return r;
+        r.size = bytes->size();
+        auto clients = unarchiveRecordList(*bytes, kClients);
+        *bytes = QByteArray();
+        if (clients && std::all_of(clients->cbegin(), clients->cend(), [](const RecordPtr& c) { return c->type() == RecordType::Client; }))
+            r.clients = std::move(*clients);
+        returnFreeMemory(); // the file's bytes and the reader's tables
+        return r;
+    });
 }
 
 bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
@@ -594,6 +630,16 @@ bool SelvanoAppDelegate::readDatabaseFile(const QString& path)
 bool SelvanoAppDelegate::readDatabaseFileOnce(const QString& path)
 {
     m_knownFile.reset();
+    if (m_readAhead.valid()) {
+        ReadAhead ahead = m_readAhead.get();
+        // Taken when it is this very file, untouched since it was read; otherwise read again here.
+        if (ahead.clients && ahead.path == path && ahead.stamp && fileStamp(path) == ahead.stamp) {
+            setClients(std::make_shared<RecordList>(std::move(*ahead.clients)));
+            m_lastArchiveSize = ahead.size;
+            rememberDatabaseFile(path, recordChangeCount(), ahead.stamp);
+            return true;
+        }
+    }
     if (!QFileInfo::exists(path)) {
         setClients(nullptr);
         return true;
@@ -616,10 +662,11 @@ bool SelvanoAppDelegate::readDatabaseFileOnce(const QString& path)
         }
     }
     setClients(std::make_shared<RecordList>(std::move(*clients)));
-    // The file as read: a save that would write these very bytes back leaves it alone.
+    m_lastArchiveSize = bytes->size();
+    // The file as read: until something changes, a save leaves it alone.
     // (Only when nothing touched it while it was read.)
     if (before && fileStamp(path) == before)
-        rememberDatabaseFile(path, QByteArray(), before); // compared with the bytes at the first save
+        rememberDatabaseFile(path, recordChangeCount(), before);
     return true;
 }
 
@@ -711,7 +758,9 @@ void SelvanoAppDelegate::restart()
     // Several-users mode is not offered, so no other user can be chosen: save and relaunch.
     m_s.settings->setBool(key("allowWindow"), false);
     storeFourSelections();
+    waitForSave(); // a save that runs ends first; then what changed since is saved
     saveDataToDisk();
+    waitForSave();
     if (m_lifecycle) {
         m_lifecycle->relaunch();
         m_lifecycle->terminate();
@@ -736,7 +785,9 @@ void SelvanoAppDelegate::applicationWillTerminate()
         m_autosaveTimer->stop();
     m_s.settings->setBool(key("allowWindow"), false);
     storeFourSelections();
+    waitForSave(); // a save that runs ends first; then what changed since is saved
     saveDataToDisk();
+    waitForSave();
     m_s.settings->synchronize();
     repeatSavingOffReason(QStringLiteral("Quitting without saving!"));
 }

@@ -4,6 +4,7 @@
 // selections, mirrors the current client into the settings and creates and
 // deletes clients. Windows are reached through AppWindows, so the delegate runs
 // headless in tests.
+#include "model/databasewriter.h"
 #include "model/handoverfiles.h" // hand-over files
 #include "model/record.h"
 #include "model/sharedcontrollers.h"
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -95,6 +97,19 @@ public:
         m_databaseLockNote = note;
     }
 
+    // Saves archive and write the database file on a thread of their own (the program's way);
+    // otherwise a save has written the file when saveDataToDisk() returns.
+    void setSavesInBackground(bool on);
+    // True while a save writes the database file in the background.
+    bool isSaving() const { return m_writer && m_writer->busy(); }
+    // Waits for a save running in the background and finishes it (and the save it
+    // held back, when something changed meanwhile).
+    void waitForSave();
+
+    // Starts reading and decoding the database file on a thread of its own, before the
+    // windows are built; the load of the start-up takes what it read (or waits for the
+    // rest). Shows, writes and changes nothing: the load does all that, in its place.
+    void startReadingDatabase();
     // The start-up in its fixed order; false when the user refused the disclaimer (the program ends).
     bool awakeFromNib();
     // When the newsletter panel asked for at the start comes: after the backup reminder.
@@ -171,11 +186,14 @@ private:
     bool lockDatabaseFolder(const QString& folder);
     // A save that wrote nothing: logged, and told once until a save succeeds.
     void reportSaveFailure(const QString& reason);
-    // Remembers what the database file holds now: the bytes (by their hash) just written or read
-    // there; an empty hash for the file as loaded.
-    void rememberDatabaseFile(const QString& path, const QByteArray& hash, const std::optional<FileStamp>& stamp);
-    // True when the file at path is, untouched, the one last written (or read), and holds these bytes.
-    bool databaseFileHolds(const QString& path, const QByteArray& bytes, const QByteArray& hash);
+    // Writes the tree to the file unless the file holds it already.
+    void startWrite(const QString& path);
+    void writeFinished(const DatabaseWriter::Outcome& outcome);
+    // Remembers what the database file holds now: the tree at this change count.
+    void rememberDatabaseFile(const QString& path, quint64 generation, const std::optional<FileStamp>& stamp);
+    // True when the file at path is, untouched, the one last written (or read), and the
+    // tree has not changed since.
+    bool databaseFileIsCurrent(const QString& path) const;
     void reportUnreadableDatabase(const QString& path, const QString& why);
     void showDisclaimerAccepted();
     // Saving went off: remembers why and tells the main window.
@@ -203,14 +221,25 @@ private:
     bool m_saveFailureShown = false;
     QString m_savingOffMessage;
     std::unique_ptr<HandOverFiles> m_handOverFiles; // hand-over files
-    // The database file as this run last wrote or read it: a save whose bytes equal
-    // these, into the same untouched file, writes nothing.
+    // The database file as this run last wrote or read it: while the records have not
+    // changed since and the file is untouched, a save writes nothing.
     struct KnownFile {
         QString path;
         FileStamp stamp;
-        QByteArray hash; // of the bytes; empty for the file as loaded, not yet compared
+        quint64 generation = 0; // the record change count the file holds
     };
     std::optional<KnownFile> m_knownFile;
+    qsizetype m_lastArchiveSize = 0; // of the file last read or written: the next archive's room
+    std::unique_ptr<DatabaseWriter> m_writer;
+    // The database file read ahead on a thread of its own (startReadingDatabase).
+    struct ReadAhead {
+        QString path;
+        std::optional<FileStamp> stamp; // before it was read
+        qsizetype size = 0;
+        std::optional<RecordList> clients; // nothing: not read, or not readable (the load tells why)
+    };
+    std::future<ReadAhead> m_readAhead;
+    QString m_heldBackPath; // a save asked for while another one ran: where it goes
 };
 
 } // namespace selvano

@@ -265,6 +265,7 @@ KeyedArchiver::Uid encodeRecord(KeyedArchiver& archiver, const Record& record)
 
 Result<RecordPtr> decodeRecord(const KeyedUnarchiver& u, KeyedUnarchiver::Uid uid, int depth)
 {
+    const UncountedChanges reading; // new records only
     RecordReader reader(u);
     return reader.record(uid, depth);
 }
@@ -318,6 +319,7 @@ Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& k
         return R::failure(entry.error());
     if (!u.isArray(*entry))
         return R::failure(broken(QStringLiteral("\"%1\" is not a list").arg(key)));
+    const UncountedChanges reading; // new records only
     RecordReader reader(u);
     auto list = reader.list(*entry, 0);
     if (!list)

@@ -69,7 +69,8 @@ int compareValues(const Value& a, const Value& b)
     switch (ra) {
     case 1: return compareNumbers(a, b);
     case 2: {
-        const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+        // The texts where they are: a sort compares each many times.
+        const int c = QString::compare(*a.stringIf(), *b.stringIf(), Qt::CaseSensitive);
         return threeWay(c, 0);
     }
     case 3: return threeWay(a.toDate()->seconds, b.toDate()->seconds);
@@ -178,6 +179,7 @@ void ArrayController::setContentList(const RecordListPtr& list, const RecordPtr&
 
 void ArrayController::contentDidChange()
 {
+    noteRecordChange(); // changed behind the controller's back
     if (m_upstream) {
         const RecordPtr owner = m_upstream->selectedObject();
         setContentList(owner ? owner->list(m_listName) : nullptr, owner);
@@ -188,6 +190,7 @@ void ArrayController::contentDidChange()
 
 RecordList* ArrayController::writableContent()
 {
+    noteRecordChange(); // asked for to be changed
     if (m_content)
         return m_content.get();
     if (!m_owner || m_owner->recordClass().listIndex(m_listName) < 0)
@@ -510,6 +513,7 @@ bool ArrayController::removeCore(const RecordList& objects)
     const qsizetype removed = m_content->removeIf([&](const RecordPtr& r) { return gone.contains(r.get()); });
     if (removed == 0)
         return false;
+    noteRecordChange();
 
     const Snapshot before = snapshot();
     // Where the first removed selected object stood, counted after the removal:

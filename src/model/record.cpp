@@ -1,6 +1,14 @@
 #include "model/record.h"
 
+#include <QHash>
+
 namespace selvano {
+
+std::atomic<quint64>& recordChangeCounter()
+{
+    static std::atomic<quint64> counter{0};
+    return counter;
+}
 
 namespace {
 const QString kPropertiesPrefix = QStringLiteral("properties.");
@@ -14,6 +22,7 @@ Record::Record(Make, const RecordClass& cls) : m_class(&cls), m_properties(cls.l
 RecordPtr Record::create(RecordType type)
 {
     const RecordClass& cls = RecordClass::of(type);
+    const UncountedChanges making; // a new record changes nothing that was there
     RecordPtr r = std::make_shared<Record>(Make(), cls);
     const Value now = Value::date(Date::now()); // one moment for every date key of the record
     for (size_t i = 0; i < cls.keys.size(); ++i)
@@ -32,6 +41,7 @@ void Record::setProperties(const Dict& properties)
 {
     if (&properties == &m_properties)
         return;
+    noteRecordChange();
     if (properties.layout() == m_class->layout) {
         m_properties = properties;
         return;
@@ -66,6 +76,7 @@ RecordList& Record::mutableRecords(const QString& name)
         scratch.clear();
         return scratch;
     }
+    noteRecordChange(); // handed out to be changed
     auto& l = m_lists[size_t(i)];
     if (!l)
         l = std::make_shared<RecordList>();
@@ -80,6 +91,7 @@ void Record::setList(const QString& name, const RecordListPtr& list)
     auto& slot = m_lists[size_t(i)];
     if (slot == list)
         return;
+    noteRecordChange();
     if (!list)
         slot.reset();
     else if (m_class->lists[size_t(i)].shared)
@@ -94,6 +106,58 @@ std::vector<std::pair<QString, RecordListPtr>> Record::presentLists() const
     for (size_t i = 0; i < m_lists.size(); ++i)
         if (m_lists[i])
             out.emplace_back(m_class->lists[i].name, m_lists[i]);
+    return out;
+}
+
+// Copies a tree of records once per record and list object, keeping what they share.
+struct RecordFreezer {
+    quint32 number;
+    std::vector<RecordPtr> made; // by Record::m_frozenAt
+    QHash<const RecordList*, RecordListPtr> lists;
+
+    RecordFreezer()
+    {
+        // Which copy a record was last met by: a number of its own for every frozen copy.
+        static quint32 last = 0;
+        number = ++last;
+    }
+
+    RecordPtr copy(const RecordPtr& r)
+    {
+        if (!r)
+            return r;
+        if (r->m_freezing == number)
+            return made[r->m_frozenAt];
+        RecordPtr out = std::make_shared<Record>(Record::Make(), *r->m_class);
+        r->m_freezing = number;
+        r->m_frozenAt = quint32(made.size());
+        made.push_back(out);
+        out->m_properties = r->m_properties; // shares the values until either side changes
+        for (size_t i = 0; i < r->m_lists.size(); ++i)
+            if (r->m_lists[i])
+                out->m_lists[i] = copyList(r->m_lists[i]);
+        return out;
+    }
+    RecordListPtr copyList(const RecordListPtr& list)
+    {
+        if (auto it = lists.constFind(list.get()); it != lists.constEnd())
+            return *it;
+        auto out = std::make_shared<RecordList>();
+        lists.insert(list.get(), out);
+        out->reserve(list->size());
+        for (const RecordPtr& r : *list)
+            out->append(copy(r));
+        return out;
+    }
+};
+
+RecordList Record::frozenCopy(const RecordList& roots)
+{
+    RecordFreezer f;
+    RecordList out;
+    out.reserve(roots.size());
+    for (const RecordPtr& r : roots)
+        out.append(f.copy(r));
     return out;
 }
 

@@ -12,10 +12,29 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace selvano {
+
+// Counts every change to the values or lists of any record: a value set or removed, a
+// list set, handed out for changing or changed through a list controller. A save that
+// finds the count where it was at the last save knows that nothing changed since.
+// Making a record and reading records from a file (in an UncountedChanges scope) is not a
+// change; changing records outside the client tree counts too, which only costs a save.
+std::atomic<quint64>& recordChangeCounter();
+inline quint64 recordChangeCount()
+{
+    return recordChangeCounter().load(std::memory_order_relaxed);
+}
+inline void noteRecordChange()
+{
+    if (UncountedChanges::active())
+        return; // a reader building new records
+    std::atomic<quint64>& c = recordChangeCounter();
+    c.store(c.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 
 enum class RecordType {
     Client,
@@ -108,6 +127,12 @@ public:
     // Lists present, in archive order.
     std::vector<std::pair<QString, RecordListPtr>> presentLists() const;
 
+    // A copy of the records as they are now, for writing them elsewhere while these change
+    // on: every record and list object is copied once (what the given ones share, the
+    // copies share), the dictionaries share their values until the originals change
+    // (copy on write). The copies are meant to be read only.
+    static RecordList frozenCopy(const RecordList& records);
+
     // "properties.KEY" key paths.
     Value valueForKeyPath(const QString& keyPath) const;
     void setValueForKeyPath(const QString& keyPath, const Value& v);
@@ -119,9 +144,14 @@ public:
     Record(Make, const RecordClass& cls);
 
 private:
+    friend struct RecordFreezer;
     const RecordClass* m_class;
     Dict m_properties;
     std::vector<RecordListPtr> m_lists; // by the class's list index; null when absent
+    // Which frozen copy made this record last (frozenCopy's number), and where its copy is:
+    // a record met twice is copied once without looking it up in a table.
+    mutable quint32 m_freezing = 0;
+    mutable quint32 m_frozenAt = 0;
 };
 
 } // namespace selvano

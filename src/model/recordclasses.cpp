@@ -199,6 +199,7 @@ struct Registry {
                 c.defaults.push_back(defaultOf(k));
             }
             layouts.push_back(std::make_unique<DictLayout>(keys, c.defaults));
+            layouts.back()->setChangeCounter(&recordChangeCounter());
             c.layout = layouts.back().get();
             pointers.push_back(&c);
         }

@@ -234,10 +234,16 @@ void SelectionBinding::showControllerSelection()
         return;
     const int rows = model->rowCount();
     const int lastColumn = qMax(0, model->columnCount() - 1);
+    // Runs of neighbouring rows as one range each: a hundred thousand rows just imported are one.
     QItemSelection selection;
-    for (qsizetype r : m_controller->selectionIndexes())
-        if (r < rows)
-            selection.select(model->index(int(r), 0), model->index(int(r), lastColumn));
+    const IndexSet& indexes = m_controller->selectionIndexes();
+    for (auto it = indexes.begin(); it != indexes.end() && *it < rows;) {
+        const qsizetype first = *it;
+        qsizetype last = first;
+        while (++it != indexes.end() && *it == last + 1 && *it < rows)
+            last = *it;
+        selection.append(QItemSelectionRange(model->index(int(first), 0), model->index(int(last), lastColumn)));
+    }
 
     m_updating = true;
     m_selectionModel->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -1,5 +1,7 @@
 #include "platform/fileio.h"
 
+#include <atomic>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -37,6 +39,15 @@ std::optional<FileStamp> fileStamp(const QString& path)
     return s;
 }
 
+namespace {
+std::atomic<qint64> g_bytesRead{0};
+}
+
+qint64 wholeFileBytesRead()
+{
+    return g_bytesRead.load(std::memory_order_relaxed);
+}
+
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes)
 {
     QFile file(path);
@@ -45,6 +56,7 @@ Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes)
     if (file.size() > maxBytes)
         return Result<QByteArray>::failure(QStringLiteral("\"%1\" is too large.").arg(path));
     QByteArray bytes = file.readAll();
+    g_bytesRead.fetch_add(bytes.size(), std::memory_order_relaxed);
     if (file.error() != QFile::NoError)
         return Result<QByteArray>::failure(QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
     return bytes;

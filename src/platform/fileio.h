@@ -28,5 +28,7 @@ std::optional<FileStamp> fileStamp(const QString& path);
 
 // Reads a whole file, with a message naming the file when it cannot.
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes = qint64(1) << 31);
+// The bytes readWholeFile has read in this process so far (all threads).
+qint64 wholeFileBytesRead();
 
 } // namespace selvano

@@ -155,6 +155,8 @@ Dict::Data* Dict::detach()
         gone.d = d;
         d = copy;
     }
+    if (d->layout)
+        d->layout->noteChange();
     return d;
 }
 
@@ -362,6 +364,8 @@ void Dict::reserve(qsizetype n)
 
 void Dict::clear()
 {
+    if (const DictLayout* l = layout())
+        l->noteChange();
     *this = Dict(layout());
 }
 

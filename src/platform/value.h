@@ -62,6 +62,25 @@ struct Uid {
     friend bool operator==(const Uid&, const Uid&) = default;
 };
 
+// While one lives on a thread, changes made there are not counted (see
+// DictLayout::setChangeCounter): for readers and makers of new dictionaries and records,
+// which change nothing that was there before.
+class UncountedChanges {
+public:
+    UncountedChanges() { ++depth(); }
+    ~UncountedChanges() { --depth(); }
+    UncountedChanges(const UncountedChanges&) = delete;
+    UncountedChanges& operator=(const UncountedChanges&) = delete;
+    static bool active() { return depth() > 0; }
+
+private:
+    static int& depth()
+    {
+        static thread_local int d = 0;
+        return d;
+    }
+};
+
 // The keys a kind of dictionary usually holds (a record class's keys), each with
 // its place. A dictionary made with a layout keeps the values of these keys in
 // slots by place instead of pairs with a key each, and finds them by a table
@@ -78,6 +97,15 @@ public:
     const QString& keyAt(qsizetype slot) const { return m_keys.at(slot); }
     // The shared default of a slot; null when the layout has none.
     inline const Value* defaultAt(qsizetype slot) const;
+    // Every change to a dictionary of this layout counts up `counter` (null: none is counted).
+    // Set once, before dictionaries of the layout are made.
+    void setChangeCounter(std::atomic<quint64>* counter) { m_changes = counter; }
+    void noteChange() const
+    {
+        // One thread changes such dictionaries at a time: no locked increment needed.
+        if (m_changes && !UncountedChanges::active())
+            m_changes->store(m_changes->load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
     // The place of a key; -1 when the layout lacks it.
     qsizetype indexOf(QStringView key) const
     {
@@ -103,6 +131,7 @@ private:
     QStringList m_keys;
     std::vector<qint32> m_table; // open addressing: a place, or -1 for an empty cell
     std::vector<Value> m_defaults;
+    std::atomic<quint64>* m_changes = nullptr;
 };
 
 // Dictionary with text keys that keeps the order in which keys were put in.

@@ -506,15 +506,15 @@ TEST_F(Program, SigtermDuringAStartUpAlertEndsTheProgramAndLeavesTheDatabase)
 
 TEST_F(Program, SigtermWhileTheSaveAtQuitFailsEndsTheProgramAndKeepsTheLastGoodFile)
 {
-    // The file system refuses files larger than half the database: saving fails. (An entry
-    // whose icon has no name reads as the entry icon, so the save at quit has other bytes
-    // to write than the file holds: an unchanged database would not be written at all.)
+    // The file system refuses files larger than half the database: saving fails. (The start
+    // changes the database: the first start after the settings were lost gives the client,
+    // which has none, the first chart of accounts. An unchanged database would not be written.)
     const RecordList clients = bench::makeDatabase(1, 12, 60);
-    clients.first()->records(k("theYears")).first()->records(k("thelists")).first()->records(k("items")).first()->setValue(
-        k("image"), Value::image(QString()));
     const QByteArray database = archiveRecordList(k("clients"), clients);
     ASSERT_GT(database.size(), 100000);
-    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings()));
+    QByteArray userSettings = setUpUserSettings();
+    userSettings.replace("<key>firstPrefsLoaded</key><true/>", "");
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), userSettings));
     ASSERT_TRUE(testsupport::writeFile(databasePath(), database));
     limitFileSize = database.size() / 2;
     start();

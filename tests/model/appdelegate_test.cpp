@@ -472,7 +472,8 @@ TEST_F(Delegate, SavesWriteOnlyWhatChangedOrWhatIsNoLongerOnDisk)
         {"nothing changed since the load", [] {}, false},
         {"a changed company", [&] { rename(QStringLiteral("Beta")); }, true},
         {"nothing changed since the last save", [] {}, false},
-        {"changed and changed back", [&] { rename(QStringLiteral("Gamma")); rename(QStringLiteral("Beta")); }, false},
+        // Every change counts, also one undone by hand: the save does not compare what it would write.
+        {"changed and changed back", [&] { rename(QStringLiteral("Gamma")); rename(QStringLiteral("Beta")); }, true},
         {"the file removed behind the program's back", [&] { QFile::remove(dbPath()); }, true},
         {"the file overwritten behind the program's back",
          [&] { ASSERT_TRUE(testsupport::writeFile(dbPath(), archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Other"))}))); },
@@ -558,4 +559,179 @@ TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseDatabaseAnotherProgramHasOpen)
     EXPECT_TRUE(lock.holds(otherFolder));
     EXPECT_EQ(DatabaseLock::holderNote(otherFolder), QStringLiteral("/run/me/selvano.socket"));
     EXPECT_EQ(other.lockFolder(ownFolder), DatabaseLock::Outcome::Taken) << "the old folder stayed locked";
+}
+
+TEST_F(Delegate, AutosaveWithoutAChangeReadsArchivesAndWritesNothing)
+{
+    markStartedBefore();
+    RecordPtr alpha = client(QStringLiteral("Alpha"));
+    RecordPtr year = Record::create(RecordType::Year);
+    RecordPtr tab = Record::create(RecordType::Thelist);
+    for (int i = 0; i < 50; ++i)
+        tab->mutableRecords(QStringLiteral("items")).append(Record::create(RecordType::Item));
+    year->mutableRecords(QStringLiteral("thelists")).append(tab);
+    alpha->mutableRecords(QStringLiteral("theYears")).append(year);
+    writeDatabase({alpha});
+    settings.setInteger(QStringLiteral("yearControllerSelectionIndex"), 0);
+    settings.setInteger(QStringLiteral("listControllerSelectionIndex"), 0);
+    auto& d = make();
+    d.setSavesInBackground(true);
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1); // the remembered tab is shown
+    ASSERT_EQ(ctl.itemsController->arrangedCount(), 50);
+    for (int autosave = 0; autosave < 3; ++autosave) {
+        SCOPED_TRACE(autosave);
+        const auto stamp = fileStamp(dbPath());
+        const qint64 read = wholeFileBytesRead();
+        const qint64 count = settings.integerValue(QStringLiteral("backupAlertInt"));
+        settings.setInteger(QStringLiteral("listControllerSelectionIndex"), 7);
+        scheduler.advance(30.0);
+        // No write was even started, so nothing was archived either.
+        EXPECT_FALSE(d.isSaving());
+        d.waitForSave();
+        EXPECT_EQ(fileStamp(dbPath()), stamp);
+        EXPECT_EQ(wholeFileBytesRead(), read);
+        // The settings bookkeeping of a save happens all the same.
+        EXPECT_EQ(settings.integerValue(QStringLiteral("backupAlertInt")), count + 1);
+        EXPECT_EQ(settings.integerValue(QStringLiteral("listControllerSelectionIndex")), 0);
+    }
+    // The quit of an unchanged run writes nothing either.
+    const auto stamp = fileStamp(dbPath());
+    d.applicationWillTerminate();
+    EXPECT_EQ(fileStamp(dbPath()), stamp);
+}
+
+TEST_F(Delegate, ChangesMadeWhileASaveRunsGoIntoTheNextSave)
+{
+    markStartedBefore();
+    writeDatabase({client(QStringLiteral("Alpha"))});
+    auto& d = make();
+    d.setSavesInBackground(true);
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1);
+    RecordPtr alpha = d.clients()->first();
+    const auto onDisk = [this] {
+        const RecordList saved = readDatabase();
+        QStringList names;
+        for (const RecordPtr& c : saved)
+            names << c->text(QStringLiteral("company"));
+        return names.join(QLatin1Char(','));
+    };
+
+    alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
+    scheduler.advance(30.0); // the autosave writes in the background
+    ASSERT_TRUE(d.isSaving());
+    // While it writes, the tree changes on: a value, and a client added.
+    alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Gamma")));
+    ctl.clientController->addObject(client(QStringLiteral("Delta")));
+    // A save asked for meanwhile is held back until the running one ends.
+    d.save();
+    d.waitForSave();
+    EXPECT_FALSE(d.isSaving());
+    EXPECT_EQ(onDisk(), QStringLiteral("Gamma,Delta"));
+    // Nothing changed since: the next autosave leaves the file alone.
+    const auto stamp = fileStamp(dbPath());
+    scheduler.advance(30.0);
+    EXPECT_FALSE(d.isSaving());
+    EXPECT_EQ(fileStamp(dbPath()), stamp);
+
+    // Without a second request the change made during a save waits for the next autosave.
+    alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Epsilon")));
+    scheduler.advance(30.0);
+    ASSERT_TRUE(d.isSaving());
+    alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Zeta")));
+    d.waitForSave();
+    EXPECT_EQ(onDisk(), QStringLiteral("Epsilon,Delta"));
+    scheduler.advance(30.0);
+    d.waitForSave();
+    EXPECT_EQ(onDisk(), QStringLiteral("Zeta,Delta"));
+}
+
+TEST_F(Delegate, QuitDuringASaveEndsWithTheNewerStateOnDisk)
+{
+    markStartedBefore();
+    writeDatabase({client(QStringLiteral("Alpha"))});
+    auto& d = make();
+    d.setSavesInBackground(true);
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1);
+    RecordPtr alpha = d.clients()->first();
+    alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
+    d.save();
+    ASSERT_TRUE(d.isSaving());
+    alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Gamma")));
+    d.applicationWillTerminate();
+    // The quit has waited for both writes: nothing runs, and the file holds the newer state.
+    EXPECT_FALSE(d.isSaving());
+    const RecordList saved = readDatabase();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first()->text(QStringLiteral("company")), QStringLiteral("Gamma"));
+}
+
+TEST_F(Delegate, FailedBackgroundSaveIsToldOnceAndTriedAgain)
+{
+    markStartedBefore();
+    writeDatabase({client(QStringLiteral("Alpha"))});
+    auto& d = make();
+    d.setSavesInBackground(true);
+    ASSERT_TRUE(d.awakeFromNib());
+    scheduler.advance(0.1);
+    // A folder where the file belongs: no write can replace it (whoever runs the test).
+    ASSERT_TRUE(QFile::remove(dbPath()));
+    ASSERT_TRUE(QDir().mkpath(dbPath()));
+    d.clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
+    scheduler.advance(30.0);
+    d.waitForSave();
+    scheduler.advance(30.0);
+    d.waitForSave();
+    int shown = 0;
+    for (const auto& a : alerts.shown())
+        shown += a.alert.title == QStringLiteral("Error!");
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(QDir(dbPath()).removeRecursively());
+    scheduler.advance(30.0);
+    d.waitForSave();
+    const RecordList saved = readDatabase();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.first()->text(QStringLiteral("company")), QStringLiteral("Beta"));
+}
+
+TEST_F(Delegate, DatabaseReadAheadIsTakenOnlyWhenTheFileIsStillTheSame)
+{
+    markStartedBefore();
+    struct Case {
+        const char* what;
+        std::function<void()> afterReadAheadStarted;
+        QStringList companies;
+        bool unreadable;
+    };
+    const Case cases[] = {
+        {"the file as read ahead", [] {}, {QStringLiteral("Alpha")}, false},
+        {"the file replaced meanwhile",
+         [this] { writeDatabase({client(QStringLiteral("Beta")), client(QStringLiteral("Gamma"))}); },
+         {QStringLiteral("Beta"), QStringLiteral("Gamma")}, false},
+        {"the file spoilt meanwhile",
+         [this] { ASSERT_TRUE(testsupport::writeFile(dbPath(), "bplist00 broken")); }, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate.reset();
+        alerts.clear();
+        writeDatabase({client(QStringLiteral("Alpha"))});
+        auto& d = make();
+        d.startReadingDatabase();
+        c.afterReadAheadStarted();
+        ASSERT_TRUE(d.awakeFromNib());
+        QStringList companies;
+        for (const RecordPtr& r : *d.clients())
+            companies << r->text(QStringLiteral("company"));
+        EXPECT_EQ(companies, c.companies);
+        EXPECT_EQ(alertShown(QStringLiteral("CRITICAL ERROR!")), c.unreadable);
+        EXPECT_EQ(d.databaseUnreadable(), c.unreadable);
+        // Taken or not, the file as loaded is not written again while nothing changes.
+        const auto stamp = fileStamp(dbPath());
+        scheduler.advance(0.1);
+        scheduler.advance(30.0);
+        EXPECT_EQ(fileStamp(dbPath()), stamp);
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "support/testsupport.h"
 
@@ -621,4 +622,37 @@ TEST(ArrayController, LosingTheUpstreamEmptiesTheContent)
     EXPECT_EQ(years.upstream(), nullptr);
     EXPECT_EQ(years.content(), nullptr);
     EXPECT_EQ(years.arrangedCount(), 0);
+}
+
+TEST_F(Tree, ChangesThroughTheControllerAreCountedSelectingAndSortingAreNot)
+{
+    clientController.setSelectionIndex(0);
+    yearController.setSelectionIndex(1);
+    listController.setSelectionIndex(0);
+    ASSERT_EQ(items(), split("rent fee"));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"selecting", [&] { itemsController.setSelectionIndex(1); listController.setSelectionIndex(1); listController.setSelectionIndex(0); }, false},
+        {"sorting and filtering", [&] {
+             itemsController.setSortDescriptors({{kTitle, true}});
+             itemsController.setFilterPredicate(keyPathEquals(kTitle, Value::string(QStringLiteral("fee"))));
+             itemsController.setFilterPredicate({});
+             itemsController.rearrangeObjects();
+         }, false},
+        {"an entry added", [&] { itemsController.addObject(entry(QStringLiteral("tax"))); }, true},
+        {"an entry inserted", [&] { itemsController.insert(entry(QStringLiteral("gas")), 0); }, true},
+        {"an entry removed", [&] { itemsController.removeAtArrangedIndex(0); }, true},
+        {"a value set through the controller", [&] { itemsController.setValue(0, kTitle, Value::string(QStringLiteral("x"))); }, true},
+        {"the list changed behind the controller's back", [&] { itemsController.contentDidChange(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint64 before = recordChangeCount();
+        c.act();
+        EXPECT_EQ(recordChangeCount() != before, c.counted);
+    }
 }

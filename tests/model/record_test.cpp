@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -110,4 +112,100 @@ TEST(Record, KeyPathsReachProperties)
     item->setValueForKeyPath(QStringLiteral("properties.title"), Value::string(QStringLiteral("Miete")));
     EXPECT_EQ(item->valueForKeyPath(QStringLiteral("properties.title")).toString(), QStringLiteral("Miete"));
     EXPECT_TRUE(item->valueForKeyPath(QStringLiteral("title")).isNull());
+}
+
+TEST(Record, EveryChangeToValuesAndListsIsCountedAndReadingIsNot)
+{
+    const auto k = [](const char* s) { return QString::fromLatin1(s); };
+    RecordPtr client = Record::create(RecordType::Client);
+    RecordPtr year = Record::create(RecordType::Year);
+    RecordPtr tab = Record::create(RecordType::Thelist);
+    RecordPtr entry = Record::create(RecordType::Item);
+    tab->mutableRecords(k("items")).append(entry);
+    year->mutableRecords(k("thelists")).append(tab);
+    client->mutableRecords(k("theYears")).append(year);
+    entry->properties().set(k("misc6"), Value::dict(Dict{{k("a"), Value::int32(1)}}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"reading values, lists and key paths",
+         [&] {
+             (void)entry->text(k("title"));
+             (void)entry->value(k("misc6")).toDict().value(k("a"));
+             (void)entry->valueForKeyPath(k("properties.amount"));
+             (void)tab->records(k("items")).size();
+             (void)tab->list(k("items"));
+             for (const auto& pair : std::as_const(*entry).properties())
+                 (void)pair.second;
+             (void)archiveRecord(*client);
+             (void)Record::frozenCopy({client});
+         },
+         false},
+        {"making records and reading them from an archive",
+         [&] {
+             (void)Record::create(RecordType::Client);
+             (void)deepCopy(*client);
+             (void)unarchiveRecordList(archiveRecordList(k("clients"), {client}), k("clients"));
+         },
+         false},
+        {"a value set", [&] { entry->setValue(k("title"), Value::string(k("Miete"))); }, true},
+        {"a value set through the dictionary", [&] { entry->properties().set(k("amount"), Value::real(1.5)); }, true},
+        {"a key path set", [&] { entry->setValueForKeyPath(k("properties.number"), Value::string(k("7"))); }, true},
+        {"a value removed", [&] { entry->properties().remove(k("comment")); }, true},
+        {"a value changed in place", [&] { entry->properties().ref(k("misc6")).mutableDict().set(k("a"), Value::int32(2)); }, true},
+        {"the dictionary replaced", [&] { entry->setProperties(Dict{{k("title"), Value::string(k("x"))}}); }, true},
+        {"the dictionary emptied", [&] { entry->properties().clear(); }, true},
+        {"a list handed out to change", [&] { tab->mutableRecords(k("items")).append(Record::create(RecordType::Item)); }, true},
+        {"a list set", [&] { tab->setList(k("files"), std::make_shared<RecordList>()); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint64 before = recordChangeCount();
+        c.act();
+        EXPECT_EQ(recordChangeCount() != before, c.counted);
+    }
+}
+
+TEST(Record, FrozenCopyKeepsWhatWasAndWhatIsShared)
+{
+    const auto k = [](const char* s) { return QString::fromLatin1(s); };
+    RecordPtr client = Record::create(RecordType::Client);
+    RecordPtr year = Record::create(RecordType::Year);
+    RecordPtr tab = Record::create(RecordType::Thelist);
+    RecordPtr entry = Record::create(RecordType::Item);
+    entry->setValue(k("title"), Value::string(k("Miete")));
+    entry->setValue(k("misc6"), Value::dict(Dict{{k("a"), Value::int32(1)}}));
+    tab->mutableRecords(k("items")).append(entry);
+    year->mutableRecords(k("thelists")).append(tab);
+    client->mutableRecords(k("theYears")).append(year);
+    // One entry in two lists (a migrated database keeps them so), and a list two records share.
+    client->mutableRecords(k("items")).append(entry);
+    auto shared = std::make_shared<RecordList>(RecordList{Record::create(RecordType::Account)});
+    client->setList(k("accounts"), shared);
+    year->setList(k("array"), shared);
+
+    const QByteArray original = archiveRecordList(k("clients"), {client});
+    const RecordList frozen = Record::frozenCopy({client});
+    ASSERT_EQ(frozen.size(), 1);
+    // Archived the same, byte for byte, sharing included.
+    EXPECT_EQ(archiveRecordList(k("clients"), frozen), original);
+    const RecordPtr& copy = frozen.first();
+    EXPECT_NE(copy.get(), client.get());
+    const RecordPtr copiedEntry = copy->records(k("theYears")).first()->records(k("thelists")).first()->records(k("items")).first();
+    EXPECT_EQ(copiedEntry.get(), copy->records(k("items")).first().get());
+    EXPECT_EQ(copy->list(k("accounts")).get(), copy->records(k("theYears")).first()->list(k("array")).get());
+
+    // The tree changes on; the copy does not.
+    entry->setValue(k("title"), Value::string(k("Strom")));
+    entry->properties().ref(k("misc6")).mutableDict().set(k("a"), Value::int32(2));
+    tab->mutableRecords(k("items")).append(Record::create(RecordType::Item));
+    client->mutableRecords(k("theYears")).clear();
+    shared->clear();
+    EXPECT_EQ(copiedEntry->text(k("title")), k("Miete"));
+    EXPECT_EQ(copiedEntry->value(k("misc6")).toDict().value(k("a")).toInt(), 1);
+    EXPECT_EQ(archiveRecordList(k("clients"), frozen), original);
 }

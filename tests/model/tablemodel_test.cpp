@@ -289,3 +289,22 @@ TEST(TableModelTransformers, EachAnswersTheRoleOfItsResultFromItsOwnKeyPath)
     model.setTransformerContext(TransformerContext{nullptr, &settings});
     EXPECT_EQ(data(0, 0, Qt::DecorationRole).toString(), QStringLiteral("image with settings"));
 }
+
+TEST_F(Accounts, RunsOfSelectedRowsShowAsOneRangeEach)
+{
+    // Rows 0-5 and 8-9 of ten: two ranges in the view, every one of the rows selected.
+    for (int i = 0; i < 7; ++i)
+        list->append(account(qPrintable(QString::number(5000 + i)), "Konto"));
+    controller.contentDidChange();
+    QTableView view;
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setModel(&model);
+    ASSERT_NE(bindSelection(&view, &controller), nullptr);
+    const IndexSet wanted{0, 1, 2, 3, 4, 5, 8, 9};
+    ASSERT_TRUE(controller.setSelectionIndexes(wanted));
+    EXPECT_EQ(selectedRows(view), wanted);
+    EXPECT_EQ(view.selectionModel()->selection().size(), 2);
+    EXPECT_EQ(view.selectionModel()->currentIndex().row(), 0);
+    // What the view selects comes back to the controller as it was.
+    EXPECT_EQ(controller.selectionIndexes(), wanted);
+}

@@ -41,6 +41,9 @@
 // With SELVANO_DRIVE_OWN_FOLDER set, it ticks the preferences' "own folder" box of the database,
 // answers the warning and cancels the folder panel, tells the box and saves with File > Save;
 // then it quits.
+// With SELVANO_DRIVE_CSV naming a CSV file of the nine-column layout, it imports that file through
+// File > Import > "Entries From CSV File…" and the sheet's "Choose File…"; then it quits.
+// The import sheets are waited for as long as a large file takes to read (minutes at most).
 #include <functional>
 
 #include "platform/paths.h"
@@ -92,6 +95,9 @@ W* childOf(QWidget* parent, const char* name)
 {
     return parent ? parent->findChild<W*>(QString::fromLatin1(name)) : nullptr;
 }
+
+// How often (every 0.1 s) a driven import looks for its sheet: a large file takes a while.
+constexpr int kSheetWaits = 3000;
 
 void say(const char* text)
 {
@@ -217,7 +223,7 @@ void importGrandTotal(QWidget* main, const QString& path)
     answer.start();
     QTimer::singleShot(0, action, &QAction::trigger);
     QDialog* sheet = nullptr;
-    for (int i = 0; i < 100 && !(sheet && sheet->isVisible()); ++i) {
+    for (int i = 0; i < kSheetWaits && !(sheet && sheet->isVisible()); ++i) {
         QTest::qWait(100);
         sheet = main->findChild<QDialog*>(QStringLiteral("GTProImportAlert"));
     }
@@ -262,7 +268,7 @@ void importMoneyMoney(QWidget* main, const QString& path)
     answer.start();
     QTimer::singleShot(0, action, &QAction::trigger);
     QDialog* sheet = nullptr;
-    for (int i = 0; i < 100 && !(sheet && sheet->isVisible()); ++i) {
+    for (int i = 0; i < kSheetWaits && !(sheet && sheet->isVisible()); ++i) {
         QTest::qWait(100);
         sheet = main->findChild<QDialog*>(QStringLiteral("moneyMoneyWindow"));
     }
@@ -284,12 +290,58 @@ void importMoneyMoney(QWidget* main, const QString& path)
 }
 // ---- end MoneyMoney import ----
 
+// ---- CSV import ----
+// File > Import > "Entries From CSV File…": the hint is answered, the sheet's "Choose File…"
+// opens the panel, which is given the file; the rows are imported when the panel closes.
+void importCsv(QWidget* main, const QString& path)
+{
+    auto* action = main->findChild<QAction*>(QStringLiteral("importCSVEntriesAction"));
+    if (!action) {
+        say("no CSV import command");
+        return;
+    }
+    QTimer answer;
+    answer.setInterval(100);
+    QObject::connect(&answer, &QTimer::timeout, [&path] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
+            if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(path);
+                static_cast<QDialog*>(panel)->accept();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* first = box->defaultButton())
+                first->click();
+        }
+    });
+    answer.start();
+    QTimer::singleShot(0, action, &QAction::trigger);
+    QDialog* sheet = nullptr;
+    for (int i = 0; i < kSheetWaits && !(sheet && sheet->isVisible()); ++i) {
+        QTest::qWait(100);
+        sheet = main->findChild<QDialog*>(QStringLiteral("CSVImport"));
+    }
+    auto* choose = childOf<QPushButton>(sheet, "loadCSVButton");
+    if (!sheet || !sheet->isVisible() || !choose) {
+        answer.stop();
+        say("no CSV sheet");
+        return;
+    }
+    say("CSV sheet shown");
+    // The panel runs modally inside the click; the timer answers it, then the file is imported.
+    choose->click();
+    answer.stop();
+    QTest::qWait(100);
+    say(sheet->isVisible() ? "CSV sheet still open" : "CSV imported");
+}
+// ---- end CSV import ----
+
 // ---- Bill import ----
 // The Bill sheet the hand-over of a ".brevobill" file opens: the due date for all rows, Import.
 void importBill(QWidget* main)
 {
     QDialog* sheet = nullptr;
-    for (int i = 0; i < 100 && !(sheet && sheet->isVisible()); ++i) {
+    for (int i = 0; i < kSheetWaits && !(sheet && sheet->isVisible()); ++i) {
         QTest::qWait(100);
         sheet = main->findChild<QDialog*>(QStringLiteral("BillImportAlert"));
     }
@@ -811,6 +863,7 @@ void driveProgram()
         {"SELVANO_DRIVE_WELCOME", [](QWidget* w, const QString&) { driveWelcome(w); }},
         {"SELVANO_DRIVE_START_WINDOWS", [](QWidget* w, const QString&) { startWindows(w); }},
         {"SELVANO_DRIVE_OWN_FOLDER", [](QWidget* w, const QString&) { ownDatabaseFolder(w); }},
+        {"SELVANO_DRIVE_CSV", importCsv},
     };
     for (const auto& [variable, road] : roads) {
         if (!main || !qEnvironmentVariableIsSet(variable))

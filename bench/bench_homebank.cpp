@@ -1,0 +1,250 @@
+// Start to ready and peak memory of the real program, side by side with HomeBank (the Debian
+// package), on the same books: ten (or forty) years of twelve tabs of 300 entries, written once
+// as our database and once, entry for entry (date, signed amount, title, one category per tab),
+// as a HomeBank file. Each program is started the same way on the same display, in turns:
+//   - start to ready: from the start until the process has gone quiet (no CPU time used for
+//     0.5 s after its window showed and its books were loaded): the time of its last busy tick;
+//   - peak memory: the process's VmHWM, until it ended after a SIGTERM.
+// Run it on a display both programs use, e.g. `xvfb-run -a bench_homebank`.
+//
+// Usage: bench_homebank [--runs 3] [--sizes 36000,144000]
+// SELVANO_BENCH_PROGRAM names another program to start in place of this build's.
+#include "benchdata.h"
+#include "model/archive.h"
+#include "platform/numericlocale.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace selvano;
+
+namespace {
+
+QString k(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray selvanoSettings(int years)
+{
+    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+<key>veryFirstAlertDone</key><true/>
+<key>isWelcomeerShown</key><true/>
+<key>isClientSetupDone</key><true/>
+<key>isSetupDone</key><true/>
+<key>firstStartEver</key><true/>
+<key>5StartEver</key><true/>
+<key>firstPrefsLoaded</key><true/>
+<key>firstStepsDone</key><true/>
+<key>clientControllerSelectionIndex</key><integer>0</integer>
+<key>yearControllerSelectionIndex</key><integer>)") +
+           QByteArray::number(years - 1) + QByteArrayLiteral(R"(</integer>
+<key>listControllerSelectionIndex</key><integer>11</integer>
+</dict></plist>
+)");
+}
+
+QByteArray xmlText(const QString& s)
+{
+    return s.toHtmlEscaped().toUtf8();
+}
+
+// The same entries in HomeBank's file format: one account, one payee, a category per tab,
+// dates as GLib's Julian day numbers (day 1 is 0001-01-01).
+QByteArray homeBankFile(const RecordList& clients)
+{
+    QByteArray out = QByteArrayLiteral("<?xml version=\"1.0\"?>\n<homebank v=\"1.4\" d=\"050600\">\n"
+                                       "<properties title=\"Bench\" curr=\"1\" auto_smode=\"1\" auto_weekday=\"1\"/>\n"
+                                       "<cur key=\"1\" flags=\"0\" iso=\"EUR\" name=\"Euro\" symb=\"&#x20ac;\" syprf=\"0\" "
+                                       "dchar=\",\" gchar=\".\" frac=\"2\" rate=\"0\" mdate=\"0\"/>\n"
+                                       "<account key=\"1\" pos=\"1\" type=\"1\" curr=\"1\" name=\"Bank\" initial=\"0\" "
+                                       "minimum=\"0\" cheque1=\"0\" cheque2=\"0\"/>\n"
+                                       "<pay key=\"1\" name=\"Kunde\"/>\n");
+    const qint64 julianOffset = QDate(1, 1, 1).toJulianDay() - 1;
+    QByteArray operations;
+    int category = 0;
+    for (const RecordPtr& client : clients)
+        for (const RecordPtr& year : client->records(k("theYears")))
+            for (const RecordPtr& tab : year->records(k("thelists"))) {
+                ++category;
+                out += "<cat key=\"" + QByteArray::number(category) + "\" name=\"" +
+                       xmlText(year->text(k("dateValue")) + QLatin1Char(' ') + tab->text(k("title"))) + "\"/>\n";
+                for (const RecordPtr& e : tab->records(k("items"))) {
+                    const auto date = e->value(k("date")).toDate();
+                    const QDate day = date ? date->toDateTime().toUTC().date() : QDate(2010, 1, 1);
+                    operations += "<ope date=\"" + QByteArray::number(day.toJulianDay() - julianOffset) +
+                                  "\" amount=\"" + QByteArray::number(double(e->floatValue(k("finalAmount"))), 'f', 2) +
+                                  "\" account=\"1\" paymode=\"0\" st=\"0\" flags=\"0\" payee=\"1\" category=\"" +
+                                  QByteArray::number(category) + "\" wording=\"" + xmlText(e->text(k("title"))) + "\"/>\n";
+                }
+            }
+    return out + operations + "</homebank>\n";
+}
+
+qint64 statusKb(qint64 pid, const char* field)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// CPU ticks (user and system) the process has used so far.
+qint64 processTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong();
+}
+
+struct Figures {
+    double readyMs = -1;
+    qint64 peakKb = -1;
+};
+
+Figures run(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    Figures f;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        return f;
+    const qint64 pid = p.processId();
+    qint64 peak = 0, ticks = -1;
+    double lastBusy = 0;
+    // Quiet for half a second after it was busy: ready.
+    while (p.state() == QProcess::Running && t.elapsed() < 120000) {
+        QThread::usleep(2000);
+        const qint64 now = processTicks(pid);
+        const double at = double(t.nsecsElapsed()) / 1e6;
+        if (now != ticks) {
+            ticks = now;
+            lastBusy = at;
+        }
+        peak = std::max(peak, statusKb(pid, "VmHWM:"));
+        if (ticks > 0 && at - lastBusy > 500)
+            break;
+    }
+    f.readyMs = lastBusy;
+    ::kill(pid_t(pid), SIGTERM);
+    while (p.state() != QProcess::NotRunning) {
+        peak = std::max(peak, statusKb(pid, "VmHWM:"));
+        p.waitForFinished(2);
+    }
+    f.peakKb = peak;
+    return f;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    selvano::useCNumbersInCLibrary();
+    int runs = 3;
+    QList<int> sizes = {36000, 144000};
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == k("--runs") && i + 1 < args.size()) {
+            runs = args[++i].toInt();
+        } else if (args[i] == k("--sizes") && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString& s : args[++i].split(QLatin1Char(',')))
+                sizes << s.toInt();
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        fprintf(stderr, "run it on a display: xvfb-run -a %s\n", argv[0]);
+        return 2;
+    }
+    const QString selvano = qEnvironmentVariableIsSet("SELVANO_BENCH_PROGRAM") ? qEnvironmentVariable("SELVANO_BENCH_PROGRAM")
+                                                                               : k(SELVANO_PROGRAM);
+    for (int entries : sizes) {
+        if (entries < 3600 || entries % 3600 != 0) {
+            fprintf(stderr, "sizes are multiples of 3600 entries\n");
+            return 2;
+        }
+        QTemporaryDir home(QDir::tempPath() + QStringLiteral("/selvano-bench-XXXXXX"));
+        const QString root = home.path();
+        const RecordList clients = bench::makeDatabase(entries / 3600, 12, 300);
+        const QString db = root + k("/.local/share/brevalo/brevalo.kxdb4");
+        const QString xhb = root + k("/books.xhb");
+        const QByteArray archive = archiveRecordList(k("clients"), clients);
+        const QByteArray homeBank = homeBankFile(clients);
+        if (!writeFile(db, archive) || !writeFile(xhb, homeBank)) {
+            fprintf(stderr, "cannot write the books\n");
+            return 1;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const std::pair<const char*, const char*> dirs[] = {
+            {"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"}, {"XDG_CACHE_HOME", "/.cache"}};
+        for (const auto& [var, sub] : dirs) {
+            QDir().mkpath(root + QString::fromLatin1(sub));
+            env.insert(QString::fromLatin1(var), root + QString::fromLatin1(sub));
+        }
+        env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
+        env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
+        std::vector<double> ourReady, theirReady, ourPeak, theirPeak;
+        for (int r = 0; r < runs; ++r) {
+            // Fresh settings each time: a run's quit writes its own.
+            if (!writeFile(root + k("/.config/brevalo/brevalo.plist"), selvanoSettings(entries / 3600)))
+                return 1;
+            const Figures ours = run(selvano, {}, env);
+            const Figures theirs = run(k("homebank"), {xhb}, env);
+            ourReady.push_back(ours.readyMs);
+            theirReady.push_back(theirs.readyMs);
+            ourPeak.push_back(double(ours.peakKb) / 1024.0);
+            theirPeak.push_back(double(theirs.peakKb) / 1024.0);
+        }
+        const double ready = median(ourReady), hbReady = median(theirReady);
+        const double peak = median(ourPeak), hbPeak = median(theirPeak);
+        printf("%d entries (database %.1f MB, HomeBank file %.1f MB), median of %d runs:\n", entries,
+               double(archive.size()) / 1e6, double(homeBank.size()) / 1e6, runs);
+        printf("  start to ready: Selvano %.0f ms, HomeBank %.0f ms (%.2fx)\n", ready, hbReady, ready / hbReady);
+        printf("  peak memory:    Selvano %.1f MiB, HomeBank %.1f MiB (%.2fx)\n", peak, hbPeak, peak / hbPeak);
+        fflush(stdout);
+    }
+    return 0;
+}
