@@ -2,6 +2,7 @@
 
 #include "export/entrylists.h"
 #include "export/entryvalues.h"
+#include "model/recordviews.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "vat/numberformat.h"
@@ -173,27 +174,28 @@ const QString& emptyTail()
 // The nine filled fields of one booking record; the rest stay empty.
 QString bookingRecord(const Record& e, const DatevSettings& settings)
 {
-    const float amount = finiteAmount(e, QStringLiteral("finalAmountWith"));
-    const bool custom = e.flag(QStringLiteral("customDatevData"));
-    const bool unpaid = e.flag(QStringLiteral("unpaidBool"));
-    const QString contra = custom ? e.text(QStringLiteral("customDatevAccount")) : settings.defaultAccount;
-    const QString taxKey = custom ? e.text(QStringLiteral("customDatevKey"))
-                                  : datevTaxKey(e.flag(QStringLiteral("taxBool")), e.intValue(QStringLiteral("taxTag")),
-                                                e.intValue(QStringLiteral("kind")));
-    const QString receipt = unpaid ? QStringLiteral("1") : e.text(QStringLiteral("misc1"));
-    QString description = e.text(QStringLiteral("title"));
+    const ItemView entry(e);
+    const float amount = finiteAmount(entry.gross());
+    const bool custom = entry.hasCustomDatevData();
+    const bool unpaid = entry.isUnpaid();
+    const QString contra = custom ? entry.customDatevAccount() : settings.defaultAccount;
+    const QString taxKey = custom ? entry.customDatevKey()
+                                  : datevTaxKey(entry.hasVat(), entry.taxTag(),
+                                                entry.kind());
+    const QString receipt = unpaid ? QStringLiteral("1") : entry.receipt();
+    QString description = entry.title();
     if (unpaid)
         description = unpaidDescription(description);
 
     std::array<QString, 15> fields;
     fields[1] = datevCommaStringFromNumber(double(amount));
     fields[2] = amount < 0.0f ? QStringLiteral("S") : QStringLiteral("H");
-    fields[7] = kontoStringFromString(datevLatin1Text(e.text(QStringLiteral("accountNumber"))));
+    fields[7] = kontoStringFromString(datevLatin1Text(entry.accountNumber()));
     fields[8] = kontoStringFromString(datevLatin1Text(contra));
     fields[9] = datevLatin1Text(taxKey);
     fields[10] = itemDateFromDate(entryDateTime(e));
     fields[11] = belegFeldStringFromString(datevLatin1Text(receipt));
-    fields[12] = belegFeldStringFromString(datevLatin1Text(e.text(QStringLiteral("number"))));
+    fields[12] = belegFeldStringFromString(datevLatin1Text(entry.number()));
     fields[14] = datevLatin1Text(description);
 
     QString line;

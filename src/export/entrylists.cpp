@@ -2,6 +2,7 @@
 
 #include "export/entryvalues.h"
 #include "model/listcontroller.h"
+#include "model/recordviews.h"
 #include "platform/textcodec.h"
 #include "vat/numberformat.h"
 
@@ -53,21 +54,22 @@ public:
 
     CsvFields fields(const Record& e) const
     {
+        const ItemView entry(e);
         CsvFields f;
         f.date = shortDateString(entryDate(e), m_locale);
-        f.receipt = csvNumberText(e.text(QStringLiteral("misc1")));
-        QString description = e.text(QStringLiteral("title"));
-        if (m_prefix == UnpaidPrefix::Yes && e.flag(QStringLiteral("unpaidBool")))
+        f.receipt = csvNumberText(entry.receipt());
+        QString description = entry.title();
+        if (m_prefix == UnpaidPrefix::Yes && entry.isUnpaid())
             description = unpaidDescription(description);
         f.description = csvDescriptionText(description);
-        f.number = csvNumberText(e.text(QStringLiteral("number")));
-        f.category = csvTitleText(e.text(QStringLiteral("group")));
-        f.accountNumber = csvNumberText(e.text(QStringLiteral("accountNumber")));
-        f.accountTitle = csvTitleText(e.text(QStringLiteral("account")));
-        f.rate = csvRateText(e.flag(QStringLiteral("taxBool"))
-                                 ? formatRate(double(finiteAmount(e, QStringLiteral("taxPerecent"))), m_locale)
+        f.number = csvNumberText(entry.number());
+        f.category = csvTitleText(entry.group());
+        f.accountNumber = csvNumberText(entry.accountNumber());
+        f.accountTitle = csvTitleText(entry.account());
+        f.rate = csvRateText(entry.hasVat()
+                                 ? formatRate(double(finiteAmount(entry.taxRate())), m_locale)
                                  : QString());
-        f.amount = m_locale.toCurrencyString(roundedToCents(double(finiteAmount(e, QStringLiteral("finalAmount")))),
+        f.amount = m_locale.toCurrencyString(roundedToCents(double(finiteAmount(entry.amount()))),
                                             QString(), 2);
         return f;
     }
@@ -263,23 +265,24 @@ QString entryListXml(const RecordList& entries, UnpaidPrefix prefix, const QLoca
         if (!e)
             continue;
         ++number;
-        const bool hasVat = e->flag(QStringLiteral("taxBool"));
-        QString description = e->text(QStringLiteral("title"));
-        if (prefix == UnpaidPrefix::Yes && e->flag(QStringLiteral("unpaidBool")))
+        const ItemView entry(*e);
+        const bool hasVat = entry.hasVat();
+        QString description = entry.title();
+        if (prefix == UnpaidPrefix::Yes && entry.isUnpaid())
             description = unpaidDescription(description);
         out += QStringLiteral("\t<row>\n");
         column(0, QString::number(number));
         column(1, shortDateString(entryDate(*e), locale));
         column(2, description);
-        column(3, e->text(QStringLiteral("number")));
-        column(4, e->text(QStringLiteral("group")));
-        column(5, e->text(QStringLiteral("accountNumber")));
-        column(6, e->text(QStringLiteral("account")));
-        column(7, hasVat ? formatAmount(double(finiteAmount(*e, QStringLiteral("finalAmountWithout"))), AmountRule::Head,
+        column(3, entry.number());
+        column(4, entry.group());
+        column(5, entry.accountNumber());
+        column(6, entry.account());
+        column(7, hasVat ? formatAmount(double(finiteAmount(entry.net())), AmountRule::Head,
                                         locale)
                          : QString());
-        column(8, hasVat ? formatRate(double(finiteAmount(*e, QStringLiteral("taxPerecent"))), locale) : QString());
-        column(9, formatAmount(double(finiteAmount(*e, QStringLiteral("finalAmount"))), AmountRule::Head, locale));
+        column(8, hasVat ? formatRate(double(finiteAmount(entry.taxRate())), locale) : QString());
+        column(9, formatAmount(double(finiteAmount(entry.amount())), AmountRule::Head, locale));
         out += QStringLiteral("\t</row>\n");
     }
     out += QStringLiteral("</document>");
@@ -293,9 +296,8 @@ RecordList sortedByDate(const RecordList& entries)
     for (const RecordPtr& e : entries)
         if (e)
             sorted.append(e);
-    const QString key = QStringLiteral("date");
-    std::stable_sort(sorted.begin(), sorted.end(), [&key](const RecordPtr& a, const RecordPtr& b) {
-        return compareValues(a->value(key), b->value(key)) < 0;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const RecordPtr& a, const RecordPtr& b) {
+        return compareValues(ItemView(*a).date(), ItemView(*b).date()) < 0;
     });
     return sorted;
 }
@@ -303,9 +305,9 @@ RecordList sortedByDate(const RecordList& entries)
 RecordList yearEntries(const Record& year)
 {
     RecordList all;
-    for (const RecordPtr& tab : year.records(QStringLiteral("thelists")))
+    for (const RecordPtr& tab : YearView(year).tabs())
         if (tab)
-            all.append(sortedByDate(tab->records(QStringLiteral("items"))));
+            all.append(sortedByDate(ThelistView(*tab).entries()));
     return all;
 }
 

@@ -1,5 +1,6 @@
 #include "export/entryvalues.h"
 
+#include "model/recordviews.h"
 #include "vat/numberformat.h"
 
 #include <cmath>
@@ -8,7 +9,7 @@ namespace selvano {
 
 QDateTime entryDateTime(const Record& entry)
 {
-    const auto date = entry.value(QStringLiteral("date")).toDate();
+    const auto date = ItemView(entry).date().toDate();
     // Beyond about 290,000 years the milliseconds overflow: no date.
     if (!date || !std::isfinite(date->seconds) || std::fabs(date->seconds) > 9.0e15)
         return {};
@@ -21,10 +22,9 @@ QDate entryDate(const Record& entry)
     return dt.isValid() ? dt.date() : QDate();
 }
 
-float finiteAmount(const Record& entry, const QString& key)
+float finiteAmount(float amount)
 {
-    const float value = entry.floatValue(key);
-    return std::isfinite(value) ? value : 0.0f;
+    return std::isfinite(amount) ? amount : 0.0f;
 }
 
 double roundedToCents(double amount)

@@ -14,8 +14,8 @@ namespace selvano {
 QDateTime entryDateTime(const Record& entry);
 QDate entryDate(const Record& entry);
 
-// A single-precision amount of the entry; 0 when absent or not finite.
-float finiteAmount(const Record& entry, const QString& key);
+// A single-precision amount of an entry as written; 0 when not finite.
+float finiteAmount(float amount);
 
 // The amount rounded to whole cents the way every report and list rounds
 // (half to even on its shortest decimal form), as the nearest double, so a

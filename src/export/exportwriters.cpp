@@ -3,6 +3,7 @@
 #include "export/datevbatch.h"
 #include "export/entrylists.h"
 #include "export/entryvalues.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/fileio.h"
 #include "platform/localization.h"
@@ -91,7 +92,7 @@ Status ExportWriters::writeDatevBatchForItems(const RecordList& items, const Rec
         m_s.log->line(QStringLiteral("beginDate: %1").arg(entryDateTime(*sorted.first()).toString(Qt::ISODate)));
         m_s.log->line(QStringLiteral("endDate: %1").arg(entryDateTime(*sorted.last()).toString(Qt::ISODate)));
     }
-    const QString yearText = year ? year->text(QStringLiteral("dateValue")) : QString();
+    const QString yearText = year ? YearView(*year).yearText() : QString();
     const QString text = datevBatchText(sorted, yearText, settings, Date::now().toDateTime());
     const QString target = datevTargetPath(path);
     const Status written = writeFileAtomically(target, datevBatchBytes(text));

@@ -6,6 +6,7 @@
 #include "export/rtfwriter.h"
 #include "export/workbook.h"
 #include "model/archivefiles.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/fileio.h"
 #include "platform/localization.h"
@@ -113,7 +114,7 @@ RecordPtr TabExportController::currentTab() const
 RecordList TabExportController::tabItems() const
 {
     const RecordPtr tab = currentTab();
-    return tab ? tab->records(QStringLiteral("items")) : RecordList();
+    return tab ? ThelistView(*tab).entries() : RecordList();
 }
 
 void TabExportController::openTabJournalExport()

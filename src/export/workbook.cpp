@@ -3,6 +3,7 @@
 #include "export/entrylists.h"
 #include "export/entryvalues.h"
 #include "export/xlsxbook.h"
+#include "model/recordviews.h"
 #include "platform/settings.h"
 
 namespace selvano {
@@ -93,28 +94,29 @@ Status writeWorkbook(const RecordList& entries, const QString& title, const QStr
         if (!e)
             continue;
         ++row;
-        openGross += finiteAmount(*e, QStringLiteral("openWith"));
-        openNet += finiteAmount(*e, QStringLiteral("openWithout"));
+        const ItemView entry(*e);
+        openGross += finiteAmount(entry.openGross());
+        openNet += finiteAmount(entry.openNet());
 
         const QDate date = entryDate(*e);
-        const QString title = e->text(QStringLiteral("title"));
-        const double rate = e->flag(QStringLiteral("taxBool")) ? double(finiteAmount(*e, QStringLiteral("taxPerecent"))) : 0.0;
-        const double gross = double(finiteAmount(*e, QStringLiteral("finalAmountWith")));
-        const double net = double(finiteAmount(*e, QStringLiteral("finalAmountWithout")));
+        const QString title = entry.title();
+        const double rate = entry.hasVat() ? double(finiteAmount(entry.taxRate())) : 0.0;
+        const double gross = double(finiteAmount(entry.gross()));
+        const double net = double(finiteAmount(entry.net()));
         grossSum += gross;
         netSum += net;
 
         sheet->writeString(row, 1, date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString(), textFormat);
-        sheet->writeString(row, 2, e->text(QStringLiteral("misc1")), textFormat);
-        sheet->writeString(row, 3, e->flag(QStringLiteral("unpaidBool")) ? unpaidDescription(title) : title, textFormat);
-        sheet->writeString(row, 4, e->text(QStringLiteral("number")), textFormat);
-        sheet->writeString(row, 5, e->text(QStringLiteral("group")), textFormat);
-        sheet->writeString(row, 6, e->text(QStringLiteral("accountNumber")), textFormat);
-        sheet->writeString(row, 7, e->text(QStringLiteral("account")), textFormat);
+        sheet->writeString(row, 2, entry.receipt(), textFormat);
+        sheet->writeString(row, 3, entry.isUnpaid() ? unpaidDescription(title) : title, textFormat);
+        sheet->writeString(row, 4, entry.number(), textFormat);
+        sheet->writeString(row, 5, entry.group(), textFormat);
+        sheet->writeString(row, 6, entry.accountNumber(), textFormat);
+        sheet->writeString(row, 7, entry.account(), textFormat);
         sheet->writeNumber(row, 8, rate, numberFormat);
         sheet->writeNumber(row, 9, gross, numberFormat);
         sheet->writeNumber(row, 10, net, numberFormat);
-        sheet->writeString(row, 11, e->text(QStringLiteral("comment")), textFormat);
+        sheet->writeString(row, 11, entry.comment(), textFormat);
     }
 
     // The sums run from the header row (its labels are text) to the last entry.

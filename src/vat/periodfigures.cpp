@@ -1,5 +1,7 @@
 #include "vat/periodfigures.h"
 
+#include "model/recordviews.h"
+
 namespace selvano {
 
 namespace {
@@ -52,18 +54,19 @@ PeriodFigures computePeriodFigures(const RecordList& entries)
     for (const RecordPtr& entry : entries) {
         if (!entry)
             continue;
-        const qint32 kind = entry->intValue(QStringLiteral("kind"));
-        const qint32 tag = entry->intValue(QStringLiteral("taxTag"));
-        if (!entry->flag(QStringLiteral("taxBool")))
+        const ItemView e(*entry);
+        const qint32 kind = e.kind();
+        const qint32 tag = e.taxTag();
+        if (!e.hasVat())
             continue;
         if (tag < 1 || tag > 5)
             continue;
         if (kind == 1) {
-            inputVat[tag] += entry->floatValue(QStringLiteral("taxFeeGet"));
-            grossExpenses[tag] += entry->floatValue(QStringLiteral("expenseWith"));
+            inputVat[tag] += e.inputVat();
+            grossExpenses[tag] += e.grossExpense();
         } else {
-            outputVat[tag] += entry->floatValue(QStringLiteral("taxFeePay"));
-            netTurnover[tag] += entry->floatValue(QStringLiteral("incomeWithout"));
+            outputVat[tag] += e.outputVat();
+            netTurnover[tag] += e.netIncome();
         }
     }
 

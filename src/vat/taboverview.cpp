@@ -1,5 +1,6 @@
 #include "vat/taboverview.h"
 
+#include "model/recordviews.h"
 #include "platform/fileio.h"
 #include "vat/numberformat.h"
 
@@ -95,7 +96,7 @@ TabReportPage Overview::build()
     m_border = QString::number(flag("prefsPrintBorder") ? 1 : 0);
     m_currency = flag("prefsPrintCurrency") ? htmlEscaped(setting("prefsCurrency").toString()) : QString();
     const QString rawCompany = setting("prefsCompany").toString();
-    const QString rawTitle = m_in.tab ? m_in.tab->text(QStringLiteral("title")) : QString();
+    const QString rawTitle = m_in.tab ? ThelistView(*m_in.tab).title() : QString();
     m_company = htmlEscaped(rawCompany);
     m_tabTitle = htmlEscaped(rawTitle);
     m_yearText = htmlEscaped(m_in.yearText);
@@ -106,7 +107,7 @@ TabReportPage Overview::build()
 
     // The VAT by rate comes from the tab's own entries, like the summary beside
     // it, whatever filter the entry list has.
-    const RecordList& items = m_in.tab ? m_in.tab->records(QStringLiteral("items")) : RecordList();
+    const RecordList& items = m_in.tab ? ThelistView(*m_in.tab).entries() : RecordList();
     const VatByRate vat = vatByRate(items);
     float balance[3];
     for (int r = 0; r < 3; ++r)
@@ -127,13 +128,14 @@ TabReportPage Overview::build()
 QString Overview::declarationPart() const
 {
     const Record* tab = m_in.tab.get();
-    if (!tab || !tab->flag(QStringLiteral("taxBool")))
+    if (!tab || !ThelistView(*tab).isFiled())
         return QStringLiteral("Voranmeldung noch nicht erstellt");
     const QString line = QStringLiteral("Voranmeldung erstellt am: ")
-                         + htmlEscaped(mediumDateString(reportLocalDate(tab->value(QStringLiteral("date"))), m_locale));
-    auto pay = [&](const char* key) { return amount(tab->floatValue(QString::fromLatin1(key)), AmountRule::Payments); };
-    return line + fillReportTemplate(kPaymentsTable, {m_border, pay("payment"), m_currency, pay("additionalPayment"),
-                                                      m_currency, pay("rePayment"), m_currency, pay("balance"),
+                         + htmlEscaped(mediumDateString(reportLocalDate(ThelistView(*tab).date()), m_locale));
+    const ThelistView view(*tab);
+    auto pay = [&](float value) { return amount(value, AmountRule::Payments); };
+    return line + fillReportTemplate(kPaymentsTable, {m_border, pay(view.payment()), m_currency, pay(view.additionalPayment()),
+                                                      m_currency, pay(view.rePayment()), m_currency, pay(view.balance()),
                                                       m_currency});
 }
 
@@ -145,11 +147,11 @@ QString Overview::vatTable(const QString& templ, const float values[3], AmountRu
 
 QString Overview::summaryTable() const
 {
-    const RecordList& items = m_in.tab ? m_in.tab->records(QStringLiteral("items")) : RecordList();
-    const float grossIncomes = float(reportKeySum(items, QStringLiteral("incomeWith")));
-    const float incomeVat = float(reportKeySum(items, QStringLiteral("taxFeePay")));
-    const float grossExpenses = float(reportKeySum(items, QStringLiteral("expenseWith")));
-    const float expenseVat = float(reportKeySum(items, QStringLiteral("taxFeeGet")));
+    const RecordList& items = m_in.tab ? ThelistView(*m_in.tab).entries() : RecordList();
+    const float grossIncomes = float(reportKeySum(items, ItemKeys::grossIncome()));
+    const float incomeVat = float(reportKeySum(items, ItemKeys::outputVat()));
+    const float grossExpenses = float(reportKeySum(items, ItemKeys::grossExpense()));
+    const float expenseVat = float(reportKeySum(items, ItemKeys::inputVat()));
     const float netIncomes = grossIncomes - incomeVat;
     const float netExpenses = grossExpenses + expenseVat;
     const float netBalance = netIncomes + netExpenses;
@@ -165,7 +167,7 @@ QString Overview::summaryTable() const
 
 QString Overview::entryList() const
 {
-    const bool marked = m_in.tab && m_in.tab->flag(QStringLiteral("taxBool"));
+    const bool marked = m_in.tab && ThelistView(*m_in.tab).isFiled();
     // The list starts on a later page.
     const QString breaks = QStringLiteral("<br>").repeated(marked ? 9 : 15);
     QString list = fillReportTemplate(kListHead, {breaks, m_company, m_tabTitle, m_yearText, m_border});
@@ -180,23 +182,24 @@ QString Overview::entryList() const
 
 QString Overview::entryRow(const Record& entry, int number) const
 {
-    QString description = htmlEscaped(entry.text(QStringLiteral("title")));
-    if (entry.flag(QStringLiteral("unpaidBool")))
+    const ItemView item(entry);
+    QString description = htmlEscaped(item.title());
+    if (item.isUnpaid())
         description = QStringLiteral("(Offener Posten)<br>") + description;
     QString net;
     QString rate;
-    if (entry.flag(QStringLiteral("taxBool"))) {
-        net = amount(entry.floatValue(QStringLiteral("finalAmountWithout")), AmountRule::EntryList);
-        rate = htmlEscaped(formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_locale));
+    if (item.hasVat()) {
+        net = amount(item.net(), AmountRule::EntryList);
+        rate = htmlEscaped(formatRate(item.taxRate(), m_locale));
     }
     const QString mark = entryKindMarker(entry);
     return fillReportTemplate(
         kEntryRow, {QString::number(number),
-                    htmlEscaped(shortDateString(reportLocalDate(entry.value(QStringLiteral("date"))), m_locale)),
-                    description, htmlEscaped(entry.text(QStringLiteral("number"))),
-                    htmlEscaped(entry.text(QStringLiteral("misc1"))), htmlEscaped(entry.text(QStringLiteral("group"))),
-                    htmlEscaped(entry.text(QStringLiteral("account"))), net, rate,
-                    amount(entry.floatValue(QStringLiteral("finalAmount")), AmountRule::EntryList), mark});
+                    htmlEscaped(shortDateString(reportLocalDate(item.date()), m_locale)),
+                    description, htmlEscaped(item.number()),
+                    htmlEscaped(item.receipt()), htmlEscaped(item.group()),
+                    htmlEscaped(item.account()), net, rate,
+                    amount(item.amount(), AmountRule::EntryList), mark});
 }
 
 } // namespace
@@ -205,15 +208,18 @@ VatByRate vatByRate(const RecordList& entries)
 {
     VatByRate sums;
     for (const RecordPtr& e : entries) {
-        if (!e || !e->flag(QStringLiteral("taxBool")))
+        if (!e)
             continue;
-        const int tag = e->intValue(QStringLiteral("taxTag"));
+        const ItemView entry(*e);
+        if (!entry.hasVat())
+            continue;
+        const int tag = entry.taxTag();
         if (tag < 1 || tag > 3)
             continue;
-        if (e->intValue(QStringLiteral("kind")) == 1)
-            sums.expense[tag - 1] += e->floatValue(QStringLiteral("taxFeeGet"));
+        if (entry.kind() == 1)
+            sums.expense[tag - 1] += entry.inputVat();
         else
-            sums.income[tag - 1] += e->floatValue(QStringLiteral("taxFeePay"));
+            sums.income[tag - 1] += entry.outputVat();
     }
     return sums;
 }
@@ -225,7 +231,7 @@ RecordList overviewEntryOrder(const RecordList& entries, int sortOrder)
     if (sortOrder == 0) {
         // Newest first; an entry without a date goes last.
         auto seconds = [](const RecordPtr& e) {
-            const auto d = e->value(QStringLiteral("date")).toDate();
+            const auto d = ItemView(*e).date().toDate();
             return d ? std::optional<double>(d->seconds) : std::nullopt;
         };
         std::stable_sort(ordered.begin(), ordered.end(), [&](const RecordPtr& a, const RecordPtr& b) {
@@ -237,7 +243,7 @@ RecordList overviewEntryOrder(const RecordList& entries, int sortOrder)
         });
     } else {
         std::stable_sort(ordered.begin(), ordered.end(), [](const RecordPtr& a, const RecordPtr& b) {
-            return QString::compare(a->text(QStringLiteral("misc1")), b->text(QStringLiteral("misc1"))) < 0;
+            return QString::compare(ItemView(*a).receipt(), ItemView(*b).receipt()) < 0;
         });
     }
     return ordered;

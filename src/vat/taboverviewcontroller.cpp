@@ -1,5 +1,6 @@
 #include "vat/taboverviewcontroller.h"
 
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -65,11 +66,11 @@ std::unique_ptr<ReportText> TabOverviewController::exportString()
     SettingsStore* settings = m_s.settings;
     TabOverviewInput input;
     input.tab = tab;
-    input.yearText = year ? year->text(QStringLiteral("dateValue")) : QString();
+    input.yearText = year ? YearView(*year).yearText() : QString();
     if (m_ctl.itemsController)
         input.presentedEntries = m_ctl.itemsController->arrangedObjects();
     else if (tab)
-        input.presentedEntries = tab->records(QStringLiteral("items"));
+        input.presentedEntries = ThelistView(*tab).entries();
     input.letterhead = m_vat ? m_vat->tabLetterhead() : QString();
     input.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
     input.locale = QLocale();

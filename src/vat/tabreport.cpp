@@ -1,5 +1,6 @@
 #include "vat/tabreport.h"
 
+#include "model/recordviews.h"
 #include "platform/fileio.h"
 #include "vat/numberformat.h"
 
@@ -95,7 +96,7 @@ TabReportPage Report::build()
 {
     m_border = QString::number(flagSetting("prefsPrintBorder") ? 1 : 0);
     m_currency = flagSetting("prefsPrintCurrency") ? htmlEscaped(rawLabel("prefsCurrency")) : QString();
-    const QString rawTitle = m_in.tab ? m_in.tab->text(QStringLiteral("title")) : QString();
+    const QString rawTitle = m_in.tab ? ThelistView(*m_in.tab).title() : QString();
     const QString rawCompany = rawLabel("prefsCompany");
     m_tabTitle = htmlEscaped(rawTitle);
     m_yearText = htmlEscaped(m_in.yearText);
@@ -115,23 +116,24 @@ TabReportPage Report::build()
 QString Report::declarationPart() const
 {
     const Record* tab = m_in.tab.get();
-    if (!tab || !tab->flag(QStringLiteral("taxBool")))
+    if (!tab || !ThelistView(*tab).isFiled())
         return label("locVATDeclaration") + u' ' + label("locNotCreatedYet");
     const QString line = label("locVATDeclaration") + u' ' + label("locCreatedOn") + QStringLiteral(": ")
-                         + mediumDateString(localDate(tab->value(QStringLiteral("date"))), m_locale);
-    auto pay = [&](const char* key) { return amount(tab->floatValue(QString::fromLatin1(key)), AmountRule::Payments); };
+                         + mediumDateString(localDate(ThelistView(*tab).date()), m_locale);
+    const ThelistView view(*tab);
+    auto pay = [&](float value) { return amount(value, AmountRule::Payments); };
     return line + fill(kPaymentsTable, {m_border, label("locPayment"), label("locAddPayment"), label("locReimbursement"),
-                                        label("locBalance"), pay("payment"), m_currency, pay("additionalPayment"),
-                                        m_currency, pay("rePayment"), m_currency, pay("balance"), m_currency});
+                                        label("locBalance"), pay(view.payment()), m_currency, pay(view.additionalPayment()),
+                                        m_currency, pay(view.rePayment()), m_currency, pay(view.balance()), m_currency});
 }
 
 QString Report::sumTable() const
 {
-    const RecordList& items = m_in.tab ? m_in.tab->records(QStringLiteral("items")) : RecordList();
-    const float grossIncomes = float(keySum(items, QStringLiteral("incomeWith")));
-    const float grossExpenses = float(keySum(items, QStringLiteral("expenseWith")));
-    const float netIncomes = grossIncomes - float(keySum(items, QStringLiteral("taxFeePay")));
-    const float netExpenses = grossExpenses + float(keySum(items, QStringLiteral("taxFeeGet")));
+    const RecordList& items = m_in.tab ? ThelistView(*m_in.tab).entries() : RecordList();
+    const float grossIncomes = float(keySum(items, ItemKeys::grossIncome()));
+    const float grossExpenses = float(keySum(items, ItemKeys::grossExpense()));
+    const float netIncomes = grossIncomes - float(keySum(items, ItemKeys::outputVat()));
+    const float netExpenses = grossExpenses + float(keySum(items, ItemKeys::inputVat()));
     const float grossBalance = grossIncomes + grossExpenses;
     const float netBalance = netIncomes + netExpenses;
     auto head = [&](float v) { return amount(v, AmountRule::Head); };
@@ -145,9 +147,9 @@ QString Report::openItemsPart() const
 {
     if (!flagSetting("showUnpaidOption"))
         return QString();
-    const RecordList& items = m_in.tab ? m_in.tab->records(QStringLiteral("items")) : RecordList();
-    const double openWith = keySum(items, QStringLiteral("openWith"));
-    const double openWithout = keySum(items, QStringLiteral("openWithout"));
+    const RecordList& items = m_in.tab ? ThelistView(*m_in.tab).entries() : RecordList();
+    const double openWith = keySum(items, ItemKeys::openGross());
+    const double openWithout = keySum(items, ItemKeys::openNet());
     return fill(kOpenItemsTable, {m_border, label("locOpenItems"), label("locWithTaxes"),
                                   commaStringFromNumber(openWith, m_locale), m_currency, label("locWithoutTaxes"),
                                   commaStringFromNumber(openWithout, m_locale), m_currency});
@@ -168,7 +170,7 @@ QString Report::turnoverTable() const
 QString Report::entryList() const
 {
     const bool unpaidShown = flagSetting("showUnpaidOption");
-    const bool declared = m_in.tab && m_in.tab->flag(QStringLiteral("taxBool"));
+    const bool declared = m_in.tab && ThelistView(*m_in.tab).isFiled();
     const int breaks = unpaidShown ? (declared ? 11 : 16) : (declared ? 17 : 22);
     const QString spacing = QStringLiteral("<br>").repeated(breaks);
 
@@ -183,7 +185,7 @@ QString Report::entryList() const
         if (e)
             entries.append(e);
     auto dateKey = [](const RecordPtr& e) {
-        const auto d = e->value(QStringLiteral("date")).toDate();
+        const auto d = ItemView(*e).date().toDate();
         return d ? d->seconds : -std::numeric_limits<double>::infinity();
     };
     std::stable_sort(entries.begin(), entries.end(),
@@ -196,31 +198,32 @@ QString Report::entryList() const
 
 QString Report::entryRow(const Record& entry, int number) const
 {
+    const ItemView item(entry);
     const bool unshortened = flagSetting("prefsPrintUnshortened");
     auto shortened = [&](const QString& text, int maxLength) {
         return htmlEscaped(unshortened ? text : shortenedForPrint(text, maxLength));
     };
-    const bool unpaid = entry.flag(QStringLiteral("unpaidBool"));
-    QString description = shortened(entry.text(QStringLiteral("title")), 29);
+    const bool unpaid = item.isUnpaid();
+    QString description = shortened(item.title(), 29);
     if (unpaid)
         description = QStringLiteral("(Offener Posten)<br>") + description;
-    const QString category = shortened(entry.text(QStringLiteral("group")), 32);
-    const QString account = shortened(entry.text(QStringLiteral("account")), 32);
+    const QString category = shortened(item.group(), 32);
+    const QString account = shortened(item.account(), 32);
 
     QString net;
     QString rate;
-    if (entry.flag(QStringLiteral("taxBool"))) {
-        net = amount(entry.floatValue(QStringLiteral("finalAmountWithout")), AmountRule::EntryList);
-        rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), m_locale);
+    if (item.hasVat()) {
+        net = amount(item.net(), AmountRule::EntryList);
+        rate = formatRate(item.taxRate(), m_locale);
     }
     const QString mark = unpaid ? QStringLiteral("!")
                                 : entryKindMarker(entry);
 
-    return fill(kEntryRow, {QString::number(number), shortDateString(localDate(entry.value(QStringLiteral("date"))), m_locale),
-                            description, category, htmlEscaped(entry.text(QStringLiteral("number"))),
-                            htmlEscaped(entry.text(QStringLiteral("misc1"))),
-                            htmlEscaped(entry.text(QStringLiteral("accountNumber"))), account, net, rate,
-                            amount(entry.floatValue(QStringLiteral("finalAmount")), AmountRule::EntryList), mark});
+    return fill(kEntryRow, {QString::number(number), shortDateString(localDate(item.date()), m_locale),
+                            description, category, htmlEscaped(item.number()),
+                            htmlEscaped(item.receipt()),
+                            htmlEscaped(item.accountNumber()), account, net, rate,
+                            amount(item.amount(), AmountRule::EntryList), mark});
 }
 
 } // namespace
@@ -249,7 +252,7 @@ QString fillReportTemplate(const char16_t* templ, std::initializer_list<QString>
 
 QString entryKindMarker(const Record& entry)
 {
-    return QString(QChar(entry.intValue(QStringLiteral("kind")) == 1 ? 0x21E5 : 0x21E4));
+    return QString(QChar(ItemView(entry).kind() == 1 ? 0x21E5 : 0x21E4));
 }
 
 QDate reportLocalDate(const Value& v)

@@ -3,6 +3,7 @@
 #include "vat/vatcontroller.h"
 
 #include "editing/amounttext.h"
+#include "model/recordviews.h"
 #include "platform/localization.h"
 
 #include "platform/alerts.h"
@@ -26,8 +27,6 @@
 namespace selvano {
 
 namespace {
-
-const QString kItems = QStringLiteral("items");
 
 // The alert texts.
 const QString kErrorTitle = QStringLiteral("Error!");
@@ -78,10 +77,10 @@ const QString kTabPrefix = QStringLiteral("tab-");
 // The payment fields show the selected tab's values, like a binding.
 void loadTabPaymentFields(VoranmeldungState& st, const RecordPtr& tab)
 {
-    st.tabPayment = tab ? tab->floatValue(QStringLiteral("payment")) : 0.0f;
-    st.tabAdditionalPay = tab ? tab->floatValue(QStringLiteral("additionalPayment")) : 0.0f;
-    st.tabRepayment = tab ? tab->floatValue(QStringLiteral("rePayment")) : 0.0f;
-    st.tabFiled = tab && tab->flag(QStringLiteral("taxBool"));
+    st.tabPayment = tab ? ThelistView(*tab).payment() : 0.0f;
+    st.tabAdditionalPay = tab ? ThelistView(*tab).additionalPayment() : 0.0f;
+    st.tabRepayment = tab ? ThelistView(*tab).rePayment() : 0.0f;
+    st.tabFiled = tab && ThelistView(*tab).isFiled();
     st.tabSelected = tab != nullptr;
 }
 
@@ -169,7 +168,7 @@ VoranmeldungState& VatController::voranmeldung() const
                 const RecordPtr tab = tabs->selectedObject();
                 if (!tab || tabs->arrangedObjectAt(index) != tab)
                     return;
-                const bool filed = tab->flag(QStringLiteral("taxBool"));
+                const bool filed = ThelistView(*tab).isFiled();
                 if (filed != st->tabFiled) {
                     st->tabFiled = filed;
                     st->notifyChanged();
@@ -192,7 +191,7 @@ void VatController::updatePeriodFigures()
     VoranmeldungState& st = voranmeldung();
     const RecordPtr tab = selectedTab();
     // The tab's own entries, all of them, whatever the entry list shows.
-    st.figures = computePeriodFigures(tab ? tab->records(kItems) : RecordList());
+    st.figures = computePeriodFigures(tab ? ThelistView(*tab).entries() : RecordList());
     if (SettingsStore* settings = m_s.settings)
         storePeriodFigures(st.figures, [settings](const QString& key, const Value& v) { settings->setValue(key, v); });
     st.notifyChanged();
@@ -208,8 +207,8 @@ void VatController::infoWindowVoid()
     SettingsStore* settings = m_s.settings;
     TabReportInput input;
     input.tab = tab;
-    input.yearText = year ? year->text(QStringLiteral("dateValue")) : QString();
-    input.presentedEntries = m_ctl.itemsController ? m_ctl.itemsController->arrangedObjects() : tab->records(kItems);
+    input.yearText = year ? YearView(*year).yearText() : QString();
+    input.presentedEntries = m_ctl.itemsController ? m_ctl.itemsController->arrangedObjects() : ThelistView(*tab).entries();
     input.figures = voranmeldung().figures;
     input.letterhead = m_tabLetterhead;
     input.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
@@ -241,7 +240,7 @@ void VatController::openVoranmeldungsWindow()
         showError(loc(kNoTab), loc(QStringLiteral("OK")));
         return;
     }
-    if (tab->records(kItems).isEmpty()) {
+    if (ThelistView(*tab).entries().isEmpty()) {
         const int answer = showAlert(loc(kErrorTitle), loc(kNoEntries),
                                      {loc(QStringLiteral("Cancel")), loc(kContinue)}, 0);
         if (answer != kAlertAlternate)
@@ -249,7 +248,7 @@ void VatController::openVoranmeldungsWindow()
     }
 
     VoranmeldungState& st = voranmeldung();
-    const bool open = hasOpenItems(tab->records(kItems));
+    const bool open = hasOpenItems(ThelistView(*tab).entries());
     st.openImage = QString::fromLatin1(open ? kOpenItemsImage : kNoOpenItemsImage);
     st.openColor = openItemsColor(open);
     settings->setInteger(QString::fromLatin1(kSelectedVoranmeldungTabIndexKey), 0);
@@ -292,7 +291,7 @@ void VatController::calculateTabVoid()
     const float balance = tabBalance(st.tabPayment, st.tabAdditionalPay, st.tabRepayment);
     st.tabBalance = balance;
     if (const RecordPtr tab = selectedTab()) {
-        tab->setValue(QStringLiteral("balance"), Value::float32(balance));
+        ThelistEdit(*tab).setBalance(balance);
         m_ctl.listController->objectDidChange(tab);
     }
     st.notifyChanged();
@@ -301,11 +300,11 @@ void VatController::calculateTabVoid()
 void VatController::setTabPaymentField(const QString& key, float value)
 {
     VoranmeldungState& st = voranmeldung();
-    if (key == QLatin1String("payment"))
+    if (key == ThelistKeys::payment())
         st.tabPayment = value;
-    else if (key == QLatin1String("additionalPayment"))
+    else if (key == ThelistKeys::additionalPayment())
         st.tabAdditionalPay = value;
-    else if (key == QLatin1String("rePayment"))
+    else if (key == ThelistKeys::rePayment())
         st.tabRepayment = value;
     else
         return;
@@ -327,8 +326,8 @@ void VatController::setTabFiled(bool filed)
     }
     VoranmeldungState& st = voranmeldung();
     st.tabFiled = filed;
-    if (tab->flag(QStringLiteral("taxBool")) != filed) {
-        tab->setValue(QStringLiteral("taxBool"), Value::boolean(filed));
+    if (ThelistView(*tab).isFiled() != filed) {
+        ThelistEdit(*tab).setFiled(filed);
         m_ctl.listController->objectDidChange(tab);
     }
     st.notifyChanged();
@@ -387,15 +386,15 @@ void VatController::meldungBuchen()
     const int answer =
         // Both answers date the tab: neither leaves it as it was, so Escape does not answer.
         showAlert(loc(kBookTitle), loc(kBookMessage), {loc(kBookComputed), loc(kBookOwn)}, kNoCancelButton);
-    tab->setValue(QStringLiteral("date"), Value::now());
+    ThelistEdit(*tab).setDate(Value::now());
     if (answer == kAlertDefault) {
         const DeclarationBooking booking = bookingFromFigures(st.figures);
         st.erstattungBuchung = booking.rePayment;
-        tab->setValue(QStringLiteral("rePayment"), Value::float32(booking.rePayment));
+        ThelistEdit(*tab).setRePayment(booking.rePayment);
         st.zahlungBuchung = booking.payment;
-        tab->setValue(QStringLiteral("payment"), Value::float32(booking.payment));
+        ThelistEdit(*tab).setPayment(booking.payment);
         st.saldoBuchung = booking.balance;
-        tab->setValue(QStringLiteral("balance"), Value::float32(booking.balance));
+        ThelistEdit(*tab).setBalance(booking.balance);
         // The payment fields follow the tab; the tab balance field keeps its figure.
         loadTabPaymentFields(st, tab);
     } else {
@@ -437,8 +436,8 @@ void VatController::doTheWinston()
     const QString taxNumber = settings->stringValue(QStringLiteral("prefsTaxID"));
     const QString elsterNumber = settings->stringValue(QStringLiteral("prefsELSTERID"));
     const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
-    const QString yearText = year ? year->text(QStringLiteral("dateValue")) : QString();
-    const QString title = tab->text(QStringLiteral("title"));
+    const QString yearText = year ? YearView(*year).yearText() : QString();
+    const QString title = ThelistView(*tab).title();
 
     // The clipboard: the figures as the window shows them (form lines 81, 86, 35, 45, 66, 83).
     const WinstonClipboardFigures shown = {st.figureText(1), st.figureText(2), st.figureText(3),

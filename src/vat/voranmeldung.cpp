@@ -1,6 +1,7 @@
 #include "vat/voranmeldung.h"
 
 #include "model/listcontroller.h"
+#include "model/recordviews.h"
 #include "vat/numberformat.h"
 
 namespace selvano {
@@ -28,7 +29,7 @@ bool needsNonTaxableHint(const PeriodFigures& figures)
 
 bool hasOpenItems(const RecordList& entries)
 {
-    const float open = float(sumOfKeyPath(entries, QStringLiteral("properties.openWithout")));
+    const float open = float(sumOfKeyPath(entries, QStringLiteral("properties.") + ItemKeys::openNet()));
     return !(open == 0.0f); // NaN counts as open
 }
 

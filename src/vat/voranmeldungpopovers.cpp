@@ -2,6 +2,7 @@
 
 #include "editing/addcontroller.h"
 #include "editing/popoverviews.h"
+#include "model/recordviews.h"
 #include "platform/localization.h"
 #include "platform/popover.h"
 
@@ -24,7 +25,7 @@ QHash<int, QWidget*> makeVoranmeldungPopoverViews(AddController* controller, QWi
                                          owner));
     views.insert(popovertag::TaxHelp, makeHelpPopoverView(QStringLiteral("taxHelpView"), loc("VoranmeldungHelp"), owner));
     views.insert(popovertag::TaxComment,
-                 new RecordTextPopoverView(controller->controllers().listController, QStringLiteral("voranmeldungComment"),
+                 new RecordTextPopoverView(controller->controllers().listController, ThelistKeys::voranmeldungComment(),
                                            loc("Comment on the pre-return"), owner));
     views.insert(popovertag::OpenItems, new OpenItemsPopoverView(controller->controllers(), l, owner));
     return views;

@@ -1,5 +1,6 @@
 #include "vat/voranmeldungwindow.h"
 
+#include "model/recordviews.h"
 #include "platform/images.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
@@ -194,11 +195,11 @@ VoranmeldungWindow::VoranmeldungWindow(VatController* controller, const Localize
         m_state->notifyChanged();
     });
     connect(m_tabPayment, &QLineEdit::editingFinished, this,
-            [this] { commitTabField(m_tabPayment, QStringLiteral("payment")); });
+            [this] { commitTabField(m_tabPayment, ThelistKeys::payment()); });
     connect(m_tabAdditionalPay, &QLineEdit::editingFinished, this,
-            [this] { commitTabField(m_tabAdditionalPay, QStringLiteral("additionalPayment")); });
+            [this] { commitTabField(m_tabAdditionalPay, ThelistKeys::additionalPayment()); });
     connect(m_tabRepayment, &QLineEdit::editingFinished, this,
-            [this] { commitTabField(m_tabRepayment, QStringLiteral("rePayment")); });
+            [this] { commitTabField(m_tabRepayment, ThelistKeys::rePayment()); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_settings)
             m_settings->setInteger(QString::fromLatin1(kSelectedVoranmeldungTabIndexKey), index);
