@@ -190,6 +190,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     useCNumbersInCLibrary();
+    // Records made now carry the time: a fixed clock writes the same seeds every time.
+    setClock([] { return 1425211200.0; });
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
@@ -233,6 +235,26 @@ int main(int argc, char** argv)
     put("database", "tab.kxdbt", archiveBytes(ArchiveKind::Tab, *tab));
     put("database", "chart.kmdb", archiveBytes(ArchiveKind::Chart, client->records(q("accounts"))));
     put("database", "empty.kxdb4", archiveRecordList(q("clients"), {}));
+
+    {
+        // An entry whose misc6 holds dictionaries wider than the entry's own place of the key,
+        // and the widest one last.
+        Dict wide;
+        for (int i = 0; i < 300; ++i)
+            wide.append(QStringLiteral("w%1").arg(i), Value::int32(i));
+        Dict invoice = billInvoice();
+        invoice.set(q("customer"), Value::dict(Dict{{q("a"), Value::int32(1)}, {q("b"), Value::int32(2)}, {q("c"), Value::int32(3)}}));
+        invoice.set(q("totals"), Value::dict(wide));
+        auto nestedClient = Record::create(RecordType::Client);
+        auto nestedYear = Record::create(RecordType::Year);
+        auto nestedTab = Record::create(RecordType::Thelist);
+        nestedTab->mutableRecords(q("items")).append(entry("Rechnung", 119.0f, Value::dict(invoice)));
+        nestedYear->mutableRecords(q("thelists")).append(nestedTab);
+        nestedClient->mutableRecords(q("theYears")).append(nestedYear);
+        const QByteArray nested = archiveRecordList(q("clients"), {nestedClient});
+        put("database", "nested-dictionaries.kxdb4", nested);
+        put("keyedarchive", "nested-dictionaries.kxdb4", nested);
+    }
 
     put("migration", "version1.kxdb", v1);
     put("migration", "database.kxdb4", database);
