@@ -3,6 +3,7 @@
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace selvano {
@@ -65,8 +66,10 @@ QString currencyText(const ChartPageInput& in)
 
 QString stringFromNumberWithoutComma(float value)
 {
-    // Six decimals with a point, as the chart script reads them, in every session.
-    return QString::number(double(value), 'f', 6);
+    // Six decimals with a point, as the chart script reads them, in every session. The sign
+    // of a negative zero stays ("-0.000000", as printf writes it); QString::number drops it.
+    const QString digits = QString::number(std::fabs(double(value)), 'f', 6);
+    return std::signbit(value) ? QLatin1Char('-') + digits : digits;
 }
 
 QString chartOpenItemsBlock(const ChartPageInput& in)
