@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 LOCALES := de_DE.UTF-8 en_US.UTF-8
 CTEST = QT_QPA_PLATFORM=offscreen TZ=Europe/Berlin ctest --output-on-failure -j $(JOBS) --timeout 300
 
-.PHONY: all deps build test run bench asan clean
+.PHONY: all deps build test run bench asan fuzz clean
 
 all: build
 
@@ -32,8 +32,18 @@ deps:
 	  $$SUDO locale-gen; \
 	fi
 
+# `make CXX=clang++ CC=clang` (or CXX set in the environment) builds with that compiler; give it
+# a build folder of its own, e.g. `make test CXX=clang++ CC=clang BUILD_DIR=build-clang`.
+COMPILERS :=
+ifneq ($(filter environment command line,$(origin CXX)),)
+COMPILERS += -DCMAKE_CXX_COMPILER=$(CXX)
+endif
+ifneq ($(filter environment command line,$(origin CC)),)
+COMPILERS += -DCMAKE_C_COMPILER=$(CC)
+endif
+
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(COMPILERS) $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -60,5 +70,19 @@ asan: deps
 	  ASAN_OPTIONS=abort_on_error=0:detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ./tests/test_app
 
+# The fuzz harnesses of fuzz/ (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer), built with
+# clang in a folder of their own and each run FUZZ_SECONDS, FUZZ_PARALLEL at once; FUZZ_TARGETS
+# names some of them (default: all). Reports executions, coverage and crashes (inputs saved).
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 3
+FUZZ_TARGETS ?=
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang and libFuzzer: apt-get install clang"; exit 1; }
+	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_C_COMPILER=clang -DSELVANO_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_all
+	fuzz/run.sh $(FUZZ_BUILD_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

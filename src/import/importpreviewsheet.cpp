@@ -173,7 +173,7 @@ void ImportPreviewSheet::reject()
 void ImportPreviewSheet::fillChoices()
 {
     // The chart's account titles and the client's category titles, each once, in the lists' order.
-    const auto fill = [this](QComboBox* box, ArrayController* list, const QString& none) {
+    const auto fill = [](QComboBox* box, ArrayController* list, const QString& none) {
         box->clear();
         box->addItem(none, QString());
         QStringList seen;

@@ -279,6 +279,34 @@ void ChartsOfAccounts::importAccountsCSV()
     });
 }
 
+Result<ChartsOfAccounts::ChartCSV> ChartsOfAccounts::readChartCSV(const QString& path)
+{
+    CSVParser parser;
+    // UTF-8 when the whole file is valid UTF-8 (what the export writes), else Windows-1252.
+    parser.setEncoding(TextEncoding::Utf8);
+    if (!parser.openFile(path))
+        return Result<ChartCSV>::failure(parser.error());
+    auto rows = parser.parseFile();
+    if (rows && parser.lastParseLossy()) {
+        parser.setEncoding(TextEncoding::WindowsCp1252);
+        rows = parser.parseFile();
+    }
+    parser.closeFile();
+    if (!rows)
+        return Result<ChartCSV>::failure(rows.error());
+    ChartCSV out;
+    out.rows = *rows;
+    for (qsizetype r = 0; r < rows->size(); ++r) {
+        const QStringList& cells = rows->at(r);
+        if (cells.size() < 2)
+            continue;
+        // A quoted cell is taken as the file has it; from others a stray quote at either end goes.
+        const auto cell = [&](qsizetype i) { return parser.wasQuoted(r, i) ? cells[i] : strippedCSVString(cells[i]); };
+        out.accounts.append({cell(0), cell(1)});
+    }
+    return out;
+}
+
 bool ChartsOfAccounts::importAccountsCSVFrom(const QString& path)
 {
     if (!m_delegate->currentClient()) {
@@ -286,39 +314,21 @@ bool ChartsOfAccounts::importAccountsCSVFrom(const QString& path)
         return false;
     }
     const QString unreadable = s("The file “%1” cannot be imported. Nothing was changed.");
-    CSVParser parser;
-    // UTF-8 when the whole file is valid UTF-8 (what the export writes), else Windows-1252.
-    parser.setEncoding(TextEncoding::Utf8);
-    if (!parser.openFile(path)) {
-        showFileError(m_s, unreadable, path, parser.error());
+    const Result<ChartCSV> read = readChartCSV(path);
+    if (!read) {
+        showFileError(m_s, unreadable, path, read.error());
         return false;
     }
-    auto rows = parser.parseFile();
-    if (rows && parser.lastParseLossy()) {
-        parser.setEncoding(TextEncoding::WindowsCp1252);
-        rows = parser.parseFile();
-    }
-    parser.closeFile();
-    if (!rows) {
-        showFileError(m_s, unreadable, path, rows.error());
-        return false;
-    }
-
-    RecordList accounts;
-    qsizetype skipped = 0;
-    for (qsizetype r = 0; r < rows->size(); ++r) {
-        const QStringList& cells = rows->at(r);
-        if (m_s.log)
+    if (m_s.log) {
+        for (const QStringList& cells : read->rows)
             m_s.log->line(QStringLiteral("csvRow: (") + cells.join(QStringLiteral(", ")) + QLatin1Char(')'));
-        if (cells.size() < 2) {
-            ++skipped;
-            continue;
-        }
-        // A quoted cell is taken as the file has it; from others a stray quote at either end goes.
-        const auto cell = [&](qsizetype i) { return parser.wasQuoted(r, i) ? cells[i] : strippedCSVString(cells[i]); };
+    }
+    const qsizetype skipped = read->rows.size() - read->accounts.size();
+    RecordList accounts;
+    for (const auto& [number, title] : read->accounts) {
         RecordPtr account = m_ctl.accountController->newObject();
-        account->setValue(QStringLiteral("number"), Value::string(cell(0)));
-        account->setValue(QStringLiteral("title"), Value::string(cell(1)));
+        account->setValue(QStringLiteral("number"), Value::string(number));
+        account->setValue(QStringLiteral("title"), Value::string(title));
         accounts.append(account);
     }
     if (accounts.isEmpty()) {
@@ -335,7 +345,7 @@ bool ChartsOfAccounts::importAccountsCSVFrom(const QString& path)
                   loc(s("Some Rows Were Left Out")),
                   loc(s("%1 of %2 rows of the file hold no account number and title and were left out; the accounts of the other rows were added."))
                       .arg(skipped)
-                      .arg(rows->size()));
+                      .arg(read->rows.size()));
     }
     return true;
 }

@@ -13,6 +13,7 @@
 // name their account by number and title, so no change here touches them.
 // Every command needs a client; without one it beeps.
 #include "model/appdelegate.h"
+#include "model/csvparser.h"
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
 
@@ -67,6 +68,13 @@ public:
 
     // The CSV text of the accounts: "number";"title" and a line feed each, quotes doubled.
     static QString chartCSVText(const RecordList& accounts);
+    // A chart CSV file as the import reads it: every row, and the number and title of
+    // each row with two cells or more. The error when the file cannot be opened or read.
+    struct ChartCSV {
+        CSVRows rows;
+        QList<std::pair<QString, QString>> accounts;
+    };
+    static Result<ChartCSV> readChartCSV(const QString& path);
     // The current client's accounts in the accounts list's sort order, none left out by a search.
     RecordList accountsInListOrder() const;
     // The explanation shown before the import's open panel, line by line.

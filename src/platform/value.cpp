@@ -79,6 +79,10 @@ QDateTime Date::toDateTime() const
 
 // ---- DictLayout ---------------------------------------------------------------
 
+DictLayout::DictLayout(const QStringList& keys) : DictLayout(keys, std::vector<Value>{})
+{
+}
+
 DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults) : m_keys(keys), m_defaults(std::move(defaults))
 {
     Q_ASSERT(m_defaults.empty() || m_defaults.size() == size_t(keys.size()));

@@ -89,7 +89,8 @@ class DictLayout {
 public:
     // With defaults (one per key): the value most dictionaries of the layout hold under the
     // key. A slot holding exactly its default keeps no value of its own.
-    explicit DictLayout(const QStringList& keys, std::vector<Value> defaults = {});
+    explicit DictLayout(const QStringList& keys);
+    DictLayout(const QStringList& keys, std::vector<Value> defaults);
     DictLayout(const DictLayout&) = delete;
     DictLayout& operator=(const DictLayout&) = delete;
 
