@@ -19,24 +19,23 @@
 #include <memory>
 
 #include "support/modelfixture.h"
+#include "support/programfixture.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
 
 namespace {
 
-QString k(const char* s) { return QString::fromUtf8(s); }
+using programfixture::databasePath;
+using programfixture::oneTabDatabase;
+using programfixture::settingsPath;
 
-QString settingsPath() { return testsupport::home() + k("/.config/brevalo/brevalo.plist"); }
-QString databasePath() { return testsupport::home() + k("/.local/share/brevalo/brevalo.kxdb4"); }
+QString k(const char* s) { return QString::fromUtf8(s); }
 
 // A user who has worked with the program before: set up, welcome sheet off, first tab selected.
 QByteArray userSettings(const QByteArray& more = {})
 {
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
+    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
 <key>isClientSetupDone</key><true/>
 <key>isSetupDone</key><true/>
 <key>5StartEver</key><true/>
@@ -47,21 +46,7 @@ QByteArray userSettings(const QByteArray& more = {})
 <key>clientControllerSelectionIndex</key><integer>0</integer>
 <key>yearControllerSelectionIndex</key><integer>0</integer>
 <key>listControllerSelectionIndex</key><integer>0</integer>
-)") + more + QByteArrayLiteral("</dict></plist>\n");
-}
-
-// A client with the year 2026 and its tab "Januar".
-RecordList oneTabDatabase()
-{
-    auto tab = Record::create(RecordType::Thelist);
-    tab->setValue(k("title"), Value::string(k("Januar")));
-    auto year = Record::create(RecordType::Year);
-    year->setValue(k("dateValue"), Value::string(k("2026")));
-    year->mutableRecords(k("thelists")) = {tab};
-    auto client = Record::create(RecordType::Client);
-    client->setValue(k("company"), Value::string(k("Muster GmbH")));
-    client->mutableRecords(k("theYears")) = {year};
-    return {client};
+)") + more);
 }
 
 Value savedSetting(const char* key)
