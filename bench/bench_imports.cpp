@@ -55,13 +55,8 @@ QByteArray settingsPlist()
 <key>firstStepsDone</key><true/>
 <key>1CSVBOOL</key><true/>
 <key>prefsAlwaysShowItemHelpDawer</key><false/>
-<key>prefs1Rate</key><integer>19</integer>
-<key>prefs2Rate</key><integer>7</integer>
-<key>prefs3Rate</key><integer>5</integer>
-<key>clientControllerSelectionIndex</key><integer>0</integer>
-<key>yearControllerSelectionIndex</key><integer>0</integer>
-<key>listControllerSelectionIndex</key><integer>0</integer>
-)"));
+)") + programfixture::vatRateSettings() +
+                                            programfixture::firstTabSelectedSettings());
 }
 
 Value dateValue(int day)

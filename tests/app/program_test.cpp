@@ -54,10 +54,7 @@ QByteArray setUpUserSettings(const QByteArray& more = {})
 <key>prefsAlwaysShowWelcomeSheet</key><true/>
 <key>prefsAlwaysShowItemHelpDawer</key><false/>
 <key>firstStepsDone</key><true/>
-<key>clientControllerSelectionIndex</key><integer>0</integer>
-<key>yearControllerSelectionIndex</key><integer>0</integer>
-<key>listControllerSelectionIndex</key><integer>0</integer>
-)") + more);
+)") + programfixture::firstTabSelectedSettings() + more);
 }
 
 // A fresh HOME for each test: no settings, no database.

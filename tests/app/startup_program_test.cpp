@@ -43,10 +43,7 @@ QByteArray userSettings(const QByteArray& more = {})
 <key>prefsAlwaysShowWelcomeSheet</key><true/>
 <key>prefsAlwaysShowItemHelpDawer</key><false/>
 <key>firstStepsDone</key><true/>
-<key>clientControllerSelectionIndex</key><integer>0</integer>
-<key>yearControllerSelectionIndex</key><integer>0</integer>
-<key>listControllerSelectionIndex</key><integer>0</integer>
-)") + more);
+)") + programfixture::firstTabSelectedSettings() + more);
 }
 
 Value savedSetting(const char* key)

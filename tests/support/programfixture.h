@@ -58,6 +58,24 @@ inline QByteArray settingsDocument(const QByteArray& keys)
 )") + keys + QByteArrayLiteral("</dict></plist>\n");
 }
 
+// The settings lines of the VAT rates 19, 7 and 5 %.
+inline QByteArray vatRateSettings()
+{
+    return QByteArrayLiteral(R"(<key>prefs1Rate</key><integer>19</integer>
+<key>prefs2Rate</key><integer>7</integer>
+<key>prefs3Rate</key><integer>5</integer>
+)");
+}
+
+// The settings lines that select the first client, its first year and that year's first tab.
+inline QByteArray firstTabSelectedSettings()
+{
+    return QByteArrayLiteral(R"(<key>clientControllerSelectionIndex</key><integer>0</integer>
+<key>yearControllerSelectionIndex</key><integer>0</integer>
+<key>listControllerSelectionIndex</key><integer>0</integer>
+)");
+}
+
 // A client with the year 2026 and its empty tab "Januar".
 inline RecordList oneTabDatabase()
 {
