@@ -43,15 +43,7 @@ using programfixture::writeFile;
 
 QByteArray selvanoSettings(int years)
 {
-    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
-<key>isWelcomeerShown</key><true/>
-<key>isClientSetupDone</key><true/>
-<key>isSetupDone</key><true/>
-<key>firstStartEver</key><true/>
-<key>5StartEver</key><true/>
-<key>firstPrefsLoaded</key><true/>
-<key>firstStepsDone</key><true/>
-<key>clientControllerSelectionIndex</key><integer>0</integer>
+    return programfixture::settingsDocument(programfixture::setUpUserSettings() + QByteArrayLiteral(R"(<key>clientControllerSelectionIndex</key><integer>0</integer>
 <key>yearControllerSelectionIndex</key><integer>)") +
            QByteArray::number(years - 1) + QByteArrayLiteral(R"(</integer>
 <key>listControllerSelectionIndex</key><integer>11</integer>

@@ -45,15 +45,7 @@ using programfixture::writeFile;
 
 QByteArray settingsPlist()
 {
-    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
-<key>isWelcomeerShown</key><true/>
-<key>isClientSetupDone</key><true/>
-<key>isSetupDone</key><true/>
-<key>firstStartEver</key><true/>
-<key>5StartEver</key><true/>
-<key>firstPrefsLoaded</key><true/>
-<key>firstStepsDone</key><true/>
-<key>1CSVBOOL</key><true/>
+    return programfixture::settingsDocument(programfixture::setUpUserSettings() + QByteArrayLiteral(R"(<key>1CSVBOOL</key><true/>
 <key>prefsAlwaysShowItemHelpDawer</key><false/>
 )") + programfixture::vatRateSettings() +
                                             programfixture::firstTabSelectedSettings());

@@ -58,6 +58,20 @@ inline QByteArray settingsDocument(const QByteArray& keys)
 )") + keys + QByteArrayLiteral("</dict></plist>\n");
 }
 
+// The settings lines of a user who has set the program up and worked with it before.
+inline QByteArray setUpUserSettings()
+{
+    return QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
+<key>isWelcomeerShown</key><true/>
+<key>isClientSetupDone</key><true/>
+<key>isSetupDone</key><true/>
+<key>firstStartEver</key><true/>
+<key>5StartEver</key><true/>
+<key>firstPrefsLoaded</key><true/>
+<key>firstStepsDone</key><true/>
+)");
+}
+
 // The settings lines of the VAT rates 19, 7 and 5 %.
 inline QByteArray vatRateSettings()
 {
