@@ -177,13 +177,7 @@ int main(int argc, char** argv)
             fprintf(stderr, "cannot write the books\n");
             return 1;
         }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const std::pair<const char*, const char*> dirs[] = {
-            {"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"}, {"XDG_CACHE_HOME", "/.cache"}};
-        for (const auto& [var, sub] : dirs) {
-            QDir().mkpath(root + QString::fromLatin1(sub));
-            env.insert(QString::fromLatin1(var), root + QString::fromLatin1(sub));
-        }
+        QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
         env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
         env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
         std::vector<double> ourReady, theirReady, ourPeak, theirPeak;

@@ -150,13 +150,7 @@ void runRoad(const Road& road, int rows)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/selvano-bench-XXXXXX"));
     const QString root = home.path();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const std::pair<const char*, const char*> dirs[] = {
-        {"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"}, {"XDG_CACHE_HOME", "/.cache"}};
-    for (const auto& [var, sub] : dirs) {
-        QDir().mkpath(root + QString::fromLatin1(sub));
-        env.insert(QString::fromLatin1(var), root + QString::fromLatin1(sub));
-    }
+    QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
     env.insert(k("QT_QPA_PLATFORM"), k("offscreen"));
     env.insert(k("LANG"), k("de_DE.UTF-8"));
     env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));

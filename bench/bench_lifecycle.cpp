@@ -111,15 +111,7 @@ ProgramFigures runProgram(int entries, bool idle)
     ProgramFigures f;
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/selvano-bench-XXXXXX"));
     const QString root = home.path();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const std::pair<const char*, const char*> dirs[] = {{"HOME", ""},
-                                                       {"XDG_CONFIG_HOME", "/.config"},
-                                                       {"XDG_DATA_HOME", "/.local/share"},
-                                                       {"XDG_CACHE_HOME", "/.cache"}};
-    for (const auto& [var, sub] : dirs) {
-        QDir().mkpath(root + QString::fromLatin1(sub));
-        env.insert(QString::fromLatin1(var), root + QString::fromLatin1(sub));
-    }
+    QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("SELVANO_RESOURCES"), QStringLiteral(SELVANO_SOURCE_RESOURCES));
     const QString settings = programfixture::settingsPath(root);

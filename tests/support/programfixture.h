@@ -11,10 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QThread>
 
 #include <functional>
+#include <utility>
 #include <unistd.h>
 
 namespace selvano::programfixture {
@@ -39,6 +41,19 @@ inline QString settingsPath()
 inline QString databasePath()
 {
     return databasePath(testsupport::home());
+}
+
+// The environment of a program whose HOME is `root`, with the XDG folders under it (made).
+inline QProcessEnvironment privateHomeEnvironment(const QString& root)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const std::pair<const char*, const char*> dirs[] = {
+        {"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"}, {"XDG_CACHE_HOME", "/.cache"}};
+    for (const auto& [var, sub] : dirs) {
+        QDir().mkpath(root + QString::fromLatin1(sub));
+        env.insert(QString::fromLatin1(var), root + QString::fromLatin1(sub));
+    }
+    return env;
 }
 
 // Writes a whole file, creating its folder.
