@@ -12,6 +12,7 @@
 #include "benchdata.h"
 #include "model/archive.h"
 #include "platform/numericlocale.h"
+#include "support/programfixture.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -38,32 +39,15 @@ QString k(const char* s)
     return QString::fromUtf8(s);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using programfixture::writeFile;
 
 QByteArray selvanoSettings(int years)
 {
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
-<key>isWelcomeerShown</key><true/>
-<key>isClientSetupDone</key><true/>
-<key>isSetupDone</key><true/>
-<key>firstStartEver</key><true/>
-<key>5StartEver</key><true/>
-<key>firstPrefsLoaded</key><true/>
-<key>firstStepsDone</key><true/>
-<key>clientControllerSelectionIndex</key><integer>0</integer>
+    return programfixture::settingsDocument(programfixture::setUpUserSettings() + QByteArrayLiteral(R"(<key>clientControllerSelectionIndex</key><integer>0</integer>
 <key>yearControllerSelectionIndex</key><integer>)") +
            QByteArray::number(years - 1) + QByteArrayLiteral(R"(</integer>
 <key>listControllerSelectionIndex</key><integer>11</integer>
-</dict></plist>
-)");
+)"));
 }
 
 QByteArray xmlText(const QString& s)
@@ -103,30 +87,6 @@ QByteArray homeBankFile(const RecordList& clients)
     return out + operations + "</homebank>\n";
 }
 
-qint64 statusKb(qint64 pid, const char* field)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// CPU ticks (user and system) the process has used so far.
-qint64 processTicks(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = f.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return fields[11].toLongLong() + fields[12].toLongLong();
-}
-
 struct Figures {
     double readyMs = -1;
     qint64 peakKb = -1;
@@ -149,20 +109,20 @@ Figures run(const QString& program, const QStringList& args, const QProcessEnvir
     // Quiet for half a second after it was busy: ready.
     while (p.state() == QProcess::Running && t.elapsed() < 120000) {
         QThread::usleep(2000);
-        const qint64 now = processTicks(pid);
+        const qint64 now = programfixture::processTicks(pid);
         const double at = double(t.nsecsElapsed()) / 1e6;
         if (now != ticks) {
             ticks = now;
             lastBusy = at;
         }
-        peak = std::max(peak, statusKb(pid, "VmHWM:"));
+        peak = std::max(peak, programfixture::processStatusKb(pid, "VmHWM:"));
         if (ticks > 0 && at - lastBusy > 500)
             break;
     }
     f.readyMs = lastBusy;
     ::kill(pid_t(pid), SIGTERM);
     while (p.state() != QProcess::NotRunning) {
-        peak = std::max(peak, statusKb(pid, "VmHWM:"));
+        peak = std::max(peak, programfixture::processStatusKb(pid, "VmHWM:"));
         p.waitForFinished(2);
     }
     f.peakKb = peak;
@@ -209,7 +169,7 @@ int main(int argc, char** argv)
         QTemporaryDir home(QDir::tempPath() + QStringLiteral("/selvano-bench-XXXXXX"));
         const QString root = home.path();
         const RecordList clients = bench::makeDatabase(entries / 3600, 12, 300);
-        const QString db = root + k("/.local/share/brevalo/brevalo.kxdb4");
+        const QString db = programfixture::databasePath(root);
         const QString xhb = root + k("/books.xhb");
         const QByteArray archive = archiveRecordList(k("clients"), clients);
         const QByteArray homeBank = homeBankFile(clients);
@@ -217,19 +177,13 @@ int main(int argc, char** argv)
             fprintf(stderr, "cannot write the books\n");
             return 1;
         }
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const std::pair<const char*, const char*> dirs[] = {
-            {"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"}, {"XDG_CACHE_HOME", "/.cache"}};
-        for (const auto& [var, sub] : dirs) {
-            QDir().mkpath(root + QString::fromLatin1(sub));
-            env.insert(QString::fromLatin1(var), root + QString::fromLatin1(sub));
-        }
+        QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
         env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
         env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
         std::vector<double> ourReady, theirReady, ourPeak, theirPeak;
         for (int r = 0; r < runs; ++r) {
             // Fresh settings each time: a run's quit writes its own.
-            if (!writeFile(root + k("/.config/brevalo/brevalo.plist"), selvanoSettings(entries / 3600)))
+            if (!writeFile(programfixture::settingsPath(root), selvanoSettings(entries / 3600)))
                 return 1;
             const Figures ours = run(selvano, {}, env);
             const Figures theirs = run(k("homebank"), {xhb}, env);

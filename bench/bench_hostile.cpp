@@ -14,6 +14,7 @@
 // Usage: bench_hostile [--sizes 1,3,10,30] [--shape refs|nested|stored]   (sizes in megabytes)
 #include "model/archive.h"
 #include "platform/bplist.h"
+#include "support/programfixture.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -131,15 +132,10 @@ QByteArray dictionariesOverOneStoredList(size_t bytes)
     return w.finish(w.addDict(k, v, 4));
 }
 
+// A field of this process's status in kB.
 qint64 statusKb(const char* field)
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
+    return programfixture::processStatusKb(qint64(::getpid()), field);
 }
 
 struct Figures {

@@ -17,6 +17,7 @@
 #include "platform/numericlocale.h"
 #include "platform/plist.h"
 #include "platform/value.h"
+#include "support/programfixture.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,50 +41,14 @@ QString k(const char* s)
     return QString::fromUtf8(s);
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using programfixture::writeFile;
 
 QByteArray settingsPlist()
 {
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
-<key>isWelcomeerShown</key><true/>
-<key>isClientSetupDone</key><true/>
-<key>isSetupDone</key><true/>
-<key>firstStartEver</key><true/>
-<key>5StartEver</key><true/>
-<key>firstPrefsLoaded</key><true/>
-<key>firstStepsDone</key><true/>
-<key>1CSVBOOL</key><true/>
+    return programfixture::settingsDocument(programfixture::setUpUserSettings() + QByteArrayLiteral(R"(<key>1CSVBOOL</key><true/>
 <key>prefsAlwaysShowItemHelpDawer</key><false/>
-<key>prefs1Rate</key><integer>19</integer>
-<key>prefs2Rate</key><integer>7</integer>
-<key>prefs3Rate</key><integer>5</integer>
-<key>clientControllerSelectionIndex</key><integer>0</integer>
-<key>yearControllerSelectionIndex</key><integer>0</integer>
-<key>listControllerSelectionIndex</key><integer>0</integer>
-</dict></plist>
-)");
-}
-
-// A client with the year 2026 and its empty tab "Januar".
-RecordList oneTabDatabase()
-{
-    auto tab = Record::create(RecordType::Thelist);
-    tab->setValue(k("title"), Value::string(k("Januar")));
-    auto year = Record::create(RecordType::Year);
-    year->setValue(k("dateValue"), Value::string(k("2026")));
-    year->mutableRecords(k("thelists")) = {tab};
-    auto client = Record::create(RecordType::Client);
-    client->setValue(k("company"), Value::string(k("Muster GmbH")));
-    client->mutableRecords(k("theYears")) = {year};
-    return {client};
+)") + programfixture::vatRateSettings() +
+                                            programfixture::firstTabSelectedSettings());
 }
 
 Value dateValue(int day)
@@ -165,29 +130,6 @@ QByteArray grandTotalFile(int rows)
     return writeXmlPlist(Value::array(invoices));
 }
 
-qint64 statusKb(qint64 pid, const char* field)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-double processCpuMs(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = f.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
 struct Road {
     const char* name;
     const char* variable; // the driver's road
@@ -208,20 +150,14 @@ void runRoad(const Road& road, int rows)
 {
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/selvano-bench-XXXXXX"));
     const QString root = home.path();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const std::pair<const char*, const char*> dirs[] = {
-        {"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"}, {"XDG_CACHE_HOME", "/.cache"}};
-    for (const auto& [var, sub] : dirs) {
-        QDir().mkpath(root + QString::fromLatin1(sub));
-        env.insert(QString::fromLatin1(var), root + QString::fromLatin1(sub));
-    }
+    QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
     env.insert(k("QT_QPA_PLATFORM"), k("offscreen"));
     env.insert(k("LANG"), k("de_DE.UTF-8"));
     env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
-    const QString db = root + k("/.local/share/brevalo/brevalo.kxdb4");
+    const QString db = programfixture::databasePath(root);
     const QString file = root + QLatin1Char('/') + QString::fromUtf8(road.fileName);
-    if (!writeFile(root + k("/.config/brevalo/brevalo.plist"), settingsPlist()) ||
-        !writeFile(db, archiveRecordList(k("clients"), oneTabDatabase())) || !writeFile(file, road.make(rows))) {
+    if (!writeFile(programfixture::settingsPath(root), settingsPlist()) ||
+        !writeFile(db, archiveRecordList(k("clients"), programfixture::oneTabDatabase())) || !writeFile(file, road.make(rows))) {
         fprintf(stderr, "cannot write the files\n");
         return;
     }
@@ -249,9 +185,9 @@ void runRoad(const Road& road, int rows)
         output += p.readAll();
         if (importedMs < 0 && output.contains(road.done))
             importedMs = double(t.nsecsElapsed()) / 1e6;
-        if (const qint64 hwm = statusKb(pid, "VmHWM:"); hwm > peak)
+        if (const qint64 hwm = programfixture::processStatusKb(pid, "VmHWM:"); hwm > peak)
             peak = hwm;
-        if (const double c = processCpuMs(pid); c > cpu)
+        if (const double c = programfixture::processCpuMs(pid); c > cpu)
             cpu = c;
     }
     const double totalMs = double(t.nsecsElapsed()) / 1e6;

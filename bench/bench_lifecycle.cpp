@@ -22,6 +22,7 @@
 #include "platform/images.h"
 #include "shell/mainwindow.h"
 #include "support/modelfixture.h"
+#include "support/programfixture.h"
 #include "support/servicesfixture.h"
 
 #include <QApplication>
@@ -74,10 +75,7 @@ RecordList database(int entries)
 
 QByteArray settingsPlist(int years)
 {
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
+    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
 <key>isWelcomeerShown</key><true/>
 <key>isClientSetupDone</key><true/>
 <key>5StartEver</key><true/>
@@ -86,19 +84,7 @@ QByteArray settingsPlist(int years)
 <key>clientControllerSelectionIndex</key><integer>0</integer>
 <key>yearControllerSelectionIndex</key><integer>)") + QByteArray::number(years - 1) + QByteArrayLiteral(R"(</integer>
 <key>listControllerSelectionIndex</key><integer>11</integer>
-</dict></plist>
-)");
-}
-
-qint64 statusKb(qint64 pid, const char* field)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    return -1;
+)"));
 }
 
 // CPU time of this thread, in milliseconds: steadier than the clock on a busy machine.
@@ -107,20 +93,6 @@ double threadCpuMs()
     timespec ts;
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// CPU time (user and system) a process has used so far, in milliseconds.
-double processCpuMs(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = f.readAll();
-    // The fields after the command name (which may hold blanks) in parentheses.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 struct ProgramFigures {
@@ -139,19 +111,11 @@ ProgramFigures runProgram(int entries, bool idle)
     ProgramFigures f;
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/selvano-bench-XXXXXX"));
     const QString root = home.path();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const std::pair<const char*, const char*> dirs[] = {{"HOME", ""},
-                                                       {"XDG_CONFIG_HOME", "/.config"},
-                                                       {"XDG_DATA_HOME", "/.local/share"},
-                                                       {"XDG_CACHE_HOME", "/.cache"}};
-    for (const auto& [var, sub] : dirs) {
-        QDir().mkpath(root + QString::fromLatin1(sub));
-        env.insert(QString::fromLatin1(var), root + QString::fromLatin1(sub));
-    }
+    QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("SELVANO_RESOURCES"), QStringLiteral(SELVANO_SOURCE_RESOURCES));
-    const QString settings = root + QStringLiteral("/.config/brevalo/brevalo.plist");
-    const QString db = root + QStringLiteral("/.local/share/brevalo/brevalo.kxdb4");
+    const QString settings = programfixture::settingsPath(root);
+    const QString db = programfixture::databasePath(root);
     QDir().mkpath(QFileInfo(settings).path());
     QDir().mkpath(QFileInfo(db).path());
     {
@@ -178,7 +142,7 @@ ProgramFigures runProgram(int entries, bool idle)
     const qint64 pid = p.processId();
     qint64 peak = 0;
     const auto poll = [&] {
-        const qint64 hwm = statusKb(pid, "VmHWM:");
+        const qint64 hwm = programfixture::processStatusKb(pid, "VmHWM:");
         if (hwm > peak)
             peak = hwm;
     };
@@ -194,7 +158,7 @@ ProgramFigures runProgram(int entries, bool idle)
         return f;
     }
     f.startMs = double(t.nsecsElapsed()) / 1e6;
-    f.startCpuMs = processCpuMs(pid);
+    f.startCpuMs = programfixture::processCpuMs(pid);
     // Let the first events run (the remembered tab is selected 0.1 s after the load).
     for (int i = 0; i < 20; ++i) {
         QThread::msleep(25);

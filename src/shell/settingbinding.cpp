@@ -6,12 +6,15 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <functional>
+
 namespace selvano {
 
-void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key)
+namespace {
+
+// Shows the setting in the box now and whenever it changes; returns what shows it.
+std::function<void()> showSetting(QCheckBox* box, SettingsStore* settings, const QString& key)
 {
-    if (!box || !settings)
-        return;
     box->setProperty("settingsKey", key);
     const auto show = [box, settings, key] {
         const QSignalBlocker block(box);
@@ -22,6 +25,16 @@ void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key)
         if (changed == key)
             show();
     });
+    return show;
+}
+
+} // namespace
+
+void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key)
+{
+    if (!box || !settings)
+        return;
+    showSetting(box, settings, key);
     QObject::connect(box, &QCheckBox::toggled, settings, [settings, key](bool on) { settings->setBool(key, on); });
 }
 
@@ -29,16 +42,7 @@ void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key, st
 {
     if (!box || !settings)
         return;
-    box->setProperty("settingsKey", key);
-    const auto show = [box, settings, key] {
-        const QSignalBlocker block(box);
-        box->setChecked(settings->boolValue(key));
-    };
-    show();
-    QObject::connect(settings, &SettingsStore::changed, box, [show, key](const QString& changed) {
-        if (changed == key)
-            show();
-    });
+    const std::function<void()> show = showSetting(box, settings, key);
     QObject::connect(box, &QCheckBox::clicked, settings, [show, change = std::move(change)](bool on) {
         if (change)
             change(on);

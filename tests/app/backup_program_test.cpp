@@ -14,6 +14,7 @@
 
 #include <csignal>
 
+#include "support/programfixture.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -23,11 +24,8 @@ TEST(ProgramBackup, StartWritesTheNextZipOfTheRotation)
     const QString home = testsupport::home();
     const QString backupFolder = home + QStringLiteral("/Sicherung");
     const QString docs = home + QStringLiteral("/.local/share/brevalo/Documents");
-    const QString db = home + QStringLiteral("/.local/share/brevalo/brevalo.kxdb4");
-    const QByteArray settings = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
+    const QString db = programfixture::databasePath(home);
+    const QByteArray settings = programfixture::settingsDocument(QStringLiteral(R"(<key>veryFirstAlertDone</key><true/>
 <key>isWelcomeerShown</key><true/>
 <key>5StartEver</key><true/>
 <key>firstPrefsLoaded</key><true/>
@@ -36,9 +34,8 @@ TEST(ProgramBackup, StartWritesTheNextZipOfTheRotation)
 <key>prefsBackupPath</key><string>%1/</string>
 <key>prefsDocPath</key><string>%2/</string>
 <key>backupCount</key><integer>11</integer>
-</dict></plist>
-)").arg(backupFolder, docs).toUtf8();
-    ASSERT_TRUE(testsupport::writeFile(home + QStringLiteral("/.config/brevalo/brevalo.plist"), settings));
+)").arg(backupFolder, docs).toUtf8());
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(home), settings));
     auto client = Record::create(RecordType::Client);
     client->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Sicher GmbH")));
     const QByteArray database = archiveRecordList(QStringLiteral("clients"), {client});
@@ -67,7 +64,7 @@ TEST(ProgramBackup, StartWritesTheNextZipOfTheRotation)
     EXPECT_TRUE(*bytes == database);
     ASSERT_TRUE(reader.open(attachments));
     EXPECT_EQ(*reader.read(QStringLiteral("Documents/Rechnung.pdf")), QByteArray("invoice"));
-    auto stored = readPlistFile(home + QStringLiteral("/.config/brevalo/brevalo.plist"));
+    auto stored = readPlistFile(programfixture::settingsPath(home));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->toDict().value(QStringLiteral("backupCount")).toInt64(), 12);
 }

@@ -21,6 +21,7 @@
 #include <iostream>
 
 #include "support/modelfixture.h"
+#include "support/programfixture.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -29,16 +30,13 @@ namespace {
 
 QString k(const char* s) { return QString::fromUtf8(s); }
 
-QString settingsPath() { return testsupport::home() + k("/.config/brevalo/brevalo.plist"); }
-QString databasePath() { return testsupport::home() + k("/.local/share/brevalo/brevalo.kxdb4"); }
+using programfixture::databasePath;
+using programfixture::settingsPath;
 
 // A user whose set-up assistant is done and whose database exists.
 QByteArray setUpSettings()
 {
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
+    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
 <key>isWelcomeerShown</key><true/>
 <key>isClientSetupDone</key><true/>
 <key>isSetupDone</key><true/>
@@ -46,8 +44,7 @@ QByteArray setUpSettings()
 <key>firstPrefsLoaded</key><true/>
 <key>prefsAlwaysShowWelcomeSheet</key><true/>
 <key>firstStepsDone</key><true/>
-</dict></plist>
-)");
+)"));
 }
 
 // A setting of the settings file the program wrote.

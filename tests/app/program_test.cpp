@@ -24,37 +24,25 @@
 
 #include "support/localhttpserver.h"
 #include "support/modelfixture.h"
+#include "support/programfixture.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
 
 namespace {
-bool waitFor(const std::function<bool()>& condition, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        if (condition())
-            return true;
-        QThread::msleep(25);
-    }
-    return condition();
-}
+using programfixture::databasePath;
+using programfixture::oneTabDatabase;
+using programfixture::settingsPath;
+using programfixture::waitFor;
 
 QString k(const char* s) { return QString::fromUtf8(s); }
-
-QString settingsPath() { return testsupport::home() + k("/.config/brevalo/brevalo.plist"); }
-QString databasePath() { return testsupport::home() + k("/.local/share/brevalo/brevalo.kxdb4"); }
 
 QByteArray settingsPlist(const QByteArray& more = {})
 {
     // A user who accepted the disclaimer and declined the newsletter before.
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
+    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
 <key>isWelcomeerShown</key><true/>
-)") + more + QByteArrayLiteral("</dict></plist>\n");
+)") + more);
 }
 
 // Settings of a user whose database exists: set up, welcome sheet off, first tab selected.
@@ -66,24 +54,7 @@ QByteArray setUpUserSettings(const QByteArray& more = {})
 <key>prefsAlwaysShowWelcomeSheet</key><true/>
 <key>prefsAlwaysShowItemHelpDawer</key><false/>
 <key>firstStepsDone</key><true/>
-<key>clientControllerSelectionIndex</key><integer>0</integer>
-<key>yearControllerSelectionIndex</key><integer>0</integer>
-<key>listControllerSelectionIndex</key><integer>0</integer>
-)") + more);
-}
-
-// A client with the year 2026 and its tab "Januar".
-RecordList oneTabDatabase()
-{
-    auto tab = Record::create(RecordType::Thelist);
-    tab->setValue(k("title"), Value::string(k("Januar")));
-    auto year = Record::create(RecordType::Year);
-    year->setValue(k("dateValue"), Value::string(k("2026")));
-    year->mutableRecords(k("thelists")) = {tab};
-    auto client = Record::create(RecordType::Client);
-    client->setValue(k("company"), Value::string(k("Muster GmbH")));
-    client->mutableRecords(k("theYears")) = {year};
-    return {client};
+)") + programfixture::firstTabSelectedSettings() + more);
 }
 
 // A fresh HOME for each test: no settings, no database.

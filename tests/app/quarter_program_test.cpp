@@ -15,6 +15,7 @@
 #include <QProcessEnvironment>
 
 #include "support/modelfixture.h"
+#include "support/programfixture.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -64,10 +65,7 @@ RecordList quarterDatabase()
 
 QByteArray quarterSettings()
 {
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
+    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
 <key>isWelcomeerShown</key><true/>
 <key>isClientSetupDone</key><true/>
 <key>5StartEver</key><true/>
@@ -76,14 +74,8 @@ QByteArray quarterSettings()
 <key>prefsAlwaysShowItemHelpDawer</key><false/>
 <key>firstStepsDone</key><true/>
 <key>geduld</key><true/>
-<key>prefs1Rate</key><integer>19</integer>
-<key>prefs2Rate</key><integer>7</integer>
-<key>prefs3Rate</key><integer>5</integer>
-<key>clientControllerSelectionIndex</key><integer>0</integer>
-<key>yearControllerSelectionIndex</key><integer>0</integer>
-<key>listControllerSelectionIndex</key><integer>0</integer>
-</dict></plist>
-)");
+)") + programfixture::vatRateSettings() +
+                                            programfixture::firstTabSelectedSettings());
 }
 
 } // namespace
@@ -96,7 +88,7 @@ TEST(QuarterProgram, TheFiledMarkOwnDatevDataAndTheDefaultContraAccountReachRepo
     const QString exports = home + k("/Quartal");
     QDir(exports).removeRecursively();
     QDir().mkpath(exports);
-    ASSERT_TRUE(testsupport::writeFile(home + k("/.config/brevalo/brevalo.plist"), quarterSettings()));
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(home), quarterSettings()));
     ASSERT_TRUE(testsupport::writeDatabase(Paths(), quarterDatabase()));
 
     QProcess process;
@@ -170,7 +162,7 @@ TEST(QuarterProgram, TheStartUpWelcomeSheetLeadsToTheAssistant)
     QDir(home + k("/.local/share/brevalo")).removeRecursively();
     QByteArray settings = quarterSettings();
     settings.replace("<key>prefsAlwaysShowWelcomeSheet</key><true/>", "<key>prefsAlwaysShowWelcomeSheet</key><false/>");
-    ASSERT_TRUE(testsupport::writeFile(home + k("/.config/brevalo/brevalo.plist"), settings));
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(home), settings));
     ASSERT_TRUE(testsupport::writeDatabase(Paths(), quarterDatabase()));
 
     QProcess process;
@@ -201,6 +193,6 @@ TEST(QuarterProgram, TheStartUpWelcomeSheetLeadsToTheAssistant)
     for (const RecordPtr& a : accounts)
         found |= a->text(k("number")) == k("1800");
     EXPECT_TRUE(found);
-    const QByteArray saved = testsupport::readFile(home + k("/.config/brevalo/brevalo.plist"));
+    const QByteArray saved = testsupport::readFile(programfixture::settingsPath(home));
     EXPECT_TRUE(saved.contains("isSetupDone")) << saved.toStdString();
 }

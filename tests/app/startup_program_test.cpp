@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "support/modelfixture.h"
+#include "support/programfixture.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -27,16 +28,10 @@ namespace {
 
 QString k(const char* s) { return QString::fromUtf8(s); }
 
-QString settingsPath() { return testsupport::home() + k("/.config/brevalo/brevalo.plist"); }
-QString databasePath() { return testsupport::home() + k("/.local/share/brevalo/brevalo.kxdb4"); }
-
 // A user who has worked with the program before: set up, welcome sheet off, first tab selected.
 QByteArray userSettings(const QByteArray& more = {})
 {
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
+    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
 <key>isClientSetupDone</key><true/>
 <key>isSetupDone</key><true/>
 <key>5StartEver</key><true/>
@@ -44,29 +39,12 @@ QByteArray userSettings(const QByteArray& more = {})
 <key>prefsAlwaysShowWelcomeSheet</key><true/>
 <key>prefsAlwaysShowItemHelpDawer</key><false/>
 <key>firstStepsDone</key><true/>
-<key>clientControllerSelectionIndex</key><integer>0</integer>
-<key>yearControllerSelectionIndex</key><integer>0</integer>
-<key>listControllerSelectionIndex</key><integer>0</integer>
-)") + more + QByteArrayLiteral("</dict></plist>\n");
-}
-
-// A client with the year 2026 and its tab "Januar".
-RecordList oneTabDatabase()
-{
-    auto tab = Record::create(RecordType::Thelist);
-    tab->setValue(k("title"), Value::string(k("Januar")));
-    auto year = Record::create(RecordType::Year);
-    year->setValue(k("dateValue"), Value::string(k("2026")));
-    year->mutableRecords(k("thelists")) = {tab};
-    auto client = Record::create(RecordType::Client);
-    client->setValue(k("company"), Value::string(k("Muster GmbH")));
-    client->mutableRecords(k("theYears")) = {year};
-    return {client};
+)") + programfixture::firstTabSelectedSettings() + more);
 }
 
 Value savedSetting(const char* key)
 {
-    auto settings = readPlistFile(settingsPath());
+    auto settings = readPlistFile(programfixture::settingsPath());
     return settings.ok() ? settings->toDict().value(k(key)) : Value();
 }
 
@@ -124,7 +102,7 @@ protected:
     {
         QDir(testsupport::home() + k("/.config/brevalo")).removeRecursively();
         QDir(testsupport::home() + k("/.local/share/brevalo")).removeRecursively();
-        ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+        ASSERT_TRUE(testsupport::writeDatabase(Paths(), programfixture::oneTabDatabase()));
     }
     static QString runtime(const char* name) { return testsupport::home() + k("/run-") + k(name); }
     static QProcessEnvironment drive(const char* variable, const char* value = "1")
@@ -143,7 +121,7 @@ TEST_F(Startup, TheBackupReminderComesAloneAndTheSubscribePanelAfterIt)
 {
     // The fifth save is counted at this start's load: the reminder is due, and the panel is on.
     // The welcome sheet comes too (0.4 s): these settings are older than the welcome sheet's own.
-    ASSERT_TRUE(testsupport::writeFile(settingsPath(), userSettings(R"(<key>backupAlertInt</key><integer>5</integer>
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(), userSettings(R"(<key>backupAlertInt</key><integer>5</integer>
 <key>isWelcomeerShown</key><false/>
 )")));
     Started program(k(SELVANO_DRIVEN_PROGRAM), runtime("windows"), drive("SELVANO_DRIVE_START_WINDOWS"));
@@ -167,9 +145,9 @@ TEST_F(Startup, TheBackupReminderComesAloneAndTheSubscribePanelAfterIt)
 
 TEST_F(Startup, TickingTheOwnFolderBoxAndCancellingThePanelKeepsSavingOn)
 {
-    ASSERT_TRUE(testsupport::writeFile(settingsPath(), userSettings("<key>isWelcomeerShown</key><true/>\n")));
-    QFile::remove(databasePath());
-    ASSERT_TRUE(testsupport::writeDatabase(Paths(), oneTabDatabase()));
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(), userSettings("<key>isWelcomeerShown</key><true/>\n")));
+    QFile::remove(programfixture::databasePath());
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), programfixture::oneTabDatabase()));
     Started program(k(SELVANO_DRIVEN_PROGRAM), runtime("folder"), drive("SELVANO_DRIVE_OWN_FOLDER"));
     ASSERT_TRUE(program.started);
     ASSERT_TRUE(program.finish()) << program.text();
@@ -191,7 +169,7 @@ TEST_F(Startup, TickingTheOwnFolderBoxAndCancellingThePanelKeepsSavingOn)
 
 TEST_F(Startup, ASecondProgramWithAnotherRuntimeFolderDoesNotRunBesideTheFirst)
 {
-    ASSERT_TRUE(testsupport::writeFile(settingsPath(), userSettings("<key>isWelcomeerShown</key><true/>\n")));
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(), userSettings("<key>isWelcomeerShown</key><true/>\n")));
     // The first types an entry through its entry window and quits, saving it.
     QProcessEnvironment typing;
     typing.insert(k("SELVANO_DRIVE_AMOUNT"), k("12"));
@@ -226,12 +204,12 @@ TEST_F(Startup, ASecondProgramWithAnotherRuntimeFolderDoesNotRunBesideTheFirst)
 
 TEST_F(Startup, AStartThatCannotReachTheProgramWithItsDatabaseSaysSoAndWritesNothing)
 {
-    ASSERT_TRUE(testsupport::writeFile(settingsPath(), userSettings("<key>isWelcomeerShown</key><true/>\n")));
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(), userSettings("<key>isWelcomeerShown</key><true/>\n")));
     Started first(k(SELVANO_PROGRAM), runtime("a"));
     ASSERT_TRUE(first.waitForOutput("started")) << first.text();
-    const QByteArray database = testsupport::readFile(databasePath());
+    const QByteArray database = testsupport::readFile(programfixture::databasePath());
     // The first's note no longer leads to it (as when its runtime folder could not be used).
-    ASSERT_TRUE(testsupport::writeFile(QFileInfo(databasePath()).absolutePath() + k("/.selvano.lock"), "/nowhere/selvano.socket"));
+    ASSERT_TRUE(testsupport::writeFile(QFileInfo(programfixture::databasePath()).absolutePath() + k("/.selvano.lock"), "/nowhere/selvano.socket"));
     Started second(k(SELVANO_PROGRAM), runtime("b"));
     ASSERT_TRUE(second.started);
     EXPECT_TRUE(second.waitForOutput("the database is open in another Selvano")) << second.text();
@@ -240,7 +218,7 @@ TEST_F(Startup, AStartThatCannotReachTheProgramWithItsDatabaseSaysSoAndWritesNot
     EXPECT_EQ(second.process.state(), QProcess::Running) << "no alert was waiting for the user:\n" << second.text();
     ::kill(pid_t(second.process.processId()), SIGTERM);
     second.finish(10000);
-    EXPECT_EQ(testsupport::readFile(databasePath()), database);
+    EXPECT_EQ(testsupport::readFile(programfixture::databasePath()), database);
     ::kill(pid_t(first.process.processId()), SIGTERM);
     ASSERT_TRUE(first.finish(20000));
     EXPECT_EQ(first.process.exitCode(), 0) << first.text();

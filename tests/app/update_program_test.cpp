@@ -12,6 +12,7 @@
 #include <csignal>
 
 #include "support/localhttpserver.h"
+#include "support/programfixture.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -21,7 +22,7 @@ namespace {
 
 QString k(const char* s) { return QString::fromUtf8(s); }
 
-QString settingsPath() { return testsupport::home() + k("/.config/brevalo/brevalo.plist"); }
+using programfixture::settingsPath;
 
 const QByteArray kCollectivePath = "/macpad/brevaloPRO-versions.plist";
 const QByteArray kNotesPath = "/macpad/brevaloPRO.txt";
@@ -41,12 +42,9 @@ QByteArray settingsWith(const QString& server)
     QByteArray more;
     if (!server.isEmpty())
         more = "<key>selvanoServerAddress</key><string>" + server.toUtf8() + "</string>\n";
-    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict>
-<key>veryFirstAlertDone</key><true/>
+    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
 <key>isWelcomeerShown</key><true/>
-)") + more + QByteArrayLiteral("</dict></plist>\n");
+)") + more);
 }
 
 class ProgramUpdateCheck : public ::testing::Test {

@@ -41,6 +41,20 @@ protected:
 
     QString dbPath() const { return testsupport::databasePath(paths); }
 
+    // A run started before on a database with the client "Alpha", saving in the background,
+    // made and loaded (and its start-up done); false when it did not load.
+    bool loadAlphaSavingInBackground()
+    {
+        markStartedBefore();
+        writeDatabase({client(QStringLiteral("Alpha"))});
+        auto& d = make();
+        d.setSavesInBackground(true);
+        if (!d.awakeFromNib())
+            return false;
+        scheduler.advance(0.1);
+        return true;
+    }
+
     void writeDatabase(const RecordList& clients) { ASSERT_TRUE(testsupport::writeDatabase(paths, clients)); }
 
     RecordList readDatabase()
@@ -603,12 +617,8 @@ TEST_F(Delegate, AutosaveWithoutAChangeReadsArchivesAndWritesNothing)
 
 TEST_F(Delegate, ChangesMadeWhileASaveRunsGoIntoTheNextSave)
 {
-    markStartedBefore();
-    writeDatabase({client(QStringLiteral("Alpha"))});
-    auto& d = make();
-    d.setSavesInBackground(true);
-    ASSERT_TRUE(d.awakeFromNib());
-    scheduler.advance(0.1);
+    ASSERT_TRUE(loadAlphaSavingInBackground());
+    auto& d = *delegate;
     RecordPtr alpha = d.clients()->first();
     const auto onDisk = [this] {
         const RecordList saved = readDatabase();
@@ -649,12 +659,8 @@ TEST_F(Delegate, ChangesMadeWhileASaveRunsGoIntoTheNextSave)
 
 TEST_F(Delegate, QuitDuringASaveEndsWithTheNewerStateOnDisk)
 {
-    markStartedBefore();
-    writeDatabase({client(QStringLiteral("Alpha"))});
-    auto& d = make();
-    d.setSavesInBackground(true);
-    ASSERT_TRUE(d.awakeFromNib());
-    scheduler.advance(0.1);
+    ASSERT_TRUE(loadAlphaSavingInBackground());
+    auto& d = *delegate;
     RecordPtr alpha = d.clients()->first();
     alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
     d.save();
@@ -670,12 +676,8 @@ TEST_F(Delegate, QuitDuringASaveEndsWithTheNewerStateOnDisk)
 
 TEST_F(Delegate, FailedBackgroundSaveIsToldOnceAndTriedAgain)
 {
-    markStartedBefore();
-    writeDatabase({client(QStringLiteral("Alpha"))});
-    auto& d = make();
-    d.setSavesInBackground(true);
-    ASSERT_TRUE(d.awakeFromNib());
-    scheduler.advance(0.1);
+    ASSERT_TRUE(loadAlphaSavingInBackground());
+    auto& d = *delegate;
     // A folder where the file belongs: no write can replace it (whoever runs the test).
     ASSERT_TRUE(QFile::remove(dbPath()));
     ASSERT_TRUE(QDir().mkpath(dbPath()));

@@ -16,6 +16,8 @@
 #include <map>
 #include <set>
 
+#include "support/testsupport.h"
+
 using namespace selvano;
 
 namespace {
@@ -28,18 +30,13 @@ std::vector<std::pair<QString, QString>> messagesOf(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         return out;
     QXmlStreamReader xml(&file);
-    QString context, source;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"name")
-            context = xml.readElementText();
-        else if (xml.name() == u"source")
+    QString source;
+    testsupport::walkTranslations(xml, [&](const QString& context) {
+        if (xml.name() == u"source")
             source = xml.readElementText();
         else if (xml.name() == u"translation" && context == QLatin1String(Localizer::kContext))
             out.emplace_back(source, xml.readElementText());
-    }
+    });
     EXPECT_FALSE(xml.hasError()) << fileName.toStdString() << ": " << xml.errorString().toStdString();
     return out;
 }
@@ -214,37 +211,13 @@ std::vector<LookedUp> keysTheCodeLooksUp()
     return found;
 }
 
-// The keys each German file gives a text, by context.
-std::map<QString, QSet<QString>> germanEntries()
-{
-    std::map<QString, QSet<QString>> out;
-    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
-    for (const QString& name : folder.entryList({QStringLiteral("*_de.ts")}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QXmlStreamReader xml(&file);
-        QString context;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement())
-                continue;
-            if (xml.name() == u"name")
-                context = xml.readElementText();
-            else if (xml.name() == u"source")
-                out[context].insert(xml.readElementText());
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(Localizer, EveryTextTheCodeLooksUpHasItsGermanText)
 {
     // Shown as they stand, not looked up in a German session (or empty).
     const QSet<QString> asTheyStand = {QString()};
-    const auto german = germanEntries();
+    const auto german = testsupport::germanKeysByContext();
     const auto keys = keysTheCodeLooksUp();
     ASSERT_GT(keys.size(), 500u) << "the walk over the code found too few lookups";
     std::set<std::string> missing;

@@ -125,6 +125,36 @@ void click(QWidget* w)
     QTest::qWait(50); // the arithmetic runs 0 s later, on the main loop
 }
 
+// When the modal window is a file panel: gives it the file (saying the panel's title when
+// `sayTitle`) and returns true.
+bool giveFile(QWidget* modal, const QString& path, bool sayTitle = false)
+{
+    auto* panel = qobject_cast<QFileDialog*>(modal);
+    if (!panel)
+        return false;
+    if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        if (sayTitle)
+            say(qPrintable(QStringLiteral("panel: ") + panel->windowTitle()));
+        name->setText(path);
+        static_cast<QDialog*>(panel)->accept();
+    }
+    return true;
+}
+
+// Starts `answer` (the modal windows on the way), triggers the command from the main loop
+// and waits for its sheet; the sheet, or null when none showed.
+QDialog* triggerForSheet(QWidget* main, QAction* action, QTimer& answer, const char* sheetName)
+{
+    answer.start();
+    QTimer::singleShot(0, action, &QAction::trigger);
+    QDialog* sheet = nullptr;
+    for (int i = 0; i < kSheetWaits && !(sheet && sheet->isVisible()); ++i) {
+        QTest::qWait(100);
+        sheet = main->findChild<QDialog*>(QString::fromLatin1(sheetName));
+    }
+    return sheet;
+}
+
 // File > Import > Client…: the panel opens as a sheet on the main window; the file is chosen in it.
 void importClient(QWidget* main, const QString& path)
 {
@@ -205,13 +235,9 @@ void importGrandTotal(QWidget* main, const QString& path)
     answer.setInterval(100);
     QObject::connect(&answer, &QTimer::timeout, [&path] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
-            if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                say(qPrintable(QStringLiteral("panel: ") + panel->windowTitle()));
-                name->setText(path);
-                static_cast<QDialog*>(panel)->accept();
-            }
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (giveFile(modal, path, true))
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             say(qPrintable(QStringLiteral("question: ") + box->text()));
             say(qPrintable(QStringLiteral("saying: ") + box->informativeText()));
             if (QAbstractButton* first = box->defaultButton()) {
@@ -220,13 +246,7 @@ void importGrandTotal(QWidget* main, const QString& path)
             }
         }
     });
-    answer.start();
-    QTimer::singleShot(0, action, &QAction::trigger);
-    QDialog* sheet = nullptr;
-    for (int i = 0; i < kSheetWaits && !(sheet && sheet->isVisible()); ++i) {
-        QTest::qWait(100);
-        sheet = main->findChild<QDialog*>(QStringLiteral("GTProImportAlert"));
-    }
+    QDialog* sheet = triggerForSheet(main, action, answer, "GTProImportAlert");
     answer.stop();
     auto* table = childOf<QTableView>(sheet, "gtImportTable");
     auto* date = childOf<QComboBox>(sheet, "gtImportDateChoice");
@@ -257,21 +277,8 @@ void importMoneyMoney(QWidget* main, const QString& path)
     }
     QTimer answer;
     answer.setInterval(100);
-    QObject::connect(&answer, &QTimer::timeout, [&path] {
-        if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                name->setText(path);
-                static_cast<QDialog*>(panel)->accept();
-            }
-        }
-    });
-    answer.start();
-    QTimer::singleShot(0, action, &QAction::trigger);
-    QDialog* sheet = nullptr;
-    for (int i = 0; i < kSheetWaits && !(sheet && sheet->isVisible()); ++i) {
-        QTest::qWait(100);
-        sheet = main->findChild<QDialog*>(QStringLiteral("moneyMoneyWindow"));
-    }
+    QObject::connect(&answer, &QTimer::timeout, [&path] { giveFile(QApplication::activeModalWidget(), path); });
+    QDialog* sheet = triggerForSheet(main, action, answer, "moneyMoneyWindow");
     answer.stop();
     auto* table = childOf<QTableView>(sheet, "moneyMoneyTable");
     auto* date = childOf<QComboBox>(sheet, "moneyMoneyDateChoice");
@@ -304,23 +311,14 @@ void importCsv(QWidget* main, const QString& path)
     answer.setInterval(100);
     QObject::connect(&answer, &QTimer::timeout, [&path] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* panel = qobject_cast<QFileDialog*>(modal)) {
-            if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                name->setText(path);
-                static_cast<QDialog*>(panel)->accept();
-            }
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (giveFile(modal, path))
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             if (QAbstractButton* first = box->defaultButton())
                 first->click();
         }
     });
-    answer.start();
-    QTimer::singleShot(0, action, &QAction::trigger);
-    QDialog* sheet = nullptr;
-    for (int i = 0; i < kSheetWaits && !(sheet && sheet->isVisible()); ++i) {
-        QTest::qWait(100);
-        sheet = main->findChild<QDialog*>(QStringLiteral("CSVImport"));
-    }
+    QDialog* sheet = triggerForSheet(main, action, answer, "CSVImport");
     auto* choose = childOf<QPushButton>(sheet, "loadCSVButton");
     if (!sheet || !sheet->isVisible() || !choose) {
         answer.stop();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QXmlStreamReader>
 
 #include <clocale>
 #include <cstdlib>
@@ -80,6 +81,37 @@ int runProgram(const QString& program, const QStringList& args, QByteArray* out,
     if (out)
         *out = p.readAllStandardOutput();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+void walkTranslations(QXmlStreamReader& xml, const std::function<void(const QString& context)>& element)
+{
+    QString context;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"name")
+            context = xml.readElementText();
+        else
+            element(context);
+    }
+}
+
+std::map<QString, QSet<QString>> germanKeysByContext()
+{
+    std::map<QString, QSet<QString>> out;
+    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
+    for (const QString& name : folder.entryList({QStringLiteral("*_de.ts")}, QDir::Files)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&file);
+        walkTranslations(xml, [&](const QString& context) {
+            if (xml.name() == u"source")
+                out[context].insert(xml.readElementText());
+        });
+    }
+    return out;
 }
 
 } // namespace testsupport

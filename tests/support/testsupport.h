@@ -2,9 +2,14 @@
 // Small helpers shared by the tests.
 #include <QByteArray>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <ostream>
+
+class QXmlStreamReader;
 
 namespace selvano {
 class Value;
@@ -22,6 +27,13 @@ QByteArray readFile(const QString& path);
 
 // Writes a whole file, creating its folder.
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Reads a translation file (.ts) through its reader: `element` is called at each
+// start element but <name>, with the context it stands in (the text of the last <name>).
+void walkTranslations(QXmlStreamReader& xml, const std::function<void(const QString& context)>& element);
+
+// The keys each German translation file of the resources gives a text, by context.
+std::map<QString, QSet<QString>> germanKeysByContext();
 
 // Runs a program and returns its exit code (-1 when it cannot be started);
 // its standard output goes to *out when given.

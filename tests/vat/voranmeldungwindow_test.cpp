@@ -18,6 +18,7 @@
 #include <QXmlStreamReader>
 
 #include "controllerfixture.h"
+#include "support/testsupport.h"
 
 using namespace selvano;
 using namespace vatfixtures;
@@ -28,19 +29,8 @@ namespace {
 QSet<QString> germanKeys()
 {
     QSet<QString> keys;
-    // Every area's German file.
-    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
-    for (const QString& name : folder.entryList({QStringLiteral("*_de.ts")}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QXmlStreamReader xml(&file);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == u"source")
-                keys.insert(xml.readElementText());
-        }
-    }
+    for (const auto& [context, inContext] : testsupport::germanKeysByContext())
+        keys.unite(inContext);
     return keys;
 }
 

@@ -1,0 +1,169 @@
+#pragma once
+// What the tests and benchmarks that start the real program share: where it keeps
+// its settings and database under a HOME, the settings text of a user, a small
+// database, waiting for a condition, and the figures of a process from /proc.
+#include "model/record.h"
+#include "support/testsupport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+#include <utility>
+#include <unistd.h>
+
+namespace selvano::programfixture {
+
+// The program's settings file under `home`.
+inline QString settingsPath(const QString& home)
+{
+    return home + QStringLiteral("/.config/brevalo/brevalo.plist");
+}
+
+// The program's database under `home`.
+inline QString databasePath(const QString& home)
+{
+    return home + QStringLiteral("/.local/share/brevalo/brevalo.kxdb4");
+}
+
+// The same under the private HOME of this test process.
+inline QString settingsPath()
+{
+    return settingsPath(testsupport::home());
+}
+inline QString databasePath()
+{
+    return databasePath(testsupport::home());
+}
+
+// The environment of a program whose HOME is `root`, with the XDG folders under it (made).
+inline QProcessEnvironment privateHomeEnvironment(const QString& root)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const std::pair<const char*, const char*> dirs[] = {
+        {"HOME", ""}, {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"}, {"XDG_CACHE_HOME", "/.cache"}};
+    for (const auto& [var, sub] : dirs) {
+        QDir().mkpath(root + QString::fromLatin1(sub));
+        env.insert(QString::fromLatin1(var), root + QString::fromLatin1(sub));
+    }
+    return env;
+}
+
+// Writes a whole file, creating its folder.
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A settings file holding the given keys and values (XML property list lines).
+inline QByteArray settingsDocument(const QByteArray& keys)
+{
+    return QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict>
+)") + keys + QByteArrayLiteral("</dict></plist>\n");
+}
+
+// The settings lines of a user who has set the program up and worked with it before.
+inline QByteArray setUpUserSettings()
+{
+    return QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
+<key>isWelcomeerShown</key><true/>
+<key>isClientSetupDone</key><true/>
+<key>isSetupDone</key><true/>
+<key>firstStartEver</key><true/>
+<key>5StartEver</key><true/>
+<key>firstPrefsLoaded</key><true/>
+<key>firstStepsDone</key><true/>
+)");
+}
+
+// The settings lines of the VAT rates 19, 7 and 5 %.
+inline QByteArray vatRateSettings()
+{
+    return QByteArrayLiteral(R"(<key>prefs1Rate</key><integer>19</integer>
+<key>prefs2Rate</key><integer>7</integer>
+<key>prefs3Rate</key><integer>5</integer>
+)");
+}
+
+// The settings lines that select the first client, its first year and that year's first tab.
+inline QByteArray firstTabSelectedSettings()
+{
+    return QByteArrayLiteral(R"(<key>clientControllerSelectionIndex</key><integer>0</integer>
+<key>yearControllerSelectionIndex</key><integer>0</integer>
+<key>listControllerSelectionIndex</key><integer>0</integer>
+)");
+}
+
+// A client with the year 2026 and its empty tab "Januar".
+inline RecordList oneTabDatabase()
+{
+    const auto k = [](const char* s) { return QString::fromUtf8(s); };
+    auto tab = Record::create(RecordType::Thelist);
+    tab->setValue(k("title"), Value::string(k("Januar")));
+    auto year = Record::create(RecordType::Year);
+    year->setValue(k("dateValue"), Value::string(k("2026")));
+    year->mutableRecords(k("thelists")) = {tab};
+    auto client = Record::create(RecordType::Client);
+    client->setValue(k("company"), Value::string(k("Muster GmbH")));
+    client->mutableRecords(k("theYears")) = {year};
+    return {client};
+}
+
+// Whether the condition holds within `ms` milliseconds, asked every 25 ms.
+inline bool waitFor(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (condition())
+            return true;
+        QThread::msleep(25);
+    }
+    return condition();
+}
+
+// A field of /proc/<pid>/status in kB ("VmHWM:", "VmRSS:"); -1 when unknown.
+inline qint64 processStatusKb(qint64 pid, const char* field)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// CPU ticks (user and system) a process has used so far; -1 when unknown.
+inline qint64 processTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = f.readAll();
+    // The fields after the command name (which may hold blanks) in parentheses.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields[11].toLongLong() + fields[12].toLongLong();
+}
+
+// CPU time (user and system) a process has used so far, in milliseconds; -1 when unknown.
+inline double processCpuMs(qint64 pid)
+{
+    const qint64 ticks = processTicks(pid);
+    return ticks < 0 ? -1 : double(ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+} // namespace selvano::programfixture
