@@ -6,12 +6,8 @@ CMAKE_FLAGS ?=
 LOCALES := de_DE.UTF-8 en_US.UTF-8
 CTEST = QT_QPA_PLATFORM=offscreen TZ=Europe/Berlin ctest --output-on-failure -j $(JOBS) --timeout 300
 
-.PHONY: all deps build test run bench asan fuzz clean
-
-all: build
-
-deps:
-	@missing=""; for p in $(PACKAGES); do \
+# $(call install-missing,PACKAGES): installs those of the Debian packages that are missing (with sudo when not root).
+install-missing = missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -19,6 +15,13 @@ deps:
 	  SUDO=""; [ "$$(id -u)" -ne 0 ] && SUDO=sudo; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
+
+.PHONY: all deps build test run bench asan fuzz clean
+
+all: build
+
+deps:
+	@$(call install-missing,$(PACKAGES))
 	@# The C library's German and English locales, as on a German desktop: the tests run in both.
 	@missing=""; for l in $(LOCALES); do \
 	  locale -a 2>/dev/null | grep -qix "$$(echo $$l | sed 's/UTF-8/utf8/')" || missing="$$missing $$l"; \
@@ -78,7 +81,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_PARALLEL ?= 3
 FUZZ_TARGETS ?=
 fuzz: deps
-	@command -v clang++ >/dev/null || { echo "make fuzz needs clang and libFuzzer: apt-get install clang"; exit 1; }
+	@# clang and its libFuzzer runtime, installed like the other packages when missing.
+	@$(call install-missing,clang libclang-rt-14-dev)
 	cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_C_COMPILER=clang -DSELVANO_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_all
