@@ -346,13 +346,10 @@ void SelvanoAppDelegate::setCurrentClientToPrefs()
 QString SelvanoAppDelegate::pathForDataFile(bool* folderMissing)
 {
     SettingsStore& s = *m_s.settings;
-    QString folder;
-    if (s.boolValue(key("useCustomLocation"))) {
-        folder = s.stringValue(key("customLocationPath")); // exactly as stored, never created
-    } else {
-        folder = m_s.paths->supportFolder();
+    // A folder of the user's own is used exactly as stored and never created.
+    const QString folder = databaseFolder(s, *m_s.paths);
+    if (!s.boolValue(key("useCustomLocation")))
         QDir().mkpath(folder);
-    }
     s.setString(key("defaultDataFolder"), folder);
     const QString path = QDir(folder).filePath(kDatabaseFileName);
     const bool missing = folder.isEmpty() || !QFileInfo(folder).isDir();
@@ -595,8 +592,7 @@ void SelvanoAppDelegate::startReadingDatabase()
     if (m_readAhead.valid() || !s.boolValue(key("isClientSetupDone")))
         return;
     // The path as pathForDataFile() works it out, without its alert, folder or settings.
-    const QString folder = s.boolValue(key("useCustomLocation")) ? s.stringValue(key("customLocationPath"))
-                                                                  : m_s.paths->supportFolder();
+    const QString folder = databaseFolder(s, *m_s.paths);
     if (folder.isEmpty())
         return;
     const QString path = QDir(folder).filePath(kDatabaseFileName);
