@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <csignal>
 
 #include "reportsfixture.h"
 #include "support/pdftext.h"
@@ -365,9 +366,16 @@ TEST_F(TaxAdviserTest, TheClosingAlertWaitsUntilTheAttachedFilesAreCopied)
     EXPECT_TRUE(controller->windowState().taxAdviserBusy);
 
     {
+        // Should the reading side be gone, the write fails here instead of the whole test
+        // program ending on SIGPIPE.
+        struct sigaction ignore = {}, previous = {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &previous);
         QFile writer(pipe);
         ASSERT_TRUE(writer.open(QIODevice::WriteOnly));
-        writer.write("the receipt");
+        EXPECT_EQ(writer.write("the receipt"), 11) << writer.errorString().toStdString();
+        writer.close();
+        sigaction(SIGPIPE, &previous, nullptr);
     }
     runUntilFinished();
     EXPECT_TRUE(titles().contains(QStringLiteral("Success!")));
