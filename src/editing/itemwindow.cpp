@@ -368,25 +368,27 @@ void ItemWindow::syncWindowState()
 void ItemWindow::syncEntry()
 {
     const RecordPtr e = m_c->controllers().itemsController->selectedObject();
-    const std::optional<ItemView> entry = e ? std::optional<ItemView>(ItemView(*e)) : std::nullopt;
+    // Without a selected entry every control shows what an entry without keys reads as.
+    const RecordPtr none = e ? RecordPtr() : Record::createBare(RecordType::Item);
+    const ItemView entry(e ? *e : *none);
     for (const auto& [field, k] : m_textFields)
         setTextIfChanged(field, e ? e->text(k) : QString());
 
     const QSignalBlocker blockDate(m_date), blockDrawer(m_dateDrawer);
-    const std::optional<Date> date = entry ? entry->date().toDate() : std::nullopt;
+    const std::optional<Date> date = entry.date().toDate();
     const QDate day = date ? date->toDateTime().toLocalTime().date() : QDate();
     m_date->setDate(day);
     if (day.isValid())
         m_dateDrawer->setSelectedDate(day);
 
-    const int kind = entry ? entry->kind() : 0;
+    const int kind = entry.kind();
     m_expense->setChecked(kind == 1);
     m_income->setChecked(kind == 2);
-    m_tax->setChecked(entry && entry->hasVat());
-    const int tag = entry ? entry->taxTag() : 0;
+    m_tax->setChecked(entry.hasVat());
+    const int tag = entry.taxTag();
     for (int t : kTaxTags)
         m_taxTags->button(t)->setChecked(t == tag);
-    m_unpaid->setChecked(entry && entry->isUnpaid());
+    m_unpaid->setChecked(entry.isUnpaid());
     applyEditability();
 
     // ---- templates and account lookup: the account popup lists the chart's titles ----
@@ -400,7 +402,7 @@ void ItemWindow::syncEntry()
                 if (!title.isEmpty() && m_accountPopUp->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
                     m_accountPopUp->addItem(title);
             }
-        const QString account = entry ? entry->account() : QString();
+        const QString account = entry.account();
         int index = m_accountPopUp->findText(account, Qt::MatchFixedString | Qt::MatchCaseSensitive);
         if (index < 0) {
             m_accountPopUp->addItem(account);
@@ -416,7 +418,7 @@ void ItemWindow::syncEntry()
     if (ArrayController* groups = m_c->controllers().groupController)
         for (const RecordPtr& g : groups->arrangedObjects())
             m_group->addItem(GroupView(*g).title());
-    const QString group = entry ? entry->group() : QString();
+    const QString group = entry.group();
     if (m_group->findText(group) < 0)
         m_group->addItem(group);
     m_group->setCurrentIndex(m_group->findText(group));
