@@ -35,7 +35,7 @@ void addRowAction(QTableView* table, const Localizer* localizer, const char* nam
 {
     if (!table)
         return;
-    const QString title = QString::fromLatin1(key);
+    const QString title = QString::fromUtf8(key);
     auto* action = new QAction(localizer ? localizer->text(title) : title, table);
     action->setObjectName(QString::fromLatin1(name));
     QObject::connect(action, &QAction::triggered, controller, command);

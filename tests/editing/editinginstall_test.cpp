@@ -4,6 +4,8 @@
 #include "editing/editinginstall.h"
 #include "editing/entrylist.h"
 #include "editing/itemwindow.h"
+#include "editing/tabwindow.h"
+#include "editing/yearwindow.h"
 #include "model/listcontroller.h"
 
 #include <QAction>
@@ -80,7 +82,7 @@ TEST_F(EditingInstall, ThePreferencesRemoveCommandsAskFirstAndKeepTheRowOnCancel
     for (const auto& [name, list, type] : commands) {
         const RecordPtr row = selectedRecord(list, type, "Bürobedarf");
         const int asked = alerts.count();
-        alerts.queueAnswer(1); // Cancel
+        alerts.queueAnswer(kAlertAlternate); // Cancel
         host.preferencesCommand(QString::fromLatin1(name))->trigger();
         EXPECT_EQ(alerts.count(), asked + 1) << name;
         EXPECT_TRUE(list->arrangedObjects().contains(row)) << name;

@@ -33,11 +33,10 @@ TEST_F(ImportInstall, TheSheetsAndTheImportsWorkOnTheMainWindow)
 {
     ASSERT_NE(features.importController, nullptr);
     EXPECT_EQ(features.importController->window(), host.mainWindow());
-    for (QObject* sheet : {static_cast<QObject*>(features.csvImportSheet), static_cast<QObject*>(features.moneyMoneySheet),
-                           static_cast<QObject*>(features.billImportSheet), static_cast<QObject*>(features.oldGTImportSheet),
-                           static_cast<QObject*>(features.gtProImportSheet)})
-        ASSERT_NE(sheet, nullptr);
-    EXPECT_NE(features.moneyMoneyImport, nullptr);
+    const void* made[] = {features.csvImportSheet, features.moneyMoneySheet, features.billImportSheet,
+                          features.oldGTImportSheet, features.gtProImportSheet, features.moneyMoneyImport};
+    for (const void* sheet : made)
+        EXPECT_NE(sheet, nullptr);
 }
 
 } // namespace

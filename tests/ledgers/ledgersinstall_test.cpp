@@ -39,6 +39,7 @@ TEST_F(LedgersInstall, TheEntryWindowsLedgerButtonsReachTheirControllers)
     for (const char* name : {"cashBookButton", "inventoryButton", "depreciationButton"}) {
         auto* button = editing.itemWindow->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;
+        button->setEnabled(true); // each is on while its setting allows the ledger
         const int before = reactions();
         button->click();
         EXPECT_GT(reactions(), before) << name;

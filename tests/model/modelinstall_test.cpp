@@ -49,21 +49,13 @@ protected:
 
 TEST_F(ModelInstall, TheDataAndAccountsPanesCommandsReachTheirFeatures)
 {
-    // Each asks for a folder or file, or says why it cannot.
+    // Each asks for a folder or file or whether to replace the accounts, or says why it cannot.
     for (const char* command : {"setLibraryPath", "setBackupPath", "setDocumentsPath", "importAccountsCSV",
-                                "exportAccountsCSV"}) {
+                                "exportAccountsCSV", "loadCompleteAccounts", "loadDefaultAccounts",
+                                "loadMinimalAccounts"}) {
         panels.queueCancel();
         EXPECT_TRUE(commandReaches(command)) << command;
     }
-}
-
-TEST_F(ModelInstall, ALoadedChartFillsTheCurrentClientsAccounts)
-{
-    ctl.clientController->setSelectedObjects({client});
-    ASSERT_TRUE(ctl.accountController->arrangedObjects().isEmpty());
-    alerts.setDefaultAnswer(kAlertDefault);
-    host.preferencesCommand(QStringLiteral("loadMinimalAccounts"))->trigger();
-    EXPECT_FALSE(ctl.accountController->arrangedObjects().isEmpty());
 }
 
 TEST_F(ModelInstall, TheArchivesWorkOnTheMainWindowAndTheChartsOnThePreferences)

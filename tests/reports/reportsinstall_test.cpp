@@ -5,6 +5,7 @@
 #include "reports/journalcontroller.h"
 #include "reports/journalwindow.h"
 #include "reports/reportsinstall.h"
+#include "vat/previewwindow.h"
 #include "vat/vatinstall.h"
 
 #include <QPushButton>

@@ -119,6 +119,8 @@ TEST_F(ShellInstall, QuitFromTheMainWindowGoesToTheProgramsLifecycle)
 
 TEST_F(ShellInstall, TheSetUpAssistantsAddButtonsAddToTheClientsLists)
 {
+    // The client list as a load leaves it (the delegate starts with none).
+    ctl.clientController->setContent(std::make_shared<RecordList>(RecordList{client}));
     ctl.clientController->setSelectedObjects({client});
     const qsizetype accounts = ctl.accountController->arrangedObjects().size();
     const qsizetype groups = ctl.groupController->arrangedObjects().size();
