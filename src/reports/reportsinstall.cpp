@@ -1,0 +1,77 @@
+#include "reports/reportsinstall.h"
+
+#include "export/exportinstall.h"
+#include "platform/windowhost.h"
+#include "reports/customreportoutputs.h"
+#include "reports/journalcontroller.h"
+#include "reports/journalwindow.h"
+#include "reports/reportswindow.h"
+#include "reports/reportswindowcontroller.h"
+#include "reports/searchwindow.h"
+#include "reports/taxadviserbutton.h"
+#include "reports/uebersicht.h"
+#include "reports/uebersichtwindow.h"
+#include "vat/previewwindow.h"
+#include "vat/vatcontroller.h"
+#include "vat/vatinstall.h"
+
+#include <QPdfDocument>
+#include <QPushButton>
+
+namespace selvano {
+
+ReportsFeatures installReports(const Services& services, const SharedControllers& controllers, WindowHost& host,
+                               const VatFeatures& vat, const ExportFeatures& exports, const ReportsLinks& links,
+                               QObject* owner)
+{
+    ReportsFeatures f;
+    QWidget* const window = host.mainWindow();
+    const VatController* const vatController = vat.vatController;
+    const auto letterhead = [vatController] { return vatController->tabLetterhead(); };
+
+    // ---- Annual reports: the report window, its preview window and the "Berichte" command ----
+    auto* const journal = f.journalController = new JournalController(services, controllers, owner);
+    f.journalPreview = new PreviewWindow(window);
+    f.journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
+    journal->setPreview(f.journalPreview, [preview = f.journalPreview] { preview->document()->close(); });
+    journal->setLetterhead(letterhead);
+    journal->setExportWriters(exports.exportWriters); // the year export
+    f.journalWindow = new JournalWindow(journal, services.localizer, services.settings, window);
+    if (QPushButton* button = host.hiddenButton(QStringLiteral("journalButton")))
+        QObject::connect(button, &QPushButton::clicked, journal, &JournalController::openJournalWindow);
+    // ---- end Annual reports ----
+
+    // ---- Custom reports: the annual-report window's custom-report button, the gathering sheet, a window per opening ----
+    f.customReportsButton = addCustomReportsButton(f.journalWindow, journal, services.localizer);
+    installReportsProgressSheet(journal, services.localizer, window);
+    journal->setReportsWindowMaker(
+        [localizer = services.localizer, settings = services.settings, window, manual = links.manual,
+         letterhead](ReportsWindowController& reports) {
+            auto* reportsWindow = new ReportsWindow(&reports, localizer, settings, window);
+            reports.setWindow(reportsWindow);
+            reports.setManualUrl(manual);
+            // ---- Custom report outputs: preview, print and workbook buttons, the window's preview panel ----
+            installCustomReportOutputs(reportsWindow, &reports, localizer);
+            reports.setLetterhead(letterhead);
+            // ---- end Custom report outputs ----
+        });
+    // ---- end Custom reports ----
+
+    // ---- Tax-adviser folder: the annual-report window's folder command and its indicator ----
+    f.taxAdviserBox = addTaxAdviserButton(f.journalWindow, journal, services.localizer);
+    journal->setProgramSite(links.programSite);
+    // ---- end Tax-adviser folder ----
+
+    // ---- Search and year overview: "Suche" over every entry, "Übersicht" of the selected year by month ----
+    f.searchWindow = new SearchWindow(journal, controllers.tempItemsController, services.localizer, window);
+    if (QPushButton* button = host.hiddenButton(QStringLiteral("searchButton")))
+        QObject::connect(button, &QPushButton::clicked, journal, &JournalController::openSearchSheet);
+    f.uebersichtController = new UebersichtController(services, controllers, owner);
+    f.uebersichtWindow = new UebersichtWindow(f.uebersichtController, services.localizer, window);
+    if (QPushButton* button = host.hiddenButton(QStringLiteral("uebersichtBuchButton")))
+        QObject::connect(button, &QPushButton::clicked, f.uebersichtController, &UebersichtController::generateUebersicht);
+    // ---- end Search and year overview ----
+    return f;
+}
+
+} // namespace selvano

@@ -1,0 +1,72 @@
+#include "shell/mainwindowhost.h"
+
+#include "shell/interfacewindows.h"
+#include "shell/mainwindow.h"
+#include "shell/preferenceswindow.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+
+namespace selvano {
+
+MainWindowHost::MainWindowHost(MainWindow* window, QtInterfaceWindows* interfaceWindows)
+    : m_window(window), m_interfaceWindows(interfaceWindows)
+{
+}
+
+QWidget* MainWindowHost::mainWindow()
+{
+    return m_window;
+}
+
+QPushButton* MainWindowHost::hiddenButton(const QString& name)
+{
+    return m_window->hiddenButton(name);
+}
+
+QTableView* MainWindowHost::table(const QString& name)
+{
+    if (name == QLatin1String("yearsTable"))
+        return m_window->yearsTable();
+    if (name == QLatin1String("listsTable"))
+        return m_window->listsTable();
+    if (name == QLatin1String("itemsTable"))
+        return m_window->itemsTable();
+    if (!m_interfaceWindows)
+        return nullptr;
+    if (name == QLatin1String("accountsTableSetup"))
+        return m_interfaceWindows->accountsTableSetup();
+    if (name == QLatin1String("groupsTableSetup"))
+        return m_interfaceWindows->groupsTableSetup();
+    PreferencesWindow* prefs = m_interfaceWindows->preferences();
+    if (!prefs)
+        return nullptr;
+    if (name == QLatin1String("clientsTable"))
+        return prefs->clientsTable();
+    if (name == QLatin1String("groupsTable"))
+        return prefs->groupsTable();
+    if (name == QLatin1String("accountsTable"))
+        return prefs->accountsTable();
+    if (name == QLatin1String("templateTable"))
+        return prefs->templateTable();
+    return nullptr;
+}
+
+QMenu* MainWindowHost::menu(const QString& name)
+{
+    return m_window->menuBar()->findChild<QMenu*>(name);
+}
+
+QWidget* MainWindowHost::preferencesWindow()
+{
+    return m_window->preferencesWindow();
+}
+
+QAction* MainWindowHost::preferencesCommand(const QString& name)
+{
+    PreferencesWindow* prefs = m_interfaceWindows ? m_interfaceWindows->preferences() : nullptr;
+    return prefs ? prefs->command(name) : nullptr;
+}
+
+} // namespace selvano

@@ -1,0 +1,126 @@
+// The editing library's installer: the main window's buttons and tables, the
+// preferences' commands and the Entries menu reach the entry editor.
+#include "editing/addcontroller.h"
+#include "editing/editinginstall.h"
+#include "editing/entrylist.h"
+#include "editing/itemwindow.h"
+#include "editing/tabwindow.h"
+#include "editing/yearwindow.h"
+#include "model/listcontroller.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
+
+#include "support/installfixture.h"
+
+using namespace selvano;
+
+namespace {
+
+QStringList actionNames(const QList<QAction*>& actions)
+{
+    QStringList names;
+    for (const QAction* a : actions)
+        names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return names;
+}
+
+class EditingInstall : public testsupport::InstallFixture {
+protected:
+    EditingInstall()
+    {
+        // The Entries menu as the shell builds it: the calculator after a separator.
+        QMenu* entries = host.menu(QStringLiteral("entriesMenu"));
+        for (const char* name : {"addItemAction", "deleteItemAction"})
+            entries->addAction(QString::fromLatin1(name))->setObjectName(QString::fromLatin1(name));
+        entries->addSeparator();
+        entries->addAction(QStringLiteral("calc"))->setObjectName(QStringLiteral("calculatorAction"));
+        features = installEditing(services, ctl, host, &owner);
+    }
+
+    RecordPtr selectedRecord(ArrayController* list, RecordType type, const char* title)
+    {
+        auto r = Record::create(type);
+        r->setValue(QStringLiteral("title"), Value::string(QString::fromLatin1(title)));
+        list->addObject(r);
+        list->setSelectedObjects({r});
+        return r;
+    }
+
+    EditingFeatures features;
+};
+
+TEST_F(EditingInstall, TheMainWindowsButtonsReachTheirCommands)
+{
+    ASSERT_NE(features.addController, nullptr);
+    for (const char* button : {"yearButton", "listButton", "addItemButton", "deleteItemButton"})
+        EXPECT_TRUE(clickReaches(button)) << button;
+}
+
+TEST_F(EditingInstall, ThePreferencesAddCommandsAddARowToTheClientsList)
+{
+    const std::pair<const char*, ArrayController*> commands[] = {
+        {"addAccount", ctl.accountController},
+        {"addGroup", ctl.groupController},
+        {"addTemplate", ctl.templateController},
+    };
+    for (const auto& [name, list] : commands) {
+        const qsizetype before = list->arrangedObjects().size();
+        host.preferencesCommand(QString::fromLatin1(name))->trigger();
+        EXPECT_EQ(list->arrangedObjects().size(), before + 1) << name;
+    }
+}
+
+TEST_F(EditingInstall, ThePreferencesRemoveCommandsAskFirstAndKeepTheRowOnCancel)
+{
+    const std::tuple<const char*, ArrayController*, RecordType> commands[] = {
+        {"removeAccount", ctl.accountController, RecordType::Account},
+        {"removeGroup", ctl.groupController, RecordType::Group},
+        {"removeTemplate", ctl.templateController, RecordType::Item},
+    };
+    for (const auto& [name, list, type] : commands) {
+        const RecordPtr row = selectedRecord(list, type, "Bürobedarf");
+        const int asked = alerts.count();
+        alerts.queueAnswer(kAlertAlternate); // Cancel
+        host.preferencesCommand(QString::fromLatin1(name))->trigger();
+        EXPECT_EQ(alerts.count(), asked + 1) << name;
+        EXPECT_TRUE(list->arrangedObjects().contains(row)) << name;
+        host.preferencesCommand(QString::fromLatin1(name))->trigger(); // Delete, the default
+        EXPECT_FALSE(list->arrangedObjects().contains(row)) << name;
+    }
+}
+
+TEST_F(EditingInstall, RowCommandsSitInTheTablesContextMenusAndTheEntriesMenu)
+{
+    const std::pair<const char*, QStringList> tables[] = {
+        {"yearsTable", {QStringLiteral("editYearAction"), QStringLiteral("deleteYearAction")}},
+        {"listsTable", {QStringLiteral("editTabAction"), QStringLiteral("deleteTabAction")}},
+        {"itemsTable", {QStringLiteral("duplicateItemAction"), QStringLiteral("makeTemplateAction")}},
+    };
+    for (const auto& [name, expected] : tables) {
+        QTableView* table = host.table(QString::fromLatin1(name));
+        EXPECT_EQ(actionNames(table->actions()), expected) << name;
+        EXPECT_EQ(table->contextMenuPolicy(), Qt::ActionsContextMenu) << name;
+    }
+    EXPECT_EQ(host.table(QStringLiteral("yearsTable"))->actions().first()->text(), QStringLiteral("«Edit Year…»"));
+    // After "Delete Entry", before the separator above the calculator.
+    EXPECT_EQ(actionNames(host.menu(QStringLiteral("entriesMenu"))->actions()),
+              (QStringList{QStringLiteral("addItemAction"), QStringLiteral("deleteItemAction"),
+                           QStringLiteral("duplicateItemAction"), QStringLiteral("makeTemplateAction"), QStringLiteral("-"),
+                           QStringLiteral("calculatorAction")}));
+}
+
+TEST_F(EditingInstall, TheWindowsAreTheMainWindowsAndTheEntryWindowHasItsReceiptArea)
+{
+    for (QWidget* w : {static_cast<QWidget*>(features.itemWindow), static_cast<QWidget*>(features.yearWindow),
+                       static_cast<QWidget*>(features.tabWindow)}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget(), host.mainWindow());
+    }
+    EXPECT_NE(features.entryAttachment, nullptr);
+    EXPECT_NE(features.tabFiles, nullptr);
+    EXPECT_NE(features.yearFiles, nullptr);
+}
+
+} // namespace
