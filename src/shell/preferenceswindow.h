@@ -16,6 +16,7 @@
 // list rows. Their buttons trigger the action; the composition root connects
 // each action's triggered() to its feature, so one not connected does nothing.
 #include "model/sharedcontrollers.h"
+#include "platform/settingkey.h"
 
 #include <QHash>
 #include <QPointer>
@@ -130,7 +131,7 @@ public:
     void closeHelpDrawer();
 
     // A rate as it is stored: whole numbers as integers, others as reals.
-    static void writeRate(SettingsStore& settings, const QString& key, double rate);
+    static void writeRate(SettingsStore& settings, const ValueSetting& key, double rate);
 
 private:
     QString text(const char* key) const;
