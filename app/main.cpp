@@ -18,6 +18,7 @@
 #include "platform/alerts.h"
 #include "platform/databaselock.h" // one program per database
 #include "platform/handover.h"      // hand-over files
+#include "platform/settingkeys.h"
 #include "platform/singleprogram.h" // hand-over files
 #include "platform/images.h"
 #include "platform/localization.h"
@@ -369,7 +370,7 @@ int main(int argc, char** argv)
         const Paths startPaths;
         (void)startSettings.load(); // a broken file is told by the program itself
         const QString folder = databaseFolder(startSettings, startPaths);
-        if (!startSettings.boolValue(QStringLiteral("useCustomLocation")))
+        if (!startSettings.get(settingkeys::useCustomLocation))
             QDir().mkpath(folder); // the default folder is made at the first save anyway
         switch (claimDatabase(databaseLock, folder, ownSocket, openedFiles, &startLog)) {
         case DatabaseClaim::HandedOver:

@@ -3,6 +3,7 @@
 #include "editing/amounttext.h"
 #include "editing/itemwindow.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QButtonGroup>
@@ -23,9 +24,6 @@ namespace {
 
 QString key(const char* k) { return QString::fromUtf8(k); }
 
-const QString kMode = QStringLiteral("calculatorHelpIndex");
-const QString kPart = QStringLiteral("selectedSplitIndex");
-const QString kCustom = QStringLiteral("customSplitValue");
 
 void setTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
 {
@@ -58,7 +56,7 @@ CalculatorView::CalculatorView(AddController* controller, QWidget* owner) : m_c(
     netMode->setObjectName(QStringLiteral("netModeButton"));
     m_mode->addButton(partMode, 0);
     m_mode->addButton(netMode, 1);
-    connect(m_mode, &QButtonGroup::idClicked, this, [settings](int id) { settings->setInteger(kMode, id); });
+    connect(m_mode, &QButtonGroup::idClicked, this, [settings](int id) { settings->set(settingkeys::calculatorMode, id); });
 
     // The part.
     m_part = new QButtonGroup(this);
@@ -71,15 +69,15 @@ CalculatorView::CalculatorView(AddController* controller, QWidget* owner) : m_c(
     m_part->addButton(quarter, 0);
     m_part->addButton(half, 1);
     m_part->addButton(own, 2);
-    connect(m_part, &QButtonGroup::idClicked, this, [settings](int id) { settings->setInteger(kPart, id); });
+    connect(m_part, &QButtonGroup::idClicked, this, [settings](int id) { settings->set(settingkeys::calculatorPart, id); });
     m_custom = new QLineEdit(this);
     m_custom->setObjectName(QStringLiteral("customSplitField"));
     m_custom->setAlignment(Qt::AlignRight);
     m_custom->setFixedWidth(70);
     connect(m_custom, &QLineEdit::editingFinished, this, &CalculatorView::customEdited);
     connect(m_custom, &QLineEdit::textEdited, this, [settings] {
-        if (settings->integerValue(kPart) != 2)
-            settings->setInteger(kPart, 2); // typing an own value chooses it
+        if (settings->get(settingkeys::calculatorPart) != 2)
+            settings->set(settingkeys::calculatorPart, 2); // typing an own value chooses it
     });
     auto* percent = new QLabel(QStringLiteral("%"), this);
     auto* partRow = new QHBoxLayout;
@@ -148,7 +146,8 @@ CalculatorView::CalculatorView(AddController* controller, QWidget* owner) : m_c(
     layout->addLayout(buttons);
 
     connect(settings, &SettingsStore::changed, this, [this](const QString& changed) {
-        if (changed == kMode || changed == kPart || changed == kCustom)
+        if (changed == settingkeys::calculatorMode.name() || changed == settingkeys::calculatorPart.name() ||
+            changed == settingkeys::calculatorCustomPart.name())
             syncSettings();
     });
     connect(m_c, &AddController::calculatorViewChanged, this, &CalculatorView::syncState);
@@ -163,7 +162,7 @@ void CalculatorView::customEdited()
     SettingsStore* settings = m_c->services().settings;
     const QString text = m_custom->text().trimmed();
     if (text.isEmpty()) {
-        settings->remove(kCustom);
+        settings->remove(settingkeys::calculatorCustomPart);
         return;
     }
     bool ok = false;
@@ -171,7 +170,7 @@ void CalculatorView::customEdited()
     if (!ok)
         value = QLocale::c().toDouble(text, &ok);
     if (ok && std::isfinite(value))
-        settings->setFloat(kCustom, float(value));
+        settings->set(settingkeys::calculatorCustomPart, Value::real(double(float(value))));
     else
         syncSettings(); // not a number: the field shows the stored value again
 }
@@ -179,11 +178,11 @@ void CalculatorView::customEdited()
 void CalculatorView::syncSettings()
 {
     const SettingsStore* settings = m_c->services().settings;
-    const bool netMode = settings->integerValue(kMode) != 0;
+    const bool netMode = settings->get(settingkeys::calculatorMode) != 0;
     m_mode->button(netMode ? 1 : 0)->setChecked(true);
-    const qint64 part = settings->integerValue(kPart);
+    const qint64 part = settings->get(settingkeys::calculatorPart);
     m_part->button(part == 1 || part == 2 ? int(part) : 0)->setChecked(true);
-    const Value custom = settings->value(kCustom);
+    const Value custom = settings->get(settingkeys::calculatorCustomPart);
     QString customText;
     if (!custom.isNull())
         customText = QLocale().toString(double(custom.toFloat()), 'g', 7);

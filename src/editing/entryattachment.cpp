@@ -8,6 +8,7 @@
 #include "platform/mainloop.h"
 #include "platform/panels.h"
 #include "platform/paths.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/value.h"
 #include "platform/workspace.h"
@@ -61,7 +62,7 @@ qint64 MyObjectDatei::secondsNow() const
 
 QString checkedAttachmentsFolder(const Services& services)
 {
-    const QString folder = services.settings ? services.settings->stringValue(k("prefsDocPath")) : QString();
+    const QString folder = services.settings ? services.settings->get(settingkeys::attachmentsPath) : QString();
     if (attachmentsFolderUsable(folder))
         return folder;
     auto loc = [&](const char* key) { return services.localizer ? services.localizer->text(k(key)) : k(key); };

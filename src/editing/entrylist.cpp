@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/paths.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -22,7 +23,6 @@ const QString EntryListController::kEntryArchiveType = QStringLiteral("applicati
 const QString EntryListController::kTempItemName = QStringLiteral("temp.item");
 
 namespace {
-const QString kFirstDropBOOL = QStringLiteral("firstDropBOOL");
 } // namespace
 
 EntryListController::EntryListController(const Services& services, const SharedControllers& controllers,
@@ -201,13 +201,13 @@ void EntryListController::addDroppedItem(qsizetype dropRow, const QByteArray& ar
         return;
 
     SettingsStore* settings = m_s.settings;
-    if (settings && !settings->boolValue(kFirstDropBOOL)) {
+    if (settings && !settings->get(settingkeys::firstDropDone)) {
         ask(loc("Hint"),
             loc("This is the first time you 'drop' an entry into another tab. You need to know that by design brevalo "
                 "does not delete the old one in order to avoid 'lost' entries. You may have to do this by hand. This "
                 "also applies to possible corresponding ledger entries. Please keep this in mind."),
             {QStringLiteral("OK")});
-        settings->setBool(kFirstDropBOOL, true);
+        settings->set(settingkeys::firstDropDone, true);
     }
 
     tabs->setSelectionIndex(dropRow);

@@ -1,6 +1,7 @@
 #include "editing/periodwindow.h"
 
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
 
@@ -101,20 +102,20 @@ PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWid
     auto* closeHelp = new QPushButton(loc(controller, "Close"), m_drawer);
     closeHelp->setObjectName(QStringLiteral("closeDrawerButton"));
     // Whether the drawer opens with the window.
-    const QString alwaysKey = config.year ? QStringLiteral("prefsAlwaysShowYearHelpDawer")
-                                          : QStringLiteral("prefsAlwaysShowTabHelpDawer");
+    const BoolSetting& alwaysKey =
+        config.year ? settingkeys::alwaysShowYearHelpDrawer : settingkeys::alwaysShowTabHelpDrawer;
     auto* always = new QCheckBox(loc(controller, "Open the help with the window"), m_drawer);
-    always->setObjectName(alwaysKey);
+    always->setObjectName(alwaysKey.name());
     SettingsStore* settings = controller->services().settings;
-    always->setChecked(settings->boolValue(alwaysKey));
+    always->setChecked(settings->get(alwaysKey));
     connect(always, &QCheckBox::toggled, this, [settings, alwaysKey](bool on) {
-        if (settings->boolValue(alwaysKey) != on)
-            settings->setBool(alwaysKey, on);
+        if (settings->get(alwaysKey) != on)
+            settings->set(alwaysKey, on);
     });
     connect(settings, &SettingsStore::changed, always, [settings, always, alwaysKey](const QString& changed) {
-        if (changed == alwaysKey) {
+        if (changed == alwaysKey.name()) {
             const QSignalBlocker block(always);
-            always->setChecked(settings->boolValue(alwaysKey));
+            always->setChecked(settings->get(alwaysKey));
         }
     });
     drawer->addWidget(help, 1);
@@ -137,13 +138,13 @@ PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWid
     });
     connect(m_panes, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
-            m_controller->services().settings->setInteger(QString::fromLatin1(m_config.paneKey), index);
+            m_controller->services().settings->set(*m_config.paneSetting, index);
     });
 
     connect(controller, year ? &AddController::yearWindowChanged : &AddController::tabWindowChanged, this,
             &PeriodWindow::syncWindow);
     connect(controller->services().settings, &SettingsStore::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(m_config.paneKey))
+        if (key == m_config.paneSetting->name())
             syncPane();
     });
     ArrayController* records = recordController();
@@ -193,7 +194,7 @@ void PeriodWindow::syncPopUp()
 
 void PeriodWindow::syncPane()
 {
-    const qint64 pane = m_controller->services().settings->integerValue(QString::fromLatin1(m_config.paneKey));
+    const qint64 pane = m_controller->services().settings->get(*m_config.paneSetting);
     const QSignalBlocker block(m_panes);
     m_panes->setCurrentIndex(pane >= 0 && pane < m_panes->count() ? int(pane) : 0);
 }

@@ -5,6 +5,7 @@
 // it draws what the AddController keeps (visible, drawer, pane setting, the
 // selected record's value) and passes every click on to the controller.
 #include "editing/addcontroller.h"
+#include "platform/settingkey.h"
 
 #include <QWidget>
 
@@ -43,7 +44,7 @@ public:
         const char* drawerName;
         const char* helpButtonName;
         const char* filesButtonName;
-        const char* paneKey; // the setting of the shown pane
+        const IntSetting* paneSetting; // the setting of the shown pane
         QStringList choices; // the popup's items
     };
 

@@ -8,6 +8,7 @@
 #include "model/recordviews.h"
 #include "platform/localization.h"
 #include "platform/popover.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QCheckBox>
@@ -260,12 +261,12 @@ QHash<int, QWidget*> makeEntryPopoverViews(AddController* controller, QWidget* o
     views.insert(popovertag::Calculator, new CalculatorView(controller, owner));
     views.insert(popovertag::EntrySettings,
                  new SettingsPopoverView(controller->services().settings, loc("New entries"),
-                                         {{key("prefsAlwaysRememberLastSettings"), loc("Take the settings of the last entry")},
-                                          {key("prefsRememberDate"), loc("Take the date of the last entry")},
-                                          {key("setSelvanosteuerAutomatically"), loc("Carry VAT")},
-                                          {key("setTaxAutomatically"), loc("Take the first VAT rate")},
-                                          {key("prefsAlwaysShowDateDawer"), loc("Open the calendar with the window")},
-                                          {key("prefsAlwaysShowItemHelpDawer"), loc("Open the help with the window")}},
+                                         {{settingkeys::alwaysRememberLastSettings.name(), loc("Take the settings of the last entry")},
+                                          {settingkeys::rememberDate.name(), loc("Take the date of the last entry")},
+                                          {settingkeys::carryVatAutomatically.name(), loc("Carry VAT")},
+                                          {settingkeys::setTaxAutomatically.name(), loc("Take the first VAT rate")},
+                                          {settingkeys::alwaysShowDateDrawer.name(), loc("Open the calendar with the window")},
+                                          {settingkeys::alwaysShowItemHelpDrawer.name(), loc("Open the help with the window")}},
                                          owner));
     views.insert(popovertag::EntryHelp, makeHelpPopoverView(QStringLiteral("itemHelpView"), loc("ItemHelpText"), owner));
     views.insert(popovertag::Datev, new DatevPopoverView(controller, owner));

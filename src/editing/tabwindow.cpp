@@ -1,6 +1,7 @@
 #include "editing/tabwindow.h"
 
 #include "editing/periodnames.h"
+#include "platform/settingkeys.h"
 
 namespace selvano {
 
@@ -10,7 +11,7 @@ TabWindow::TabWindow(AddController* controller, QWidget* parent)
                           loc(controller, "Choose the period this tab stands for: the whole year, a quarter or a "
                                           "month. The VAT pre-return of the tab is made for this period. Attached files "
                                           "of the tab are kept in the Files pane."),
-                          "listPopUp", "tabDrawer", "tabHelpButton", "changeFilesButton", "prefsSelectedTabTabTag",
+                          "listPopUp", "tabDrawer", "tabHelpButton", "changeFilesButton", &settingkeys::selectedTabPane,
                           periodNames()},
                    parent)
 {

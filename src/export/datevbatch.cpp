@@ -3,6 +3,7 @@
 #include "export/entrylists.h"
 #include "export/entryvalues.h"
 #include "model/recordviews.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "vat/numberformat.h"
@@ -214,9 +215,9 @@ QString bookingRecord(const Record& e, const DatevSettings& settings)
 DatevSettings DatevSettings::from(const SettingsStore& settings)
 {
     DatevSettings s;
-    s.consultantNumber = settings.stringValue(QString::fromLatin1(kDatevConsultantNumberKey));
-    s.clientNumber = settings.stringValue(QString::fromLatin1(kDatevClientNumberKey));
-    s.defaultAccount = settings.stringValue(QString::fromLatin1(kDefaultDatevAccountKey));
+    s.consultantNumber = settings.get(settingkeys::datevConsultantNumber);
+    s.clientNumber = settings.get(settingkeys::datevClientNumber);
+    s.defaultAccount = settings.get(settingkeys::defaultDatevAccount);
     return s;
 }
 

@@ -33,10 +33,6 @@ extern const std::array<const char*, 93> kDatevBookingColumns;
 
 // The settings the file is made from: the current client's DATEV numbers and
 // the default contra account.
-inline constexpr const char* kDatevConsultantNumberKey = "datevConsultantNumber";
-inline constexpr const char* kDatevClientNumberKey = "datevClientNumber";
-inline constexpr const char* kDefaultDatevAccountKey = "prefsDefaultDATEVAccount";
-
 struct DatevSettings {
     QString consultantNumber;
     QString clientNumber;

@@ -10,6 +10,7 @@
 #include "platform/alerts.h"
 #include "platform/fileio.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "vat/printpipeline.h"
 #include "vat/taboverviewcontroller.h"
@@ -74,13 +75,13 @@ QString TabExportController::loc(const QString& key) const
 
 int TabExportController::selectedKind() const
 {
-    return m_s.settings ? int(m_s.settings->integerValue(QString::fromLatin1(kSelectedExportTabKey))) : 2;
+    return m_s.settings ? int(m_s.settings->get(settingkeys::selectedTabExport)) : 2;
 }
 
 void TabExportController::setSelectedKind(int code)
 {
     if (m_s.settings)
-        m_s.settings->setInteger(QString::fromLatin1(kSelectedExportTabKey), code);
+        m_s.settings->set(settingkeys::selectedTabExport, code);
 }
 
 bool TabExportController::isRendering() const
@@ -119,7 +120,7 @@ RecordList TabExportController::tabItems() const
 
 void TabExportController::openTabJournalExport()
 {
-    if (!m_s.settings || !m_s.settings->boolValue(QString::fromLatin1(kFirstStepsDoneKey))) {
+    if (!m_s.settings || !m_s.settings->get(settingkeys::firstStepsDone)) {
         runWarning(m_s.alerts, loc(kErrorTitle), loc(kNoFirstEntry), {loc(QStringLiteral("OK"))});
         return;
     }
@@ -176,7 +177,7 @@ Status TabExportController::writeWorkbook(const QString& path) const
 {
     if (!m_s.settings)
         return Status::failure(QStringLiteral("Cannot write \"%1\"").arg(path));
-    const QString title = m_s.settings->stringValue(QStringLiteral("locTab"));
+    const QString title = m_s.settings->get(settingkeys::locTab);
     return writeWorkbookForItems(sortedByDate(tabItems()), title, path, *m_s.settings,
                                  m_writers ? m_writers->locale() : QLocale());
 }

@@ -17,7 +17,7 @@
 #include "export/exportkinds.h"
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
-#include "vat/voranmeldung.h" // kSelectedExportTabKey
+#include "vat/voranmeldung.h" // kDatevExportKind
 
 #include <QObject>
 #include <QString>

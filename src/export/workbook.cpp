@@ -4,15 +4,12 @@
 #include "export/entryvalues.h"
 #include "export/xlsxbook.h"
 #include "model/recordviews.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 namespace selvano {
 
 namespace {
-
-const char* const kHeaderKeys[] = {"locDate",  "locReceipt",      "locDescription", "locNumber",
-                                   "locCategory", "locAccount",   "locAccountTitle", "locRate",
-                                   "locAmount", "loc(net)",       "locComment"};
 
 constexpr int kTitleRow = 2;
 constexpr int kHeaderRow = 4;
@@ -35,13 +32,15 @@ XlsxFormatStyle withFont(XlsxFormatStyle style, const XlsxFont& font)
 WorkbookOptions WorkbookOptions::fromSettings(const SettingsStore& settings)
 {
     WorkbookOptions o;
-    o.showUnpaid = settings.boolValue(QStringLiteral("showUnpaidOption"));
-    for (const char* key : kHeaderKeys)
-        o.header << settings.stringValue(QString::fromLatin1(key));
-    o.balance = settings.stringValue(QStringLiteral("locBalance"));
-    o.withTaxes = settings.stringValue(QStringLiteral("locWithTaxes"));
-    o.withoutTaxes = settings.stringValue(QStringLiteral("locWithoutTaxes"));
-    o.openItems = settings.stringValue(QStringLiteral("locOpenItems"));
+    o.showUnpaid = settings.get(settingkeys::showUnpaid);
+    using namespace settingkeys;
+    for (const StringSetting* key : {&locDate, &locReceipt, &locDescription, &locNumber, &locCategory, &locAccount,
+                                     &locAccountTitle, &locRate, &locAmount, &locNet, &locComment})
+        o.header << settings.get(*key);
+    o.balance = settings.get(settingkeys::locBalance);
+    o.withTaxes = settings.get(settingkeys::locWithTaxes);
+    o.withoutTaxes = settings.get(settingkeys::locWithoutTaxes);
+    o.openItems = settings.get(settingkeys::locOpenItems);
     return o;
 }
 

@@ -2,6 +2,7 @@
 
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
+#include "platform/settingkeys.h"
 
 namespace selvano {
 
@@ -20,7 +21,7 @@ ImportPreviewSheetConfig billConfig()
     c.hintText = "How to Send Invoices…";
     c.hintButtonName = QStringLiteral("billImportHintButton");
     c.hint = [](ImportController* ic) { ic->openBillImportSheetAction(); };
-    c.dateSetting = importpreview::kBillDateSetting;
+    c.dateSetting = settingkeys::billImportDate;
     c.applyDate = [](ImportController* ic) { ic->applyBillDateAll(); };
     c.import = [](ImportController* ic) { ic->doTheBillImport(); };
     c.cancel = [](ImportController* ic) { ic->cancelBillSheet(); };

@@ -5,6 +5,7 @@
 #include "platform/alerts.h"
 #include "platform/log.h"
 #include "platform/panels.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QFileInfo>
@@ -39,7 +40,7 @@ void CsvImport::openCSVImport()
     if (!m_core.requireTab())
         return;
     SettingsStore& s = *m_core.services().settings;
-    if (!s.boolValue(key("1CSVBOOL"))) {
+    if (!s.get(settingkeys::csvHintShown)) {
         runNotice(m_core.services().alerts, Alert::Style::Informational,
                   loc("Hint"),
                   loc("There are no standards for CSV files whatsoever. Every program, every online bank, even different versions of Excel, export differently.  Multiply that by the different possible columns, formattings and the other never-ending possibilities, and infinite doesn’t even begin to describe it.\n"
@@ -47,10 +48,10 @@ void CsvImport::openCSVImport()
                       "Because of this, you have to be very careful when importing these CSV files and you almost always have to edit them first.  And no, there is no way to get around it.  As much as I would love to offer this option to you, it’s simply not possible.\n"
                       "\n"
                       "I recommend that you first test this with an empty dummy tab."));
-        s.setBool(key("1CSVBOOL"), true);
+        s.set(settingkeys::csvHintShown, true);
     }
-    for (const char* check : {"csv1Check", "csv2Check", "csv3Check", "csv4Check"})
-        s.setBool(key(check), false);
+    for (int check = 1; check <= 4; ++check)
+        s.set(settingkeys::csvImportCheck(check), false);
     m_layout = CsvLayout::NineColumns;
     m_core.beginSheet(ImportController::kCSVImportSheet);
 }

@@ -2,6 +2,7 @@
 
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
+#include "platform/settingkeys.h"
 
 namespace selvano {
 
@@ -18,7 +19,7 @@ ImportPreviewSheetConfig grandTotalConfig()
     c.prefix = QStringLiteral("gtImport");
     c.cancelButtonName = QStringLiteral("cancelProSheetButton");
     c.importButtonName = QStringLiteral("doTheProImportButton");
-    c.dateSetting = importpreview::kGTDateSetting;
+    c.dateSetting = settingkeys::grandTotalImportDate;
     c.applyDate = [](ImportController* ic) { ic->applyGTDateAll(); };
     c.import = [](ImportController* ic) { ic->doTheProImport(); };
     c.cancel = [](ImportController* ic) { ic->cancelProSheet(); };

@@ -7,6 +7,7 @@
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/panels.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QFileInfo>
@@ -116,7 +117,7 @@ void ImportController::importFile()
 
 void ImportController::importFileAtPath(const QString& path)
 {
-    m_s.settings->setString(QStringLiteral("importFilePath"), path);
+    m_s.settings->set(settingkeys::importFilePath, path);
     const QString extension = QFileInfo(path).suffix();
     if (m_s.log)
         m_s.log->line(QStringLiteral("import from another program: ") + path);
@@ -133,14 +134,14 @@ void ImportController::importFileAtPath(const QString& path)
 void ImportController::gtImportButtonaction()
 {
     if (m_s.log)
-        m_s.log->line(QStringLiteral("GrandTotal import of ") + m_s.settings->stringValue(QStringLiteral("importFilePath")));
+        m_s.log->line(QStringLiteral("GrandTotal import of ") + m_s.settings->get(settingkeys::importFilePath));
     openProImportSheet();
 }
 
 void ImportController::createBillDicsAction()
 {
     if (m_s.log)
-        m_s.log->line(QStringLiteral("Bill import of ") + m_s.settings->stringValue(QStringLiteral("importFilePath")));
+        m_s.log->line(QStringLiteral("Bill import of ") + m_s.settings->get(settingkeys::importFilePath));
     createBillDics();
 }
 

@@ -9,6 +9,7 @@
 #include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/log.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QFileInfo>
@@ -70,7 +71,7 @@ void ImportController::createBillDics()
         m_s.alerts->runModal(a);
         return;
     }
-    const QString path = m_s.settings->stringValue(QStringLiteral("importFilePath"));
+    const QString path = m_s.settings->get(settingkeys::importFilePath);
     const Result<Array> invoices = readBillFile(path, m_s.localizer);
     if (!invoices) {
         if (m_s.log)
@@ -90,7 +91,7 @@ void ImportController::createBillDics()
     list->rearrangeObjects();
     // The kept date choice dates the rows from the start, when every invoice can give it.
     m_billDateTag = 0;
-    const int kept = int(m_s.settings->integerValue(importpreview::kBillDateSetting));
+    const int kept = int(m_s.settings->get(settingkeys::billImportDate));
     if (!billDateKey(kept).isEmpty()) {
         if (applyBillDateChoice(*this, list->arrangedObjects(), kept))
             m_billDateTag = kept;
@@ -106,11 +107,11 @@ void ImportController::createBillDics()
 bool ImportController::importItemsFromDictionary(const Dict& invoice, qsizetype index, RecordList& into)
 {
     m_billDictionary = invoice;
-    const QString file = QFileInfo(m_s.settings->stringValue(QStringLiteral("importFilePath"))).fileName();
+    const QString file = QFileInfo(m_s.settings->get(settingkeys::importFilePath)).fileName();
     const Result<RecordList> made = billInvoiceEntries(
         invoice, index, configuredRates(*m_s.settings), [this] { return newEntry(); },
-        previewChoice(*m_s.settings, importpreview::kAccountSetting),
-        previewChoice(*m_s.settings, importpreview::kCategorySetting), file, m_s.localizer);
+        previewChoice(*m_s.settings, settingkeys::billImportAccount),
+        previewChoice(*m_s.settings, settingkeys::billImportCategory), file, m_s.localizer);
     if (!made) {
         showError(made.error());
         return false;
@@ -128,7 +129,7 @@ void ImportController::applyBillDateAll()
 {
     if (!isSheetOpen(kBillImportSheet))
         return;
-    const int tag = int(m_s.settings->integerValue(importpreview::kBillDateSetting));
+    const int tag = int(m_s.settings->get(settingkeys::billImportDate));
     if (billDateKey(tag).isEmpty())
         return; // the dates stay as they are
     setPreviewBusy(true);
@@ -141,7 +142,7 @@ void ImportController::applyBillDateAll()
         scheduleZeroTag();
     } else {
         // Back to the choice the rows carry.
-        m_s.settings->setInteger(importpreview::kBillDateSetting, m_billDateTag);
+        m_s.settings->set(settingkeys::billImportDate, m_billDateTag);
     }
     setPreviewBusy(false);
 }

@@ -6,6 +6,7 @@
 #include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/log.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QFileInfo>
@@ -75,7 +76,7 @@ void GrandTotalProImport::openProImportSheet()
         return;
     }
 
-    const QString path = s.settings->stringValue(QStringLiteral("importFilePath"));
+    const QString path = s.settings->get(settingkeys::importFilePath);
     auto read = readGTInvoices(path);
     if (auto* problem = std::get_if<GTProblem>(&read)) {
         m_path = path;
@@ -119,8 +120,8 @@ bool GrandTotalProImport::createGTDictionaries()
     GTPreviewSettings settings;
     settings.kind = m_kind;
     settings.rates = configuredRates(*s.settings);
-    settings.account = previewChoice(*s.settings, importpreview::kAccountSetting);
-    settings.category = previewChoice(*s.settings, importpreview::kCategorySetting);
+    settings.account = previewChoice(*s.settings, settingkeys::billImportAccount);
+    settings.category = previewChoice(*s.settings, settingkeys::billImportCategory);
     auto made = makeGTPreviews(m_gtArray, settings, [this] { return m_core.newEntry(); });
     if (auto* problem = std::get_if<GTProblem>(&made)) {
         m_core.showError(problemText(*problem));
@@ -137,7 +138,7 @@ bool GrandTotalProImport::createGTDictionaries()
     *list->content() = entries;
     list->contentDidChange();
     list->rearrangeObjects();
-    s.settings->setInteger(importpreview::kGTDateSetting, 0);
+    s.settings->set(settingkeys::grandTotalImportDate, 0);
     emit m_core.previewChanged();
     return true;
 }
@@ -145,7 +146,7 @@ bool GrandTotalProImport::createGTDictionaries()
 void GrandTotalProImport::applyGTDateAll()
 {
     const Services& s = m_core.services();
-    const qint64 choice = s.settings->integerValue(importpreview::kGTDateSetting);
+    const qint64 choice = s.settings->get(settingkeys::grandTotalImportDate);
     const QString key = gtDateKey(choice);
     if (key.isEmpty() || m_previews.empty())
         return;

@@ -4,6 +4,7 @@
 #include "import/importshared.h"
 #include "model/recordviews.h"
 #include "platform/mainloop.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QPointer>
@@ -19,9 +20,9 @@ ArrayController* makeImportArrayController(QObject* parent)
     return list;
 }
 
-QString previewChoice(const SettingsStore& settings, const QString& key)
+QString previewChoice(const SettingsStore& settings, const StringSetting& key)
 {
-    return settings.stringValue(key);
+    return settings.get(key);
 }
 
 void setOnEveryEntry(const RecordList& entries, const QString& key, const QString& text)
@@ -74,7 +75,7 @@ void ImportController::applyBillAccountAll()
 {
     ArrayController* list = importArrayController();
     setOnEveryEntry(list->arrangedObjects(), ItemKeys::account(),
-                    previewChoice(*m_s.settings, importpreview::kAccountSetting));
+                    previewChoice(*m_s.settings, settingkeys::billImportAccount));
     list->rearrangeObjects();
     emit previewChanged();
 }
@@ -83,15 +84,15 @@ void ImportController::applyBillCategoryAll()
 {
     ArrayController* list = importArrayController();
     setOnEveryEntry(list->arrangedObjects(), ItemKeys::group(),
-                    previewChoice(*m_s.settings, importpreview::kCategorySetting));
+                    previewChoice(*m_s.settings, settingkeys::billImportCategory));
     list->rearrangeObjects();
     emit previewChanged();
 }
 
 void ImportController::delayedZeroTag()
 {
-    m_s.settings->setInteger(importpreview::kBillDateSetting, 0);
-    m_s.settings->setInteger(importpreview::kGTDateSetting, 0);
+    m_s.settings->set(settingkeys::billImportDate, 0);
+    m_s.settings->set(settingkeys::grandTotalImportDate, 0);
 }
 
 void ImportController::scheduleZeroTag()

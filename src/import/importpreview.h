@@ -11,6 +11,7 @@
 // marked section of importcontroller.h); the plain functions below are what
 // they are made of.
 #include "model/listcontroller.h"
+#include "platform/settingkey.h"
 
 #include <QString>
 
@@ -19,13 +20,10 @@ namespace selvano {
 class SettingsStore;
 
 namespace importpreview {
-// Settings the preview sheets share: the chosen account and category titles
-// (kept across imports), and the date choice of each sheet (0 none, 1 due,
-// 2 paid, 3 sent).
-inline const QString kAccountSetting = QStringLiteral("selectedBillImportAccountValue");
-inline const QString kCategorySetting = QStringLiteral("selectedBillImportCategoryValue");
-inline const QString kGTDateSetting = QStringLiteral("selectedGTImportDateTag");
-inline const QString kBillDateSetting = QStringLiteral("selectedBillImportDateTag");
+// The preview sheets share the chosen account and category titles
+// (settingkeys::billImportAccount and billImportCategory, kept across
+// imports); each sheet has its date choice (settingkeys::billImportDate and
+// grandTotalImportDate: 0 none, 1 due, 2 paid, 3 sent).
 // Seconds from a refused date choice to the reset of both date choices.
 inline constexpr double kZeroTagDelay = 0.3;
 } // namespace importpreview
@@ -36,7 +34,7 @@ ArrayController* makeImportArrayController(QObject* parent);
 
 // The chosen text of a setting (account or category title); empty when the
 // setting is absent or empty.
-QString previewChoice(const SettingsStore& settings, const QString& key);
+QString previewChoice(const SettingsStore& settings, const StringSetting& key);
 
 // Writes `text` under `key` into every entry; an empty text removes the key.
 void setOnEveryEntry(const RecordList& entries, const QString& key, const QString& text);

@@ -6,6 +6,7 @@
 #include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QComboBox>
@@ -95,10 +96,10 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
     connect(m_date, &QComboBox::activated, this, [this, settings](int index) {
         if (m_filling)
             return;
-        settings->setInteger(m_config.dateSetting, index);
+        settings->set(m_config.dateSetting, index);
         m_config.applyDate(m_controller);
     });
-    const auto choose = [this, settings](QComboBox* box, const QString& key, void (ImportController::*apply)()) {
+    const auto choose = [this, settings](QComboBox* box, const StringSetting& key, void (ImportController::*apply)()) {
         connect(box, &QComboBox::activated, this, [this, settings, box, key, apply](int index) {
             if (m_filling)
                 return;
@@ -106,15 +107,15 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
             if (title.isEmpty())
                 settings->remove(key);
             else
-                settings->setString(key, title);
+                settings->set(key, title);
             (m_controller->*apply)();
         });
     };
-    choose(m_account, importpreview::kAccountSetting, &ImportController::applyBillAccountAll);
-    choose(m_category, importpreview::kCategorySetting, &ImportController::applyBillCategoryAll);
+    choose(m_account, settingkeys::billImportAccount, &ImportController::applyBillAccountAll);
+    choose(m_category, settingkeys::billImportCategory, &ImportController::applyBillCategoryAll);
     connect(settings, &SettingsStore::changed, this, [this](const QString& key) {
-        if (key == m_config.dateSetting || key == importpreview::kAccountSetting
-            || key == importpreview::kCategorySetting)
+        if (key == m_config.dateSetting.name() || key == settingkeys::billImportAccount.name()
+            || key == settingkeys::billImportCategory.name())
             showSettings();
     });
     auto* choices = new QFormLayout;
@@ -198,7 +199,7 @@ void ImportPreviewSheet::showSettings()
 {
     const SettingsStore& settings = *m_controller->services().settings;
     m_filling = true;
-    const qint64 date = settings.integerValue(m_config.dateSetting);
+    const qint64 date = settings.get(m_config.dateSetting);
     m_date->setCurrentIndex(date >= 0 && date <= 3 ? int(date) : 0);
     // A remembered title the chart lacks is shown as it is; Import names it.
     const auto choose = [](QComboBox* box, const QString& title) {
@@ -209,8 +210,8 @@ void ImportPreviewSheet::showSettings()
         }
         box->setCurrentIndex(at);
     };
-    choose(m_account, settings.stringValue(importpreview::kAccountSetting));
-    choose(m_category, settings.stringValue(importpreview::kCategorySetting));
+    choose(m_account, settings.get(settingkeys::billImportAccount));
+    choose(m_category, settings.get(settingkeys::billImportCategory));
     m_filling = false;
 }
 

@@ -6,6 +6,8 @@
 // open, and its three choices are the settings the controller reads. What
 // differs between the imports (names, texts, date key, operations) comes in
 // an ImportPreviewSheetConfig.
+#include "platform/settingkey.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -28,7 +30,7 @@ struct ImportPreviewSheetConfig {
     const char* hintText = nullptr;    // a help button left of Cancel, when set (localizer key)
     QString hintButtonName;
     void (*hint)(ImportController*) = nullptr;
-    QString dateSetting;               // the remembered entry-date choice
+    IntSetting dateSetting{QString()}; // the remembered entry-date choice
     void (*applyDate)(ImportController*) = nullptr;
     void (*import)(ImportController*) = nullptr;
     void (*cancel)(ImportController*) = nullptr;

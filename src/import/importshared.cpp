@@ -2,14 +2,15 @@
 
 #include "editing/chartlookup.h"
 #include "model/recordviews.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 namespace selvano {
 
 std::array<float, 3> configuredRates(const SettingsStore& settings)
 {
-    return {settings.floatValue(QStringLiteral("prefs1Rate")), settings.floatValue(QStringLiteral("prefs2Rate")),
-            settings.floatValue(QStringLiteral("prefs3Rate"))};
+    return {settings.get(settingkeys::vatRate(1)).toFloat(), settings.get(settingkeys::vatRate(2)).toFloat(),
+            settings.get(settingkeys::vatRate(3)).toFloat()};
 }
 
 RecordPtr accountByTitle(const ArrayController& accounts, const QString& title)

@@ -8,15 +8,10 @@
 #include "platform/alerts.h"
 #include "platform/log.h"
 #include "platform/panels.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 namespace selvano {
-
-namespace {
-const QString kDateTag = QStringLiteral("selectedMMImportDateTag");
-const QString kAccount = QStringLiteral("selectedMMImportAccountValue");
-const QString kCategory = QStringLiteral("selectedMMImportCategoryValue");
-} // namespace
 
 const QString MoneyMoneyImport::kSheet = QStringLiteral("moneyMoneyWindow");
 
@@ -70,7 +65,7 @@ void MoneyMoneyImport::importMoneyMoneyFile()
     const auto paths = m_core.services().panels->runOpen(o);
     if (!paths || paths->isEmpty())
         return;
-    m_core.services().settings->setString(QStringLiteral("importFilePath"), paths->front());
+    m_core.services().settings->set(settingkeys::importFilePath, paths->front());
     sendMoneyMoneyNotification();
 }
 
@@ -87,12 +82,12 @@ bool MoneyMoneyImport::showTheMoneyMoneyImport()
     const Services& s = m_core.services();
     if (!m_core.requireTab())
         return false;
-    s.settings->setInteger(kDateTag, 0);
-    s.settings->setString(kCategory, QString());
-    s.settings->setString(kAccount, QString());
+    s.settings->set(settingkeys::moneyMoneyImportDate, 0);
+    s.settings->set(settingkeys::moneyMoneyImportCategory, QString());
+    s.settings->set(settingkeys::moneyMoneyImportAccount, QString());
     m_appliedDateTag = 0;
     emit choicesChanged();
-    const QString path = s.settings->stringValue(QStringLiteral("importFilePath"));
+    const QString path = s.settings->get(settingkeys::importFilePath);
     if (s.log)
         s.log->line(QStringLiteral("MoneyMoneyIntegration: ") + path);
     const Result<Array> transactions = readMoneyMoneyFile(path, s.localizer);
@@ -122,7 +117,7 @@ void MoneyMoneyImport::generateMoneyMoneyDicsWithArray(const Array& transactions
 void MoneyMoneyImport::applyMMDateAll()
 {
     const Services& s = m_core.services();
-    const int tag = s.settings->integerValue(kDateTag) == 1 ? 1 : 0;
+    const int tag = s.settings->get(settingkeys::moneyMoneyImportDate) == 1 ? 1 : 0;
     const QString dateKey = tag == 1 ? QStringLiteral("valueDate") : QStringLiteral("bookingDate");
     const RecordList& rows = *m_array;
     // Every row must have the date before any row takes it.
@@ -132,7 +127,7 @@ void MoneyMoneyImport::applyMMDateAll()
                                  "date of the entries. They keep the date they have.")
                                  .arg(i + 1)
                                  .arg(ItemView(*rows.at(i)).title()));
-            s.settings->setInteger(kDateTag, m_appliedDateTag);
+            s.settings->set(settingkeys::moneyMoneyImportDate, m_appliedDateTag);
             emit choicesChanged();
             return;
         }
@@ -148,9 +143,9 @@ void MoneyMoneyImport::applyMMDateAll()
 void MoneyMoneyImport::applyMMAcountAll()
 {
     const Services& s = m_core.services();
-    if (!s.settings->contains(kAccount))
+    if (!s.settings->contains(settingkeys::moneyMoneyImportAccount))
         return;
-    const QString title = s.settings->stringValue(kAccount);
+    const QString title = s.settings->get(settingkeys::moneyMoneyImportAccount);
     for (const RecordPtr& r : *m_array)
         ItemEdit(*r).setAccount(title);
     emit previewChanged();
@@ -159,9 +154,9 @@ void MoneyMoneyImport::applyMMAcountAll()
 void MoneyMoneyImport::applyMMCategoryAll()
 {
     const Services& s = m_core.services();
-    if (!s.settings->contains(kCategory))
+    if (!s.settings->contains(settingkeys::moneyMoneyImportCategory))
         return;
-    const QString title = s.settings->stringValue(kCategory);
+    const QString title = s.settings->get(settingkeys::moneyMoneyImportCategory);
     for (const RecordPtr& r : *m_array)
         ItemEdit(*r).setGroup(title);
     emit previewChanged();

@@ -6,6 +6,7 @@
 #include "import/moneymoneyimport.h"
 #include "model/recordviews.h"
 #include "model/tablemodel.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QAction>
@@ -24,10 +25,6 @@
 namespace selvano {
 
 namespace {
-
-const QString kDateTag = QStringLiteral("selectedMMImportDateTag");
-const QString kAccount = QStringLiteral("selectedMMImportAccountValue");
-const QString kCategory = QStringLiteral("selectedMMImportCategoryValue");
 
 TableColumn column(const QString& key, const QString& title)
 {
@@ -103,15 +100,15 @@ MoneyMoneySheet::MoneyMoneySheet(MoneyMoneyImport* import, const Localizer* loca
     m_noCategory = loc("No category");
     SettingsStore* settings = m_import->core().services().settings;
     connect(m_date, &QComboBox::activated, this, [this, settings](int index) {
-        settings->setInteger(kDateTag, m_date->itemData(index).toInt());
+        settings->set(settingkeys::moneyMoneyImportDate, m_date->itemData(index).toInt());
         m_import->applyMMDateAll();
     });
     connect(m_account, &QComboBox::activated, this, [this, settings](int index) {
-        settings->setString(kAccount, m_account->itemData(index).toString());
+        settings->set(settingkeys::moneyMoneyImportAccount, m_account->itemData(index).toString());
         m_import->applyMMAcountAll();
     });
     connect(m_category, &QComboBox::activated, this, [this, settings](int index) {
-        settings->setString(kCategory, m_category->itemData(index).toString());
+        settings->set(settingkeys::moneyMoneyImportCategory, m_category->itemData(index).toString());
         m_import->applyMMCategoryAll();
     });
     auto* choices = new QFormLayout;
@@ -170,9 +167,10 @@ void MoneyMoneySheet::readChoices()
 {
     const SettingsStore* settings = m_import->core().services().settings;
     const QSignalBlocker b1(m_date), b2(m_account), b3(m_category);
-    m_date->setCurrentIndex(settings->integerValue(kDateTag) == 1 ? 1 : 0);
-    for (auto [box, key] : {std::pair{m_account, kAccount}, {m_category, kCategory}}) {
-        const QString title = settings->stringValue(key);
+    m_date->setCurrentIndex(settings->get(settingkeys::moneyMoneyImportDate) == 1 ? 1 : 0);
+    for (auto [box, key] : {std::pair{m_account, &settingkeys::moneyMoneyImportAccount},
+                            {m_category, &settingkeys::moneyMoneyImportCategory}}) {
+        const QString title = settings->get(*key);
         int at = box->findData(title);
         if (at < 0) {
             box->addItem(title, title);

@@ -3,6 +3,7 @@
 #include "import/importshared.h"
 #include "model/recordviews.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QTextBoundaryFinder>
@@ -11,18 +12,13 @@
 
 namespace selvano {
 
-const QString OldGTChoices::kKindKey = QStringLiteral("selectedImportKindTag");
-const QString OldGTChoices::kDateKey = QStringLiteral("selectedImportDateTag");
-const QString OldGTChoices::kVatKey = QStringLiteral("importTaxBool");
-const QString OldGTChoices::kTaxTagKey = QStringLiteral("selectedTagImportTax");
-
 OldGTChoices OldGTChoices::fromSettings(const SettingsStore& settings)
 {
     OldGTChoices c;
-    c.kind = int(settings.integerValue(kKindKey));
-    c.dateTag = int(settings.integerValue(kDateKey));
-    c.withVat = settings.integerValue(kVatKey) != 0;
-    c.taxTag = int(settings.integerValue(kTaxTagKey));
+    c.kind = int(settings.get(settingkeys::oldGrandTotalImportKind));
+    c.dateTag = int(settings.get(settingkeys::oldGrandTotalImportDate));
+    c.withVat = settings.get(settingkeys::oldGrandTotalImportVat) != 0;
+    c.taxTag = int(settings.get(settingkeys::oldGrandTotalImportTaxTag));
     return c;
 }
 

@@ -33,7 +33,6 @@ struct OldGTChoices {
     QString accountTitle;  // the account pop-up's title; empty: none chosen
     QString categoryTitle; // the category pop-up's title
 
-    static const QString kKindKey, kDateKey, kVatKey, kTaxTagKey;
     // The four setting choices (the pop-ups' titles are not settings).
     static OldGTChoices fromSettings(const SettingsStore& settings);
 };

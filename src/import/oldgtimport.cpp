@@ -6,11 +6,11 @@
 #include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/plist.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 namespace selvano {
 
-const QString OldGTImport::kEnabledKey = QStringLiteral("isImportButtonEnabled");
 
 namespace {
 QStringList titlesOf(const ArrayController* controller, const QString& titleKey)
@@ -42,22 +42,22 @@ void OldGTImport::openSheet()
 
 void OldGTImport::setKind(int kind)
 {
-    m_c.services().settings->setInteger(OldGTChoices::kKindKey, kind);
+    m_c.services().settings->set(settingkeys::oldGrandTotalImportKind, kind);
 }
 
 void OldGTImport::setDateTag(int tag)
 {
-    m_c.services().settings->setInteger(OldGTChoices::kDateKey, tag);
+    m_c.services().settings->set(settingkeys::oldGrandTotalImportDate, tag);
 }
 
 void OldGTImport::setWithVat(bool withVat)
 {
-    m_c.services().settings->setInteger(OldGTChoices::kVatKey, withVat ? 1 : 0);
+    m_c.services().settings->set(settingkeys::oldGrandTotalImportVat, withVat ? 1 : 0);
 }
 
 void OldGTImport::setTaxTag(int tag)
 {
-    m_c.services().settings->setInteger(OldGTChoices::kTaxTagKey, tag);
+    m_c.services().settings->set(settingkeys::oldGrandTotalImportTaxTag, tag);
 }
 
 OldGTChoices OldGTImport::choices() const
@@ -94,7 +94,7 @@ void OldGTImport::doTheImport()
     }
     m_c.didEndSheet(ImportController::kOldGTImportSheet);
 
-    const QString path = m_c.services().settings->stringValue(QStringLiteral("importFilePath"));
+    const QString path = m_c.services().settings->get(settingkeys::importFilePath);
     const OldGTOutcome outcome = oldGTEntries(readPlistFile(path), chosen, ctx);
     if (outcome.refusal) {
         m_c.showError(outcome.refusal->message);
@@ -110,7 +110,7 @@ void OldGTImport::cancelSheet()
 
 void OldGTImport::setButtonEnabled()
 {
-    m_c.services().settings->setBool(kEnabledKey, true);
+    m_c.services().settings->set(settingkeys::importButtonEnabled, true);
 }
 
 void OldGTImport::gtHint()

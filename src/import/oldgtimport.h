@@ -43,8 +43,6 @@ public:
     void setButtonEnabled();
     void gtHint();
 
-    static const QString kEnabledKey; // "isImportButtonEnabled"
-
 private:
     OldGTContext context() const;
 

@@ -2,6 +2,7 @@
 
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
+#include "platform/settingkeys.h"
 
 #include <cmath>
 
@@ -138,28 +139,28 @@ QString csvText(const RecordList& lines, const QLocale& locale)
 
 LedgerPrintJob printJob(const PrintInput& in)
 {
-    const auto setting = [&in](const char* k) { return in.setting ? in.setting(key(k)) : Value(); };
-    const auto label = [&setting](const char* k) { return setting(k).displayText(); };
-    const auto html = [&label](const char* k) { return htmlEscaped(label(k)); };
+    const auto setting = [&in](const auto& k) { return in.setting ? in.setting(k.name()) : Value(); };
+    const auto label = [&setting](const StringSetting& k) { return setting(k).displayText(); };
+    const auto html = [&label](const StringSetting& k) { return htmlEscaped(label(k)); };
     // On paper the amounts keep the pattern's own separators.
     const QLocale paper = QLocale::c();
 
     const QString title = in.cashBook ? in.cashBook->text(QStringLiteral("title")) : QString();
     const float balance = in.cashBook ? in.cashBook->floatValue(key(kBalance)) : 0.0f;
-    const QString currency = setting("prefsPrintCurrency").toBool() ? label("prefsCurrency") : QString();
-    const bool unshortened = setting("prefsPrintUnshortened").toBool();
+    const QString currency = setting(settingkeys::printCurrency).toBool() ? label(settingkeys::currency) : QString();
+    const bool unshortened = setting(settingkeys::printUnshortened).toBool();
 
     LedgerTable table(QStringLiteral("text-align: left; width: 475px; height: 65px; font-size: 7px;"),
-                      setting("prefsPrintBorder").toBool());
-    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 26px; font-weight: bold;"), html("locNo"));
-    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 36px; font-weight: bold;"), html("locDate"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 54px; font-weight: bold;"), html("locReceipt"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 194px; font-weight: bold;"), html("locTransaction"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 54px; font-weight: bold;"), html("locAccount"));
-    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html("locIncrease"));
-    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html("locDecrease"));
-    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html("locTaxes"),
-                        html("locRate"));
+                      setting(settingkeys::printBorder).toBool());
+    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 26px; font-weight: bold;"), html(settingkeys::locNo));
+    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 36px; font-weight: bold;"), html(settingkeys::locDate));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 54px; font-weight: bold;"), html(settingkeys::locReceipt));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 194px; font-weight: bold;"), html(settingkeys::locTransaction));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 54px; font-weight: bold;"), html(settingkeys::locAccount));
+    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html(settingkeys::locIncrease));
+    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html(settingkeys::locDecrease));
+    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html(settingkeys::locTaxes),
+                        html(settingkeys::locRate));
 
     for (const RecordPtr& line : in.lines) {
         if (!line)
@@ -178,8 +179,8 @@ LedgerPrintJob printJob(const PrintInput& in)
                                      QStringLiteral("</small>"));
     }
 
-    const QString headings = QStringLiteral("<h3><b>") + html("locLedger") + QStringLiteral(", ") + htmlEscaped(title) +
-                             QStringLiteral("</b></h3><h4><b>") + html("locCashBalance") + QStringLiteral(": ") +
+    const QString headings = QStringLiteral("<h3><b>") + html(settingkeys::locLedger) + QStringLiteral(", ") + htmlEscaped(title) +
+                             QStringLiteral("</b></h3><h4><b>") + html(settingkeys::locCashBalance) + QStringLiteral(": ") +
                              formatAmount(balance, AmountRule::Payments, paper) + QLatin1Char(' ') +
                              htmlEscaped(currency) + QStringLiteral("</b></h4>");
     const QDate today = in.today.isValid() ? in.today : Date::now().toDateTime().toLocalTime().date();
@@ -187,7 +188,7 @@ LedgerPrintJob printJob(const PrintInput& in)
     LedgerPrintJob job;
     job.fileName = key(kPageFile);
     job.html = ledgerPage(ledgerPageHead(in.setting, in.letterhead, today, in.locale), headings, table.html());
-    job.footer = ledgerFooter({label("prefsCompany"), label("locLedger") + QStringLiteral(", ") + title, label("locPage")});
+    job.footer = ledgerFooter({label(settingkeys::company), label(settingkeys::locLedger) + QStringLiteral(", ") + title, label(settingkeys::locPage)});
     job.failureMessage = QStringLiteral(
         "Something went wrong while generating the ledger. If this happens again, please contact the Dravik Support.");
     return job;

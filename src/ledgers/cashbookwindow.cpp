@@ -4,6 +4,7 @@
 #include "ledgers/cashbook.h"
 #include "model/tablemodel.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
 #include "vat/numberformat.h"
@@ -54,7 +55,7 @@ QString CashBookSheet::loc(const char* k) const
     return lookUp(m_c, k);
 }
 
-QLineEdit* CashBookSheet::textField(const char* name, const char* settingKey)
+QLineEdit* CashBookSheet::textField(const char* name, const ValueSetting& settingKey)
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(key(name));
@@ -75,15 +76,15 @@ CashBookSheet::CashBookSheet(KassenbuchController* controller, Sheet sheet, QWid
     case Sheet::CopyItem:
         setObjectName(QStringLiteral("cashBookItemPanel"));
         setWindowTitle(loc("Copy into the Cash Book"));
-        m_form->addRow(loc("Transaction"), textField("copyTitleField", kCopyTitleKey));
-        m_form->addRow(loc("Receipt"), textField("copyVoucherField", kCopyVoucherKey));
+        m_form->addRow(loc("Transaction"), textField("copyTitleField", settingkeys::cashBookCopyTitle));
+        m_form->addRow(loc("Receipt"), textField("copyVoucherField", settingkeys::cashBookCopyVoucher));
         confirmLabel = "Copy";
         break;
     case Sheet::Deposit:
         setObjectName(QStringLiteral("cashItemWindow"));
         setWindowTitle(loc("Cash Deposit"));
-        m_form->addRow(loc("Transaction"), textField("depositTextField", kDepositTextKey));
-        m_form->addRow(loc("Amount"), textField("depositAmountField", kDepositAmountKey));
+        m_form->addRow(loc("Transaction"), textField("depositTextField", settingkeys::depositText));
+        m_form->addRow(loc("Amount"), textField("depositAmountField", settingkeys::depositAmount));
         confirmLabel = "Deposit";
         break;
     case Sheet::NewCashBook:
@@ -97,10 +98,10 @@ CashBookSheet::CashBookSheet(KassenbuchController* controller, Sheet sheet, QWid
         m_carryOver = new QCheckBox(loc("Carry over a cash balance"), this);
         m_carryOver->setObjectName(QStringLiteral("carryOverCheckBox"));
         connect(m_carryOver, &QCheckBox::toggled, this,
-                [this](bool on) { m_c->setSheetValue(kCarryOverKey, Value::boolean(on)); });
+                [this](bool on) { m_c->setSheetValue(settingkeys::carryOver, Value::boolean(on)); });
         m_form->addRow(QString(), m_carryOver);
-        m_form->addRow(loc("Amount"), textField("carryOverAmountField", kCarryOverAmountKey));
-        m_form->addRow(loc("Transaction"), textField("carryOverTextField", kCarryOverTextKey));
+        m_form->addRow(loc("Amount"), textField("carryOverAmountField", settingkeys::carryOverAmount));
+        m_form->addRow(loc("Transaction"), textField("carryOverTextField", settingkeys::carryOverText));
         confirmLabel = "Create";
         break;
     }
@@ -139,7 +140,7 @@ void CashBookSheet::sync()
     }
     if (m_carryOver) {
         const QSignalBlocker block(m_carryOver);
-        m_carryOver->setChecked(m_c->sheetValue(kCarryOverKey).toBool());
+        m_carryOver->setChecked(m_c->sheetValue(settingkeys::carryOver).toBool());
     }
     if (!isVisible()) {
         for (const auto& [field, settingKey] : m_fields)
@@ -340,12 +341,12 @@ QPushButton* makeCashBookButton(KassenbuchController* controller, QWidget* paren
     b->setObjectName(QStringLiteral("cashBookButton"));
     QObject::connect(b, &QPushButton::clicked, controller, &KassenbuchController::openAddCashBookItem);
     SettingsStore* settings = controller->services().settings;
-    const QString allow = QStringLiteral("allowCashBook");
-    b->setEnabled(settings && settings->boolValue(allow));
+    const BoolSetting& allow = settingkeys::cashBookAllowed;
+    b->setEnabled(settings && settings->get(allow));
     if (settings)
-        QObject::connect(settings, &SettingsStore::changed, b, [b, settings, allow](const QString& changed) {
-            if (changed == allow)
-                b->setEnabled(settings->boolValue(allow));
+        QObject::connect(settings, &SettingsStore::changed, b, [b, settings, &allow](const QString& changed) {
+            if (changed == allow.name())
+                b->setEnabled(settings->get(allow));
         });
     return b;
 }

@@ -35,13 +35,13 @@ protected:
 
 private:
     QString loc(const char* key) const;
-    QLineEdit* textField(const char* name, const char* settingKey);
+    QLineEdit* textField(const char* name, const ValueSetting& settingKey);
     void confirm();
 
     KassenbuchController* m_c;
     KassenbuchController::Sheet m_sheet;
     QFormLayout* m_form = nullptr;
-    QList<std::pair<QLineEdit*, const char*>> m_fields; // field and its setting
+    QList<std::pair<QLineEdit*, ValueSetting>> m_fields; // field and its setting
     QComboBox* m_years = nullptr;
     QCheckBox* m_carryOver = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ledgers/depreciation.h"
 
 #include "platform/dateutilities.h"
+#include "platform/settingkeys.h"
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
 
@@ -141,22 +142,22 @@ QString csvText(const RecordList& assets, const QLocale& locale)
 
 LedgerPrintJob printJob(const PrintInput& in)
 {
-    const auto setting = [&in](const char* k) { return in.setting ? in.setting(key(k)) : Value(); };
-    const auto label = [&setting](const char* k) { return setting(k).displayText(); };
-    const auto html = [&label](const char* k) { return htmlEscaped(label(k)); };
-    const bool unshortened = setting("prefsPrintUnshortened").toBool();
+    const auto setting = [&in](const auto& k) { return in.setting ? in.setting(k.name()) : Value(); };
+    const auto label = [&setting](const StringSetting& k) { return setting(k).displayText(); };
+    const auto html = [&label](const StringSetting& k) { return htmlEscaped(label(k)); };
+    const bool unshortened = setting(settingkeys::printUnshortened).toBool();
 
     LedgerTable table(QStringLiteral("text-align: left; width: 575px; height: 65px; font-size: 7px;"),
-                      setting("prefsPrintBorder").toBool());
-    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 118px; font-weight: bold;"), html("locDate"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 224px; font-weight: bold;"), html("locDescription"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 72px; font-weight: bold;"), html("locAmount"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 66px; font-weight: bold;"), html("locTaxes"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 118px; font-weight: bold;"), html("locPeriod"));
+                      setting(settingkeys::printBorder).toBool());
+    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 118px; font-weight: bold;"), html(settingkeys::locDate));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 224px; font-weight: bold;"), html(settingkeys::locDescription));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 72px; font-weight: bold;"), html(settingkeys::locAmount));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 66px; font-weight: bold;"), html(settingkeys::locTaxes));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 118px; font-weight: bold;"), html(settingkeys::locPeriod));
     table.addHeaderCell(QStringLiteral("text-align: left; width: 32px; font-weight: bold;"), kStartMark);
     table.addHeaderCell(QStringLiteral("text-align: right; width: 32px; font-weight: bold;"), kEndMark);
-    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html("locPA"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 224px; font-weight: bold;"), html("locComment"));
+    table.addHeaderCell(QStringLiteral("text-align: right; width: 66px; font-weight: bold;"), html(settingkeys::locPA));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 224px; font-weight: bold;"), html(settingkeys::locComment));
 
     for (const RecordPtr& asset : in.assets) {
         if (!asset)
@@ -171,13 +172,13 @@ LedgerPrintJob printJob(const PrintInput& in)
         }
     }
 
-    const QString headings = QStringLiteral("<h3><b>") + html("locDepreciations") + QStringLiteral("</b></h3>");
+    const QString headings = QStringLiteral("<h3><b>") + html(settingkeys::locDepreciations) + QStringLiteral("</b></h3>");
     const QDate today = in.today.isValid() ? in.today : Date::now().toDateTime().toLocalTime().date();
 
     LedgerPrintJob job;
     job.fileName = key(kPageFile);
     job.html = ledgerPage(ledgerPageHead(in.setting, in.letterhead, today, in.locale), headings, table.html());
-    job.footer = ledgerFooter({label("locDepreciations"), label("prefsCompany"), label("locPage")});
+    job.footer = ledgerFooter({label(settingkeys::locDepreciations), label(settingkeys::company), label(settingkeys::locPage)});
     job.failureMessage = QStringLiteral("Something went wrong while generating the depreciations report. If this happens "
                                         "again, please contact the Dravik Support.");
     return job;

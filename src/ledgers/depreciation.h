@@ -32,19 +32,12 @@ inline constexpr const char* kUsedMarkKey = "misc8";
 inline constexpr const char* kUsedMark = "isAllowance";
 // The account of balancing entries.
 inline constexpr const char* kBalancingAccountNumber = "ZZ 9999";
-// The label text balancing entries are titled and their account named with.
-inline constexpr const char* kBalancingLabelKey = "locBalancingItem";
-// The render file of the printout.
+// Balancing entries are titled, and their account named, with the label text
+// settingkeys::locBalancingItem. The render file of the printout.
 inline constexpr const char* kPageFile = "Depreciations.html";
 
-// Settings the add sheet edits.
-inline constexpr const char* kFirstSetupDoneKey = "isFirstDepreciationSetupDone";
-inline constexpr const char* kLifeKey = "selectedAFATag";              // useful life in years, 0: none chosen
-inline constexpr const char* kSplitKey = "allowanceYearSplit";         // month of acquisition, 13 and 14 below
-inline constexpr const char* kCommentKey = "allowanceCommentField";
-inline constexpr const char* kBalancingWantedKey = "allowanceCompensationBOOL";
-
-// The choices of the month control beyond the twelve months.
+// The add sheet edits the settings settingkeys::depreciationLife, YearSplit,
+// Comment and BalancingWanted. The choices of the month control beyond the twelve months.
 inline constexpr int kWholeYear = 13; // the year of acquisition bears a whole year
 inline constexpr int kHalfYear = 14;  // the year of acquisition bears half a year
 // The longest life the sheet offers.

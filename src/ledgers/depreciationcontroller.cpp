@@ -7,6 +7,7 @@
 #include "platform/alerts.h"
 #include "platform/log.h"
 #include "platform/mainloop.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QPointer>
@@ -67,9 +68,9 @@ QString AllowanceController::loc(const char* k) const
     return ledgerText(m_s, QString::fromUtf8(k));
 }
 
-QString AllowanceController::label(const char* k) const
+QString AllowanceController::label(const StringSetting& k) const
 {
-    return m_s.settings ? m_s.settings->value(key(k)).displayText() : QString();
+    return m_s.settings ? m_s.settings->value(k.name()).displayText() : QString();
 }
 
 void AllowanceController::beep()
@@ -93,57 +94,59 @@ RecordPtr AllowanceController::currentTab() const
     return m_ctl.itemsController ? m_ctl.itemsController->contentOwner() : nullptr;
 }
 
-Value AllowanceController::setting(const char* k) const
+Value AllowanceController::setting(const ValueSetting& k) const
 {
-    return m_s.settings ? m_s.settings->value(key(k)) : Value();
+    return m_s.settings ? m_s.settings->get(k) : Value();
 }
 
-void AllowanceController::setSetting(const char* k, const Value& value)
+void AllowanceController::setSetting(const ValueSetting& k, const Value& value)
 {
     if (m_s.settings)
-        m_s.settings->setValue(key(k), value);
+        m_s.settings->set(k, value);
 }
 
 qint64 AllowanceController::life() const
 {
-    return m_s.settings ? m_s.settings->integerValue(key(kLifeKey)) : 0;
+    return m_s.settings ? m_s.settings->get(settingkeys::depreciationLife) : 0;
 }
 
 void AllowanceController::setLife(qint64 years)
 {
-    setSetting(kLifeKey, Value::int64(years));
+    if (m_s.settings)
+        m_s.settings->set(settingkeys::depreciationLife, years);
     doTheAllowanceCalculation();
 }
 
 qint64 AllowanceController::split() const
 {
-    return m_s.settings ? m_s.settings->integerValue(key(kSplitKey)) : 0;
+    return m_s.settings ? m_s.settings->get(settingkeys::depreciationYearSplit) : 0;
 }
 
 void AllowanceController::setSplit(qint64 split)
 {
-    setSetting(kSplitKey, Value::int64(split));
+    if (m_s.settings)
+        m_s.settings->set(settingkeys::depreciationYearSplit, split);
     doTheAllowanceCalculation();
 }
 
 QString AllowanceController::comment() const
 {
-    return setting(kCommentKey).displayText();
+    return setting(settingkeys::depreciationComment).displayText();
 }
 
 void AllowanceController::setComment(const QString& comment)
 {
-    setSetting(kCommentKey, Value::string(comment));
+    setSetting(settingkeys::depreciationComment, Value::string(comment));
 }
 
 bool AllowanceController::balancingWanted() const
 {
-    return setting(kBalancingWantedKey).toBool();
+    return setting(settingkeys::depreciationBalancingWanted).toBool();
 }
 
 void AllowanceController::setBalancingWanted(bool on)
 {
-    setSetting(kBalancingWantedKey, Value::boolean(on));
+    setSetting(settingkeys::depreciationBalancingWanted, Value::boolean(on));
     emit addSheetChanged();
 }
 
@@ -174,7 +177,7 @@ bool AllowanceController::ensureBalancingAccount()
 {
     ArrayController* accounts = m_ctl.accountController;
     const RecordListPtr chart = accounts ? accounts->content() : nullptr;
-    const bool firstUse = !setting(kFirstSetupDoneKey).toBool();
+    const bool firstUse = !(m_s.settings && m_s.settings->get(settingkeys::firstDepreciationSetupDone));
     if (firstUse && (!chart || chart->isEmpty())) {
         beep();
         showError(kNoChart, false);
@@ -188,12 +191,13 @@ bool AllowanceController::ensureBalancingAccount()
     if (!present && accounts && (chart || accounts->contentOwner())) {
         const RecordPtr account = accounts->newObject();
         account->setValue(QStringLiteral("number"), Value::string(key(kBalancingAccountNumber)));
-        account->setValue(QStringLiteral("title"), Value::string(label(kBalancingLabelKey)));
+        account->setValue(QStringLiteral("title"), Value::string(label(settingkeys::locBalancingItem)));
         accounts->addObject(account);
     }
     if (firstUse) {
         ledgerAlert(m_s, key(kWatchOut), QString::fromUtf8(kSetupNotice), {kOk});
-        setSetting(kFirstSetupDoneKey, Value::boolean(true));
+        if (m_s.settings)
+            m_s.settings->set(settingkeys::firstDepreciationSetupDone, true);
     }
     return true;
 }
@@ -235,9 +239,10 @@ void AllowanceController::openAddSheet()
     m_endDate = m_compensationDate = Date::now();
     m_title.clear();
     m_titleTyped = false;
-    setSetting(kLifeKey, Value::int64(0));
-    setSetting(kCommentKey, Value::string(QString()));
-    setSetting(kBalancingWantedKey, Value::boolean(true));
+    if (m_s.settings)
+        m_s.settings->set(settingkeys::depreciationLife, 0);
+    setSetting(settingkeys::depreciationComment, Value::string(QString()));
+    setSetting(settingkeys::depreciationBalancingWanted, Value::boolean(true));
     // The month of acquisition keeps its last choice.
     m_sheetOpen = true;
     calculateVoid();
@@ -338,7 +343,7 @@ bool AllowanceController::addAllowanceItem()
     if (const auto date = acquired.toDate())
         m_compensationDate = *date;
     if (balancingWanted()) {
-        PendingBalancing pending{tab, acquired, m_compensationAmount, m_title, label(kBalancingLabelKey)};
+        PendingBalancing pending{tab, acquired, m_compensationAmount, m_title, label(settingkeys::locBalancingItem)};
         QPointer<AllowanceController> self(this);
         if (!m_s.scheduler) {
             createCompensationItem(pending);
@@ -392,17 +397,17 @@ void AllowanceController::calculateCompensationItem()
         beep();
         return;
     }
-    if (isBalancingEntry(*e, label(kBalancingLabelKey)))
+    if (isBalancingEntry(*e, label(settingkeys::locBalancingItem)))
         return;
     SettingsStore& s = *m_s.settings;
     const Value date = e->value(QStringLiteral("date"));
-    s.setValue(QStringLiteral("rememberDate"), date.toDate() ? date : Value());
-    s.setValue(QStringLiteral("itemRememberGroup"), e->value(QStringLiteral("group")));
-    s.setValue(QStringLiteral("itemRememberAccount"), e->value(QStringLiteral("account")));
-    s.setValue(QStringLiteral("itemRememberAccountNumber"), e->value(QStringLiteral("accountNumber")));
-    s.setBool(QStringLiteral("itemRememberTaxBool"), e->flag(QStringLiteral("taxBool")));
-    s.setInteger(QStringLiteral("itemRememberTaxTag"), e->intValue(QStringLiteral("taxTag")));
-    s.setInteger(QStringLiteral("itemRememberKind"), e->intValue(QStringLiteral("kind")));
+    s.set(settingkeys::rememberedDate, date.toDate() ? date : Value());
+    s.set(settingkeys::rememberedGroup, e->value(QStringLiteral("group")));
+    s.set(settingkeys::rememberedAccount, e->value(QStringLiteral("account")));
+    s.set(settingkeys::rememberedAccountNumber, e->value(QStringLiteral("accountNumber")));
+    s.set(settingkeys::rememberedTaxBool, Value::boolean(e->flag(QStringLiteral("taxBool"))));
+    s.set(settingkeys::rememberedTaxTag, Value::int64(e->intValue(QStringLiteral("taxTag"))));
+    s.set(settingkeys::rememberedKind, Value::int64(e->intValue(QStringLiteral("kind"))));
     if (e->intValue(QStringLiteral("kind")) != entrykind::Expense)
         return;
     VatInput in;
@@ -411,8 +416,8 @@ void AllowanceController::calculateCompensationItem()
     in.taxBool = e->flag(QStringLiteral("taxBool"));
     in.taxTag = e->intValue(QStringLiteral("taxTag"));
     in.unpaid = e->flag(QStringLiteral("unpaidBool"));
-    in.rates = {s.floatValue(QStringLiteral("prefs1Rate")), s.floatValue(QStringLiteral("prefs2Rate")),
-                s.floatValue(QStringLiteral("prefs3Rate"))};
+    in.rates = {s.get(settingkeys::vatRate(1)).toFloat(), s.get(settingkeys::vatRate(2)).toFloat(),
+                s.get(settingkeys::vatRate(3)).toFloat()};
     if (const auto amounts = computeEntryAmounts(in)) {
         applyEntryAmounts(*e, *amounts);
         m_ctl.itemsController->objectDidChange(e);
@@ -452,7 +457,7 @@ void AllowanceController::createNewItemFromAllowance()
     entry->setValue(QStringLiteral("taxBool"), Value::boolean(false));
     entry->setValue(QStringLiteral("amount"), Value::float32(asset->floatValue(QStringLiteral("sumPerYear"))));
     entry->setValue(QStringLiteral("title"), Value::string(QStringLiteral("(%1) %2").arg(
-                                                 label("locDepreciation"), asset->text(QStringLiteral("titel")))));
+                                                 label(settingkeys::locDepreciation), asset->text(QStringLiteral("titel")))));
     if (!items->addObject(entry)) {
         beep();
         return;
@@ -489,7 +494,7 @@ void AllowanceController::exportAllowances()
         return;
     }
     exportLedgerCsv(m_s, csvText(m_ctl.allowancesController->arrangedObjects(), m_locale),
-                    label("locDepreciations") + QLatin1Char(' ') + label("prefsCompany"));
+                    label(settingkeys::locDepreciations) + QLatin1Char(' ') + label(settingkeys::company));
 }
 
 } // namespace selvano

@@ -8,7 +8,7 @@
 // accounts). The add sheet is kept here as state; the Qt windows
 // (ledgers/depreciationwindow.h) draw it and hand the user's doings back, so
 // every command runs headless in tests. The choices of the sheet live in the
-// settings (depreciation::kLifeKey, ...), as the sheet always kept them.
+// settings (settingkeys::depreciationLife, ...), as the sheet always kept them.
 //
 // The sheet works on the entry it was opened for, whatever the entry list
 // selects meanwhile; the balancing entry goes into that entry's tab 0.1 s
@@ -16,6 +16,7 @@
 // never recomputed. A command that needs a selection beeps without one.
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
+#include "platform/settingkey.h"
 #include "platform/value.h"
 
 #include <QLocale>
@@ -114,7 +115,7 @@ private:
     struct PendingBalancing;
 
     QString loc(const char* key) const;
-    QString label(const char* key) const; // a report label text of the settings
+    QString label(const StringSetting& key) const; // a report label text of the settings
     void beep();
     void showError(const char* message, bool lookedUp);
     RecordPtr selectedEntry() const;
@@ -122,8 +123,8 @@ private:
     bool ensureBalancingAccount();
     void closeSheet();
     void createCompensationItem(const PendingBalancing& pending);
-    Value setting(const char* key) const;
-    void setSetting(const char* key, const Value& value);
+    Value setting(const ValueSetting& key) const;
+    void setSetting(const ValueSetting& key, const Value& value);
 
     Services m_s;
     SharedControllers m_ctl;

@@ -1,6 +1,7 @@
 #include "ledgers/inventory.h"
 
 #include "platform/dateutilities.h"
+#include "platform/settingkeys.h"
 
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
@@ -102,28 +103,28 @@ QString csvFileName(const QString& company)
 
 LedgerPrintJob printJob(const PrintInput& in)
 {
-    const auto setting = [&in](const char* k) { return in.setting ? in.setting(key(k)) : Value(); };
-    const auto label = [&setting](const char* k) { return setting(k).displayText(); };
-    const auto html = [&label](const char* k) { return htmlEscaped(label(k)); };
+    const auto setting = [&in](const auto& k) { return in.setting ? in.setting(k.name()) : Value(); };
+    const auto label = [&setting](const StringSetting& k) { return setting(k).displayText(); };
+    const auto html = [&label](const StringSetting& k) { return htmlEscaped(label(k)); };
     // On paper the amounts keep the pattern's own separators.
     const QLocale paper = QLocale::c();
-    const bool unshortened = setting("prefsPrintUnshortened").toBool();
+    const bool unshortened = setting(settingkeys::printUnshortened).toBool();
     const auto shortened = [unshortened](const QString& text) {
         return htmlEscaped(ledgerShortened(text, kPrintedTextLength, unshortened));
     };
     const QDateTime now = in.now.isValid() ? in.now : Date::now().toDateTime();
 
     LedgerTable table(QStringLiteral("text-align: left; width: 575px; height: 65px; font-size: 7px;"),
-                      setting("prefsPrintBorder").toBool());
-    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 86px; font-weight: bold;"), html("locAge"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 196px; font-weight: bold;"), html("locDescription"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 72px; font-weight: bold;"), html("locGros"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 72px; font-weight: bold;"), html("loc(net)"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 112px; font-weight: bold;"), html("locCategory"));
-    table.addHeaderCell(QStringLiteral("text-align: left; width: 196px; font-weight: bold;"), html("locComment"));
+                      setting(settingkeys::printBorder).toBool());
+    table.addHeaderCell(QStringLiteral("height: 24px; text-align: left; width: 86px; font-weight: bold;"), html(settingkeys::locAge));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 196px; font-weight: bold;"), html(settingkeys::locDescription));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 72px; font-weight: bold;"), html(settingkeys::locGros));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 72px; font-weight: bold;"), html(settingkeys::locNet));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 112px; font-weight: bold;"), html(settingkeys::locCategory));
+    table.addHeaderCell(QStringLiteral("text-align: left; width: 196px; font-weight: bold;"), html(settingkeys::locComment));
 
-    const QString yearLabel = label("locYear");
-    const QString yearsLabel = label("locYears");
+    const QString yearLabel = label(settingkeys::locYear);
+    const QString yearsLabel = label(settingkeys::locYears);
     for (const RecordPtr& item : in.items) {
         if (!item)
             continue;
@@ -137,13 +138,13 @@ LedgerPrintJob printJob(const PrintInput& in)
         table.addCell(kRowTop, shortened(item->text(key(kComment))));
     }
 
-    const QString headings = QStringLiteral("<h3><b>") + html("locInventory") + QStringLiteral("</b></h3>");
+    const QString headings = QStringLiteral("<h3><b>") + html(settingkeys::locInventory) + QStringLiteral("</b></h3>");
     const QDate today = in.today.isValid() ? in.today : now.toLocalTime().date();
 
     LedgerPrintJob job;
     job.fileName = key(kPageFile);
     job.html = ledgerPage(ledgerPageHead(in.setting, in.letterhead, today, in.locale), headings, table.html());
-    job.footer = ledgerFooter({label("prefsCompany"), label("locInventory"), label("locPage")});
+    job.footer = ledgerFooter({label(settingkeys::company), label(settingkeys::locInventory), label(settingkeys::locPage)});
     job.failureMessage = QStringLiteral(
         "Something went wrong while generating the list. If this happens again, please contact the Dravik Support.");
     return job;

@@ -4,6 +4,7 @@
 #include "ledgers/inventory.h"
 #include "ledgers/ledgeroutput.h"
 #include "platform/alerts.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 namespace selvano {
@@ -33,9 +34,9 @@ InventoryController::InventoryController(const Services& services, const SharedC
 
 InventoryController::~InventoryController() = default;
 
-Value InventoryController::setting(const char* k) const
+Value InventoryController::setting(const StringSetting& k) const
 {
-    return m_s.settings ? m_s.settings->value(key(k)) : Value();
+    return m_s.settings ? m_s.settings->value(k.name()) : Value();
 }
 
 void InventoryController::beep()
@@ -229,8 +230,8 @@ QDate InventoryController::itemDate() const
 
 QString InventoryController::ageText(const Value& date) const
 {
-    return inventory::ageText(date, Date::now().toDateTime(), setting("locYear").displayText(),
-                              setting("locYears").displayText());
+    return inventory::ageText(date, Date::now().toDateTime(), setting(settingkeys::locYear).displayText(),
+                              setting(settingkeys::locYears).displayText());
 }
 
 QString InventoryController::amountText(const Value& value) const
@@ -272,7 +273,7 @@ void InventoryController::printInventory()
 void InventoryController::exportInventory()
 {
     const RecordList items = m_ctl.inventoryController ? m_ctl.inventoryController->arrangedObjects() : RecordList();
-    exportLedgerCsv(m_s, inventory::csvText(items, m_locale), inventory::csvFileName(setting("prefsCompany").displayText()));
+    exportLedgerCsv(m_s, inventory::csvText(items, m_locale), inventory::csvFileName(setting(settingkeys::company).displayText()));
 }
 
 } // namespace selvano

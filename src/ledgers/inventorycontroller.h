@@ -15,6 +15,7 @@
 // beeps without one and changes nothing.
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
+#include "platform/settingkey.h"
 
 #include <QDate>
 #include <QLocale>
@@ -101,7 +102,7 @@ signals:
     void sheetChanged();
 
 private:
-    Value setting(const char* key) const;
+    Value setting(const StringSetting& key) const; // a label or text as stored
     void beep();
     void setSheet(Sheet sheet);
     void endSheet(bool keepItem);

@@ -6,6 +6,7 @@
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/log.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "vat/numberformat.h"
 
@@ -114,18 +115,18 @@ void KassenbuchController::setSheet(Sheet sheet)
     emit sheetChanged();
 }
 
-Value KassenbuchController::sheetValue(const char* k) const
+Value KassenbuchController::sheetValue(const ValueSetting& k) const
 {
-    return m_s.settings ? m_s.settings->value(key(k)) : Value();
+    return m_s.settings ? m_s.settings->get(k) : Value();
 }
 
-void KassenbuchController::setSheetValue(const char* k, const Value& value)
+void KassenbuchController::setSheetValue(const ValueSetting& k, const Value& value)
 {
     if (m_s.settings)
-        m_s.settings->setValue(key(k), value);
+        m_s.settings->set(k, value);
 }
 
-std::optional<float> KassenbuchController::typedAmount(const char* k) const
+std::optional<float> KassenbuchController::typedAmount(const ValueSetting& k) const
 {
     const Value v = sheetValue(k);
     if (v.isString())
@@ -209,8 +210,8 @@ bool KassenbuchController::checkPossibillity()
     const auto text = [](const std::function<QString()>& field, const RecordPtr& e, const char* fallback) {
         return field ? field() : e->text(key(fallback));
     };
-    setSheetValue(kCopyTitleKey, Value::string(text(m_entryFields.title, entry, "title")));
-    setSheetValue(kCopyVoucherKey, Value::string(text(m_entryFields.voucher, entry, "misc1")));
+    setSheetValue(settingkeys::cashBookCopyTitle, Value::string(text(m_entryFields.title, entry, "title")));
+    setSheetValue(settingkeys::cashBookCopyVoucher, Value::string(text(m_entryFields.voucher, entry, "misc1")));
     setSheet(Sheet::CopyItem);
     return true;
 }
@@ -243,8 +244,8 @@ bool KassenbuchController::addCashBookItem()
         m_ctl.itemsController->objectDidChange(entry);
 
     const RecordPtr line = Record::create(RecordType::CashBookItem);
-    line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(kCopyTitleKey).displayText()));
-    line->setValue(key(cashbook::kVoucher), Value::string(sheetValue(kCopyVoucherKey).displayText()));
+    line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(settingkeys::cashBookCopyTitle).displayText()));
+    line->setValue(key(cashbook::kVoucher), Value::string(sheetValue(settingkeys::cashBookCopyVoucher).displayText()));
     line->setValue(key(cashbook::kTaxRate), entry->value(QStringLiteral("taxPerecent")));
     line->setValue(key(cashbook::kAccount), Value::string(m_entryFields.account ? m_entryFields.account()
                                                                                 : entry->text(QStringLiteral("accountNumber"))));
@@ -283,7 +284,7 @@ void KassenbuchController::openBareinzahlung()
             m_s.alerts->beep();
         return;
     }
-    setSheetValue(kDepositAmountKey, Value::string(QString()));
+    setSheetValue(settingkeys::depositAmount, Value::string(QString()));
     setSheet(Sheet::Deposit);
 }
 
@@ -298,14 +299,14 @@ bool KassenbuchController::addBareinzahlung()
             m_s.alerts->beep();
         return false;
     }
-    const std::optional<float> amount = typedAmount(kDepositAmountKey);
+    const std::optional<float> amount = typedAmount(settingkeys::depositAmount);
     if (!amount || !(*amount > 0.0f)) {
         showError(kDepositRefused);
         return false;
     }
     const RecordPtr line = Record::create(RecordType::CashBookItem);
     line->setValue(key(cashbook::kNumber), Value::int32(cashbook::nextNumber(book->records(kItems))));
-    line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(kDepositTextKey).displayText()));
+    line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(settingkeys::depositText).displayText()));
     line->setValue(key(cashbook::kReceipt), Value::float32(*amount));
     line->setValue(QStringLiteral("image"), Value::image(kReceiptImage));
     const float after = cashbook::balanceAfter(book->floatValue(key(cashbook::kBalance)), double(*amount));
@@ -333,9 +334,9 @@ void KassenbuchController::addCashBook()
             m_s.alerts->beep();
         return;
     }
-    setSheetValue(kCarryOverKey, Value::boolean(false));
-    setSheetValue(kCarryOverAmountKey, Value::string(QString()));
-    setSheetValue(kCarryOverTextKey, Value::string(QString()));
+    setSheetValue(settingkeys::carryOver, Value::boolean(false));
+    setSheetValue(settingkeys::carryOverAmount, Value::string(QString()));
+    setSheetValue(settingkeys::carryOverText, Value::string(QString()));
     // The pop-up starts at the year selected in the main window.
     const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
     const QStringList years = yearTitles();
@@ -352,10 +353,10 @@ bool KassenbuchController::closeAddCashBook()
             m_s.alerts->beep();
         return false;
     }
-    const bool carryOver = sheetValue(kCarryOverKey).toBool();
+    const bool carryOver = sheetValue(settingkeys::carryOver).toBool();
     float carried = 0.0f;
     if (carryOver) {
-        const std::optional<float> amount = typedAmount(kCarryOverAmountKey);
+        const std::optional<float> amount = typedAmount(settingkeys::carryOverAmount);
         if (!amount || *amount < 0.0f) {
             showError(kCarryOverRefused);
             return false;
@@ -376,7 +377,7 @@ bool KassenbuchController::closeAddCashBook()
         const RecordPtr line = Record::create(RecordType::CashBookItem);
         line->setValue(key(cashbook::kReceipt), Value::float32(carried));
         line->setValue(key(cashbook::kBalance), Value::float32(carried));
-        line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(kCarryOverTextKey).displayText()));
+        line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(settingkeys::carryOverText).displayText()));
         line->setValue(key(cashbook::kNumber), Value::int32(1));
         line->setValue(QStringLiteral("image"), Value::image(kReceiptImage));
         addLine(book, line);

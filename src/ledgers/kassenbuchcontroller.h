@@ -15,6 +15,7 @@
 // a deleted receipt; a command that needs a selection beeps without one.
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
+#include "platform/settingkey.h"
 
 #include <QColor>
 #include <QLocale>
@@ -30,14 +31,6 @@ namespace selvano {
 
 class PrintPanel;
 
-// Settings the sheets edit.
-inline constexpr const char* kCopyTitleKey = "prefsAddCashBookItemTitle";
-inline constexpr const char* kCopyVoucherKey = "prefsAddCashBookItemBeleg";
-inline constexpr const char* kDepositTextKey = "prefsKasseneinlageBezeichnung";
-inline constexpr const char* kDepositAmountKey = "prefsKasseneinlageSumme";
-inline constexpr const char* kCarryOverKey = "prefsUebertragKassenbuch";
-inline constexpr const char* kCarryOverAmountKey = "prefsUebertragKassenbuchSumme";
-inline constexpr const char* kCarryOverTextKey = "prefsUebertragKassenbuchBezeichnung";
 
 class KassenbuchController : public QObject {
     Q_OBJECT
@@ -114,9 +107,10 @@ public:
     // The selected cash book's balance as the window shows it (empty without one).
     QString balanceText() const;
 
-    // The settings the sheets edit (the keys above).
-    Value sheetValue(const char* key) const;
-    void setSheetValue(const char* key, const Value& value);
+    // The settings the sheets edit (settingkeys::cashBookCopyTitle and the
+    // other cash-book keys), as the fields left them.
+    Value sheetValue(const ValueSetting& key) const;
+    void setSheetValue(const ValueSetting& key, const Value& value);
 
     // The cash-line colour rule, for the lines list.
     static QColor lineColor(const Record& line);
@@ -136,7 +130,7 @@ private:
     void addLine(const RecordPtr& cashBook, const RecordPtr& line);
     void setBalance(const RecordPtr& cashBook, float balance);
     void setSheet(Sheet sheet);
-    std::optional<float> typedAmount(const char* key) const;
+    std::optional<float> typedAmount(const ValueSetting& key) const;
 
     Services m_s;
     SharedControllers m_ctl;

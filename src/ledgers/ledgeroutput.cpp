@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/panels.h"
+#include "platform/settingkeys.h"
 #include "platform/textcodec.h"
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
@@ -27,15 +28,15 @@ const QString kWriteFailedMessage = QStringLiteral("The file \"%1\" could not be
 LedgerPageHead ledgerPageHead(const SettingReader& setting, const QString& letterhead, const QDate& today,
                               const QLocale& locale)
 {
-    const auto text = [&setting](const char* key) {
-        return setting ? setting(QString::fromLatin1(key)).displayText() : QString();
+    const auto text = [&setting](const StringSetting& key) {
+        return setting ? setting(key.name()).displayText() : QString();
     };
     LedgerPageHead head;
     head.letterhead = letterhead;
-    head.company = text("prefsCompany");
-    head.taxNumberLabel = text("locTaxNumber");
-    head.taxNumber = text("prefsTaxID");
-    head.dateLabel = text("locDate");
+    head.company = text(settingkeys::company);
+    head.taxNumberLabel = text(settingkeys::locTaxNumber);
+    head.taxNumber = text(settingkeys::taxNumber);
+    head.dateLabel = text(settingkeys::locDate);
     head.today = mediumDateString(today, locale);
     return head;
 }
@@ -148,7 +149,7 @@ bool printLedgerPage(const LedgerPrintJob& job, const Services& services, PrintP
 {
     const PrintEnvironment environment = printEnvironmentFor(services);
     if (environment.setSetting)
-        environment.setSetting(QString::fromLatin1(kPrintFooterKey), Value::string(job.footer));
+        environment.setSetting(settingkeys::printFooter.name(), Value::string(job.footer));
     const QString path = environment.filePath(job.fileName);
     QDir().mkpath(environment.supportFolder);
     const Status written = writeFileAtomically(path, job.html.toUtf8());

@@ -9,6 +9,7 @@
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/plist.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -23,47 +24,49 @@ namespace {
 const QString kDatabaseFileName = QStringLiteral("brevalo.kxdb4");
 const QString kClients = QStringLiteral("clients");
 
-// The five remembered selections, in the order they are restored.
-const char* const kSelectionKeys[] = {"clientControllerSelectionIndex", "yearControllerSelectionIndex",
-                                      "listControllerSelectionIndex", "cashBookControllerSelectionIndex",
-                                      "cashBookItemsControllerSelectionIndex"};
 
 QString key(const char* k)
 {
     return QString::fromLatin1(k);
 }
 
-// Client key -> settings key of the current-client mirror, in the order written.
-const std::pair<const char*, const char*> kMirror[] = {
-    {"company", "prefsCompany"},
-    {"taxNumber", "prefsTaxID"},
-    {"elsterNumber", "prefsELSTERID"},
-    {"taxationKind", "prefsUseTaxesGlobal"},
-    {"datevConsultantNumber", "datevConsultantNumber"},
-    {"datevClientNumber", "datevClientNumber"},
-    {"currency", "prefsCurrency"},
-};
+// Client key -> setting of the current-client mirror, in the order written. The
+// mirror copies each value as the client holds it.
+const QList<std::pair<const char*, QString>>& mirroredKeys()
+{
+    using namespace settingkeys;
+    static const QList<std::pair<const char*, QString>> keys = {
+        {"company", company.name()},
+        {"taxNumber", taxNumber.name()},
+        {"elsterNumber", elsterNumber.name()},
+        {"taxationKind", taxationKind.name()},
+        {"datevConsultantNumber", datevConsultantNumber.name()},
+        {"datevClientNumber", datevClientNumber.name()},
+        {"currency", currency.name()},
+    };
+    return keys;
+}
 } // namespace
 
 void writeInterfaceFirstStartSettings(SettingsStore& s)
 {
-    if (s.boolValue(key("firstStartEver")))
+    if (s.get(settingkeys::firstStartEver))
         return;
-    s.setInteger(key("prefsCurrency"), 0);
-    s.setInteger(key("prefsUseTaxesGlobal"), 1);
-    s.setInteger(key("prefs1Rate"), 20);
-    s.setInteger(key("prefs2Rate"), 10);
-    s.setInteger(key("prefs3Rate"), 5);
-    s.setString(key("prefs1RateTitle"), QStringLiteral("Standard VAT"));
-    s.setString(key("prefs2RateTitle"), QStringLiteral("Reduced VAT"));
-    s.setString(key("prefs3RateTitle"), QStringLiteral("Third VAT"));
-    s.setBool(key("firstStartEver"), true);
+    s.setInteger(settingkeys::currency.name(), 0); // a number until the first client is mirrored
+    s.set(settingkeys::taxationKind, 1);
+    s.set(settingkeys::vatRate(1), Value::int64(20));
+    s.set(settingkeys::vatRate(2), Value::int64(10));
+    s.set(settingkeys::vatRate(3), Value::int64(5));
+    s.set(settingkeys::vatRateTitle(1), QStringLiteral("Standard VAT"));
+    s.set(settingkeys::vatRateTitle(2), QStringLiteral("Reduced VAT"));
+    s.set(settingkeys::vatRateTitle(3), QStringLiteral("Third VAT"));
+    s.set(settingkeys::firstStartEver, true);
 }
 
 QString databaseFolder(const SettingsStore& s, const Paths& paths)
 {
-    if (s.boolValue(key("useCustomLocation")))
-        return s.stringValue(key("customLocationPath")); // exactly as stored
+    if (s.get(settingkeys::useCustomLocation))
+        return s.get(settingkeys::customLocationPath); // exactly as stored
     return paths.supportFolder();
 }
 
@@ -73,28 +76,28 @@ SelvanoAppDelegate::SelvanoAppDelegate(const Services& services, const SharedCon
     returnFreeMemory(); // from now on large blocks come straight from the system
     SettingsStore& s = *m_s.settings;
     // One-time upgrade of the settings of older versions (and of a fresh installation).
-    if (!s.boolValue(key("updateTo4.0"))) {
-        s.setBool(key("prefsAlwaysShowWelcomeSheet"), false);
-        s.setBool(key("prefsAlwaysShowItemHelpDawer"), false);
-        s.setBool(key("prefsAlwaysShowYearHelpDawer"), false);
-        s.setBool(key("prefsAlwaysShowTabHelpDawer"), false);
-        s.setBool(key("prefsAlwaysShowVoranmeldungHelpDawer"), false);
-        s.setBool(key("prefsAlwaysShowReportsHelp"), true);
-        s.setInteger(key("selectedReportsIndex"), 0);
-        s.setInteger(key("prefsSelectedExportJournal"), 5);
-        s.setInteger(key("prefsSelectedExportTab"), 5);
-        s.setBool(key("prefsExportPrintWithList"), true);
-        s.setBool(key("prefsPrintCustomReportsWithItems"), true);
-        s.setString(key("prefsDefaultDATEVAccount"), QStringLiteral("1000"));
-        s.setBool(key("updateTo4.0"), true);
+    if (!s.get(settingkeys::updatedTo4)) {
+        s.set(settingkeys::alwaysShowWelcomeSheet, false);
+        s.set(settingkeys::alwaysShowItemHelpDrawer, false);
+        s.set(settingkeys::alwaysShowYearHelpDrawer, false);
+        s.set(settingkeys::alwaysShowTabHelpDrawer, false);
+        s.set(settingkeys::alwaysShowVoranmeldungHelpDrawer, false);
+        s.set(settingkeys::alwaysShowReportsHelp, true);
+        s.set(settingkeys::selectedReportsIndex, 0);
+        s.set(settingkeys::selectedYearExport, 5);
+        s.set(settingkeys::selectedTabExport, 5);
+        s.set(settingkeys::exportPrintWithList, true);
+        s.set(settingkeys::printCustomReportsWithItems, true);
+        s.set(settingkeys::defaultDatevAccount, QStringLiteral("1000"));
+        s.set(settingkeys::updatedTo4, true);
     }
     m_currentAccountID = QString();
     m_writer = std::make_unique<DatabaseWriter>(false);
     setClients(nullptr);
-    s.setBool(key("isSaveAllowed"), false);
-    s.setBool(key("allowWindow"), false);
-    s.setBool(key("isSelProAction"), false);
-    s.setString(key("importFilePath"), QString());
+    s.set(settingkeys::saveAllowed, false);
+    s.set(settingkeys::windowAllowed, false);
+    s.set(settingkeys::handOverPending, false);
+    s.set(settingkeys::importFilePath, QString());
     m_handOverFiles = std::make_unique<HandOverFiles>(m_s); // hand-over files
 
     // The mirror follows the client selection.
@@ -134,13 +137,13 @@ int SelvanoAppDelegate::alert(int style, const QString& title, const QString& me
 bool SelvanoAppDelegate::awakeFromNib()
 {
     SettingsStore& s = *m_s.settings;
-    s.setBool(key("allowWindow"), false);
+    s.set(settingkeys::windowAllowed, false);
     if (m_windows)
         m_windows->hideMainWindow();
     if (m_s.notifications)
         m_s.notifications->addObserver(QStringLiteral("SAVEDATANF"), this, [this] { saveDataToDisk(); });
 
-    if (!s.boolValue(key("veryFirstAlertDone"))) {
+    if (!s.get(settingkeys::veryFirstAlertDone)) {
         const int answer = alert(int(Alert::Style::Warning), loc(QStringLiteral("Sorry, But The Following Must Be Said")),
                                  loc(QStringLiteral("DisclaimerMessage")),
                                  {loc(QStringLiteral("Yes, I make my own mistakes")),
@@ -152,7 +155,7 @@ bool SelvanoAppDelegate::awakeFromNib()
             return false;
         }
         showDisclaimerAccepted();
-    } else if (!s.boolValue(key("isWelcomeerShown"))) {
+    } else if (!s.get(settingkeys::welcomerShown)) {
         // After the start's own windows (the welcome sheet at 0.4 s, the backup reminder at
         // 0.9 s): the panel never stands over an alert, and waits while one is open.
         m_s.scheduler->performAfterDelay(kSubscribePanelDelay, [this] {
@@ -160,7 +163,7 @@ bool SelvanoAppDelegate::awakeFromNib()
                 m_windows->showSubscribePanel();
         });
     }
-    if (s.boolValue(key("firstStepsDone")) && m_windows)
+    if (s.get(settingkeys::firstStepsDone) && m_windows)
         m_windows->setFirstStepsImage(QString());
     if (m_windows)
         m_windows->showMainWindow();
@@ -169,11 +172,11 @@ bool SelvanoAppDelegate::awakeFromNib()
 
     loadDataFromDisk();
     if (!m_folderMissingAtLoad && !m_databaseUnreadable)
-        s.setBool(key("isSaveAllowed"), true);
+        s.set(settingkeys::saveAllowed, true);
     restoreFourSelections();
 
-    if (s.boolValue(key("prefsMakeBackup"))) {
-        const QString backupPath = s.stringValue(key("prefsBackupPath"));
+    if (s.get(settingkeys::makeBackup)) {
+        const QString backupPath = s.get(settingkeys::backupPath);
         if (!backupPath.isEmpty() && QFileInfo(backupPath).isDir()) {
             if (m_backupRunner)
                 m_backupRunner();
@@ -185,14 +188,14 @@ bool SelvanoAppDelegate::awakeFromNib()
                   {QStringLiteral("OK")});
         }
     }
-    if (!s.boolValue(key("5StartEver")))
+    if (!s.get(settingkeys::fifthStartEver))
         firstStart();
-    if (!s.boolValue(key("firstPrefsLoaded"))) {
+    if (!s.get(settingkeys::firstPrefsLoaded)) {
         loadLocs();
         loadFirstChart();
-        s.setInteger(key("prefsTabSortOrder"), 0);
-        s.setBool(key("prefsPrintUnshortened"), true);
-        s.setBool(key("firstPrefsLoaded"), true);
+        s.set(settingkeys::tabSortOrder, 0);
+        s.set(settingkeys::printUnshortened, true);
+        s.set(settingkeys::firstPrefsLoaded, true);
     }
     return true;
 }
@@ -206,27 +209,28 @@ void SelvanoAppDelegate::showDisclaimerAccepted()
     const QString source = m_s.paths->resourcePath(QStringLiteral("Planmacher.mdb"));
     if (!QFile::exists(target) && !source.isEmpty())
         QFile::copy(source, target);
-    m_s.settings->setBool(key("veryFirstAlertDone"), true);
+    m_s.settings->set(settingkeys::veryFirstAlertDone, true);
 }
 
 void SelvanoAppDelegate::firstStart()
 {
     SettingsStore& s = *m_s.settings;
-    for (const char* k : {"prefsAlwaysShowItemHelpDawer", "prefsAlwaysShowYearHelpDawer", "prefsAlwaysShowTabHelpDawer",
-                          "prefsAlwaysShowVoranmeldungHelpDawer", "prefsAlwaysShowJournalHelpDawer", "prefsAlwaysShowPrefsHelpDawer"})
-        s.setBool(key(k), true);
-    s.setInteger(key("prefsSelectedExportJournal"), 2);
-    s.setInteger(key("prefsSelectedExportTab"), 2);
-    s.setBool(key("prefsExportPrintWithList"), true);
-    s.setInteger(key("prefsTabSortOrder"), 0);
-    s.setBool(key("prefsPrintUnshortened"), true);
+    for (const BoolSetting* k : {&settingkeys::alwaysShowItemHelpDrawer, &settingkeys::alwaysShowYearHelpDrawer,
+                                 &settingkeys::alwaysShowTabHelpDrawer, &settingkeys::alwaysShowVoranmeldungHelpDrawer,
+                                 &settingkeys::alwaysShowJournalHelpDrawer, &settingkeys::alwaysShowPrefsHelpDrawer})
+        s.set(*k, true);
+    s.set(settingkeys::selectedYearExport, 2);
+    s.set(settingkeys::selectedTabExport, 2);
+    s.set(settingkeys::exportPrintWithList, true);
+    s.set(settingkeys::tabSortOrder, 0);
+    s.set(settingkeys::printUnshortened, true);
     const QString docs = m_s.paths->mapPlatformPath(QStringLiteral("~/Library/Application Support/brevalo/Documents/"));
     const QString backup = m_s.paths->mapPlatformPath(QStringLiteral("~/Documents/Selvano/Backup/"));
     QDir().mkpath(docs);
     QDir().mkpath(backup);
-    s.setString(key("prefsBackupPath"), backup);
-    s.setString(key("prefsDocPath"), docs);
-    s.setBool(key("5StartEver"), true);
+    s.set(settingkeys::backupPath, backup);
+    s.set(settingkeys::attachmentsPath, docs);
+    s.set(settingkeys::fifthStartEver, true);
 }
 
 void SelvanoAppDelegate::loadLocs()
@@ -334,9 +338,9 @@ void SelvanoAppDelegate::changeCurrentClient()
 void SelvanoAppDelegate::setCurrentClientToPrefs()
 {
     const RecordPtr client = currentClient();
-    for (const auto& [clientKey, settingsKey] : kMirror) {
+    for (const auto& [clientKey, setting] : mirroredKeys()) {
         const Value v = client ? client->value(key(clientKey)) : Value();
-        m_s.settings->setValue(key(settingsKey), v); // an absent value removes the setting
+        m_s.settings->setValue(setting, v); // an absent value removes the setting
     }
     m_s.settings->synchronize();
 }
@@ -348,13 +352,13 @@ QString SelvanoAppDelegate::pathForDataFile(bool* folderMissing)
     SettingsStore& s = *m_s.settings;
     // A folder of the user's own is used exactly as stored and never created.
     const QString folder = databaseFolder(s, *m_s.paths);
-    if (!s.boolValue(key("useCustomLocation")))
+    if (!s.get(settingkeys::useCustomLocation))
         QDir().mkpath(folder);
-    s.setString(key("defaultDataFolder"), folder);
+    s.set(settingkeys::defaultDataFolder, folder);
     const QString path = QDir(folder).filePath(kDatabaseFileName);
     const bool missing = folder.isEmpty() || !QFileInfo(folder).isDir();
     if (missing) {
-        s.setBool(key("isSaveAllowed"), false);
+        s.set(settingkeys::saveAllowed, false);
         if (m_s.log)
             m_s.log->line(QStringLiteral("data folder missing: ") + folder);
         const QString message = loc(QStringLiteral("THE DATABASE PATH IS NOT ACCESSIBLE/WRITABLE! PLEASE EXPORT THE DATABASE BY HAND TO BE SAFE AND CHECK YOUR SETTINGS!"));
@@ -363,18 +367,18 @@ QString SelvanoAppDelegate::pathForDataFile(bool* folderMissing)
     }
     if (folderMissing)
         *folderMissing = missing;
-    s.setString(key("defaultDataPath"), path);
+    s.set(settingkeys::defaultDataPath, path);
     return path;
 }
 
-void SelvanoAppDelegate::storeSelection(ArrayController* controller, const QString& k)
+void SelvanoAppDelegate::storeSelection(ArrayController* controller, const IntSetting& k)
 {
-    m_s.settings->setInteger(k, qint64(controller->selectionIndex()));
+    m_s.settings->set(k, qint64(controller->selectionIndex()));
 }
 
-void SelvanoAppDelegate::restoreSelection(ArrayController* controller, const QString& k)
+void SelvanoAppDelegate::restoreSelection(ArrayController* controller, const IntSetting& k)
 {
-    const qint64 index = m_s.settings->integerValue(k);
+    const qint64 index = m_s.settings->get(k);
     if (index < 0 || quint64(index) == quint64(kNotFound))
         controller->setSelectionIndexes({});
     else
@@ -383,18 +387,18 @@ void SelvanoAppDelegate::restoreSelection(ArrayController* controller, const QSt
 
 void SelvanoAppDelegate::storeFourSelections()
 {
-    storeSelection(m_ctl.yearController, key(kSelectionKeys[1]));
-    storeSelection(m_ctl.listController, key(kSelectionKeys[2]));
-    storeSelection(m_ctl.cashBookController, key(kSelectionKeys[3]));
-    storeSelection(m_ctl.cashBookItemsController, key(kSelectionKeys[4]));
+    storeSelection(m_ctl.yearController, settingkeys::yearSelection);
+    storeSelection(m_ctl.listController, settingkeys::tabSelection);
+    storeSelection(m_ctl.cashBookController, settingkeys::cashBookSelection);
+    storeSelection(m_ctl.cashBookItemsController, settingkeys::cashBookLineSelection);
 }
 
 void SelvanoAppDelegate::restoreFourSelections()
 {
-    restoreSelection(m_ctl.yearController, key(kSelectionKeys[1]));
-    restoreSelection(m_ctl.listController, key(kSelectionKeys[2]));
-    restoreSelection(m_ctl.cashBookController, key(kSelectionKeys[3]));
-    restoreSelection(m_ctl.cashBookItemsController, key(kSelectionKeys[4]));
+    restoreSelection(m_ctl.yearController, settingkeys::yearSelection);
+    restoreSelection(m_ctl.listController, settingkeys::tabSelection);
+    restoreSelection(m_ctl.cashBookController, settingkeys::cashBookSelection);
+    restoreSelection(m_ctl.cashBookItemsController, settingkeys::cashBookLineSelection);
 }
 
 void SelvanoAppDelegate::setSavesInBackground(bool on)
@@ -420,14 +424,14 @@ void SelvanoAppDelegate::saveDataToDisk()
 void SelvanoAppDelegate::writeDatabaseFile()
 {
     SettingsStore& s = *m_s.settings;
-    s.setInteger(key("backupAlertInt"), qint32(s.integerValue(key("backupAlertInt")) + 1));
+    s.set(settingkeys::backupAlertCount, qint32(s.get(settingkeys::backupAlertCount) + 1));
     // A database that could not be read is never replaced in this run.
-    if (!s.boolValue(key("isSaveAllowed")) || m_databaseUnreadable)
+    if (!s.get(settingkeys::saveAllowed) || m_databaseUnreadable)
         return;
-    storeSelection(m_ctl.clientController, key(kSelectionKeys[0]));
+    storeSelection(m_ctl.clientController, settingkeys::clientSelection);
     storeFourSelections();
     const QString path = pathForDataFile();
-    if (!s.boolValue(key("isSaveAllowed")))
+    if (!s.get(settingkeys::saveAllowed))
         return;
     // Another Selvano has the database of this folder open: writing would erase its work.
     const QString folder = QFileInfo(path).absolutePath();
@@ -476,7 +480,7 @@ void SelvanoAppDelegate::writeFinished(const DatabaseWriter::Outcome& o)
                           QStringLiteral("\n") + o.status.error);
     }
     const QString heldBack = std::exchange(m_heldBackPath, QString());
-    if (!heldBack.isEmpty() && m_s.settings->boolValue(key("isSaveAllowed")) && !m_databaseUnreadable)
+    if (!heldBack.isEmpty() && m_s.settings->get(settingkeys::saveAllowed) && !m_databaseUnreadable)
         startWrite(heldBack);
 }
 
@@ -511,7 +515,7 @@ void SelvanoAppDelegate::reportUnreadableDatabase(const QString& path, const QSt
 {
     m_databaseUnreadable = true;
     m_unreadablePath = path;
-    m_s.settings->setBool(key("isSaveAllowed"), false);
+    m_s.settings->set(settingkeys::saveAllowed, false);
     if (m_s.log)
         m_s.log->line(QStringLiteral("database unreadable: ") + why);
     // The reader's technical reason is in the log line above, not in the user's language.
@@ -549,7 +553,7 @@ Result<QString> SelvanoAppDelegate::setAsideUnreadableDatabase()
     m_unreadablePath.clear();
     m_savingOffMessage.clear();
     if (!m_folderMissingAtLoad) {
-        m_s.settings->setBool(key("isSaveAllowed"), true);
+        m_s.settings->set(settingkeys::saveAllowed, true);
         if (m_windows)
             m_windows->showSavingOn();
     }
@@ -589,7 +593,7 @@ void SelvanoAppDelegate::startReadingDatabase()
 {
     SettingsStore& s = *m_s.settings;
     // Only the load of a set-up database reads the file; the first-run set-up does it its own way.
-    if (m_readAhead.valid() || !s.boolValue(key("isClientSetupDone")))
+    if (m_readAhead.valid() || !s.get(settingkeys::clientSetupDone))
         return;
     // The path as pathForDataFile() works it out, without its alert, folder or settings.
     const QString folder = databaseFolder(s, *m_s.paths);
@@ -670,14 +674,14 @@ void SelvanoAppDelegate::loadDataFromDisk()
 {
     SettingsStore& s = *m_s.settings;
     m_folderMissingAtLoad = false;
-    if (!s.boolValue(key("isClientSetupDone"))) {
+    if (!s.get(settingkeys::clientSetupDone)) {
         doTheMigration();
         return;
     }
     const QString path = pathForDataFile(&m_folderMissingAtLoad);
     if (!m_folderMissingAtLoad)
         readDatabaseFile(path);
-    const qint64 count = s.integerValue(key("backupAlertInt"));
+    const qint64 count = s.get(settingkeys::backupAlertCount);
     if (count == 5 || count == 12)
         m_s.scheduler->performAfterDelay(0.9, [this] { backupAlert(); });
     m_s.scheduler->performAfterDelay(0.1, [this] { setSelection(); });
@@ -687,13 +691,13 @@ void SelvanoAppDelegate::doTheMigration()
 {
     SettingsStore& s = *m_s.settings;
     QString folder;
-    if (s.boolValue(key("useCustomLocation"))) {
-        folder = s.stringValue(key("customLocationPath"));
+    if (s.get(settingkeys::useCustomLocation)) {
+        folder = s.get(settingkeys::customLocationPath);
     } else {
         folder = m_s.paths->supportFolder();
         QDir().mkpath(folder);
     }
-    s.setString(key("defaultDataFolder"), folder);
+    s.set(settingkeys::defaultDataFolder, folder);
     const QString path = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QStringLiteral("/")) + kDatabaseFileName;
     if (QFileInfo::exists(path)) {
         if (m_s.log)
@@ -714,19 +718,19 @@ void SelvanoAppDelegate::setDelayedSelectionIndex()
         m_ctl.yearController->setSelectionIndex(years - 1);
     else
         m_ctl.yearController->setSelectionIndexes({});
-    m_s.settings->setBool(key("isClientSetupDone"), true);
+    m_s.settings->set(settingkeys::clientSetupDone, true);
     if (!m_databaseUnreadable)
-        m_s.settings->setBool(key("isSaveAllowed"), true);
+        m_s.settings->set(settingkeys::saveAllowed, true);
     saveDataToDisk();
 }
 
 void SelvanoAppDelegate::setSelection()
 {
-    restoreSelection(m_ctl.clientController, key(kSelectionKeys[0]));
-    restoreSelection(m_ctl.yearController, key(kSelectionKeys[1]));
-    restoreSelection(m_ctl.listController, key(kSelectionKeys[2]));
-    restoreSelection(m_ctl.cashBookController, key(kSelectionKeys[3]));
-    restoreSelection(m_ctl.cashBookItemsController, key(kSelectionKeys[4]));
+    restoreSelection(m_ctl.clientController, settingkeys::clientSelection);
+    restoreSelection(m_ctl.yearController, settingkeys::yearSelection);
+    restoreSelection(m_ctl.listController, settingkeys::tabSelection);
+    restoreSelection(m_ctl.cashBookController, settingkeys::cashBookSelection);
+    restoreSelection(m_ctl.cashBookItemsController, settingkeys::cashBookLineSelection);
     // An unreadable database gets no stand-in client: nothing must look like the user's data.
     if (m_ctl.clientController->arrangedCount() == 0 && !m_databaseUnreadable) {
         if (m_s.log)
@@ -752,7 +756,7 @@ void SelvanoAppDelegate::save()
 void SelvanoAppDelegate::restart()
 {
     // Several-users mode is not offered, so no other user can be chosen: save and relaunch.
-    m_s.settings->setBool(key("allowWindow"), false);
+    m_s.settings->set(settingkeys::windowAllowed, false);
     storeFourSelections();
     waitForSave(); // a save that runs ends first; then what changed since is saved
     saveDataToDisk();
@@ -765,7 +769,7 @@ void SelvanoAppDelegate::restart()
 
 void SelvanoAppDelegate::applicationDidBecomeActive()
 {
-    if (m_windows && !m_windows->isMainWindowVisible() && m_s.settings->boolValue(key("allowWindow")))
+    if (m_windows && !m_windows->isMainWindowVisible() && m_s.settings->get(settingkeys::windowAllowed))
         m_windows->showMainWindow();
 }
 
@@ -779,7 +783,7 @@ void SelvanoAppDelegate::applicationWillTerminate()
 {
     if (m_autosaveTimer)
         m_autosaveTimer->stop();
-    m_s.settings->setBool(key("allowWindow"), false);
+    m_s.settings->set(settingkeys::windowAllowed, false);
     storeFourSelections();
     waitForSave(); // a save that runs ends first; then what changed since is saved
     saveDataToDisk();
@@ -793,8 +797,8 @@ void SelvanoAppDelegate::applicationDidUpdate()
     if (!m_windows)
         return;
     SettingsStore& s = *m_s.settings;
-    if (!s.boolValue(key("firstStepsDone"))) {
-        switch (s.integerValue(key("jaImage"))) {
+    if (!s.get(settingkeys::firstStepsDone)) {
+        switch (s.get(settingkeys::firstStepsImage)) {
         case 2: m_windows->setFirstStepsImage(QStringLiteral("ja2")); break;
         case 3: m_windows->setFirstStepsImage(QStringLiteral("ja3")); break;
         case 4: m_windows->setFirstStepsImage(QStringLiteral("ja4")); break;

@@ -12,6 +12,7 @@
 #include "platform/mainloop.h"
 #include "platform/result.h"
 #include "platform/services.h"
+#include "platform/settingkey.h"
 
 #include <QColor>
 #include <QObject>
@@ -174,8 +175,8 @@ public:
     // ---- end hand-over files ----
 
 private:
-    void restoreSelection(ArrayController* controller, const QString& key);
-    void storeSelection(ArrayController* controller, const QString& key);
+    void restoreSelection(ArrayController* controller, const IntSetting& key);
+    void storeSelection(ArrayController* controller, const IntSetting& key);
     void storeFourSelections();
     void restoreFourSelections();
     void addNewCompanyClient();

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/panels.h"
 #include "platform/paths.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "platform/workspace.h"
@@ -49,9 +50,9 @@ QString quotedCell(QString text)
 void configurePlanmacherLaunch(QtWorkspace& workspace, SettingsStore& settings)
 {
     const QString id = QString::fromLatin1(kPlanmacherApplicationId);
-    const QString key = QString::fromLatin1(kPlanmacherCommandKey);
-    auto apply = [&workspace, &settings, id, key] {
-        workspace.setLaunchCommand(id, planmacherLaunchCommand(settings.stringValue(key)));
+    const QString& key = settingkeys::planmacherCommand.name();
+    auto apply = [&workspace, &settings, id] {
+        workspace.setLaunchCommand(id, planmacherLaunchCommand(settings.get(settingkeys::planmacherCommand)));
     };
     apply();
     QObject::connect(&settings, &SettingsStore::changed, &settings, [apply, key](const QString& changed) {
@@ -215,7 +216,7 @@ void ChartsOfAccounts::exportAccountsCSV()
     o.title = s("Export CSV");
     o.requiredExtension = QStringLiteral("csv");
     o.canCreateDirectories = true;
-    o.proposedName = s("Chart of Accounts %1").arg(m_s.settings->stringValue(QStringLiteral("prefsCompany")));
+    o.proposedName = s("Chart of Accounts %1").arg(m_s.settings->get(settingkeys::company));
     const auto path = m_s.panels->runSave(o);
     if (!path)
         return;

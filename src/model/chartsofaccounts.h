@@ -26,10 +26,10 @@ namespace selvano {
 class QtWorkspace;
 class SettingsStore;
 
-// The workspace identifier the chart editor starts by, and the setting holding
-// its command line ("planmacher" or "/opt/planmacher/bin/planmacher --chart").
+// The workspace identifier the chart editor starts by; its command line
+// ("planmacher" or "/opt/planmacher/bin/planmacher --chart") is the setting
+// settingkeys::planmacherCommand.
 inline constexpr const char* kPlanmacherApplicationId = "Planmacher";
-inline constexpr const char* kPlanmacherCommandKey = "planmacherCommand";
 // Sets the workspace's command for the chart editor from the setting, and again when it changes.
 void configurePlanmacherLaunch(QtWorkspace& workspace, SettingsStore& settings);
 

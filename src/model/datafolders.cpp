@@ -4,6 +4,7 @@
 #include "platform/localization.h"
 #include "platform/panels.h"
 #include "platform/paths.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -12,11 +13,6 @@
 namespace selvano {
 
 namespace {
-
-const QString kCustomLocationPath = QStringLiteral("customLocationPath");
-const QString kUseCustomLocation = QStringLiteral("useCustomLocation");
-const QString kBackupPath = QStringLiteral("prefsBackupPath");
-const QString kDocPath = QStringLiteral("prefsDocPath");
 
 const QString kDatabaseIsBackup = QStringLiteral("The path to your database can't be identical to the backup path.");
 const QString kDatabaseIsAttachments = QStringLiteral("The path to your database can't be identical to the path to your attachments.");
@@ -83,17 +79,17 @@ void DataFolders::setLibraryPath()
     const QString folder = chooseFolder(QStringLiteral("Choose the folder for your database"));
     if (folder.isEmpty())
         return;
-    const QString conflict = sameFolder(folder, s.stringValue(kBackupPath))  ? kDatabaseIsBackup
-                             : sameFolder(folder, s.stringValue(kDocPath)) ? kDatabaseIsAttachments
+    const QString conflict = sameFolder(folder, s.get(settingkeys::backupPath))  ? kDatabaseIsBackup
+                             : sameFolder(folder, s.get(settingkeys::attachmentsPath)) ? kDatabaseIsAttachments
                                                                            : QString();
     if (!conflict.isEmpty()) {
         refuse(conflict);
-        s.setString(kCustomLocationPath, QString());
-        s.setBool(kUseCustomLocation, false);
+        s.set(settingkeys::customLocationPath, QString());
+        s.set(settingkeys::useCustomLocation, false);
         return;
     }
     // Another folder that already holds a database: the next save would replace it with the one in memory.
-    const QString current = s.boolValue(kUseCustomLocation) ? s.stringValue(kCustomLocationPath) : m_s.paths->supportFolder();
+    const QString current = s.get(settingkeys::useCustomLocation) ? s.get(settingkeys::customLocationPath) : m_s.paths->supportFolder();
     if (!sameFolder(folder, current) && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("brevalo.kxdb4")))) {
         Alert ask;
         ask.style = Alert::Style::Warning;
@@ -106,14 +102,14 @@ void DataFolders::setLibraryPath()
         if (m_s.alerts->runModal(ask) != kAlertAlternate)
             return;
     }
-    s.setString(kCustomLocationPath, folder);
+    s.set(settingkeys::customLocationPath, folder);
 }
 
 void DataFolders::setUseCustomLocation(bool on)
 {
     SettingsStore& s = *m_s.settings;
     const auto usable = [&s] {
-        const QString folder = s.stringValue(kCustomLocationPath);
+        const QString folder = s.get(settingkeys::customLocationPath);
         return !folder.isEmpty() && QFileInfo(folder).isDir();
     };
     if (on && !usable()) {
@@ -122,7 +118,7 @@ void DataFolders::setUseCustomLocation(bool on)
         if (!usable())
             on = false;
     }
-    s.setBool(kUseCustomLocation, on);
+    s.set(settingkeys::useCustomLocation, on);
 }
 
 void DataFolders::setBackupPath()
@@ -131,16 +127,16 @@ void DataFolders::setBackupPath()
     const QString folder = chooseFolder(QStringLiteral("Choose the folder for your backups"));
     if (folder.isEmpty())
         return;
-    const QString conflict = sameFolder(folder, s.stringValue(kCustomLocationPath)) ? kDatabaseIsBackup
-                             : sameFolder(folder, s.stringValue(kDocPath))           ? kBackupIsAttachments
+    const QString conflict = sameFolder(folder, s.get(settingkeys::customLocationPath)) ? kDatabaseIsBackup
+                             : sameFolder(folder, s.get(settingkeys::attachmentsPath))           ? kBackupIsAttachments
                                                                                      : QString();
     if (!conflict.isEmpty()) {
         refuse(conflict);
-        s.setString(kBackupPath, QString());
-        s.setBool(QStringLiteral("prefsMakeBackup"), false);
+        s.set(settingkeys::backupPath, QString());
+        s.set(settingkeys::makeBackup, false);
         return;
     }
-    s.setString(kBackupPath, folder);
+    s.set(settingkeys::backupPath, folder);
 }
 
 void DataFolders::setDocumentsPath()
@@ -149,15 +145,15 @@ void DataFolders::setDocumentsPath()
     const QString folder = chooseFolder(QStringLiteral("Choose the folder for your attachments"));
     if (folder.isEmpty())
         return;
-    const QString conflict = sameFolder(folder, s.stringValue(kBackupPath))            ? kBackupIsAttachments
-                             : sameFolder(folder, s.stringValue(kCustomLocationPath)) ? kDatabaseIsAttachments
+    const QString conflict = sameFolder(folder, s.get(settingkeys::backupPath))            ? kBackupIsAttachments
+                             : sameFolder(folder, s.get(settingkeys::customLocationPath)) ? kDatabaseIsAttachments
                                                                                       : QString();
     if (!conflict.isEmpty()) {
         refuse(conflict);
-        s.setString(kDocPath, QString());
+        s.set(settingkeys::attachmentsPath, QString());
         return;
     }
-    s.setString(kDocPath, folder);
+    s.set(settingkeys::attachmentsPath, folder);
 }
 
 } // namespace selvano

@@ -4,6 +4,7 @@
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/mainloop.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QFileInfo>
@@ -59,23 +60,23 @@ bool HandOverFiles::openFile(const QString& path)
     for (const Kind& kind : kKinds) {
         if (extension != QLatin1String(kind.extension))
             continue;
-        if (!s.boolValue(key("isSetupDone"))) {
+        if (!s.get(settingkeys::setupDone)) {
             alert(loc(QStringLiteral("Error!")), loc(QString::fromLatin1(kind.notSetUpMessage)), QStringLiteral("OK"));
             return false;
         }
-        s.setBool(key("isSelProAction"), true);
-        s.setString(key("importFilePath"), path);
+        s.set(settingkeys::handOverPending, true);
+        s.set(settingkeys::importFilePath, path);
         if (m_s.log)
             m_s.log->line(QStringLiteral("hand-over file accepted: ") + path);
         const QString button = QString::fromLatin1(kind.button);
-        if (!s.boolValue(key("prefsUseMultipleAccounts"))) {
+        if (!s.get(settingkeys::useMultipleAccounts)) {
             m_waiting.push_back({path, button, m_s.scheduler->now() + kClickDelay});
             std::weak_ptr<int> alive = m_alive;
             m_s.scheduler->performAfterDelay(kClickDelay, [this, alive] {
                 if (alive.lock())
                     clickDue();
             });
-        } else if (s.boolValue(key("isSaveAllowed"))) {
+        } else if (s.get(settingkeys::saveAllowed)) {
             m_waiting.push_back({path, button, m_s.scheduler->now()});
             clickDue();
         }
@@ -83,8 +84,8 @@ bool HandOverFiles::openFile(const QString& path)
         return true;
     }
     // Any other file: whatever waits is cleared.
-    s.setBool(key("isSelProAction"), false);
-    s.setString(key("importFilePath"), QString());
+    s.set(settingkeys::handOverPending, false);
+    s.set(settingkeys::importFilePath, QString());
     m_waiting.clear();
     alert(loc(QStringLiteral("Hint!")),
           loc(QStringLiteral("In order to keep the integrity of the database, please make use of the \"File\" menu commands to import brevalo data.")),
@@ -112,8 +113,8 @@ void HandOverFiles::clickDue()
         }
         const Waiting next = m_waiting.front();
         m_waiting.pop_front();
-        s.setBool(key("isSelProAction"), true);
-        s.setString(key("importFilePath"), next.path);
+        s.set(settingkeys::handOverPending, true);
+        s.set(settingkeys::importFilePath, next.path);
         if (m_s.log)
             m_s.log->line(QStringLiteral("hand-over file to its import (%1): %2").arg(next.button, next.path));
         if (m_click)

@@ -5,6 +5,7 @@
 #include "platform/databaselock.h"
 #include "platform/localization.h"
 #include "platform/log.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 namespace selvano {
 
 namespace {
-
-const QString kBackupCount = QStringLiteral("backupCount");
 
 bool isSameOrInside(const QString& path, const QString& folder)
 {
@@ -95,8 +94,8 @@ BackupOutcome ZipBackup::run(const BackupSources& sources, SettingsStore& settin
         if (log)
             log->line(line);
     };
-    const QString backupFolder = settings.stringValue(QStringLiteral("prefsBackupPath"));
-    const QString attachmentsFolder = settings.stringValue(QStringLiteral("prefsDocPath"));
+    const QString backupFolder = settings.get(settingkeys::backupPath);
+    const QString attachmentsFolder = settings.get(settingkeys::attachmentsPath);
     if (backupFolder.isEmpty() || !QFileInfo(backupFolder).isDir()) {
         note(QStringLiteral("could not perform backup!"));
         outcome.failures << QStringLiteral("The backup folder \"%1\" does not exist.").arg(backupFolder);
@@ -106,7 +105,7 @@ BackupOutcome ZipBackup::run(const BackupSources& sources, SettingsStore& settin
     const QString attachmentsTarget = backupDir.filePath(attachmentsArchiveName());
 
     // The place in the rotation: 1 to 12 in turn, then 1 once more; any other count makes no database archive.
-    const qint64 count = settings.integerValue(kBackupCount);
+    const qint64 count = settings.get(settingkeys::backupCount);
     int slot = 0;
     qint64 next = 0;
     if (count >= 0 && count <= 11) {
@@ -167,7 +166,7 @@ BackupOutcome ZipBackup::run(const BackupSources& sources, SettingsStore& settin
 
     // The rotation moves on once the database archive is made (or none was due), whatever became of the attachments.
     if (databaseDone)
-        settings.setInteger(kBackupCount, next);
+        settings.set(settingkeys::backupCount, next);
     return outcome;
 }
 

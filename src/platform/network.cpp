@@ -1,5 +1,6 @@
 #include "platform/network.h"
 
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QHostAddress>
@@ -30,13 +31,13 @@ QString NetworkReply::describe() const
 
 QString serverBaseAddress(const SettingsStore* settings)
 {
-    const QString stored = settings ? settings->stringValue(kServerAddressKey).trimmed() : QString();
+    const QString stored = settings ? settings->get(settingkeys::serverAddress).trimmed() : QString();
     return stored.isEmpty() ? kServerAddressPlaceholder : stored;
 }
 
 bool isServerAddressSet(const SettingsStore* settings)
 {
-    const QString stored = settings ? settings->stringValue(kServerAddressKey).trimmed() : QString();
+    const QString stored = settings ? settings->get(settingkeys::serverAddress).trimmed() : QString();
     return !stored.isEmpty() && stored != kServerAddressPlaceholder;
 }
 

@@ -4,7 +4,7 @@
 // newsletter forms), sent asynchronously and answered on the main loop.
 //
 // Addresses: a request names a path ("/macpad/notes.txt") or a relative address,
-// resolved against the server's base address (the setting kServerAddressKey,
+// resolved against the server's base address (the setting settingkeys::serverAddress,
 // kServerAddressPlaceholder when unset), or a full address. Only https is sent,
 // and plain http only to a loopback address written as a number (127.0.0.1,
 // ::1; the tests' local server). Anything else, the placeholder included, is
@@ -31,9 +31,8 @@ namespace selvano {
 
 class SettingsStore;
 
-// The setting that holds the server's base address, and its default, which is
-// never contacted.
-inline const QString kServerAddressKey = QStringLiteral("selvanoServerAddress");
+// The default of the server's base address (settingkeys::serverAddress),
+// which is never contacted.
 inline const QString kServerAddressPlaceholder = QStringLiteral("https://server.selvano.invalid/");
 
 struct NetworkReply {

@@ -1,6 +1,7 @@
 #include "platform/scanner.h"
 
 #include "platform/imagecrop.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ namespace selvano {
 
 QString scannerProgram(const SettingsStore& settings)
 {
-    const QString program = settings.stringValue(QStringLiteral("scannerProgram")).trimmed();
+    const QString program = settings.get(settingkeys::scannerProgram).trimmed();
     return program.isEmpty() ? QStringLiteral("scanimage") : program;
 }
 

@@ -31,6 +31,7 @@
 // changed; not for registerDefaults() or load(). Every method may be called
 // from any thread.
 #include "platform/result.h"
+#include "platform/settingkey.h"
 #include "platform/value.h"
 
 #include <QMap>
@@ -89,6 +90,30 @@ public:
     void setArray(const QString& key, const Array& value) { setValue(key, Value::array(value)); }
     void setDict(const QString& key, const Dict& value) { setValue(key, Value::dict(value)); }
     void remove(const QString& key) { setValue(key, Value()); }
+
+    // Typed access through the keys of the table (platform/settingkeys.h).
+    bool get(const BoolSetting& key) const { return boolValue(key.name()); }
+    qint64 get(const IntSetting& key) const { return integerValue(key.name()); }
+    double get(const DoubleSetting& key) const { return doubleValue(key.name()); }
+    float get(const FloatSetting& key) const { return floatValue(key.name()); }
+    QString get(const StringSetting& key) const { return stringValue(key.name()); }
+    std::optional<Date> get(const DateSetting& key) const { return dateValue(key.name()); }
+    Array get(const ArraySetting& key) const { return arrayValue(key.name()); }
+    Dict get(const DictSetting& key) const { return dictValue(key.name()); }
+    Value get(const ValueSetting& key) const { return value(key.name()); }
+    void set(const BoolSetting& key, bool v) { setBool(key.name(), v); }
+    void set(const IntSetting& key, qint64 v) { setInteger(key.name(), v); }
+    void set(const DoubleSetting& key, double v) { setDouble(key.name(), v); }
+    void set(const FloatSetting& key, float v) { setFloat(key.name(), v); }
+    void set(const StringSetting& key, const QString& v) { setString(key.name(), v); }
+    void set(const DateSetting& key, Date v) { setDate(key.name(), v); }
+    void set(const ArraySetting& key, const Array& v) { setArray(key.name(), v); }
+    void set(const DictSetting& key, const Dict& v) { setDict(key.name(), v); }
+    void set(const ValueSetting& key, const Value& v) { setValue(key.name(), v); }
+    template <typename T>
+    bool contains(const Setting<T>& key) const { return contains(key.name()); }
+    template <typename T>
+    void remove(const Setting<T>& key) { remove(key.name()); }
 
     // Values that absent keys read as; kept in memory, never written.
     void registerDefaults(const Dict& defaults);

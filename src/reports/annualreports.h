@@ -8,7 +8,7 @@ namespace selvano {
 
 struct AnnualReport {
     int tag = 0;                 // 1 turnover, 2 overview, 3 taxes, 4 taxable income
-    const char* titleLabelKey;   // the report label of its title ("locTurnovers")
+    const StringSetting* titleLabel; // the report label of its title (settingkeys::locTurnovers)
     const char* previewTitle;    // the preview window's title, shown as it stands
     const char* exportSuffix;    // follows the year in the year export's name, as it stands
     // Builds the page; empty while the report is not available.

@@ -2,6 +2,7 @@
 
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
+#include "platform/settingkeys.h"
 
 #include <charconv>
 
@@ -41,24 +42,24 @@ QString fillFormat(const char16_t* format, const QStringList& args)
     return out;
 }
 
-QString settingText(const ChartPageInput& in, const char* key)
+QString settingText(const ChartPageInput& in, const StringSetting& key)
 {
-    return in.setting ? in.setting(QString::fromLatin1(key)).toString() : QString();
+    return in.setting ? in.setting(key.name()).toString() : QString();
 }
 
-bool settingFlag(const ChartPageInput& in, const char* key)
+bool settingFlag(const ChartPageInput& in, const BoolSetting& key)
 {
-    return in.setting && in.setting(QString::fromLatin1(key)).toBool();
+    return in.setting && in.setting(key.name()).toBool();
 }
 
-QString label(const ChartPageInput& in, const char* key)
+QString label(const ChartPageInput& in, const StringSetting& key)
 {
     return htmlEscaped(settingText(in, key));
 }
 
 QString currencyText(const ChartPageInput& in)
 {
-    return settingFlag(in, "prefsPrintCurrency") ? htmlEscaped(settingText(in, "prefsCurrency")) : QString();
+    return settingFlag(in, settingkeys::printCurrency) ? htmlEscaped(settingText(in, settingkeys::currency)) : QString();
 }
 
 } // namespace
@@ -76,13 +77,13 @@ QString stringFromNumberWithoutComma(float value)
 
 QString chartOpenItemsBlock(const ChartPageInput& in)
 {
-    if (!settingFlag(in, "showUnpaidOption"))
+    if (!settingFlag(in, settingkeys::showUnpaid))
         return QString();
     QString block = fillFormat(kOpenItemsFormat, {commaStringFromNumber(in.totals.openGross, in.locale),
                                                   commaStringFromNumber(in.totals.openNet, in.locale)});
-    block.replace(QLatin1String("%LOCWITHOUTTAXES%"), label(in, "locWithoutTaxes"));
-    block.replace(QLatin1String("%LOCWITHTAXES%"), label(in, "locWithTaxes"));
-    block.replace(QLatin1String("%LOCOPENITEMS%"), label(in, "locOpenItems"));
+    block.replace(QLatin1String("%LOCWITHOUTTAXES%"), label(in, settingkeys::locWithoutTaxes));
+    block.replace(QLatin1String("%LOCWITHTAXES%"), label(in, settingkeys::locWithTaxes));
+    block.replace(QLatin1String("%LOCOPENITEMS%"), label(in, settingkeys::locOpenItems));
     block.replace(QLatin1String("%CURRENCY%"), currencyText(in));
     return block;
 }
@@ -95,12 +96,12 @@ QString chartPage(const QString& templ, const ChartPageInput& in)
     const auto put = [&page](const char* placeholder, const QString& value) {
         page.replace(QLatin1String(placeholder), value);
     };
-    put("%LOCEXPENSES%", label(in, "locExpenses"));
-    put("%LOCPROCEEDS%", label(in, "locProceeds"));
-    put("%LOCBALANCE%", label(in, "locBalance"));
-    put("%LOCENTRIES%", label(in, "locEntries"));
-    put("%LOCWITHOUTTAXES%", label(in, "locWithoutTaxes"));
-    put("%LOCWITHTAXES%", label(in, "locWithTaxes"));
+    put("%LOCEXPENSES%", label(in, settingkeys::locExpenses));
+    put("%LOCPROCEEDS%", label(in, settingkeys::locProceeds));
+    put("%LOCBALANCE%", label(in, settingkeys::locBalance));
+    put("%LOCENTRIES%", label(in, settingkeys::locEntries));
+    put("%LOCWITHOUTTAXES%", label(in, settingkeys::locWithoutTaxes));
+    put("%LOCWITHTAXES%", label(in, settingkeys::locWithTaxes));
     put("%COUNT%", QString::number(qint64(in.count)));
     // The expenses are stored negative; the plain texts show them positive.
     put("%TOTALEXPENSEGROSS%", stringFromNumberWithoutComma(-t.expenseGross));

@@ -4,6 +4,7 @@
 #include "reports/customreport.h"
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
+#include "platform/settingkeys.h"
 
 #include <algorithm>
 
@@ -95,10 +96,14 @@ public:
     ReportPage build() const;
 
 private:
-    Value setting(const char* key) const { return m_in.setting ? m_in.setting(QString::fromLatin1(key)) : Value(); }
-    bool flag(const char* key) const { return setting(key).toBool(); }
-    QString raw(const char* key) const { return setting(key).toString(); }
-    QString label(const char* key) const { return htmlEscaped(raw(key)); }
+    template <typename T>
+    Value setting(const Setting<T>& key) const
+    {
+        return m_in.setting ? m_in.setting(key.name()) : Value();
+    }
+    bool flag(const BoolSetting& key) const { return setting(key).toBool(); }
+    QString raw(const StringSetting& key) const { return setting(key).toString(); }
+    QString label(const StringSetting& key) const { return htmlEscaped(raw(key)); }
     QString comma(float v) const { return commaStringFromNumber(double(v), m_locale); }
 
     QString entryRows(const QString& border) const;
@@ -109,12 +114,12 @@ private:
 
 QString Page::entryRows(const QString& border) const
 {
-    const QString company = label("prefsCompany");
+    const QString company = label(settingkeys::company);
     QString out = fillTemplate(
         kEntrySectionHead,
         {company, htmlEscaped(m_in.reportTitle), htmlEscaped(customReportPeriod(m_in.beginDate, m_in.endDate, m_locale)),
-         border, label("locNo"), label("locDate"), label("locDescription"), label("locNumber"), label("locReceipt"),
-         label("locCategory"), label("locAccount"), label("loc(net)"), label("locRate"), label("locAmount")});
+         border, label(settingkeys::locNo), label(settingkeys::locDate), label(settingkeys::locDescription), label(settingkeys::locNumber), label(settingkeys::locReceipt),
+         label(settingkeys::locCategory), label(settingkeys::locAccount), label(settingkeys::locNet), label(settingkeys::locRate), label(settingkeys::locAmount)});
 
     const RecordList rows = entriesNewestFirst(m_in.entries);
     out.reserve(out.size() + rows.size() * 1100);
@@ -150,40 +155,40 @@ QString Page::entryRows(const QString& border) const
 
 ReportPage Page::build() const
 {
-    const QString border = flag("prefsPrintBorder") ? QStringLiteral("1") : QStringLiteral("0");
-    const QString currency = flag("prefsPrintCurrency") ? htmlEscaped(raw("prefsCurrency")) : QString();
+    const QString border = flag(settingkeys::printBorder) ? QStringLiteral("1") : QStringLiteral("0");
+    const QString currency = flag(settingkeys::printCurrency) ? htmlEscaped(raw(settingkeys::currency)) : QString();
     const QString period = customReportPeriod(m_in.beginDate, m_in.endDate, m_locale);
     const QString reportDate = mediumDateString(localDay(m_in.reportDate), m_locale);
 
     ReportPage page;
-    page.footer = customReportFooter(raw("prefsCompany"), m_in.reportTitle, period, raw("locPage"));
+    page.footer = customReportFooter(raw(settingkeys::company), m_in.reportTitle, period, raw(settingkeys::locPage));
 
     const CustomReportTotals t = customReportTotals(m_in.entries);
-    const bool showUnpaid = flag("showUnpaidOption");
+    const bool showUnpaid = flag(settingkeys::showUnpaid);
 
-    const QString withTaxes = label("locWithTaxes");
-    const QString withoutTaxes = label("locWithoutTaxes");
+    const QString withTaxes = label(settingkeys::locWithTaxes);
+    const QString withoutTaxes = label(settingkeys::locWithoutTaxes);
     const QString openItems =
-        showUnpaid ? fillTemplate(kOpenItemsBlock, {border, label("locOpenItems"), withTaxes, comma(t.openGross),
+        showUnpaid ? fillTemplate(kOpenItemsBlock, {border, label(settingkeys::locOpenItems), withTaxes, comma(t.openGross),
                                                     currency, withoutTaxes, comma(t.openNet), currency})
                    : QString();
-    const QString expenses = label("locExpenses");
-    const QString proceeds = label("locProceeds");
+    const QString expenses = label(settingkeys::locExpenses);
+    const QString proceeds = label(settingkeys::locProceeds);
     const QString summary = fillTemplate(
         kSummaryTable, {border, expenses, withTaxes, expenses, withoutTaxes, proceeds, withTaxes, proceeds,
                         withoutTaxes, comma(t.expenseGross), currency, comma(t.expenseNet), currency,
                         comma(t.incomeGross), currency, comma(t.incomeNet), currency});
-    const QString balance = label("locBalance");
+    const QString balance = label(settingkeys::locBalance);
     const QString balanceBlock = fillTemplate(kBalanceTable, {border, balance, withTaxes, balance, withoutTaxes,
                                                               comma(t.gross), currency, comma(t.net), currency})
                                  + openItems;
-    const QString entriesLine = label("locEntries") + QStringLiteral(": ") + QString::number(m_in.entries.size());
+    const QString entriesLine = label(settingkeys::locEntries) + QStringLiteral(": ") + QString::number(m_in.entries.size());
 
-    page.html = fillTemplate(kPageFrame, {m_in.letterhead, label("prefsCompany"), label("locTaxNumber"),
-                                          htmlEscaped(raw("prefsTaxID")), label("locDate"), htmlEscaped(reportDate),
+    page.html = fillTemplate(kPageFrame, {m_in.letterhead, label(settingkeys::company), label(settingkeys::locTaxNumber),
+                                          htmlEscaped(raw(settingkeys::taxNumber)), label(settingkeys::locDate), htmlEscaped(reportDate),
                                           htmlEscaped(m_in.reportTitle), htmlEscaped(period), entriesLine, summary});
     page.html += balanceBlock;
-    if (flag("prefsPrintCustomReportsWithItems")) {
+    if (flag(settingkeys::printCustomReportsWithItems)) {
         page.html += QString::fromUtf16(showUnpaid ? kSevenBreaks : kTwelveBreaks);
         page.html += entryRows(border);
     }

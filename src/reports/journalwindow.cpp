@@ -1,6 +1,7 @@
 #include "reports/journalwindow.h"
 
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
 #include "reports/annualreports.h"
@@ -20,9 +21,6 @@
 namespace selvano {
 
 namespace {
-
-// Whether the help drawer opens with the window.
-constexpr const char* kAlwaysShowJournalHelpKey = "prefsAlwaysShowJournalHelpDawer";
 
 struct ReportButton {
     const char* name;
@@ -142,7 +140,7 @@ JournalWindow::JournalWindow(JournalController* controller, const Localizer* loc
     helpText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     drawerLayout->addWidget(helpText, 1);
     auto* always = new QCheckBox(text("Open the help with the window"));
-    always->setObjectName(QString::fromLatin1(kAlwaysShowJournalHelpKey));
+    always->setObjectName(settingkeys::alwaysShowJournalHelpDrawer.name());
     drawerLayout->addWidget(always);
     m_helpDrawer->hide();
     auto* helpButton = button(QStringLiteral("journalHelpButton"), QStringLiteral("?"));
@@ -161,13 +159,13 @@ JournalWindow::JournalWindow(JournalController* controller, const Localizer* loc
         adjustSize();
     });
     if (m_settings) {
-        always->setChecked(m_settings->boolValue(QString::fromLatin1(kAlwaysShowJournalHelpKey)));
+        always->setChecked(m_settings->get(settingkeys::alwaysShowJournalHelpDrawer));
         connect(always, &QCheckBox::toggled, this, [this](bool on) {
-            if (m_settings->boolValue(QString::fromLatin1(kAlwaysShowJournalHelpKey)) != on)
-                m_settings->setBool(QString::fromLatin1(kAlwaysShowJournalHelpKey), on);
+            if (m_settings->get(settingkeys::alwaysShowJournalHelpDrawer) != on)
+                m_settings->set(settingkeys::alwaysShowJournalHelpDrawer, on);
         });
         connect(m_settings, &SettingsStore::changed, always, [this, always](const QString& key) {
-            if (key == QLatin1String(kAlwaysShowJournalHelpKey)) {
+            if (key == settingkeys::alwaysShowJournalHelpDrawer.name()) {
                 const QSignalBlocker block(always);
                 always->setChecked(m_settings->boolValue(key));
             }
@@ -181,14 +179,14 @@ JournalWindow::JournalWindow(JournalController* controller, const Localizer* loc
     connect(m_outputButtons[2], &QPushButton::clicked, this, [this] { m_controller->exportJournal(); });
     connect(m_exportKind, &QComboBox::activated, this, [this](int index) {
         if (m_settings)
-            m_settings->setInteger(QString::fromLatin1(kSelectedExportJournalKey), m_exportKind->itemData(index).toInt());
+            m_settings->set(settingkeys::selectedYearExport, m_exportKind->itemData(index).toInt());
         m_controller->journalTagKindAction();
     });
     connect(m_controller, &JournalController::windowStateChanged, this, &JournalWindow::refresh);
     connect(m_controller, &JournalController::windowRaised, this, &JournalWindow::bringToFront);
     if (m_settings)
         connect(m_settings, &SettingsStore::changed, this, [this](const QString& key) {
-            if (key == QLatin1String(kSelectedExportJournalKey) || key == QLatin1String(kJournalButtonsHiddenKey))
+            if (key == settingkeys::selectedYearExport.name() || key == settingkeys::journalButtonsHidden.name())
                 refresh();
         });
     refresh();
@@ -211,9 +209,9 @@ void JournalWindow::refresh()
     }
     for (QPushButton* b : m_outputButtons)
         b->setEnabled(st.outputButtonsEnabled);
-    m_outputRow->setVisible(!(m_settings && m_settings->boolValue(QString::fromLatin1(kJournalButtonsHiddenKey))));
+    m_outputRow->setVisible(!(m_settings && m_settings->get(settingkeys::journalButtonsHidden)));
     if (m_settings) {
-        const int code = int(m_settings->integerValue(QString::fromLatin1(kSelectedExportJournalKey)));
+        const int code = int(m_settings->get(settingkeys::selectedYearExport));
         int index = m_exportKind->findData(code);
         if (index < 0)
             index = m_exportKind->findData(kCsvKind);
@@ -229,7 +227,7 @@ void JournalWindow::bringToFront()
 {
     refresh();
     // An open drawer stays open; a closed one opens when the setting asks for it.
-    if (m_settings && m_settings->boolValue(QString::fromLatin1(kAlwaysShowJournalHelpKey)))
+    if (m_settings && m_settings->get(settingkeys::alwaysShowJournalHelpDrawer))
         m_helpDrawer->show();
     adjustSize();
     showCentredInFront(this);

@@ -2,6 +2,7 @@
 
 #include "model/recordviews.h"
 #include "vat/tabreport.h"
+#include "platform/settingkeys.h"
 
 namespace selvano {
 
@@ -34,13 +35,13 @@ const char16_t* const kYearTable =
 class Overview {
 public:
     explicit Overview(const AnnualReportInput& input)
-        : m_in(input), m_frame(input, "locOverview"), m_unshortened(m_frame.flag("prefsPrintUnshortened"))
+        : m_in(input), m_frame(input, settingkeys::locOverview), m_unshortened(m_frame.flag(settingkeys::printUnshortened))
     {
         m_entryTableHead = fillTemplate(
-            kEntryTableHead, {m_frame.border(), m_frame.label("locNo"), m_frame.label("locDate"),
-                              m_frame.label("locDescription"), m_frame.label("locCategory"), m_frame.label("locNumber"),
-                              m_frame.label("locReceipt"), m_frame.label("locAccount"), m_frame.label("loc(net)"),
-                              m_frame.label("locRate"), m_frame.label("locAmount")});
+            kEntryTableHead, {m_frame.border(), m_frame.label(settingkeys::locNo), m_frame.label(settingkeys::locDate),
+                              m_frame.label(settingkeys::locDescription), m_frame.label(settingkeys::locCategory), m_frame.label(settingkeys::locNumber),
+                              m_frame.label(settingkeys::locReceipt), m_frame.label(settingkeys::locAccount), m_frame.label(settingkeys::locNet),
+                              m_frame.label(settingkeys::locRate), m_frame.label(settingkeys::locAmount)});
     }
 
     ReportPage build();
@@ -72,9 +73,9 @@ ReportPage Overview::build()
     const QString& cur = m_frame.currency();
     const float grossBalance = m_incomeGross + m_expenseGross;
     const float netBalance = m_incomeNet + m_expenseNet;
-    const QString year = fillTemplate(kYearTable, {m_frame.border(), m_frame.label("locBalance"),
-                                                   m_frame.label("locWithTaxes"), m_frame.label("locBalance"),
-                                                   m_frame.label("locWithoutTaxes"), head(grossBalance), cur,
+    const QString year = fillTemplate(kYearTable, {m_frame.border(), m_frame.label(settingkeys::locBalance),
+                                                   m_frame.label(settingkeys::locWithTaxes), m_frame.label(settingkeys::locBalance),
+                                                   m_frame.label(settingkeys::locWithoutTaxes), head(grossBalance), cur,
                                                    head(netBalance), cur});
 
     ReportPage page;
@@ -102,10 +103,10 @@ void Overview::addTab(const Record& tab, QString& blocks)
     const QString& cur = m_frame.currency();
     blocks += fillTemplate(kTabHeading, {htmlEscaped(ThelistView(tab).title())});
     blocks += fillTemplate(kTabSumTable,
-                           {m_frame.border(), m_frame.label("locExpenses"), m_frame.label("locWithTaxes"),
-                            m_frame.label("locExpenses"), m_frame.label("locWithoutTaxes"), m_frame.label("locProceeds"),
-                            m_frame.label("locWithTaxes"), m_frame.label("locProceeds"),
-                            m_frame.label("locWithoutTaxes"), head(exGross), cur, head(exNet), cur,
+                           {m_frame.border(), m_frame.label(settingkeys::locExpenses), m_frame.label(settingkeys::locWithTaxes),
+                            m_frame.label(settingkeys::locExpenses), m_frame.label(settingkeys::locWithoutTaxes), m_frame.label(settingkeys::locProceeds),
+                            m_frame.label(settingkeys::locWithTaxes), m_frame.label(settingkeys::locProceeds),
+                            m_frame.label(settingkeys::locWithoutTaxes), head(exGross), cur, head(exNet), cur,
                             m_frame.amount(inGross, AmountRule::Payments), cur,
                             m_frame.amount(inNet, AmountRule::Payments), cur});
     blocks += QStringLiteral("<br>");

@@ -3,6 +3,7 @@
 #include "model/listcontroller.h"
 #include "model/recordviews.h"
 #include "vat/tabreport.h"
+#include "platform/settingkeys.h"
 
 #include <algorithm>
 #include <limits>
@@ -24,35 +25,30 @@ const char16_t* const kOpenItemsTable =
 
 } // namespace
 
-ReportFrame::ReportFrame(const AnnualReportInput& input, const char* titleLabelKey)
-    : m_in(input), m_titleLabelKey(titleLabelKey), m_locale(input.locale)
+ReportFrame::ReportFrame(const AnnualReportInput& input, const StringSetting& titleLabel)
+    : m_in(input), m_titleLabel(titleLabel), m_locale(input.locale)
 {
-    m_border = QString::number(flag("prefsPrintBorder") ? 1 : 0);
-    m_currency = flag("prefsPrintCurrency") ? htmlEscaped(rawLabel("prefsCurrency")) : QString();
-    m_company = htmlEscaped(rawLabel("prefsCompany"));
+    m_border = QString::number(flag(settingkeys::printBorder) ? 1 : 0);
+    m_currency = flag(settingkeys::printCurrency) ? htmlEscaped(rawLabel(settingkeys::currency)) : QString();
+    m_company = htmlEscaped(rawLabel(settingkeys::company));
     m_yearText = htmlEscaped(input.yearText);
     m_today = input.today.isValid() ? input.today : Date::now().toDateTime().toLocalTime().date();
 }
 
-Value ReportFrame::setting(const char* key) const
-{
-    return m_in.setting ? m_in.setting(QString::fromLatin1(key)) : Value();
-}
-
-QString ReportFrame::label(const char* key) const
+QString ReportFrame::label(const StringSetting& key) const
 {
     return htmlEscaped(rawLabel(key));
 }
 
 QString ReportFrame::footer() const
 {
-    return annualReportFooter(rawLabel("prefsCompany"), rawLabel(m_titleLabelKey), m_in.yearText, rawLabel("locPage"));
+    return annualReportFooter(rawLabel(settingkeys::company), rawLabel(m_titleLabel), m_in.yearText, rawLabel(settingkeys::locPage));
 }
 
 QString ReportFrame::pageHead() const
 {
-    return fillTemplate(kPageHead, {m_in.letterhead, m_company, label("locTaxNumber"), htmlEscaped(rawLabel("prefsTaxID")),
-                                    label("locDate"), mediumDateString(m_today, m_locale), label(m_titleLabelKey),
+    return fillTemplate(kPageHead, {m_in.letterhead, m_company, label(settingkeys::locTaxNumber), htmlEscaped(rawLabel(settingkeys::taxNumber)),
+                                    label(settingkeys::locDate), mediumDateString(m_today, m_locale), label(m_titleLabel),
                                     m_yearText});
 }
 
@@ -79,11 +75,11 @@ float entrySum(const RecordList& entries, const QString& key)
 
 QString openItemsTable(const ReportFrame& frame, float openGross, float openNet)
 {
-    if (!frame.flag("showUnpaidOption"))
+    if (!frame.flag(settingkeys::showUnpaid))
         return QString();
     const QString& cur = frame.currency();
-    return fillTemplate(kOpenItemsTable, {frame.border(), frame.label("locOpenItems"), frame.label("locWithTaxes"),
-                                          frame.comma(openGross), cur, frame.label("locWithoutTaxes"),
+    return fillTemplate(kOpenItemsTable, {frame.border(), frame.label(settingkeys::locOpenItems), frame.label(settingkeys::locWithTaxes),
+                                          frame.comma(openGross), cur, frame.label(settingkeys::locWithoutTaxes),
                                           frame.comma(openNet), cur});
 }
 

@@ -9,6 +9,7 @@
 // tab titles, the year) is HTML-escaped; only the letterhead goes in as
 // written, as the HTML source it is.
 #include "model/record.h"
+#include "platform/settingkeys.h"
 #include "platform/value.h"
 #include "vat/numberformat.h"
 #include "vat/printpipeline.h"
@@ -44,7 +45,7 @@ struct ReportPage {
 // The settings, labels and page head of one report, read once at its start.
 class ReportFrame {
 public:
-    ReportFrame(const AnnualReportInput& input, const char* titleLabelKey);
+    ReportFrame(const AnnualReportInput& input, const StringSetting& titleLabel);
 
     // The border attribute of every table: "1" with "prefsPrintBorder", else "0".
     const QString& border() const { return m_border; }
@@ -54,11 +55,15 @@ public:
     const QString& yearText() const { return m_yearText; } // escaped
     const QLocale& locale() const { return m_locale; }
 
-    Value setting(const char* key) const;
-    bool flag(const char* key) const { return setting(key).toBool(); }
+    template <typename T>
+    Value setting(const Setting<T>& key) const
+    {
+        return m_in.setting ? m_in.setting(key.name()) : Value();
+    }
+    bool flag(const BoolSetting& key) const { return setting(key).toBool(); }
     // A report label ("locPage") as the settings hold it, and escaped for the page.
-    QString rawLabel(const char* key) const { return setting(key).toString(); }
-    QString label(const char* key) const;
+    QString rawLabel(const StringSetting& key) const { return setting(key).toString(); }
+    QString label(const StringSetting& key) const;
 
     QString amount(double value, AmountRule rule) const { return formatAmount(value, rule, m_locale); }
     QString comma(double value) const { return commaStringFromNumber(value, m_locale); }
@@ -72,7 +77,7 @@ public:
 
 private:
     const AnnualReportInput& m_in;
-    const char* m_titleLabelKey;
+    StringSetting m_titleLabel;
     QLocale m_locale;
     QString m_border;
     QString m_currency;

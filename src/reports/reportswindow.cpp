@@ -4,6 +4,7 @@
 #include "platform/datefield.h"
 #include "platform/localization.h"
 #include "platform/popover.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
 #include "reports/chartpageview.h"
@@ -220,10 +221,10 @@ ReportsWindow::ReportsWindow(ReportsWindowController* controller, const Localize
     QWidget* help = makeHelpPopoverView(QStringLiteral("reportsHelpView"), text("CustomReportsHelpText"), this);
     QWidget* settingsView = new SettingsPopoverView(
         settings, text("Custom Reports"),
-        {{QString::fromLatin1(kPrintCustomReportsWithItemsKey), text("Print every entry of the report")},
-         {QStringLiteral("showUnpaidOption"), text("Show the open items")},
-         {QStringLiteral("prefsPrintCurrency"), text("Show the currency")},
-         {QString::fromLatin1(kAlwaysShowReportsHelpKey), text("Open the help with the window")}},
+        {{settingkeys::printCustomReportsWithItems.name(), text("Print every entry of the report")},
+         {settingkeys::showUnpaid.name(), text("Show the open items")},
+         {settingkeys::printCurrency.name(), text("Show the currency")},
+         {settingkeys::alwaysShowReportsHelp.name(), text("Open the help with the window")}},
         this);
     settingsView->setObjectName(QStringLiteral("reportsSettingsView"));
     controller->setPopover(m_popover, help, settingsView, m_helpButton);

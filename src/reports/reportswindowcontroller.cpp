@@ -7,6 +7,7 @@
 #include "platform/mainloop.h"
 #include "platform/paths.h"
 #include "platform/popover.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
 #include "reports/customreportchart.h"
@@ -70,7 +71,7 @@ ReportsWindowController::ReportsWindowController(const Services& services, QObje
     if (!m_script && m_s.log)
         m_s.log->line(QStringLiteral("Custom reports: the chart script could not be read."));
     m_reportDate = Date::now();
-    m_reportTitle = m_s.settings ? m_s.settings->stringValue(QStringLiteral("locReport")) : QString();
+    m_reportTitle = m_s.settings ? m_s.settings->get(settingkeys::locReport) : QString();
 }
 
 ReportsWindowController::~ReportsWindowController()
@@ -102,7 +103,7 @@ void ReportsWindowController::setArray(const RecordList& entries, const RecordLi
     m_accounts = accounts;
     m_categories = categories;
     emit filterChanged();
-    if (m_s.settings && m_s.settings->boolValue(QString::fromLatin1(kAlwaysShowReportsHelpKey)) && m_s.scheduler) {
+    if (m_s.settings && m_s.settings->get(settingkeys::alwaysShowReportsHelp) && m_s.scheduler) {
         QPointer<ReportsWindowController> self(this);
         m_s.scheduler->performAfterDelay(kDelay, [self] {
             if (self)

@@ -38,10 +38,6 @@ class PrintPanel;
 class ReportText;
 struct CustomReportPageInput;
 
-// The settings this window reads.
-inline constexpr const char* kAlwaysShowReportsHelpKey = "prefsAlwaysShowReportsHelp";
-inline constexpr const char* kPrintCustomReportsWithItemsKey = "prefsPrintCustomReportsWithItems";
-
 // What the custom-report window shows.
 struct ReportsWindowState {
     bool contentHidden = false;    // the window's content, hidden while a page or an output is made

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/paths.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "reports/customreportpage.h"
 #include "vat/printpipeline.h"
@@ -73,7 +74,7 @@ std::unique_ptr<ReportText> ReportsWindowController::previewString()
     }
     const ReportPage page = customReportPage(pageInput());
     if (m_s.settings)
-        m_s.settings->setString(QString::fromLatin1(kPrintFooterKey), page.footer);
+        m_s.settings->set(settingkeys::printFooter, page.footer);
     const QString path = supportFilePath(kCustomReportHtmlFile);
     if (path.isEmpty()) {
         log(m_s, QStringLiteral("there is no support folder for the page."));

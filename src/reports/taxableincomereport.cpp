@@ -2,6 +2,7 @@
 
 #include "model/recordviews.h"
 #include "vat/tabreport.h"
+#include "platform/settingkeys.h"
 
 #include <QHash>
 
@@ -81,7 +82,7 @@ void sortByDate(RecordList& entries)
 class TaxableIncome {
 public:
     explicit TaxableIncome(const AnnualReportInput& input)
-        : m_in(input), m_frame(input, "locTaxableIncome"), m_unshortened(m_frame.flag("prefsPrintUnshortened"))
+        : m_in(input), m_frame(input, settingkeys::locTaxableIncome), m_unshortened(m_frame.flag(settingkeys::printUnshortened))
     {
     }
 
@@ -162,15 +163,15 @@ ReportPage TaxableIncome::build()
     }
 
     const QString& cur = m_frame.currency();
-    const QString year = fillTemplate(kYearTotals, {separatorLine(), m_frame.label("locBalance"),
-                                                    m_frame.label("locWithTaxes"), amount(m_yearGross), cur,
-                                                    m_frame.label("locBalance"), m_frame.label("locWithoutTaxes"),
+    const QString year = fillTemplate(kYearTotals, {separatorLine(), m_frame.label(settingkeys::locBalance),
+                                                    m_frame.label(settingkeys::locWithTaxes), amount(m_yearGross), cur,
+                                                    m_frame.label(settingkeys::locBalance), m_frame.label(settingkeys::locWithoutTaxes),
                                                     amount(m_yearNet), cur});
     QString openItems;
-    if (m_frame.flag("showUnpaidOption"))
-        openItems = fillTemplate(kOpenItems, {m_frame.label("locOpenItems"), m_frame.label("locWithTaxes"),
-                                              m_frame.comma(m_openGross), cur, m_frame.label("locOpenItems"),
-                                              m_frame.label("locWithoutTaxes"), m_frame.comma(m_openNet), cur});
+    if (m_frame.flag(settingkeys::showUnpaid))
+        openItems = fillTemplate(kOpenItems, {m_frame.label(settingkeys::locOpenItems), m_frame.label(settingkeys::locWithTaxes),
+                                              m_frame.comma(m_openGross), cur, m_frame.label(settingkeys::locOpenItems),
+                                              m_frame.label(settingkeys::locWithoutTaxes), m_frame.comma(m_openNet), cur});
 
     ReportPage page;
     page.footer = m_frame.footer();
@@ -180,11 +181,11 @@ ReportPage TaxableIncome::build()
 
 void TaxableIncome::addSection(const QString& number, const QString& title, const RecordList& entries)
 {
-    m_body += fillTemplate(kSectionHead, {number, title, m_frame.border(), m_frame.label("locNo"),
-                                          m_frame.label("locDate"), m_frame.label("locDescription"),
-                                          m_frame.label("locCategory"), m_frame.label("locNumber"),
-                                          m_frame.label("locReceipt"), m_frame.label("loc(net)"),
-                                          m_frame.label("locRate"), m_frame.label("locAmount")});
+    m_body += fillTemplate(kSectionHead, {number, title, m_frame.border(), m_frame.label(settingkeys::locNo),
+                                          m_frame.label(settingkeys::locDate), m_frame.label(settingkeys::locDescription),
+                                          m_frame.label(settingkeys::locCategory), m_frame.label(settingkeys::locNumber),
+                                          m_frame.label(settingkeys::locReceipt), m_frame.label(settingkeys::locNet),
+                                          m_frame.label(settingkeys::locRate), m_frame.label(settingkeys::locAmount)});
     float gross = 0.0f, net = 0.0f;
     int n = 0;
     for (const RecordPtr& e : entries) {
@@ -197,8 +198,8 @@ void TaxableIncome::addSection(const QString& number, const QString& title, cons
     }
     m_body += QString::fromUtf16(kTableEnd);
     const QString& cur = m_frame.currency();
-    m_body += fillTemplate(kAccountTotals, {m_frame.label("locBalance"), m_frame.label("locWithTaxes"), amount(gross),
-                                            cur, m_frame.label("locBalance"), m_frame.label("locWithoutTaxes"),
+    m_body += fillTemplate(kAccountTotals, {m_frame.label(settingkeys::locBalance), m_frame.label(settingkeys::locWithTaxes), amount(gross),
+                                            cur, m_frame.label(settingkeys::locBalance), m_frame.label(settingkeys::locWithoutTaxes),
                                             amount(net), cur, separatorLine()});
     m_yearGross += gross;
     m_yearNet += net;

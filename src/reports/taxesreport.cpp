@@ -2,6 +2,7 @@
 
 #include "model/recordviews.h"
 #include "vat/tabreport.h"
+#include "platform/settingkeys.h"
 
 #include <array>
 
@@ -34,12 +35,10 @@ struct Payments {
 
 class Taxes {
 public:
-    explicit Taxes(const AnnualReportInput& input) : m_in(input), m_frame(input, "locTaxes")
+    explicit Taxes(const AnnualReportInput& input) : m_in(input), m_frame(input, settingkeys::locTaxes)
     {
-        for (int i = 0; i < 3; ++i) {
-            const QString key = QStringLiteral("prefs%1Rate").arg(i + 1);
-            m_rates[size_t(i)] = htmlEscaped(reportRateText(m_frame.setting(key.toLatin1().constData()), m_frame.locale()));
-        }
+        for (int i = 0; i < 3; ++i)
+            m_rates[size_t(i)] = htmlEscaped(reportRateText(m_frame.setting(settingkeys::vatRate(i + 1)), m_frame.locale()));
     }
 
     ReportPage build();
@@ -65,14 +64,14 @@ ReportPage Taxes::build()
         if (tab)
             addTab(*tab, sections);
 
-    const QString yearLabel = m_frame.label("locBalance") + QStringLiteral("<br><small>") + m_frame.yearText()
+    const QString yearLabel = m_frame.label(settingkeys::locBalance) + QStringLiteral("<br><small>") + m_frame.yearText()
                               + QStringLiteral("</small>");
     ReportPage page;
     page.footer = m_frame.footer();
     page.html = m_frame.pageHead()
                 + fillTemplate(kBody, {sections, reportSeparator(),
                                        QStringLiteral("<br>") + rateTable("10", yearLabel, m_yearVat, AmountRule::Head),
-                                       m_frame.label("locVAT"), m_frame.yearText(),
+                                       m_frame.label(settingkeys::locVAT), m_frame.yearText(),
                                        paymentTable("12", "", m_yearPayments)});
     return page;
 }
@@ -91,11 +90,11 @@ void Taxes::addTab(const Record& tab, QString& sections)
         m_yearPayments.additional += p.additional;
         m_yearPayments.refund += p.refund;
         m_yearPayments.balance += p.balance;
-        status = m_frame.label("locVATDeclaration") + u' ' + m_frame.label("locCreatedOn") + QStringLiteral(": ")
+        status = m_frame.label(settingkeys::locVATDeclaration) + u' ' + m_frame.label(settingkeys::locCreatedOn) + QStringLiteral(": ")
                  + mediumDateString(reportLocalDate(view.date()), m_frame.locale())
                  + paymentTable("9", "height: 56px; ", p);
     } else {
-        status = m_frame.label("locVATDeclaration") + u' ' + m_frame.label("locNotCreatedYet");
+        status = m_frame.label(settingkeys::locVATDeclaration) + u' ' + m_frame.label(settingkeys::locNotCreatedYet);
     }
     sections += fillTemplate(kTabHeading, {htmlEscaped(view.title()), status});
 
@@ -122,16 +121,16 @@ void Taxes::addTab(const Record& tab, QString& sections)
         balance[i] = output[i] - input[i];
         m_yearVat[i] += balance[i];
     }
-    sections += rateTable("8", m_frame.label("locProceeds"), output, AmountRule::Payments);
-    sections += rateTable("8", m_frame.label("locExpenses"), input, AmountRule::Payments);
-    sections += rateTable("8", m_frame.label("locBalance"), balance, AmountRule::Head);
+    sections += rateTable("8", m_frame.label(settingkeys::locProceeds), output, AmountRule::Payments);
+    sections += rateTable("8", m_frame.label(settingkeys::locExpenses), input, AmountRule::Payments);
+    sections += rateTable("8", m_frame.label(settingkeys::locBalance), balance, AmountRule::Head);
     sections += reportSeparator();
     sections += QStringLiteral("<br><br><br>");
 }
 
 QString Taxes::rateTable(const char* fontSize, const QString& rowLabel, const Slots& amounts, AmountRule rule) const
 {
-    const QString rate = m_frame.label("locRate");
+    const QString rate = m_frame.label(settingkeys::locRate);
     const QString& cur = m_frame.currency();
     auto amount = [&](size_t i) { return m_frame.amount(amounts[i], rule); };
     return fillTemplate(kRateTable, {QString::fromLatin1(fontSize), m_frame.border(), rate, m_rates[0], rate, m_rates[1],
@@ -144,9 +143,9 @@ QString Taxes::paymentTable(const char* fontSize, const char* balanceStyle, cons
     const QString style = QString::fromLatin1(balanceStyle);
     auto amount = [&](float v) { return m_frame.amount(v, AmountRule::Payments); };
     return fillTemplate(kPaymentTable,
-                        {QString::fromLatin1(fontSize), m_frame.border(), m_frame.label("locPayment"),
-                         m_frame.label("locAddPayment"), m_frame.label("locReimbursement"), style,
-                         m_frame.label("locBalance"), amount(p.payment), cur, amount(p.additional), cur,
+                        {QString::fromLatin1(fontSize), m_frame.border(), m_frame.label(settingkeys::locPayment),
+                         m_frame.label(settingkeys::locAddPayment), m_frame.label(settingkeys::locReimbursement), style,
+                         m_frame.label(settingkeys::locBalance), amount(p.payment), cur, amount(p.additional), cur,
                          amount(p.refund), cur, style, amount(p.balance), cur});
 }
 

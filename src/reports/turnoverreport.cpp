@@ -3,6 +3,7 @@
 #include "model/listcontroller.h"
 #include "model/recordviews.h"
 #include "vat/tabreport.h"
+#include "platform/settingkeys.h"
 
 namespace selvano {
 
@@ -29,7 +30,7 @@ const char16_t* const kPageTail =
 
 ReportPage buildTurnoverReport(const AnnualReportInput& input)
 {
-    const ReportFrame frame(input, "locTurnovers");
+    const ReportFrame frame(input, settingkeys::locTurnovers);
     const QString& cur = frame.currency();
 
     // The year's running totals, single precision.
@@ -37,10 +38,10 @@ ReportPage buildTurnoverReport(const AnnualReportInput& input)
     float incomeGross = 0.0f, incomeNet = 0.0f;
     float expenseGross = 0.0f, expenseNet = 0.0f;
 
-    QString table = fillTemplate(kTableHead, {frame.border(), frame.label("locExpenses"), frame.label("locWithTaxes"),
-                                              frame.label("locExpenses"), frame.label("locWithoutTaxes"),
-                                              frame.label("locProceeds"), frame.label("locWithTaxes"),
-                                              frame.label("locProceeds"), frame.label("locWithoutTaxes")});
+    QString table = fillTemplate(kTableHead, {frame.border(), frame.label(settingkeys::locExpenses), frame.label(settingkeys::locWithTaxes),
+                                              frame.label(settingkeys::locExpenses), frame.label(settingkeys::locWithoutTaxes),
+                                              frame.label(settingkeys::locProceeds), frame.label(settingkeys::locWithTaxes),
+                                              frame.label(settingkeys::locProceeds), frame.label(settingkeys::locWithoutTaxes)});
     for (const RecordPtr& tab : input.tabs) {
         if (!tab)
             continue;
@@ -65,9 +66,9 @@ ReportPage buildTurnoverReport(const AnnualReportInput& input)
 
     const float grossBalance = incomeGross + expenseGross;
     const float netBalance = incomeNet + expenseNet;
-    const QString balance = fillTemplate(kBalanceTable, {frame.border(), frame.label("locBalance"),
-                                                         frame.label("locWithTaxes"), frame.label("locBalance"),
-                                                         frame.label("locWithoutTaxes"),
+    const QString balance = fillTemplate(kBalanceTable, {frame.border(), frame.label(settingkeys::locBalance),
+                                                         frame.label(settingkeys::locWithTaxes), frame.label(settingkeys::locBalance),
+                                                         frame.label(settingkeys::locWithoutTaxes),
                                                          frame.amount(grossBalance, AmountRule::Head), cur,
                                                          frame.amount(netBalance, AmountRule::Head), cur});
 

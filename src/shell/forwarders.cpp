@@ -1,6 +1,7 @@
 #include "shell/forwarders.h"
 
 #include "platform/log.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QAbstractButton>
@@ -69,7 +70,7 @@ QStringList knownCalculatorPrograms()
 LaunchCommand calculatorLaunchCommand(const SettingsStore& settings,
                                       const std::function<QString(const QString&)>& findExecutable)
 {
-    const QStringList configured = QProcess::splitCommand(settings.stringValue(kCalculatorCommandKey));
+    const QStringList configured = QProcess::splitCommand(settings.get(settingkeys::calculatorCommand));
     if (!configured.isEmpty())
         return {configured.first(), configured.mid(1)};
     for (const QString& program : knownCalculatorPrograms()) {
@@ -148,7 +149,7 @@ void MainWindowCommands::calculatorButtonAction()
         return;
     if (!m_s.workspace->launchApplication(kCalculatorIdentifier) && m_s.log)
         m_s.log->line(QStringLiteral("No calculator could be started (setting %1 or one of: %2)")
-                          .arg(kCalculatorCommandKey, knownCalculatorPrograms().join(QStringLiteral(", "))));
+                          .arg(settingkeys::calculatorCommand.name(), knownCalculatorPrograms().join(QStringLiteral(", "))));
 }
 
 void MainWindowCommands::toggleFullScreen()

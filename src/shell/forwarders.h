@@ -27,9 +27,9 @@ class SettingsStore;
 
 // The launch identifier of the calculator (QtWorkspace's launch commands).
 inline const QString kCalculatorIdentifier = QStringLiteral("calculator");
-// Setting: the calculator's command line, when the user wants another one than
-// the one found: program and arguments, blanks quoted with double quotes; never run through a shell.
-inline const QString kCalculatorCommandKey = QStringLiteral("calculatorCommand");
+// The setting settingkeys::calculatorCommand holds the calculator's command line, when the user
+// wants another one than the one found: program and arguments, blanks quoted with double quotes;
+// never run through a shell.
 
 // The calculators looked for, in this order.
 QStringList knownCalculatorPrograms();

@@ -4,6 +4,7 @@
 #include "model/appdelegate.h"
 #include "platform/mainloop.h"
 #include "platform/popover.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
 #include "shell/weblinks.h"
@@ -14,7 +15,7 @@ GUIController::GUIController(const Services& services, QObject* parent) : QObjec
 
 void GUIController::awakeFromNib()
 {
-    if (!m_s.settings->boolValue(QStringLiteral("firstStartEver"))) {
+    if (!m_s.settings->get(settingkeys::firstStartEver)) {
         if (m_windows) {
             m_windows->centre(InterfaceWindow::Main);
             m_windows->centre(InterfaceWindow::Docs);
@@ -46,8 +47,8 @@ void GUIController::selectAssi()
 void GUIController::finishAssi()
 {
     // The settings first: they are what counts, whatever the windows do.
-    m_s.settings->setBool(QStringLiteral("isSetupDone"), true);
-    m_s.settings->setInteger(QStringLiteral("jaImage"), 2);
+    m_s.settings->set(settingkeys::setupDone, true);
+    m_s.settings->set(settingkeys::firstStepsImage, 2);
     if (m_windows)
         m_windows->showWelcomeContent(WelcomeContent::Welcome, false);
 }
@@ -115,7 +116,7 @@ void GUIController::showPrefs()
 {
     if (!m_windows)
         return;
-    if (m_s.settings->boolValue(QStringLiteral("prefsAlwaysShowPrefsHelpDawer")) && m_windows->isHelpDrawerClosed())
+    if (m_s.settings->get(settingkeys::alwaysShowPrefsHelpDrawer) && m_windows->isHelpDrawerClosed())
         m_windows->openHelpDrawer();
     m_windows->centre(InterfaceWindow::Prefs);
     m_windows->makeKeyAndOrderFront(InterfaceWindow::Prefs);

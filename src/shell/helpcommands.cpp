@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/plist.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
 #include "shell/manualbook.h"
@@ -27,7 +28,7 @@ QStringList knownEbookReaders()
 LaunchCommand ebookReaderLaunchCommand(const SettingsStore& settings,
                                        const std::function<QString(const QString&)>& findExecutable)
 {
-    const QStringList configured = QProcess::splitCommand(settings.stringValue(kEbookReaderCommandKey));
+    const QStringList configured = QProcess::splitCommand(settings.get(settingkeys::ebookReaderCommand));
     if (!configured.isEmpty())
         return {configured.first(), configured.mid(1)};
     for (const QString& program : knownEbookReaders()) {
@@ -45,7 +46,7 @@ void configureEbookReaderLaunch(QtWorkspace& workspace, SettingsStore& settings)
     };
     apply();
     QObject::connect(&settings, &SettingsStore::changed, &settings, [apply](const QString& changed) {
-        if (changed == kEbookReaderCommandKey)
+        if (changed == settingkeys::ebookReaderCommand.name())
             apply();
     });
 }
@@ -200,7 +201,7 @@ void HelpCommands::showIBookWindow()
         return;
     if (m_s.log)
         m_s.log->line(QStringLiteral("The e-book %1 could not be opened with a reader (setting %2 or one of: %3)")
-                          .arg(path, kEbookReaderCommandKey, knownEbookReaders().join(QStringLiteral(", "))));
+                          .arg(path, settingkeys::ebookReaderCommand.name(), knownEbookReaders().join(QStringLiteral(", "))));
     openPage(QStringLiteral("showIBookWindow"));
 }
 

@@ -23,11 +23,11 @@ namespace selvano {
 
 class SettingsStore;
 
-// The e-book reader: its workspace identifier and the setting of its command
-// line (program and arguments, blanks quoted with double quotes; never run
-// through a shell). The manual's path goes to it as one more argument.
+// The e-book reader: its workspace identifier; the setting
+// settingkeys::ebookReaderCommand holds its command line (program and
+// arguments, blanks quoted with double quotes; never run through a shell).
+// The manual's path goes to it as one more argument.
 inline const QString kEbookReaderIdentifier = QStringLiteral("ebookReader");
-inline const QString kEbookReaderCommandKey = QStringLiteral("ebookReaderCommand");
 
 // The e-book readers looked for, in this order.
 QStringList knownEbookReaders();

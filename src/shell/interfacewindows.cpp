@@ -3,6 +3,7 @@
 #include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "shell/preferenceswindow.h"
 #include "shell/settingbinding.h"
 
@@ -159,8 +160,8 @@ void QtInterfaceWindows::buildWelcomeWindow()
         m_quitButton = quit;
         // The start-up sheet is not shown again while this is on.
         auto* dontShow = new QCheckBox(text(QStringLiteral("Do not show this again")), m_welcomeView);
-        dontShow->setObjectName(QStringLiteral("prefsAlwaysShowWelcomeSheet"));
-        bindSetting(dontShow, m_settings, QStringLiteral("prefsAlwaysShowWelcomeSheet"));
+        dontShow->setObjectName(settingkeys::alwaysShowWelcomeSheet.name());
+        bindSetting(dontShow, m_settings, settingkeys::alwaysShowWelcomeSheet);
         buttons->addWidget(assistant);
         buttons->addStretch(1);
         buttons->addWidget(quit);

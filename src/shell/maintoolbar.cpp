@@ -2,6 +2,7 @@
 
 #include "platform/images.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "shell/toolbarcustomization.h"
 
@@ -106,7 +107,7 @@ const QString ToolbarController::kItemIdentifiersKey = QStringLiteral("TB Item I
 
 QString ToolbarController::configurationKey()
 {
-    return QStringLiteral("NSToolbar Configuration ") + kIdentifier;
+    return settingkeys::toolbarConfiguration(kIdentifier).name();
 }
 
 const QList<ToolbarItemDescription>& ToolbarController::itemDescriptions()
@@ -245,9 +246,10 @@ void ToolbarController::setItemIdentifiers(const QStringList& identifiers)
         Array ids;
         for (const QString& id : m_current)
             ids << Value::string(id);
-        Dict configuration = m_settings->dictValue(configurationKey());
+        const DictSetting key = settingkeys::toolbarConfiguration(kIdentifier);
+        Dict configuration = m_settings->get(key);
         configuration.set(kItemIdentifiersKey, Value::array(ids));
-        m_settings->setDict(configurationKey(), configuration);
+        m_settings->set(key, configuration);
     }
     rebuild();
     emit arrangementChanged();
@@ -258,7 +260,7 @@ QStringList ToolbarController::storedArrangement(bool* found) const
     *found = false;
     if (!m_settings)
         return {};
-    const Value ids = m_settings->dictValue(configurationKey()).value(kItemIdentifiersKey);
+    const Value ids = m_settings->get(settingkeys::toolbarConfiguration(kIdentifier)).value(kItemIdentifiersKey);
     if (!ids.isArray())
         return {};
     *found = true;

@@ -1,5 +1,6 @@
 #include "shell/manualbook.h"
 
+#include "platform/settingkeys.h"
 #include "platform/value.h"
 #include "platform/zipwriter.h"
 #include "vat/printpipeline.h"
@@ -41,7 +42,7 @@ Status writeManualPdf(const QString& xhtml, const QString& pdfPath)
     PrintEnvironment environment;
     const QString footer = manualTitle(xhtml) + QStringLiteral(" \u2013 ");
     environment.setting = [footer](const QString& key) {
-        return key == QLatin1String(kPrintFooterKey) ? Value::string(footer) : Value();
+        return key == settingkeys::printFooter.name() ? Value::string(footer) : Value();
     };
     environment.setSetting = [](const QString&, const Value&) {};
     environment.beep = [] {};

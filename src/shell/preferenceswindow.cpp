@@ -6,6 +6,7 @@
 #include "platform/alerts.h"
 #include "platform/images.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
 #include "shell/settingbinding.h"
@@ -36,9 +37,6 @@
 namespace selvano {
 
 namespace {
-
-QString rateKey(int tag) { return QStringLiteral("prefs%1Rate").arg(tag); }
-QString titleKey(int tag) { return QStringLiteral("prefs%1RateTitle").arg(tag); }
 
 struct PaneInfo {
     const char* identifier;
@@ -197,8 +195,8 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
     drawerLayout->addWidget(helpScroll, 1);
     // Whether the drawer opens with the window (GUIController::showPrefs reads it).
     auto* always = new QCheckBox(text("Open the help with the window"), m_drawer);
-    always->setObjectName(QStringLiteral("prefsAlwaysShowPrefsHelpDawer"));
-    bindSetting(always, m_settings, QStringLiteral("prefsAlwaysShowPrefsHelpDawer"));
+    always->setObjectName(settingkeys::alwaysShowPrefsHelpDrawer.name());
+    bindSetting(always, m_settings, settingkeys::alwaysShowPrefsHelpDrawer);
     drawerLayout->addWidget(always);
     auto* hide = new QPushButton(text("Hide Help"), m_drawer);
     drawerLayout->addWidget(hide, 0, Qt::AlignRight);
@@ -380,43 +378,43 @@ QWidget* PreferencesWindow::buildGeneralPane()
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(20, 16, 20, 12);
     layout->addWidget(paneHeading(text("General"), pane));
-    const auto box = [this, pane, layout](const char* key, const char* label) {
+    const auto box = [this, pane, layout](const BoolSetting& key, const char* label) {
         auto* check = new QCheckBox(text(label), pane);
-        check->setObjectName(QString::fromLatin1(key));
-        bindSetting(check, m_settings, QString::fromLatin1(key));
+        check->setObjectName(key.name());
+        bindSetting(check, m_settings, key);
         layout->addWidget(check);
     };
     layout->addSpacing(4);
     layout->addWidget(paneSection(text("Entry window"), pane));
-    box("alwaysShowProView", "Always show the side panel of the entry window in full");
+    box(settingkeys::alwaysShowProView, "Always show the side panel of the entry window in full");
     layout->addSpacing(8);
     layout->addWidget(paneSection(text("Reports and printouts"), pane));
-    box("prefsPrintBorder", "Print tables with borders");
-    box("prefsPrintCurrency", "Print the currency after amounts");
-    box("prefsPrintUnshortened", "Print long texts in full");
-    box("showUnpaidOption", "Include open items in reports");
-    box("geduld", "Don't show the hint before creating annual reports");
-    box("loadInPreview.app", "Open PDF previews in the system's PDF viewer");
+    box(settingkeys::printBorder, "Print tables with borders");
+    box(settingkeys::printCurrency, "Print the currency after amounts");
+    box(settingkeys::printUnshortened, "Print long texts in full");
+    box(settingkeys::showUnpaid, "Include open items in reports");
+    box(settingkeys::patience, "Don't show the hint before creating annual reports");
+    box(settingkeys::loadInPreview, "Open PDF previews in the system's PDF viewer");
     {
         // The order of the entries in the tab overview printout: 0 by date, 1 by receipt number.
         auto* row = new QHBoxLayout;
         auto* order = new QComboBox(pane);
-        order->setObjectName(QStringLiteral("prefsTabSortOrder"));
+        order->setObjectName(settingkeys::tabSortOrder.name());
         order->addItem(text("by date, newest first"), 0);
         order->addItem(text("by receipt number"), 1);
-        const QString key = QStringLiteral("prefsTabSortOrder");
-        const auto show = [this, order, key] {
+        const IntSetting& key = settingkeys::tabSortOrder;
+        const auto show = [this, order, &key] {
             const QSignalBlocker block(order);
-            order->setCurrentIndex(m_settings && m_settings->integerValue(key) != 0 ? 1 : 0);
+            order->setCurrentIndex(m_settings && m_settings->get(key) != 0 ? 1 : 0);
         };
         show();
-        connect(order, &QComboBox::activated, this, [this, order, key](int index) {
-            if (m_settings && m_settings->integerValue(key) != order->itemData(index).toInt())
-                m_settings->setInteger(key, order->itemData(index).toInt());
+        connect(order, &QComboBox::activated, this, [this, order, &key](int index) {
+            if (m_settings && m_settings->get(key) != order->itemData(index).toInt())
+                m_settings->set(key, order->itemData(index).toInt());
         });
         if (m_settings)
-            connect(m_settings, &SettingsStore::changed, order, [show, key](const QString& changed) {
-                if (changed == key)
+            connect(m_settings, &SettingsStore::changed, order, [show, &key](const QString& changed) {
+                if (changed == key.name())
                     show();
             });
         row->addWidget(new QLabel(text("Entries of the tab overview printout:"), pane));
@@ -442,20 +440,20 @@ QWidget* PreferencesWindow::buildDataPane()
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(20, 16, 20, 12);
     layout->addWidget(paneHeading(text("Data"), pane));
-    const auto check = [this, pane](const char* key, const char* label) {
+    const auto check = [this, pane](const BoolSetting& key, const char* label) {
         auto* box = new QCheckBox(text(label), pane);
-        box->setObjectName(QString::fromLatin1(key));
-        bindSetting(box, m_settings, QString::fromLatin1(key));
+        box->setObjectName(key.name());
+        bindSetting(box, m_settings, key);
         return box;
     };
     // A folder as stored, with the button that chooses it.
-    const auto folder = [this, pane, layout](const char* key, const char* command) {
+    const auto folder = [this, pane, layout](const StringSetting& key, const char* command) {
         auto* row = new QHBoxLayout;
         auto* field = new QLineEdit(pane);
-        field->setObjectName(QString::fromLatin1(key));
+        field->setObjectName(key.name());
         field->setReadOnly(true);
         field->setPlaceholderText(text("No folder chosen"));
-        bindSetting(field, m_settings, QString::fromLatin1(key));
+        bindSetting(field, m_settings, key);
         auto* choose = smallButton(text("Choose…"), QString::fromLatin1(command) + QStringLiteral("Button"), pane);
         QAction* action = makeCommand(command, text("Choose…"));
         connect(choose, &QPushButton::clicked, action, &QAction::trigger);
@@ -471,24 +469,24 @@ QWidget* PreferencesWindow::buildDataPane()
     // is none yet and may leave the setting as it was; the box then shows the setting.
     {
         auto* box = new QCheckBox(text("Keep the database in a folder of my choice"), pane);
-        box->setObjectName(QStringLiteral("useCustomLocation"));
+        box->setObjectName(settingkeys::useCustomLocation.name());
         QAction* command = makeCommand("useCustomLocation", box->text());
-        bindSetting(box, m_settings, QStringLiteral("useCustomLocation"), [command](bool on) {
+        bindSetting(box, m_settings, settingkeys::useCustomLocation, [command](bool on) {
             command->setData(on);
             command->trigger();
         });
         layout->addWidget(box);
     }
-    folder("customLocationPath", "setLibraryPath");
+    folder(settingkeys::customLocationPath, "setLibraryPath");
     layout->addSpacing(8);
     layout->addWidget(paneSection(text("Backups"), pane));
-    layout->addWidget(check("prefsMakeBackup", "Make a backup at every start"));
-    folder("prefsBackupPath", "setBackupPath");
+    layout->addWidget(check(settingkeys::makeBackup, "Make a backup at every start"));
+    folder(settingkeys::backupPath, "setBackupPath");
     layout->addSpacing(8);
     layout->addWidget(paneSection(text("Attachments"), pane));
-    folder("prefsDocPath", "setDocumentsPath");
+    folder(settingkeys::attachmentsPath, "setDocumentsPath");
     layout->addSpacing(8);
-    layout->addWidget(check("prefsUseMultipleAccounts", "Set up for several users"));
+    layout->addWidget(check(settingkeys::useMultipleAccounts, "Set up for several users"));
     layout->addStretch(1);
     addHelpButton(layout, pane);
     return pane;
@@ -708,7 +706,7 @@ QWidget* PreferencesWindow::buildTaxesPane()
         const int tag = i + 1;
         grid->addWidget(new QLabel(QString::number(tag), pane), tag, 0);
         auto* title = new QLineEdit(pane);
-        title->setObjectName(titleKey(tag));
+        title->setObjectName(settingkeys::vatRateTitle(tag).name());
         title->setMinimumWidth(180);
         auto* rate = new QDoubleSpinBox(pane);
         rate->setObjectName(QStringLiteral("prefsTax%1").arg(tag));
@@ -722,12 +720,12 @@ QWidget* PreferencesWindow::buildTaxesPane()
         m_titles[i] = title;
         m_rates[i] = rate;
         connect(title, &QLineEdit::editingFinished, this, [this, title, tag] {
-            if (m_settings && m_settings->stringValue(titleKey(tag)) != title->text())
-                m_settings->setString(titleKey(tag), title->text());
+            if (m_settings && m_settings->get(settingkeys::vatRateTitle(tag)) != title->text())
+                m_settings->set(settingkeys::vatRateTitle(tag), title->text());
         });
         connect(rate, &QDoubleSpinBox::valueChanged, this, [this, tag](double value) {
             if (m_settings)
-                writeRate(*m_settings, rateKey(tag), value);
+                writeRate(*m_settings, settingkeys::vatRate(tag), value);
         });
     }
     grid->setColumnStretch(1, 1);
@@ -738,9 +736,9 @@ QWidget* PreferencesWindow::buildTaxesPane()
     paneLayout->addWidget(paneSection(text("DATEV"), pane));
     auto* datevForm = new QFormLayout;
     auto* contra = new QLineEdit(pane);
-    contra->setObjectName(QStringLiteral("prefsDefaultDATEVAccount"));
+    contra->setObjectName(settingkeys::defaultDatevAccount.name());
     contra->setMaximumWidth(120);
-    bindSetting(contra, m_settings, QStringLiteral("prefsDefaultDATEVAccount"));
+    bindSetting(contra, m_settings, settingkeys::defaultDatevAccount);
     datevForm->addRow(text("Default contra account"), contra);
     paneLayout->addLayout(datevForm);
     auto* datevHint = new QLabel(text("The bank or cash account the DATEV export books entries against, unless an "
@@ -754,8 +752,8 @@ QWidget* PreferencesWindow::buildTaxesPane()
     if (m_settings)
         connect(m_settings, &SettingsStore::changed, this, &PreferencesWindow::load);
     for (int tag = 1; tag <= 3; ++tag) {
-        load(rateKey(tag));
-        load(titleKey(tag));
+        load(settingkeys::vatRate(tag).name());
+        load(settingkeys::vatRateTitle(tag).name());
     }
     return pane;
 }
@@ -770,15 +768,15 @@ QLineEdit* PreferencesWindow::rateTitleField(int tag) const
     return tag >= 1 && tag <= 3 ? m_titles[tag - 1] : nullptr;
 }
 
-void PreferencesWindow::writeRate(SettingsStore& settings, const QString& key, double rate)
+void PreferencesWindow::writeRate(SettingsStore& settings, const ValueSetting& key, double rate)
 {
-    const Value current = settings.value(key);
+    const Value current = settings.get(key);
     if (current.isNumber() && current.toDouble() == rate)
         return;
     if (rate == std::floor(rate))
-        settings.setInteger(key, qint64(rate));
+        settings.set(key, Value::int64(qint64(rate)));
     else
-        settings.setDouble(key, rate);
+        settings.set(key, Value::real(rate));
 }
 
 void PreferencesWindow::load(const QString& key)
@@ -786,11 +784,13 @@ void PreferencesWindow::load(const QString& key)
     if (!m_settings)
         return;
     for (int tag = 1; tag <= 3; ++tag) {
-        if (key == rateKey(tag)) {
+        const ValueSetting rate = settingkeys::vatRate(tag);
+        const StringSetting title = settingkeys::vatRateTitle(tag);
+        if (key == rate.name()) {
             const QSignalBlocker block(m_rates[tag - 1]);
-            m_rates[tag - 1]->setValue(m_settings->doubleValue(key));
-        } else if (key == titleKey(tag)) {
-            m_titles[tag - 1]->setText(m_settings->stringValue(key));
+            m_rates[tag - 1]->setValue(m_settings->get(rate).toDouble());
+        } else if (key == title.name()) {
+            m_titles[tag - 1]->setText(m_settings->get(title));
         }
     }
 }

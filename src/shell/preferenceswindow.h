@@ -17,6 +17,7 @@
 // each action's triggered() to its feature, so one not connected does nothing.
 #include "model/recordviews.h"
 #include "model/sharedcontrollers.h"
+#include "platform/settingkey.h"
 
 #include <QHash>
 #include <QPointer>
@@ -131,7 +132,7 @@ public:
     void closeHelpDrawer();
 
     // A rate as it is stored: whole numbers as integers, others as reals.
-    static void writeRate(SettingsStore& settings, const QString& key, double rate);
+    static void writeRate(SettingsStore& settings, const ValueSetting& key, double rate);
 
 private:
     QString text(const char* key) const;

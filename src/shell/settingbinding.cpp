@@ -13,16 +13,16 @@ namespace selvano {
 namespace {
 
 // Shows the setting in the box now and whenever it changes; returns what shows it.
-std::function<void()> showSetting(QCheckBox* box, SettingsStore* settings, const QString& key)
+std::function<void()> showSetting(QCheckBox* box, SettingsStore* settings, const BoolSetting& key)
 {
-    box->setProperty("settingsKey", key);
+    box->setProperty("settingsKey", key.name());
     const auto show = [box, settings, key] {
         const QSignalBlocker block(box);
-        box->setChecked(settings->boolValue(key));
+        box->setChecked(settings->get(key));
     };
     show();
     QObject::connect(settings, &SettingsStore::changed, box, [show, key](const QString& changed) {
-        if (changed == key)
+        if (changed == key.name())
             show();
     });
     return show;
@@ -30,15 +30,15 @@ std::function<void()> showSetting(QCheckBox* box, SettingsStore* settings, const
 
 } // namespace
 
-void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key)
+void bindSetting(QCheckBox* box, SettingsStore* settings, const BoolSetting& key)
 {
     if (!box || !settings)
         return;
     showSetting(box, settings, key);
-    QObject::connect(box, &QCheckBox::toggled, settings, [settings, key](bool on) { settings->setBool(key, on); });
+    QObject::connect(box, &QCheckBox::toggled, settings, [settings, key](bool on) { settings->set(key, on); });
 }
 
-void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key, std::function<void(bool)> change)
+void bindSetting(QCheckBox* box, SettingsStore* settings, const BoolSetting& key, std::function<void(bool)> change)
 {
     if (!box || !settings)
         return;
@@ -50,13 +50,13 @@ void bindSetting(QCheckBox* box, SettingsStore* settings, const QString& key, st
     });
 }
 
-void bindSetting(QLineEdit* field, SettingsStore* settings, const QString& key)
+void bindSetting(QLineEdit* field, SettingsStore* settings, const StringSetting& key)
 {
     if (!field || !settings)
         return;
-    field->setProperty("settingsKey", key);
+    field->setProperty("settingsKey", key.name());
     const auto show = [field, settings, key] {
-        const QString text = settings->stringValue(key);
+        const QString text = settings->get(key);
         if (field->text() != text) {
             const QSignalBlocker block(field);
             field->setText(text);
@@ -65,12 +65,12 @@ void bindSetting(QLineEdit* field, SettingsStore* settings, const QString& key)
     };
     show();
     QObject::connect(settings, &SettingsStore::changed, field, [show, key](const QString& changed) {
-        if (changed == key)
+        if (changed == key.name())
             show();
     });
     QObject::connect(field, &QLineEdit::editingFinished, settings, [field, settings, key] {
-        if (!field->isReadOnly() && settings->stringValue(key) != field->text())
-            settings->setString(key, field->text());
+        if (!field->isReadOnly() && settings->get(key) != field->text())
+            settings->set(key, field->text());
     });
 }
 

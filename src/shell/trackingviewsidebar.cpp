@@ -1,6 +1,7 @@
 #include "shell/trackingviewsidebar.h"
 
 #include "platform/mainloop.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QGraphicsOpacityEffect>
@@ -38,7 +39,7 @@ ZoTrackingViewSidebar::ZoTrackingViewSidebar(SettingsStore* settings, Scheduler*
     m_animation->setDuration(int(kFadeSeconds * 1000));
     if (m_settings)
         connect(m_settings, &SettingsStore::changed, this, [this](const QString& key) {
-            if (key == QLatin1String("alwaysShowProView"))
+            if (key == settingkeys::alwaysShowProView.name())
                 applyOpacity();
         });
     resetCursorRects();
@@ -108,7 +109,7 @@ void ZoTrackingViewSidebar::setOpacityDirectly(double opacity)
 
 void ZoTrackingViewSidebar::applyOpacity()
 {
-    const SidebarFade fade = sidebarFade(m_inside, m_settings && m_settings->boolValue(QStringLiteral("alwaysShowProView")));
+    const SidebarFade fade = sidebarFade(m_inside, m_settings && m_settings->get(settingkeys::alwaysShowProView));
     m_fadeTimer.reset();
     m_animation->stop();
     if (fade.immediate || !m_scheduler || std::abs(m_effect->opacity() - fade.target) < 1e-9) {

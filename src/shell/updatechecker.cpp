@@ -7,6 +7,7 @@
 #include "platform/network.h"
 #include "platform/paths.h"
 #include "platform/plist.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
 
@@ -76,15 +77,15 @@ void WyUpdateChecker::setPrefsButton(QAbstractButton* button)
 bool WyUpdateChecker::checkAtStartup() const
 {
     SettingsStore* settings = m_services.settings;
-    return !settings->contains(kCheckAtStartupKey) || settings->boolValue(kCheckAtStartupKey);
+    return !settings->contains(settingkeys::checkForUpdatesAtStart) || settings->get(settingkeys::checkForUpdatesAtStart) != 0;
 }
 
 void WyUpdateChecker::setCheckAtStartup(bool on)
 {
-    m_services.settings->setInteger(kCheckAtStartupKey, on ? 1 : 0);
+    m_services.settings->set(settingkeys::checkForUpdatesAtStart, on ? 1 : 0);
     if (m_prefsButton)
         m_prefsButton->setChecked(on);
-    m_services.settings->setDouble(kLastCheckDateKey, 0.0);
+    m_services.settings->set(settingkeys::lastStartUpdateCheck, 0.0);
 }
 
 void WyUpdateChecker::takeBoolFromObject(QAbstractButton* sender)
@@ -98,14 +99,14 @@ void WyUpdateChecker::takeBoolFromObject(QAbstractButton* sender)
 void WyUpdateChecker::awakeFromNib()
 {
     SettingsStore* settings = m_services.settings;
-    if (!settings->boolValue(kFirstCheckKey))
-        settings->setInteger(kCheckAtStartupKey, 1);
-    const bool stored = settings->contains(kCheckAtStartupKey);
-    bool on = settings->boolValue(kCheckAtStartupKey);
-    const bool hasLast = settings->contains(kLastCheckDateKey);
+    if (!settings->get(settingkeys::firstUpdateCheckDone) != 0)
+        settings->set(settingkeys::checkForUpdatesAtStart, 1);
+    const bool stored = settings->contains(settingkeys::checkForUpdatesAtStart);
+    bool on = settings->get(settingkeys::checkForUpdatesAtStart) != 0;
+    const bool hasLast = settings->contains(settingkeys::lastStartUpdateCheck);
     // A real at full precision; an older single-precision value reads as well.
-    const double last = settings->doubleValue(kLastCheckDateKey);
-    settings->setInteger(kFirstCheckKey, 1);
+    const double last = settings->get(settingkeys::lastStartUpdateCheck);
+    settings->set(settingkeys::firstUpdateCheckDone, 1);
 
     if (!stored) {
         Alert alert;
@@ -115,7 +116,7 @@ void WyUpdateChecker::awakeFromNib()
         alert.buttons = {text("OK"), text("Cancel")};
         alert.cancelButton = 1; // not checking sends nothing
         on = m_services.alerts->runModal(alert) == kAlertDefault;
-        settings->setInteger(kCheckAtStartupKey, on ? 1 : 0);
+        settings->set(settingkeys::checkForUpdatesAtStart, on ? 1 : 0);
     }
     if (m_prefsButton)
         m_prefsButton->setChecked(on);
@@ -127,15 +128,15 @@ void WyUpdateChecker::awakeFromNib()
     if (hasLast && !(now.seconds - last > kCheckInterval))
         return;
     checkForUpdatesAndNotify(false);
-    settings->setDouble(kLastCheckDateKey, now.seconds);
-    settings->setDate(kLastAnyCheckKey, now);
+    settings->set(settingkeys::lastStartUpdateCheck, now.seconds);
+    settings->set(settingkeys::lastUpdateCheck, now);
 }
 
 void WyUpdateChecker::checkForUpdates()
 {
     checkForUpdatesAndNotify(true);
     // The automatic check keeps its own moment: a menu check does not put it off.
-    m_services.settings->setDate(kLastAnyCheckKey, Date::now());
+    m_services.settings->set(settingkeys::lastUpdateCheck, Date::now());
 }
 
 // ---- fetching and judging the description ----------------------------------------------

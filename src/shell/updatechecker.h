@@ -48,10 +48,6 @@ public:
     static constexpr const char* kTable = "WyUpdateChecker";
     static constexpr double kCheckInterval = 86400.0; // seconds between start-up checks
 
-    static inline const QString kCheckAtStartupKey = QStringLiteral("WyUpdateChecker:CheckAtStartup");
-    static inline const QString kLastCheckDateKey = QStringLiteral("WyUpdateChecker:LastCheckDate");
-    static inline const QString kLastAnyCheckKey = QStringLiteral("LastCheckDate");
-    static inline const QString kFirstCheckKey = QStringLiteral("firstUpdateCheck");
     // The optional resource naming the description's address.
     static inline const QString kAddressResource = QStringLiteral("MacPAD.url");
     static inline const QString kReleaseNotesPath = QStringLiteral("/macpad/brevaloPRO.txt");

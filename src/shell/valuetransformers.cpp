@@ -3,6 +3,7 @@
 #include "ledgers/cashbook.h"
 #include "platform/dateutilities.h"
 #include "platform/images.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QHash>
@@ -46,9 +47,9 @@ QVariant namedImage(const TransformerContext& context, const QString& name)
     return icon.isNull() ? QVariant() : QVariant(icon);
 }
 
-QString label(const TransformerContext& context, const char* key)
+QString label(const TransformerContext& context, const StringSetting& key)
 {
-    return context.settings ? context.settings->stringValue(QString::fromLatin1(key)) : QString();
+    return context.settings ? context.settings->get(key) : QString();
 }
 
 } // namespace
@@ -114,7 +115,7 @@ QVariant KvDateToYearTransformer::transformedValue(const Value& value, const Tra
 {
     if (value.kind() != Value::Kind::Date)
         return QString();
-    return ageInYearsText(value, Date::now(), label(context, "locYear"), label(context, "locYears"));
+    return ageInYearsText(value, Date::now(), label(context, settingkeys::locYear), label(context, settingkeys::locYears));
 }
 
 QVariant KvItemToPercentTransformer::transformedValue(const Value& value, const TransformerContext&) const

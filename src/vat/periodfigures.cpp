@@ -1,6 +1,7 @@
 #include "vat/periodfigures.h"
 
 #include "model/recordviews.h"
+#include "platform/settingkeys.h"
 
 namespace selvano {
 
@@ -28,7 +29,7 @@ QString PeriodFigures::fieldName(int i)
 
 QString PeriodFigures::settingsKey(int i)
 {
-    return i >= 0 && i < kCount ? QStringLiteral("tab-") + fieldName(i) : QString();
+    return i >= 0 && i < kCount ? settingkeys::periodFigure(fieldName(i)).name() : QString();
 }
 
 float PeriodFigures::netTurnover(int taxTag) const

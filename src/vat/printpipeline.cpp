@@ -4,6 +4,7 @@
 #include "platform/fileio.h"
 #include "platform/paths.h"
 #include "platform/services.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
 #include "vat/htmlimport.h"
@@ -71,7 +72,7 @@ QString PrintEnvironment::filePath(const QString& fileName) const
 
 QString PrintEnvironment::footerText() const
 {
-    return setting ? setting(QString::fromLatin1(kPrintFooterKey)).toString() : QString();
+    return setting ? setting(settingkeys::printFooter.name()).toString() : QString();
 }
 
 PrintEnvironment printEnvironmentFor(const Services& services)
@@ -277,7 +278,7 @@ void loadPDFTab(const PrintEnvironment& environment, PdfPresenter& preview)
     preview.setPreviewTitle(QString::fromLatin1(kTabPreviewTitle));
     const QString path = environment.filePath(QString::fromLatin1(kTabPagePdfFile));
     const bool inSystemViewer =
-        environment.setting && environment.setting(QString::fromLatin1(kLoadInPreviewKey)).toBool();
+        environment.setting && environment.setting(settingkeys::loadInPreview.name()).toBool();
     if (inSystemViewer) {
         if (environment.openInSystemViewer)
             environment.openInSystemViewer(path);

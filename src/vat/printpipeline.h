@@ -33,6 +33,8 @@ namespace selvano {
 using SettingReader = std::function<Value(const QString&)>;
 using SettingWriter = std::function<void(const QString&, const Value&)>;
 
+// The names of settingkeys::printFooter and settingkeys::loadInPreview, for the
+// journal's code that still spells them.
 inline constexpr const char* kPrintFooterKey = "printFooter";
 inline constexpr const char* kLoadInPreviewKey = "loadInPreview.app";
 // Render files of the tab pages, in the support folder.

@@ -2,6 +2,7 @@
 
 #include "model/recordviews.h"
 #include "platform/fileio.h"
+#include "platform/settingkeys.h"
 #include "vat/numberformat.h"
 
 #include <QFile>
@@ -68,11 +69,12 @@ public:
     TabReportPage build();
 
 private:
-    Value setting(const char* key) const
+    template <typename T>
+    Value setting(const Setting<T>& key) const
     {
-        return m_in.setting ? m_in.setting(QString::fromLatin1(key)) : Value();
+        return m_in.setting ? m_in.setting(key.name()) : Value();
     }
-    bool flag(const char* key) const { return setting(key).toBool(); }
+    bool flag(const BoolSetting& key) const { return setting(key).toBool(); }
     QString amount(double v, AmountRule rule) const { return formatAmount(v, rule, m_locale); }
 
     QString declarationPart() const;
@@ -93,16 +95,16 @@ private:
 
 TabReportPage Overview::build()
 {
-    m_border = QString::number(flag("prefsPrintBorder") ? 1 : 0);
-    m_currency = flag("prefsPrintCurrency") ? htmlEscaped(setting("prefsCurrency").toString()) : QString();
-    const QString rawCompany = setting("prefsCompany").toString();
+    m_border = QString::number(flag(settingkeys::printBorder) ? 1 : 0);
+    m_currency = flag(settingkeys::printCurrency) ? htmlEscaped(setting(settingkeys::currency).toString()) : QString();
+    const QString rawCompany = setting(settingkeys::company).toString();
     const QString rawTitle = m_in.tab ? ThelistView(*m_in.tab).title() : QString();
     m_company = htmlEscaped(rawCompany);
     m_tabTitle = htmlEscaped(rawTitle);
     m_yearText = htmlEscaped(m_in.yearText);
-    m_rates[0] = htmlEscaped(reportRateText(setting("prefs1Rate"), m_locale));
-    m_rates[1] = htmlEscaped(reportRateText(setting("prefs2Rate"), m_locale));
-    m_rates[2] = htmlEscaped(reportRateText(setting("prefs3Rate"), m_locale));
+    m_rates[0] = htmlEscaped(reportRateText(setting(settingkeys::vatRate(1)), m_locale));
+    m_rates[1] = htmlEscaped(reportRateText(setting(settingkeys::vatRate(2)), m_locale));
+    m_rates[2] = htmlEscaped(reportRateText(setting(settingkeys::vatRate(3)), m_locale));
     const QDate today = m_in.today.isValid() ? m_in.today : Date::now().toDateTime().toLocalTime().date();
 
     // The VAT by rate comes from the tab's own entries, like the summary beside
@@ -116,12 +118,12 @@ TabReportPage Overview::build()
     TabReportPage page;
     page.footer = tabOverviewFooter(rawCompany, rawTitle, m_in.yearText);
     const QString head = fillReportTemplate(
-        kHead, {m_in.letterhead, m_company, htmlEscaped(setting("prefsTaxID").toString()),
+        kHead, {m_in.letterhead, m_company, htmlEscaped(setting(settingkeys::taxNumber).toString()),
                 htmlEscaped(mediumDateString(today, m_locale)), m_tabTitle, m_yearText, declarationPart(),
                 vatTable(incomeTableTemplate(), vat.income, AmountRule::Payments),
                 vatTable(expenseTableTemplate(), vat.expense, AmountRule::Payments),
                 vatTable(balanceTableTemplate(), balance, AmountRule::Head), summaryTable()});
-    page.html = head + (flag("prefsExportPrintWithList") ? entryList() : QString());
+    page.html = head + (flag(settingkeys::exportPrintWithList) ? entryList() : QString());
     return page;
 }
 
@@ -171,7 +173,7 @@ QString Overview::entryList() const
     // The list starts on a later page.
     const QString breaks = QStringLiteral("<br>").repeated(marked ? 9 : 15);
     QString list = fillReportTemplate(kListHead, {breaks, m_company, m_tabTitle, m_yearText, m_border});
-    const RecordList ordered = overviewEntryOrder(m_in.presentedEntries, setting("prefsTabSortOrder").toInt());
+    const RecordList ordered = overviewEntryOrder(m_in.presentedEntries, setting(settingkeys::tabSortOrder).toInt());
     list.reserve(list.size() + ordered.size() * 700);
     int number = 0;
     for (const RecordPtr& entry : ordered)
@@ -268,7 +270,7 @@ std::unique_ptr<ReportText> writeTabOverview(const TabReportPage& page, const Pr
     QFile::remove(htmlPath);
     QFile::remove(pdfPath);
     if (environment.setSetting)
-        environment.setSetting(QString::fromLatin1(kPrintFooterKey), Value::string(page.footer));
+        environment.setSetting(settingkeys::printFooter.name(), Value::string(page.footer));
     if (const Status written = writeFileAtomically(htmlPath, page.html.toUtf8()); !written) {
         QFile::remove(htmlPath);
         if (error)

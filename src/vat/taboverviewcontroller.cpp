@@ -5,6 +5,7 @@
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/mainloop.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "vat/taboverview.h"
 #include "vat/vatcontroller.h"
@@ -113,7 +114,7 @@ void TabOverviewController::generatePDFTab()
 
 void TabOverviewController::openTabJournalPrint()
 {
-    if (!m_s.settings || !m_s.settings->boolValue(QString::fromLatin1(kFirstStepsDoneKey))) {
+    if (!m_s.settings || !m_s.settings->get(settingkeys::firstStepsDone)) {
         showError(kNoFirstEntry);
         return;
     }
@@ -156,7 +157,7 @@ void TabOverviewController::previewJournal()
         const PrintEnvironment env = self->environment();
         if (self->m_preview) {
             loadPDFTab(env, *self->m_preview);
-        } else if (env.setting && env.setting(QString::fromLatin1(kLoadInPreviewKey)).toBool() &&
+        } else if (env.setting && env.setting(settingkeys::loadInPreview.name()).toBool() &&
                    env.openInSystemViewer) {
             env.openInSystemViewer(env.filePath(QString::fromLatin1(kTabPagePdfFile)));
         }

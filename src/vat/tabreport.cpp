@@ -2,6 +2,7 @@
 
 #include "model/recordviews.h"
 #include "platform/fileio.h"
+#include "platform/settingkeys.h"
 #include "vat/numberformat.h"
 
 #include <QFile>
@@ -70,10 +71,14 @@ public:
     TabReportPage build();
 
 private:
-    Value setting(const QString& key) const { return m_in.setting ? m_in.setting(key) : Value(); }
-    QString rawLabel(const char* key) const { return setting(QString::fromLatin1(key)).toString(); }
-    QString label(const char* key) const { return htmlEscaped(rawLabel(key)); }
-    bool flagSetting(const char* key) const { return setting(QString::fromLatin1(key)).toBool(); }
+    template <typename T>
+    Value setting(const Setting<T>& key) const
+    {
+        return m_in.setting ? m_in.setting(key.name()) : Value();
+    }
+    QString rawLabel(const StringSetting& key) const { return setting(key).toString(); }
+    QString label(const StringSetting& key) const { return htmlEscaped(rawLabel(key)); }
+    bool flagSetting(const BoolSetting& key) const { return setting(key).toBool(); }
     QString amount(double v, AmountRule rule) const { return formatAmount(v, rule, m_locale); }
 
     QString declarationPart() const;
@@ -94,22 +99,22 @@ private:
 
 TabReportPage Report::build()
 {
-    m_border = QString::number(flagSetting("prefsPrintBorder") ? 1 : 0);
-    m_currency = flagSetting("prefsPrintCurrency") ? htmlEscaped(rawLabel("prefsCurrency")) : QString();
+    m_border = QString::number(flagSetting(settingkeys::printBorder) ? 1 : 0);
+    m_currency = flagSetting(settingkeys::printCurrency) ? htmlEscaped(rawLabel(settingkeys::currency)) : QString();
     const QString rawTitle = m_in.tab ? ThelistView(*m_in.tab).title() : QString();
-    const QString rawCompany = rawLabel("prefsCompany");
+    const QString rawCompany = rawLabel(settingkeys::company);
     m_tabTitle = htmlEscaped(rawTitle);
     m_yearText = htmlEscaped(m_in.yearText);
     m_company = htmlEscaped(rawCompany);
     const QDate today = m_in.today.isValid() ? m_in.today : Date::now().toDateTime().toLocalTime().date();
 
     TabReportPage page;
-    page.footer = tabReportFooter(rawCompany, rawLabel("locTab"), rawTitle, m_in.yearText, rawLabel("locPage"));
+    page.footer = tabReportFooter(rawCompany, rawLabel(settingkeys::locTab), rawTitle, m_in.yearText, rawLabel(settingkeys::locPage));
 
-    const QString head = fill(kHead, {m_in.letterhead, m_company, label("locTaxNumber"), htmlEscaped(rawLabel("prefsTaxID")),
-                                      label("locDate"), mediumDateString(today, m_locale), label("locTab"), m_tabTitle,
+    const QString head = fill(kHead, {m_in.letterhead, m_company, label(settingkeys::locTaxNumber), htmlEscaped(rawLabel(settingkeys::taxNumber)),
+                                      label(settingkeys::locDate), mediumDateString(today, m_locale), label(settingkeys::locTab), m_tabTitle,
                                       m_yearText, declarationPart(), sumTable(), turnoverTable()});
-    page.html = head + (flagSetting("prefsExportPrintWithList") ? entryList() : QString());
+    page.html = head + (flagSetting(settingkeys::exportPrintWithList) ? entryList() : QString());
     return page;
 }
 
@@ -117,13 +122,13 @@ QString Report::declarationPart() const
 {
     const Record* tab = m_in.tab.get();
     if (!tab || !ThelistView(*tab).isFiled())
-        return label("locVATDeclaration") + u' ' + label("locNotCreatedYet");
-    const QString line = label("locVATDeclaration") + u' ' + label("locCreatedOn") + QStringLiteral(": ")
+        return label(settingkeys::locVATDeclaration) + u' ' + label(settingkeys::locNotCreatedYet);
+    const QString line = label(settingkeys::locVATDeclaration) + u' ' + label(settingkeys::locCreatedOn) + QStringLiteral(": ")
                          + mediumDateString(localDate(ThelistView(*tab).date()), m_locale);
     const ThelistView view(*tab);
     auto pay = [&](float value) { return amount(value, AmountRule::Payments); };
-    return line + fill(kPaymentsTable, {m_border, label("locPayment"), label("locAddPayment"), label("locReimbursement"),
-                                        label("locBalance"), pay(view.payment()), m_currency, pay(view.additionalPayment()),
+    return line + fill(kPaymentsTable, {m_border, label(settingkeys::locPayment), label(settingkeys::locAddPayment), label(settingkeys::locReimbursement),
+                                        label(settingkeys::locBalance), pay(view.payment()), m_currency, pay(view.additionalPayment()),
                                         m_currency, pay(view.rePayment()), m_currency, pay(view.balance()), m_currency});
 }
 
@@ -137,21 +142,21 @@ QString Report::sumTable() const
     const float grossBalance = grossIncomes + grossExpenses;
     const float netBalance = netIncomes + netExpenses;
     auto head = [&](float v) { return amount(v, AmountRule::Head); };
-    return fill(kSumTable, {m_border, label("locExpenses"), label("locProceeds"), label("locBalance"),
-                            label("locWithTaxes"), head(grossExpenses), m_currency, head(grossIncomes), m_currency,
-                            head(grossBalance), m_currency, label("locWithoutTaxes"), head(netExpenses), m_currency,
+    return fill(kSumTable, {m_border, label(settingkeys::locExpenses), label(settingkeys::locProceeds), label(settingkeys::locBalance),
+                            label(settingkeys::locWithTaxes), head(grossExpenses), m_currency, head(grossIncomes), m_currency,
+                            head(grossBalance), m_currency, label(settingkeys::locWithoutTaxes), head(netExpenses), m_currency,
                             head(netIncomes), m_currency, head(netBalance), m_currency, openItemsPart()});
 }
 
 QString Report::openItemsPart() const
 {
-    if (!flagSetting("showUnpaidOption"))
+    if (!flagSetting(settingkeys::showUnpaid))
         return QString();
     const RecordList& items = m_in.tab ? ThelistView(*m_in.tab).entries() : RecordList();
     const double openWith = keySum(items, ItemKeys::openGross());
     const double openWithout = keySum(items, ItemKeys::openNet());
-    return fill(kOpenItemsTable, {m_border, label("locOpenItems"), label("locWithTaxes"),
-                                  commaStringFromNumber(openWith, m_locale), m_currency, label("locWithoutTaxes"),
+    return fill(kOpenItemsTable, {m_border, label(settingkeys::locOpenItems), label(settingkeys::locWithTaxes),
+                                  commaStringFromNumber(openWith, m_locale), m_currency, label(settingkeys::locWithoutTaxes),
                                   commaStringFromNumber(openWithout, m_locale), m_currency});
 }
 
@@ -159,25 +164,25 @@ QString Report::turnoverTable() const
 {
     const PeriodFigures& f = m_in.figures;
     auto head = [&](float v) { return amount(v, AmountRule::Head); };
-    auto rate = [&](const char* key) { return rateText(setting(QString::fromLatin1(key)), m_locale); };
-    return fill(kTurnoverTable, {m_border, label("locExempt"), head(f.netTurnover(4)), m_currency,
-                                 label("locTaxable"), rate("prefs1Rate"), head(f.netTurnover(1)), m_currency,
-                                 label("locTaxable"), rate("prefs2Rate"), head(f.netTurnover(2)), m_currency,
-                                 label("locTaxable"), rate("prefs3Rate"), head(f.netTurnover(3)), m_currency,
-                                 label("locOutsideScope"), head(f.netTurnover(5)), m_currency});
+    auto rate = [&](const ValueSetting& key) { return rateText(setting(key), m_locale); };
+    return fill(kTurnoverTable, {m_border, label(settingkeys::locExempt), head(f.netTurnover(4)), m_currency,
+                                 label(settingkeys::locTaxable), rate(settingkeys::vatRate(1)), head(f.netTurnover(1)), m_currency,
+                                 label(settingkeys::locTaxable), rate(settingkeys::vatRate(2)), head(f.netTurnover(2)), m_currency,
+                                 label(settingkeys::locTaxable), rate(settingkeys::vatRate(3)), head(f.netTurnover(3)), m_currency,
+                                 label(settingkeys::locOutsideScope), head(f.netTurnover(5)), m_currency});
 }
 
 QString Report::entryList() const
 {
-    const bool unpaidShown = flagSetting("showUnpaidOption");
+    const bool unpaidShown = flagSetting(settingkeys::showUnpaid);
     const bool declared = m_in.tab && ThelistView(*m_in.tab).isFiled();
     const int breaks = unpaidShown ? (declared ? 11 : 16) : (declared ? 17 : 22);
     const QString spacing = QStringLiteral("<br>").repeated(breaks);
 
-    QString out = fill(kListHead, {spacing, m_company, label("locOverview"), m_tabTitle, m_yearText, m_border,
-                                   label("locNo"), label("locDate"), label("locDescription"), label("locCategory"),
-                                   label("locNumber"), label("locReceipt"), label("locAccount"), label("loc(net)"),
-                                   label("locRate"), label("locAmount")});
+    QString out = fill(kListHead, {spacing, m_company, label(settingkeys::locOverview), m_tabTitle, m_yearText, m_border,
+                                   label(settingkeys::locNo), label(settingkeys::locDate), label(settingkeys::locDescription), label(settingkeys::locCategory),
+                                   label(settingkeys::locNumber), label(settingkeys::locReceipt), label(settingkeys::locAccount), label(settingkeys::locNet),
+                                   label(settingkeys::locRate), label(settingkeys::locAmount)});
 
     // Oldest first; entries of the same date keep their order.
     RecordList entries;
@@ -199,7 +204,7 @@ QString Report::entryList() const
 QString Report::entryRow(const Record& entry, int number) const
 {
     const ItemView item(entry);
-    const bool unshortened = flagSetting("prefsPrintUnshortened");
+    const bool unshortened = flagSetting(settingkeys::printUnshortened);
     auto shortened = [&](const QString& text, int maxLength) {
         return htmlEscaped(unshortened ? text : shortenedForPrint(text, maxLength));
     };
@@ -325,7 +330,7 @@ Status produceTabReport(const TabReportPage& page, const PrintEnvironment& envir
     QFile::remove(htmlPath);
     QFile::remove(pdfPath);
     if (environment.setSetting)
-        environment.setSetting(QString::fromLatin1(kPrintFooterKey), Value::string(page.footer));
+        environment.setSetting(settingkeys::printFooter.name(), Value::string(page.footer));
 
     const Status written = writeFileAtomically(htmlPath, page.html.toUtf8());
     if (!written)

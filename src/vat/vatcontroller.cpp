@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/paths.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
 #include "vat/periodfigures.h"
@@ -71,9 +72,6 @@ const QString kWinstonHandedOver = QStringLiteral("Handed over to Winston");
 // The message of an amount field whose text is no amount.
 const char kInvalidAmountMessage[] = "The amount is not a number. Please enter a positive amount.";
 
-// The figures and their settings keys that go into the hand-over file.
-const QString kTabPrefix = QStringLiteral("tab-");
-
 // The payment fields show the selected tab's values, like a binding.
 void loadTabPaymentFields(VoranmeldungState& st, const RecordPtr& tab)
 {
@@ -107,7 +105,9 @@ private:
 // The seven figures of the hand-over file as the settings hold them.
 PeriodFigures figuresFromSettings(const SettingsStore& settings)
 {
-    auto read = [&settings](const char* field) { return settings.floatValue(kTabPrefix + QLatin1String(field)); };
+    auto read = [&settings](const char* field) {
+        return settings.get(settingkeys::periodFigure(QString::fromLatin1(field)));
+    };
     PeriodFigures f;
     f.tax1Sum = read("tax1SumField");
     f.tax2Sum = read("tax2SumField");
@@ -231,7 +231,7 @@ void VatController::printJournal()
 void VatController::openVoranmeldungsWindow()
 {
     SettingsStore* settings = m_s.settings;
-    if (!settings || !settings->boolValue(QString::fromLatin1(kFirstStepsDoneKey))) {
+    if (!settings || !settings->get(settingkeys::firstStepsDone)) {
         showError(loc(kNoFirstEntry), loc(QStringLiteral("OK")));
         return;
     }
@@ -251,7 +251,7 @@ void VatController::openVoranmeldungsWindow()
     const bool open = hasOpenItems(ThelistView(*tab).entries());
     st.openImage = QString::fromLatin1(open ? kOpenItemsImage : kNoOpenItemsImage);
     st.openColor = openItemsColor(open);
-    settings->setInteger(QString::fromLatin1(kSelectedVoranmeldungTabIndexKey), 0);
+    settings->set(settingkeys::selectedVoranmeldungPane, 0);
     loadTabPaymentFields(st, tab);
     {
         BusyDisplay busy(st);
@@ -259,7 +259,7 @@ void VatController::openVoranmeldungsWindow()
         calculateTabVoid();
         infoWindowVoid();
     }
-    if (settings->boolValue(QString::fromLatin1(kShowVoranmeldungHelpKey))) {
+    if (settings->get(settingkeys::alwaysShowVoranmeldungHelpDrawer)) {
         st.helpDrawerOpen = true;
         st.notifyChanged();
     }
@@ -268,12 +268,12 @@ void VatController::openVoranmeldungsWindow()
 void VatController::changeAlLCalculates()
 {
     SettingsStore* settings = m_s.settings;
-    if (settings && settings->integerValue(QString::fromLatin1(kSelectedExportTabKey)) == kDatevExportKind &&
-        !settings->boolValue(QString::fromLatin1(kDontShowDatevHintKey))) {
+    if (settings && settings->get(settingkeys::selectedTabExport) == kDatevExportKind &&
+        !settings->get(settingkeys::dontShowDatevTaxesHint)) {
         const int answer = showAlert(loc(kDatevTitle), loc(kDatevMessage),
                                      {loc(kDatevGoOn), loc(kDatevDontShow)}, 0); // Escape keeps the hint
         if (answer == kAlertAlternate)
-            settings->setBool(QString::fromLatin1(kDontShowDatevHintKey), true);
+            settings->set(settingkeys::dontShowDatevTaxesHint, true);
     }
     BusyDisplay busy(voranmeldung());
     calculateTabVoid();
@@ -356,7 +356,7 @@ void VatController::printAbrechnung()
         return;
     }
     if (m_s.settings)
-        m_s.settings->setBool(QString::fromLatin1(kExportPrintWithListKey), true);
+        m_s.settings->set(settingkeys::exportPrintWithList, true);
     VoranmeldungState& st = voranmeldung();
     st.printBusy = true;
     st.notifyChanged();
@@ -432,9 +432,9 @@ void VatController::doTheWinston()
     updatePeriodFigures();
     const VoranmeldungState& st = voranmeldung();
 
-    const QString company = settings->stringValue(QStringLiteral("prefsCompany"));
-    const QString taxNumber = settings->stringValue(QStringLiteral("prefsTaxID"));
-    const QString elsterNumber = settings->stringValue(QStringLiteral("prefsELSTERID"));
+    const QString company = settings->get(settingkeys::company);
+    const QString taxNumber = settings->get(settingkeys::taxNumber);
+    const QString elsterNumber = settings->get(settingkeys::elsterNumber);
     const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
     const QString yearText = year ? YearView(*year).yearText() : QString();
     const QString title = ThelistView(*tab).title();
@@ -461,10 +461,9 @@ void VatController::doTheWinston()
         written = true;
     }
 
-    const QString hintKey = QString::fromLatin1(kWinstonHintShownKey);
-    if (!settings->boolValue(hintKey)) {
+    if (!settings->get(settingkeys::winstonHintShown)) {
         showAlert(loc(kWinstonHintTitle), loc(kWinstonHintMessage), {QStringLiteral("OK")});
-        settings->setBool(hintKey, true);
+        settings->set(settingkeys::winstonHintShown, true);
     }
 
     // A written file is where the user can pick it up by hand, whether Winston starts or not.

@@ -13,13 +13,6 @@
 
 namespace selvano {
 
-// Settings read and written by the VAT pre-return window.
-inline constexpr const char* kFirstStepsDoneKey = "firstStepsDone";
-inline constexpr const char* kSelectedVoranmeldungTabIndexKey = "selectedVoranmeldungTabIndex";
-inline constexpr const char* kShowVoranmeldungHelpKey = "prefsAlwaysShowVoranmeldungHelpDawer";
-inline constexpr const char* kExportPrintWithListKey = "prefsExportPrintWithList";
-inline constexpr const char* kSelectedExportTabKey = "prefsSelectedExportTab";
-inline constexpr const char* kDontShowDatevHintKey = "prefsDontShowDATEVTaxesHINT";
 // The tab export kind of the DATEV batch file.
 inline constexpr int kDatevExportKind = 99;
 

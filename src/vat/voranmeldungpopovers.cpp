@@ -5,6 +5,7 @@
 #include "model/recordviews.h"
 #include "platform/localization.h"
 #include "platform/popover.h"
+#include "platform/settingkeys.h"
 
 namespace selvano {
 
@@ -18,10 +19,10 @@ QHash<int, QWidget*> makeVoranmeldungPopoverViews(AddController* controller, QWi
     QHash<int, QWidget*> views;
     views.insert(popovertag::TaxSettings,
                  new SettingsPopoverView(controller->services().settings, loc("VAT Pre-Return"),
-                                         {{QStringLiteral("prefsExportPrintWithList"), loc("The tab report includes its entry list")},
-                                          {QStringLiteral("showUnpaidOption"), loc("Include open items in reports")},
-                                          {QStringLiteral("prefsDontShowDATEVTaxesHINT"), loc("Do not show the DATEV hint again")},
-                                          {QStringLiteral("prefsAlwaysShowVoranmeldungHelpDawer"), loc("Open the help with the window")}},
+                                         {{settingkeys::exportPrintWithList.name(), loc("The tab report includes its entry list")},
+                                          {settingkeys::showUnpaid.name(), loc("Include open items in reports")},
+                                          {settingkeys::dontShowDatevTaxesHint.name(), loc("Do not show the DATEV hint again")},
+                                          {settingkeys::alwaysShowVoranmeldungHelpDrawer.name(), loc("Open the help with the window")}},
                                          owner));
     views.insert(popovertag::TaxHelp, makeHelpPopoverView(QStringLiteral("taxHelpView"), loc("VoranmeldungHelp"), owner));
     views.insert(popovertag::TaxComment,

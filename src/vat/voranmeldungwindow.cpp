@@ -3,6 +3,7 @@
 #include "model/recordviews.h"
 #include "platform/images.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
 #include "vat/numberformat.h"
@@ -202,7 +203,7 @@ VoranmeldungWindow::VoranmeldungWindow(VatController* controller, const Localize
             [this] { commitTabField(m_tabRepayment, ThelistKeys::rePayment()); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_settings)
-            m_settings->setInteger(QString::fromLatin1(kSelectedVoranmeldungTabIndexKey), index);
+            m_settings->set(settingkeys::selectedVoranmeldungPane, index);
     });
     connect(m_state, &VoranmeldungState::changed, this, &VoranmeldungWindow::refresh);
     connect(m_state, &VoranmeldungState::showRequested, this, &VoranmeldungWindow::bringToFront);
@@ -246,7 +247,7 @@ void VoranmeldungWindow::refresh()
         if (rate == 0 || !m_settings)
             continue;
         auto* label = findChild<QLabel*>(PeriodFigures::fieldName(i) + QStringLiteral("Label"));
-        const Value r = m_settings->value(QStringLiteral("prefs%1Rate").arg(rate));
+        const Value r = m_settings->get(settingkeys::vatRate(rate));
         QString caption = text(kFigureLabels[i]);
         if (!r.isNull())
             caption += QStringLiteral(" (") + formatRate(r.toDouble()) + u')';
@@ -286,7 +287,7 @@ void VoranmeldungWindow::refresh()
     }
     if (m_settings) {
         const QSignalBlocker block(m_pages);
-        const int index = int(m_settings->integerValue(QString::fromLatin1(kSelectedVoranmeldungTabIndexKey)));
+        const int index = int(m_settings->get(settingkeys::selectedVoranmeldungPane));
         if (index >= 0 && index < m_pages->count())
             m_pages->setCurrentIndex(index);
     }

@@ -2,6 +2,7 @@
 
 #include "editing/periodnames.h"
 
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "platform/workspace.h"
@@ -110,9 +111,9 @@ LaunchCommand winstonLaunchCommand(const QString& commandLine)
 void configureWinstonLaunch(QtWorkspace& workspace, SettingsStore& settings)
 {
     const QString id = QString::fromLatin1(kWinstonApplicationId);
-    const QString key = QString::fromLatin1(kWinstonCommandKey);
-    auto apply = [&workspace, &settings, id, key] {
-        workspace.setLaunchCommand(id, winstonLaunchCommand(settings.stringValue(key)));
+    const QString& key = settingkeys::winstonCommand.name();
+    auto apply = [&workspace, &settings, id] {
+        workspace.setLaunchCommand(id, winstonLaunchCommand(settings.get(settingkeys::winstonCommand)));
     };
     apply();
     QObject::connect(&settings, &SettingsStore::changed, &settings, [apply, key](const QString& changed) {

@@ -16,13 +16,11 @@ namespace selvano {
 class SettingsStore;
 
 // The workspace identifier Winston is started by. Which program it starts is
-// configured with the setting kWinstonCommandKey (see configureWinstonLaunch).
+// configured with the setting settingkeys::winstonCommand (see configureWinstonLaunch).
 inline constexpr const char* kWinstonApplicationId = "winston";
-// The setting holding the command line that starts Winston ("winston" or
-// "/opt/winston/bin/winston --outbox"); empty: Winston cannot be started.
-inline constexpr const char* kWinstonCommandKey = "winstonCommand";
-// The setting that marks the first-time hint as shown.
-inline constexpr const char* kWinstonHintShownKey = "1winston";
+// The command line that starts Winston is the setting settingkeys::winstonCommand
+// ("winston" or "/opt/winston/bin/winston --outbox"); empty: Winston cannot be
+// started.
 // Winston's outbox, below its support folder.
 inline constexpr const char* kWinstonSupportName = "Winston";
 inline constexpr const char* kWinstonOutboxName = "Ausgang/";

@@ -4,6 +4,7 @@
 #include "export/datevbatch.h"
 #include "export/exportwriters.h"
 #include "platform/fileio.h"
+#include "platform/settingkeys.h"
 #include "platform/testing/recordinglocalizer.h"
 #include "platform/textcodec.h"
 
@@ -57,9 +58,9 @@ protected:
 
     void setDatevNumbers(const QString& consultant, const QString& client)
     {
-        settings.setString(QString::fromLatin1(kDatevConsultantNumberKey), consultant);
-        settings.setString(QString::fromLatin1(kDatevClientNumberKey), client);
-        settings.setString(QString::fromLatin1(kDefaultDatevAccountKey), QStringLiteral("1000"));
+        settings.set(settingkeys::datevConsultantNumber, consultant);
+        settings.set(settingkeys::datevClientNumber, client);
+        settings.set(settingkeys::defaultDatevAccount, QStringLiteral("1000"));
     }
 
     RecordingLocalizer localizer;
@@ -283,7 +284,7 @@ TEST_F(ExportWritersTest, DatevKeysAndContraAccountsAsPythonReadsThem)
     if (!QFile::exists(python))
         GTEST_SKIP() << "python3 is not installed";
     setDatevNumbers(QStringLiteral("1001"), QStringLiteral("1"));
-    settings.setString(QString::fromLatin1(kDefaultDatevAccountKey), QStringLiteral("1800"));
+    settings.set(settingkeys::defaultDatevAccount, QStringLiteral("1800"));
 
     struct Case {
         int kind;

@@ -7,6 +7,7 @@
 #include "export/tabexport.h"
 #include "model/archive.h"
 #include "model/archivefiles.h"
+#include "platform/settingkeys.h"
 #include "platform/testing/scriptedpanels.h"
 #include "platform/textcodec.h"
 #include "vat/taboverviewcontroller.h"
@@ -66,7 +67,7 @@ protected:
         settings.setBool(QStringLiteral("prefsExportPrintWithList"), true);
         settings.setString(QStringLiteral("locTab"), QStringLiteral("Tab"));
         settings.setString(QStringLiteral("locDate"), QStringLiteral("Date"));
-        settings.setInteger(QString::fromLatin1(kSelectedExportTabKey), 2);
+        settings.set(settingkeys::selectedTabExport, 2);
         ctl.yearController->setSelectedObjects({year});
 
         writers = std::make_unique<ExportWriters>(services, ctl);
@@ -115,7 +116,7 @@ protected:
     // The export with the kind, the panel answering with the path.
     void exportKind(int code, const QString& path)
     {
-        settings.setInteger(QString::fromLatin1(kSelectedExportTabKey), code);
+        settings.set(settingkeys::selectedTabExport, code);
         tabExport->openTabJournalExport();
         ASSERT_TRUE(tabExport->sheet().isOpen());
         panels.queuePath(path);
@@ -264,7 +265,7 @@ TEST_F(TabExportTest, DatevFileBesideTheChosenOneAfterTheNumberCheck)
 {
     addJanuary();
     // Missing numbers: the alert, no panel, no file.
-    settings.setInteger(QString::fromLatin1(kSelectedExportTabKey), 99);
+    settings.set(settingkeys::selectedTabExport, 99);
     tabExport->openTabJournalExport();
     tabExport->closeTabJournalExport();
     EXPECT_FALSE(tabExport->sheet().isOpen());
@@ -273,9 +274,9 @@ TEST_F(TabExportTest, DatevFileBesideTheChosenOneAfterTheNumberCheck)
     EXPECT_EQ(alerts.last().message, QStringLiteral("Please provide valid DATEV numbers in the Preferences."));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 
-    settings.setString(QString::fromLatin1(kDatevConsultantNumberKey), QStringLiteral("1001"));
-    settings.setString(QString::fromLatin1(kDatevClientNumberKey), QStringLiteral("1"));
-    settings.setString(QString::fromLatin1(kDefaultDatevAccountKey), QStringLiteral("1000"));
+    settings.set(settingkeys::datevConsultantNumber, QStringLiteral("1001"));
+    settings.set(settingkeys::datevClientNumber, QStringLiteral("1"));
+    settings.set(settingkeys::defaultDatevAccount, QStringLiteral("1000"));
     const int panelsBefore = panels.count();
     exportKind(99, file(QStringLiteral("Tab.csv")));
     EXPECT_EQ(panels.count(), panelsBefore + 1);
@@ -347,8 +348,8 @@ TEST_F(TabExportTest, PdfReplacesAnAgreedFileAndTextKeepsWhatItsEncodingCannotHo
 TEST_F(TabExportTest, FailedWriteShowsTheFileAndTheReasonAndLeavesNoFile)
 {
     addJanuary();
-    settings.setString(QString::fromLatin1(kDatevConsultantNumberKey), QStringLiteral("1001"));
-    settings.setString(QString::fromLatin1(kDatevClientNumberKey), QStringLiteral("1"));
+    settings.set(settingkeys::datevConsultantNumber, QStringLiteral("1001"));
+    settings.set(settingkeys::datevClientNumber, QStringLiteral("1"));
     // A read-only folder (for the superuser, who writes anywhere, one of /proc).
     const bool root = ::geteuid() == 0;
     const QString target = root ? QStringLiteral("/proc") : folder + QStringLiteral("/locked");

@@ -5,6 +5,7 @@
 #include "import/importpreview.h"
 #include "platform/bplist.h"
 #include "platform/plist.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ protected:
     const RecordList& preview() const { return imports->importArrayController()->arrangedObjects(); }
     void chooseDate(int tag)
     {
-        settings.setInteger(importpreview::kBillDateSetting, tag);
+        settings.set(settingkeys::billImportDate, tag);
         imports->applyBillDateAll();
     }
 };
@@ -172,16 +173,16 @@ TEST_F(BillImportTest, PaidIsRefusedWhileAnInvoiceIsUnpaidAndBothChoicesGoBackTo
     handOver({Value::dict(invoice("B-1", {line("a", 1)})), Value::dict(invoice("B-2", {line("b", 2)}, 2))});
     ASSERT_EQ(preview().size(), 2);
     const Value created = preview().at(0)->value(k("date"));
-    settings.setInteger(importpreview::kGTDateSetting, 2);
+    settings.set(settingkeys::grandTotalImportDate, 2);
     chooseDate(2);
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_TRUE(alerts.last().message.contains(k("B-2"))) << alerts.last().message.toStdString();
     EXPECT_EQ(preview().at(0)->value(k("date")), created);
     scheduler.advance(0.29);
-    EXPECT_EQ(settings.integerValue(importpreview::kBillDateSetting), 2);
+    EXPECT_EQ(settings.get(settingkeys::billImportDate), 2);
     scheduler.advance(0.02);
-    EXPECT_EQ(settings.integerValue(importpreview::kBillDateSetting), 0);
-    EXPECT_EQ(settings.integerValue(importpreview::kGTDateSetting), 0);
+    EXPECT_EQ(settings.get(settingkeys::billImportDate), 0);
+    EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 0);
 
     // Due and sent work for both, again and again.
     chooseDate(1);
@@ -193,13 +194,13 @@ TEST_F(BillImportTest, PaidIsRefusedWhileAnInvoiceIsUnpaidAndBothChoicesGoBackTo
     alerts.clear();
     chooseDate(2);
     EXPECT_EQ(alerts.count(), 1);
-    EXPECT_EQ(settings.integerValue(importpreview::kBillDateSetting), 3);
+    EXPECT_EQ(settings.get(settingkeys::billImportDate), 3);
     EXPECT_EQ(preview().at(1)->value(k("date")).toDate(), Date{3000.0});
 }
 
 TEST_F(BillImportTest, TheKeptDateChoiceDatesTheRowsWhenTheSheetOpens)
 {
-    settings.setInteger(importpreview::kBillDateSetting, 2);
+    settings.set(settingkeys::billImportDate, 2);
     handOver({Value::dict(invoice("B-1", {line("a", 1), line("b", 2)}))});
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_EQ(preview().at(0)->value(k("date")).toDate(), Date{2000.0});
@@ -209,7 +210,7 @@ TEST_F(BillImportTest, TheKeptDateChoiceDatesTheRowsWhenTheSheetOpens)
     // A kept choice some invoice cannot give is refused naming it; the rows keep today.
     Dict unsent = invoice("B-3", {line("c", 3)});
     unsent.remove(k("sent"));
-    settings.setInteger(importpreview::kBillDateSetting, 3);
+    settings.set(settingkeys::billImportDate, 3);
     handOver({Value::dict(invoice("B-2", {line("a", 1)})), Value::dict(unsent)});
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_TRUE(alerts.last().message.contains(k("B-3")));
@@ -217,7 +218,7 @@ TEST_F(BillImportTest, TheKeptDateChoiceDatesTheRowsWhenTheSheetOpens)
     EXPECT_EQ(imports->billAppliedDateTag(), 0);
     EXPECT_NE(preview().at(0)->value(k("date")).toDate(), Date{3000.0});
     scheduler.advance(0.31);
-    EXPECT_EQ(settings.integerValue(importpreview::kBillDateSetting), 0);
+    EXPECT_EQ(settings.get(settingkeys::billImportDate), 0);
 }
 
 TEST_F(BillImportTest, AccountAndCategoryForAllRowsAndAnAccountTheChartLacks)
@@ -225,7 +226,7 @@ TEST_F(BillImportTest, AccountAndCategoryForAllRowsAndAnAccountTheChartLacks)
     client->mutableRecords(k("accounts")) = {account("8400", "Erlöse 19 %"), account("8300", "Erlöse 7 %")};
     ctl.accountController->contentDidChange();
     handOver({Value::dict(invoice("B-1", {line("a", 119, 1), line("b", 107, 2)}))});
-    settings.setString(importpreview::kAccountSetting, k("Erlöse alt"));
+    settings.set(settingkeys::billImportAccount, k("Erlöse alt"));
     imports->applyBillAccountAll();
     alerts.clear();
     EXPECT_FALSE(imports->doTheBillImport());
@@ -234,9 +235,9 @@ TEST_F(BillImportTest, AccountAndCategoryForAllRowsAndAnAccountTheChartLacks)
     EXPECT_EQ(imports->openSheet(), ImportController::kBillImportSheet);
     EXPECT_TRUE(entries().isEmpty());
 
-    settings.setString(importpreview::kAccountSetting, k("Erlöse 19 %"));
+    settings.set(settingkeys::billImportAccount, k("Erlöse 19 %"));
     imports->applyBillAccountAll();
-    settings.setString(importpreview::kCategorySetting, k("Beratung"));
+    settings.set(settingkeys::billImportCategory, k("Beratung"));
     imports->applyBillCategoryAll();
     ASSERT_TRUE(imports->doTheBillImport());
     ASSERT_EQ(entries().size(), 2);

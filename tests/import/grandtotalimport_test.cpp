@@ -9,6 +9,7 @@
 #include "model/archive.h"
 #include "platform/bplist.h"
 #include "platform/plist.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ protected:
     }
     void chooseDate(int choice)
     {
-        settings.setInteger(importpreview::kGTDateSetting, choice);
+        settings.set(settingkeys::grandTotalImportDate, choice);
         imports->applyGTDateAll();
     }
     RecordPtr secondTab()
@@ -212,7 +213,7 @@ TEST_F(GrandTotalImportTest, TheDateChoicesTakeTheInvoiceDatesAndRefuseOneSomeIn
     const Value made = rows()[0]->value(k("date"));
 
     // Paid: R-9 is not paid.
-    settings.setInteger(importpreview::kBillDateSetting, 2);
+    settings.set(settingkeys::billImportDate, 2);
     alerts.clear();
     chooseDate(2);
     ASSERT_EQ(alerts.count(), 1);
@@ -224,10 +225,10 @@ TEST_F(GrandTotalImportTest, TheDateChoicesTakeTheInvoiceDatesAndRefuseOneSomeIn
     EXPECT_EQ(rows()[0]->value(k("date")), made);
     EXPECT_TRUE(rows()[0]->value(k("misc6")).isDict());
     scheduler.advance(0.29);
-    EXPECT_EQ(settings.integerValue(importpreview::kGTDateSetting), 2);
+    EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 2);
     scheduler.advance(0.01);
-    EXPECT_EQ(settings.integerValue(importpreview::kGTDateSetting), 0);
-    EXPECT_EQ(settings.integerValue(importpreview::kBillDateSetting), 0);
+    EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 0);
+    EXPECT_EQ(settings.get(settingkeys::billImportDate), 0);
     EXPECT_FALSE(imports->isPreviewBusy());
 
     // Due, then sent: each entry its own invoice's date; the second choice still finds the invoices.
@@ -257,7 +258,7 @@ TEST_F(GrandTotalImportTest, TheDateChoicesTakeTheInvoiceDatesAndRefuseOneSomeIn
     EXPECT_TRUE(alerts.last().message.contains(k("no due date"))) << alerts.last().message.toStdString();
     EXPECT_EQ(rows()[0]->value(k("date")), before);
     scheduler.advance(0.3);
-    EXPECT_EQ(settings.integerValue(importpreview::kGTDateSetting), 0);
+    EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 0);
 }
 
 TEST_F(GrandTotalImportTest, InvoicesHandedOverTwiceAreCountedOnce)
@@ -353,8 +354,8 @@ TEST_F(GrandTotalImportTest, AnAccountTheChartLacksStopsImportAndTheSheetStays)
     account->setValue(k("title"), text("Erlöse 19 %"));
     client->mutableRecords(k("accounts")) = {account};
     ctl.accountController->contentDidChange();
-    settings.setString(importpreview::kAccountSetting, k("Porto"));
-    settings.setString(importpreview::kCategorySetting, k("Beratung"));
+    settings.set(settingkeys::billImportAccount, k("Porto"));
+    settings.set(settingkeys::billImportCategory, k("Beratung"));
     handOver(standardInvoices());
     EXPECT_EQ(rows()[0]->text(k("account")), k("Porto"));
     EXPECT_EQ(rows()[0]->text(k("group")), k("Beratung"));
@@ -365,7 +366,7 @@ TEST_F(GrandTotalImportTest, AnAccountTheChartLacksStopsImportAndTheSheetStays)
     EXPECT_TRUE(sheetOpen());
     EXPECT_TRUE(entries().isEmpty());
 
-    settings.setString(importpreview::kAccountSetting, k("Erlöse 19 %"));
+    settings.set(settingkeys::billImportAccount, k("Erlöse 19 %"));
     imports->applyBillAccountAll();
     imports->doTheProImport();
     ASSERT_EQ(entries().size(), 2);
@@ -374,7 +375,7 @@ TEST_F(GrandTotalImportTest, AnAccountTheChartLacksStopsImportAndTheSheetStays)
     // Without a chosen account the entries come without one.
     tab->mutableRecords(k("items")).clear();
     ctl.itemsController->contentDidChange();
-    settings.remove(importpreview::kAccountSetting);
+    settings.remove(settingkeys::billImportAccount);
     handOver(standardInvoices());
     imports->doTheProImport();
     ASSERT_EQ(entries().size(), 2);

@@ -4,6 +4,7 @@
 #include "import/grandtotalprosheet.h"
 #include "import/importpreview.h"
 #include "platform/plist.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ TEST_F(GrandTotalProSheetTest, TheChoicesWriteTheSettingsAndFollowThem)
     ASSERT_EQ(accounts->count(), 3);
     EXPECT_EQ(accounts->itemText(1), k("Erlöse 19 %"));
     choose(accounts, 1);
-    EXPECT_EQ(settings.stringValue(importpreview::kAccountSetting), k("Erlöse 19 %"));
+    EXPECT_EQ(settings.get(settingkeys::billImportAccount), k("Erlöse 19 %"));
     EXPECT_EQ(imports->importArrayController()->arrangedObjects()[1]->text(k("account")), k("Erlöse 19 %"));
     choose(sheet.categoryChoice(), 1);
     EXPECT_EQ(imports->importArrayController()->arrangedObjects()[0]->text(k("group")), k("Beratung"));
@@ -141,7 +142,7 @@ TEST(GrandTotalProSheetPictures, Screenshots)
         testsupport::TestServices t;
         t.settings.setInteger(k("prefs1Rate"), 19);
         t.settings.setInteger(k("prefs2Rate"), 7);
-        t.settings.setString(importpreview::kAccountSetting, k("Erlöse 19 %"));
+        t.settings.set(settingkeys::billImportAccount, k("Erlöse 19 %"));
         Localizer texts(language);
         t.services.localizer = &texts;
         QObject owner;
@@ -164,7 +165,7 @@ TEST(GrandTotalProSheetPictures, Screenshots)
         f.close();
         t.settings.setString(k("importFilePath"), path);
         imports.gtImportButtonaction();
-        t.settings.setInteger(importpreview::kGTDateSetting, 1);
+        t.settings.set(settingkeys::grandTotalImportDate, 1);
         imports.applyGTDateAll();
         QTest::qWait(100);
         sheet.grab().save(folder + k("/gtimport_sheet") + suffix + k(".png"));

@@ -3,6 +3,7 @@
 // amount and VAT keys, the delayed reset of the date choices.
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -72,16 +73,16 @@ TEST_F(ImportPreviewTest, AccountAndCategoryGoIntoEveryRowAndNoChoiceRemovesThem
 {
     preview("1");
     preview("2");
-    settings.setString(importpreview::kAccountSetting, k("Erlöse 19 %"));
-    settings.setString(importpreview::kCategorySetting, k("Beratung"));
+    settings.set(settingkeys::billImportAccount, k("Erlöse 19 %"));
+    settings.set(settingkeys::billImportCategory, k("Beratung"));
     imports->applyBillAccountAll();
     imports->applyBillCategoryAll();
     for (const RecordPtr& e : rows()) {
         EXPECT_EQ(e->text(k("account")), k("Erlöse 19 %"));
         EXPECT_EQ(e->text(k("group")), k("Beratung"));
     }
-    settings.remove(importpreview::kAccountSetting);
-    settings.setString(importpreview::kCategorySetting, QString());
+    settings.remove(settingkeys::billImportAccount);
+    settings.set(settingkeys::billImportCategory, QString());
     imports->applyBillAccountAll();
     imports->applyBillCategoryAll();
     for (const RecordPtr& e : rows()) {
@@ -167,18 +168,18 @@ TEST_F(ImportPreviewTest, TheAmountStepMakesIncomesWithTheirVat)
 
 TEST_F(ImportPreviewTest, BothDateChoicesGoBackToNoneAfterThreeTenthsOfASecond)
 {
-    settings.setInteger(importpreview::kGTDateSetting, 2);
-    settings.setInteger(importpreview::kBillDateSetting, 3);
+    settings.set(settingkeys::grandTotalImportDate, 2);
+    settings.set(settingkeys::billImportDate, 3);
     imports->scheduleZeroTag();
     scheduler.advance(0.29);
-    EXPECT_EQ(settings.integerValue(importpreview::kGTDateSetting), 2);
+    EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 2);
     scheduler.advance(0.01);
-    EXPECT_EQ(settings.integerValue(importpreview::kGTDateSetting), 0);
-    EXPECT_EQ(settings.integerValue(importpreview::kBillDateSetting), 0);
+    EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 0);
+    EXPECT_EQ(settings.get(settingkeys::billImportDate), 0);
     // Gone before it is due: nothing runs.
-    settings.setInteger(importpreview::kGTDateSetting, 1);
+    settings.set(settingkeys::grandTotalImportDate, 1);
     imports->scheduleZeroTag();
     imports.reset();
     scheduler.advance(1);
-    EXPECT_EQ(settings.integerValue(importpreview::kGTDateSetting), 1);
+    EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 1);
 }

@@ -7,6 +7,7 @@
 #include "ledgers/depreciationcontroller.h"
 #include "model/appdelegate.h"
 #include "model/sharedcontrollers.h"
+#include "platform/settingkeys.h"
 #include "platform/testing/recordinglocalizer.h"
 #include "platform/testing/scriptedpanels.h"
 
@@ -125,7 +126,7 @@ struct DepreciationWorld : testsupport::TestServices {
     // Opens the sheet on the selected entry, the first set-up already done.
     void openSheet()
     {
-        settings.setBool(k(depreciation::kFirstSetupDoneKey), true);
+        settings.set(settingkeys::firstDepreciationSetupDone, true);
         controller->openAllowanceAddSheet();
     }
 

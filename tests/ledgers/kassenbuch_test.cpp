@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "cashbookfixture.h"
+#include "platform/settingkeys.h"
 
 using namespace selvano;
 using namespace cashbookfixture;
@@ -88,7 +89,7 @@ TEST(CashBookCopy, TheLineTakesTheSheetsTextsTheAccountFieldAndTheEntrysVatAndDa
     // The sheet starts with the entry window's title and receipt number; the user changes the title.
     EXPECT_EQ(w.settings.stringValue(k("prefsAddCashBookItemTitle")), QStringLiteral("Kaffee"));
     EXPECT_EQ(w.settings.stringValue(k("prefsAddCashBookItemBeleg")), QStringLiteral("B-7"));
-    w.controller->setSheetValue("prefsAddCashBookItemTitle", Value::string(QStringLiteral("Kaffee, Tee")));
+    w.controller->setSheetValue(settingkeys::cashBookCopyTitle, Value::string(QStringLiteral("Kaffee, Tee")));
     w.accountText = QStringLiteral("4930 typed");
     ASSERT_TRUE(w.controller->addCashBookItem());
 
@@ -237,8 +238,8 @@ TEST(CashBookDeposit, AmountsAreReadInTheUsersLocaleAndOnlyPositiveOnesAreBooked
         w.controller->openBareinzahlung();
         ASSERT_EQ(w.controller->openSheet(), Sheet::Deposit);
         EXPECT_EQ(w.settings.stringValue(k("prefsKasseneinlageSumme")), QString());
-        w.controller->setSheetValue("prefsKasseneinlageBezeichnung", Value::string(QStringLiteral("Einlage")));
-        w.controller->setSheetValue("prefsKasseneinlageSumme", Value::string(QString::fromUtf8(c.typed)));
+        w.controller->setSheetValue(settingkeys::depositText, Value::string(QStringLiteral("Einlage")));
+        w.controller->setSheetValue(settingkeys::depositAmount, Value::string(QString::fromUtf8(c.typed)));
 
         EXPECT_EQ(w.controller->addBareinzahlung(), c.booked);
         EXPECT_FLOAT_EQ(w.balance(book), c.balance);
@@ -263,7 +264,7 @@ TEST(CashBookDeposit, BalancesAreRoundedToTheCentSoTheyDoNotDrift)
     const RecordPtr book = w.addCashBook(QStringLiteral("2014"), 0.0f);
     for (int i = 0; i < 1000; ++i) {
         w.controller->openBareinzahlung();
-        w.controller->setSheetValue("prefsKasseneinlageSumme", Value::string(QStringLiteral("19.99")));
+        w.controller->setSheetValue(settingkeys::depositAmount, Value::string(QStringLiteral("19.99")));
         ASSERT_TRUE(w.controller->addBareinzahlung());
     }
     EXPECT_EQ(w.balance(book), 19990.0f);
@@ -293,9 +294,9 @@ TEST(CashBookNew, ACarryOverStartsTheBookWithLineOneOthersStartEmpty)
         EXPECT_EQ(w.controller->yearTitles(), (QStringList{QStringLiteral("2014"), QStringLiteral("2015")}));
         EXPECT_EQ(w.controller->chosenYear(), QStringLiteral("2014")); // the selected year
         w.controller->chooseYear(QStringLiteral("2015"));
-        w.controller->setSheetValue("prefsUebertragKassenbuch", Value::boolean(c.carryOver));
-        w.controller->setSheetValue("prefsUebertragKassenbuchSumme", Value::string(QString::fromUtf8(c.amount)));
-        w.controller->setSheetValue("prefsUebertragKassenbuchBezeichnung", Value::string(QStringLiteral("Übertrag")));
+        w.controller->setSheetValue(settingkeys::carryOver, Value::boolean(c.carryOver));
+        w.controller->setSheetValue(settingkeys::carryOverAmount, Value::string(QString::fromUtf8(c.amount)));
+        w.controller->setSheetValue(settingkeys::carryOverText, Value::string(QStringLiteral("Übertrag")));
 
         EXPECT_EQ(w.controller->closeAddCashBook(), c.made);
         if (!c.made) {
@@ -415,14 +416,14 @@ TEST(CashBookDelete, NewLinesAreNumberedAfterTheHighestSoNumbersNeverRepeat)
     w.addCashBook(QStringLiteral("2014"), 0.0f);
     for (int i = 0; i < 3; ++i) {
         w.controller->openBareinzahlung();
-        w.controller->setSheetValue("prefsKasseneinlageSumme", Value::string(QStringLiteral("10")));
+        w.controller->setSheetValue(settingkeys::depositAmount, Value::string(QStringLiteral("10")));
         ASSERT_TRUE(w.controller->addBareinzahlung());
     }
     w.ctl.cashBookItemsController->setSelectionIndex(1);
     w.alerts.queueAnswer(kAlertAlternate); // Delete
     w.controller->deleteCashBookItem();
     w.controller->openBareinzahlung();
-    w.controller->setSheetValue("prefsKasseneinlageSumme", Value::string(QStringLiteral("10")));
+    w.controller->setSheetValue(settingkeys::depositAmount, Value::string(QStringLiteral("10")));
     ASSERT_TRUE(w.controller->addBareinzahlung());
     QList<qint32> numbers;
     for (const RecordPtr& line : w.lines())

@@ -1,6 +1,7 @@
 // The network service against a local HTTP server: answers, failures, the
 // time and size limits, and the addresses it refuses to send to.
 #include "platform/network.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/testing/manualscheduler.h"
 #include "platform/testing/scriptednetwork.h"
@@ -66,9 +67,9 @@ TEST(ServerAddress, UnsetSettingIsThePlaceholder)
 {
     SettingsStore settings{QString()};
     EXPECT_EQ(serverBaseAddress(&settings), kServerAddressPlaceholder);
-    settings.setString(kServerAddressKey, q("  "));
+    settings.set(settingkeys::serverAddress, q("  "));
     EXPECT_EQ(serverBaseAddress(&settings), kServerAddressPlaceholder);
-    settings.setString(kServerAddressKey, q("https://updates.example.com/"));
+    settings.set(settingkeys::serverAddress, q("https://updates.example.com/"));
     EXPECT_EQ(serverBaseAddress(&settings), q("https://updates.example.com/"));
 }
 
@@ -76,7 +77,7 @@ class NetworkServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings.setString(kServerAddressKey, server.baseAddress());
+        settings.set(settingkeys::serverAddress, server.baseAddress());
         network.setTimeout(5000);
     }
 
@@ -207,9 +208,9 @@ TEST_F(NetworkServiceTest, RefusedAddressesSendNothing)
     };
     for (const auto& c : cases) {
         if (c.base)
-            settings.setString(kServerAddressKey, q(c.base));
+            settings.set(settingkeys::serverAddress, q(c.base));
         else
-            settings.remove(kServerAddressKey);
+            settings.remove(settingkeys::serverAddress);
         QElapsedTimer t;
         t.start();
         const NetworkReply reply = get(q(c.address));
@@ -270,7 +271,7 @@ TEST(ScriptedNetwork, AnswersOnTheSchedulerAndRefusesLikeTheService)
     EXPECT_EQ(network.refusedCount(), 1);
     EXPECT_TRUE(network.requests().empty());
 
-    settings.setString(kServerAddressKey, q("https://updates.example.com/"));
+    settings.set(settingkeys::serverAddress, q("https://updates.example.com/"));
     network.get(q("/a.plist"), keep);
     network.postForm(q("/other"), "x=1", keep);
     EXPECT_EQ(replies.size(), 1u);

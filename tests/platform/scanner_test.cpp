@@ -1,5 +1,6 @@
 #include "platform/scanner.h"
 
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ TEST(Scanner, ProgramFromTheSettings)
 {
     SettingsStore settings{QString()};
     EXPECT_EQ(scannerProgram(settings), QStringLiteral("scanimage"));
-    settings.setString(QStringLiteral("scannerProgram"), QStringLiteral("/opt/bin/myscan"));
+    settings.set(settingkeys::scannerProgram, QStringLiteral("/opt/bin/myscan"));
     EXPECT_EQ(scannerProgram(settings), QStringLiteral("/opt/bin/myscan"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/fileio.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/testing/scriptedpanels.h"
 #include "reports/customreportoutputs.h"
 #include "reports/reportswindow.h"
@@ -285,7 +286,7 @@ TEST_F(CustomReportOutputTest, PreviewRendersThePageShowsItASecondLaterAndFilter
     EXPECT_FALSE(QFile::exists(support(kTabPagePdfFile)));
     ASSERT_TRUE(QFile::exists(support(kCustomReportPdfFile)));
     EXPECT_TRUE(preview.shown.isEmpty());
-    EXPECT_EQ(settings.stringValue(QString::fromLatin1(kPrintFooterKey)),
+    EXPECT_EQ(settings.get(settingkeys::printFooter),
               QStringLiteral("Muster · Report · Jan 1, 2015 - Dec 31, 2015 · Page "));
 
     scheduler.advance(0.99);

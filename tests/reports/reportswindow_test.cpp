@@ -5,6 +5,7 @@
 #include "platform/datefield.h"
 #include "platform/localization.h"
 #include "platform/popover.h"
+#include "platform/settingkeys.h"
 #include "reports/chartpageview.h"
 #include "reports/journalwindow.h"
 #include "reports/reportswindowcontroller.h"
@@ -54,7 +55,7 @@ protected:
         account->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Bürobedarf")));
         client->mutableRecords(QStringLiteral("accounts")) = {account};
         refreshLists();
-        settings.setBool(QString::fromLatin1(kAlwaysShowReportsHelpKey), false);
+        settings.set(settingkeys::alwaysShowReportsHelp, false);
         settings.setBool(QStringLiteral("showUnpaidOption"), true);
     }
 
@@ -191,12 +192,12 @@ TEST_F(ReportsWindowTest, TheSettingsPopoverTurnsTheHelpAtOpeningOnAndOff)
     ASSERT_TRUE(window);
     auto* view = window->findChild<QWidget*>(QStringLiteral("reportsSettingsView"));
     ASSERT_TRUE(view);
-    auto* box = view->findChild<QCheckBox*>(QString::fromLatin1(kAlwaysShowReportsHelpKey));
+    auto* box = view->findChild<QCheckBox*>(settingkeys::alwaysShowReportsHelp.name());
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Hilfe mit dem Fenster öffnen"));
     EXPECT_FALSE(box->isChecked());
     box->click();
-    EXPECT_TRUE(settings.boolValue(QString::fromLatin1(kAlwaysShowReportsHelpKey)));
+    EXPECT_TRUE(settings.get(settingkeys::alwaysShowReportsHelp));
     box->click();
-    EXPECT_FALSE(settings.boolValue(QString::fromLatin1(kAlwaysShowReportsHelpKey)));
+    EXPECT_FALSE(settings.get(settingkeys::alwaysShowReportsHelp));
 }

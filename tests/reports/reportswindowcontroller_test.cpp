@@ -2,6 +2,7 @@
 // and the chart page, the popovers and the manual.
 #include "reports/reportswindowcontroller.h"
 
+#include "platform/settingkeys.h"
 #include "platform/testing/recordingpopover.h"
 #include "reports/customreportchart.h"
 
@@ -65,7 +66,7 @@ protected:
             c.setManualUrl(QUrl(QStringLiteral("https://dravik.example/ibook/")));
             windows << w;
         });
-        settings.setBool(QString::fromLatin1(kAlwaysShowReportsHelpKey), false);
+        settings.set(settingkeys::alwaysShowReportsHelp, false);
     }
 
     ReportsWindowController& reports() { return *controller->reportsController(); }
@@ -221,7 +222,7 @@ TEST_F(CustomReportsTest, HelpShowsByItselfOnlyWithTheSettingPopoversByTag)
     scheduler.advance(1.0);
     EXPECT_TRUE(popover.showings().empty());
 
-    settings.setBool(QString::fromLatin1(kAlwaysShowReportsHelpKey), true);
+    settings.set(settingkeys::alwaysShowReportsHelp, true);
     controller->openReports();
     scheduler.advance(0.29);
     EXPECT_TRUE(popover.showings().empty());

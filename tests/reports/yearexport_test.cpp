@@ -4,6 +4,7 @@
 #include "export/datevbatch.h"
 #include "export/exportwriters.h"
 #include "model/archive.h"
+#include "platform/settingkeys.h"
 #include "platform/testing/scriptedpanels.h"
 #include "platform/textcodec.h"
 
@@ -143,8 +144,8 @@ TEST_F(YearExportTest, TextKindsProposeTheReportsNameAndWriteTheYearInTheirEncod
 
 TEST_F(YearExportTest, DatevListsTheYearInOneDateOrderTheWorkbookTabByTab)
 {
-    settings.setString(QString::fromLatin1(kDatevConsultantNumberKey), QStringLiteral("1234567"));
-    settings.setString(QString::fromLatin1(kDatevClientNumberKey), QStringLiteral("12345"));
+    settings.set(settingkeys::datevConsultantNumber, QStringLiteral("1234567"));
+    settings.set(settingkeys::datevClientNumber, QStringLiteral("12345"));
     exportAs(1, 99, QStringLiteral("2015 | Turnover.csv"));
     EXPECT_EQ(panels.last().save.title, QStringLiteral("Export DATEV"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("2015 | Turnover.csv"))));

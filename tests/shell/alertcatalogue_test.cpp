@@ -38,6 +38,7 @@
 #include "platform/datefield.h"
 #include "platform/network.h"
 #include "platform/plist.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/settingsalerts.h"
 #include "platform/singleprogram.h"
@@ -489,7 +490,7 @@ protected:
         c.duplicateItem();
 
         // The VAT pre-return: the DATEV hint, booking, the non-taxable hint.
-        settings.setInteger(q(kSelectedExportTabKey), kDatevExportKind);
+        settings.set(settingkeys::selectedTabExport, kDatevExportKind);
         alerts.queueAnswer(ScriptedAlerts::kEscape);
         vat.changeAlLCalculates();
         alerts.queueAnswers({ScriptedAlerts::kEscape, kAlertAlternate});
@@ -801,18 +802,18 @@ protected:
         EXPECT_FALSE(imports.isSheetOpen(ImportController::kGTProImportSheet));
 
         // The preview: an account the chart lacks, a second hand-over, the dates R-2 lacks.
-        settings.setString(importpreview::kAccountSetting, q("Porto"));
+        settings.set(settingkeys::billImportAccount, q("Porto"));
         handOver(invoices, kAlertDefault);
         EXPECT_TRUE(imports.isSheetOpen(ImportController::kGTProImportSheet));
         handOver(invoices, std::nullopt);
         for (const int choice : {1, 2, 3}) {
-            settings.setInteger(importpreview::kGTDateSetting, choice);
+            settings.set(settingkeys::grandTotalImportDate, choice);
             imports.applyGTDateAll();
             scheduler.advance(importpreview::kZeroTagDelay);
         }
         imports.doTheProImport();
         EXPECT_EQ(items(), 0);
-        settings.remove(importpreview::kAccountSetting);
+        settings.remove(settingkeys::billImportAccount);
         imports.applyBillAccountAll();
         imports.doTheProImport();
         EXPECT_EQ(items(), 2);
@@ -878,24 +879,24 @@ protected:
         paid.set(q("paid"), date(4, 2));
         paid.set(q("sent"), date(3, 1));
         const Value invoices = Value::array({Value::dict(paid), Value::dict(billInvoice("B-2", 1, {good}))});
-        settings.setInteger(importpreview::kBillDateSetting, 0);
-        settings.setString(importpreview::kAccountSetting, q("Porto"));
+        settings.set(settingkeys::billImportDate, 0);
+        settings.set(settingkeys::billImportAccount, q("Porto"));
         send(invoices);
         EXPECT_TRUE(imports.isSheetOpen(ImportController::kBillImportSheet));
         send(invoices);
         for (const int choice : {1, 2, 3}) {
-            settings.setInteger(importpreview::kBillDateSetting, choice);
+            settings.set(settingkeys::billImportDate, choice);
             imports.applyBillDateAll();
             scheduler.advance(importpreview::kZeroTagDelay);
         }
         imports.doTheBillImport();
         EXPECT_EQ(items(), 0);
-        settings.remove(importpreview::kAccountSetting);
+        settings.remove(settingkeys::billImportAccount);
         imports.applyBillAccountAll();
         imports.doTheBillImport();
         EXPECT_EQ(items(), 2);
         send(Value::array({Value::dict(billInvoice("B-4", 3, {good}))}));
-        settings.setInteger(importpreview::kBillDateSetting, 2);
+        settings.set(settingkeys::billImportDate, 2);
         imports.applyBillDateAll();
         scheduler.advance(importpreview::kZeroTagDelay);
         imports.cancelBillSheet();
@@ -1063,7 +1064,7 @@ protected:
             mailer.send(); // no network
         }
         ScriptedNetwork network(&scheduler, &settings);
-        settings.setString(kServerAddressKey, q("https://server.example.com/"));
+        settings.set(settingkeys::serverAddress, q("https://server.example.com/"));
         for (const NewsletterSender::Texts& texts : {NewsletterSender::panelTexts(), NewsletterSender::windowTexts()}) {
             services.network = nullptr;
             NewsletterSender offline(services, texts);
@@ -1079,7 +1080,7 @@ protected:
             scheduler.advance(1.0);
         }
         // No server address: nothing is sent, and the user is told so.
-        settings.remove(kServerAddressKey);
+        settings.remove(settingkeys::serverAddress);
         {
             NewsletterSender sender(services, NewsletterSender::panelTexts());
             sender.setAddress(q("someone@example.com"));
@@ -1096,8 +1097,8 @@ protected:
         services.network = nullptr;
         {
             WyUpdateChecker updates(services);
-            settings.setBool(WyUpdateChecker::kFirstCheckKey, true); // not the first start: the setting is asked
-            settings.remove(WyUpdateChecker::kCheckAtStartupKey);
+            settings.setBool(settingkeys::firstUpdateCheckDone.name(), true); // not the first start: the setting is asked
+            settings.remove(settingkeys::checkForUpdatesAtStart.name());
             alerts.queueAnswer(ScriptedAlerts::kEscape);
             updates.awakeFromNib();
             EXPECT_FALSE(updates.checkAtStartup());

@@ -3,6 +3,7 @@
 // subscribe panel of the start-up and the newsletter window.
 #include "platform/alerts.h"
 #include "platform/network.h"
+#include "platform/settingkeys.h"
 #include "platform/testing/recordinglocalizer.h"
 #include "platform/testing/recordingworkspace.h"
 #include "platform/testing/scriptednetwork.h"
@@ -125,7 +126,7 @@ protected:
         ts.services.localizer = &localizer;
         ts.services.workspace = &workspace;
         ts.services.network = &network;
-        ts.settings.setString(kServerAddressKey, q("https://server.example.com/"));
+        ts.settings.set(settingkeys::serverAddress, q("https://server.example.com/"));
         return true;
     }();
     Mailer mailer{ts.services};
@@ -286,7 +287,7 @@ protected:
     const bool wired = [this] {
         ts.services.localizer = &localizer;
         ts.services.network = &network;
-        ts.settings.setString(kServerAddressKey, server.baseAddress());
+        ts.settings.set(settingkeys::serverAddress, server.baseAddress());
         network.setTimeout(5000);
         return true;
     }();
@@ -362,7 +363,7 @@ TEST(FeedbackSecurity, NothingGoesOutInClearText)
     ts.services.localizer = &localizer;
     QtNetworkService network{&ts.settings};
     ts.services.network = &network;
-    ts.settings.setString(kServerAddressKey, q("http://feedback.example.com/"));
+    ts.settings.set(settingkeys::serverAddress, q("http://feedback.example.com/"));
     Mailer mailer{ts.services};
     mailer.setText(q("My tax number is 12/345/67890"));
     mailer.setBetreff(1);
@@ -383,7 +384,7 @@ protected:
     const bool wired = [this] {
         ts.services.localizer = &localizer;
         ts.services.network = &network;
-        ts.settings.setString(kServerAddressKey, q("https://server.example.com/"));
+        ts.settings.set(settingkeys::serverAddress, q("https://server.example.com/"));
         return true;
     }();
     NewsletterSubscriptions subscriptions{ts.services};
@@ -637,7 +638,7 @@ TEST(FeedbackPictures, Screenshots)
         ScriptedNetwork network{&t.scheduler, &t.settings};
         t.services.localizer = &texts;
         t.services.network = &network;
-        t.settings.setString(kServerAddressKey, q("https://server.example.com/"));
+        t.settings.set(settingkeys::serverAddress, q("https://server.example.com/"));
         network.answer(q("/api/feedback.php"), 200, {}, 10.0);
         FeedbackController feedback(t.services);
         feedback.showWindow();

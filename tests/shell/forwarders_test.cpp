@@ -1,4 +1,5 @@
 #include "platform/log.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/testing/recordingworkspace.h"
 #include "shell/forwarders.h"
@@ -156,7 +157,7 @@ TEST(CalculatorCommand, SettingFirstThenTheFirstKnownCalculatorFound)
         {"   ", {"xcalc"}, {"/usr/bin/xcalc", {}}},
     };
     for (const Case& c : cases) {
-        settings.setString(kCalculatorCommandKey, QString::fromUtf8(c.setting));
+        settings.set(settingkeys::calculatorCommand, QString::fromUtf8(c.setting));
         const LaunchCommand got = calculatorLaunchCommand(settings, finder(c.installed));
         EXPECT_EQ(got.program, c.expected.program) << c.setting;
         EXPECT_EQ(got.arguments, c.expected.arguments) << c.setting;

@@ -1,6 +1,7 @@
 // The help side: the About window, the e-book and the help pages, the manual
 // window with its printing, the built manual files and the label-texts panel.
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/testing/recordingworkspace.h"
 #include "shell/aboutwindow.h"
 #include "shell/guicontroller.h"
@@ -195,7 +196,7 @@ TEST_F(Help, TheReaderIsTheSettingsCommandOrTheFirstOneFound)
     EXPECT_EQ(ebookReaderLaunchCommand(ts.settings, finder({})), LaunchCommand{});
     EXPECT_EQ(ebookReaderLaunchCommand(ts.settings, finder({"okular", "fbreader"})),
               (LaunchCommand{"/usr/bin/fbreader", {}}));
-    ts.settings.setString(kEbookReaderCommandKey, "\"/opt/My Reader/read\" --book");
+    ts.settings.set(settingkeys::ebookReaderCommand, "\"/opt/My Reader/read\" --book");
     EXPECT_EQ(ebookReaderLaunchCommand(ts.settings, finder({"okular"})),
               (LaunchCommand{"/opt/My Reader/read", {"--book"}}));
 }

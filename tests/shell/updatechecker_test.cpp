@@ -6,6 +6,7 @@
 
 #include "platform/localization.h"
 #include "platform/network.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/testing/recordingworkspace.h"
 
@@ -70,7 +71,7 @@ protected:
         ts.services.localizer = &localizer;
         ts.services.workspace = &workspace;
         ts.services.network = &network;
-        ts.settings.setString(kServerAddressKey, server.baseAddress());
+        ts.settings.set(settingkeys::serverAddress, server.baseAddress());
         network.setTimeout(3000);
         checker = std::make_unique<WyUpdateChecker>(ts.services);
         checker->setPrefsButton(&box);
@@ -99,9 +100,9 @@ protected:
     void checkedBefore(bool on, std::optional<double> secondsAgo)
     {
         ts.settings.setInteger(q("firstUpdateCheck"), 1);
-        ts.settings.setInteger(WyUpdateChecker::kCheckAtStartupKey, on ? 1 : 0);
+        ts.settings.setInteger(settingkeys::checkForUpdatesAtStart.name(), on ? 1 : 0);
         if (secondsAgo)
-            ts.settings.setDouble(WyUpdateChecker::kLastCheckDateKey, Date::now().seconds - *secondsAgo);
+            ts.settings.setDouble(settingkeys::lastStartUpdateCheck.name(), Date::now().seconds - *secondsAgo);
     }
 
     void menuCheck()
@@ -135,9 +136,9 @@ TEST_F(UpdateCheck, FirstStartSwitchesTheCheckOnWithoutAskingAndChecksAtOnce)
     settle();
     EXPECT_EQ(ts.alerts.count(), 0) << "asked, or the start-up check showed the same version";
     EXPECT_EQ(server.targets(), (QList<QByteArray>{kCollectivePath}));
-    EXPECT_EQ(ts.settings.integerValue(WyUpdateChecker::kCheckAtStartupKey), 1);
+    EXPECT_EQ(ts.settings.integerValue(settingkeys::checkForUpdatesAtStart.name()), 1);
     EXPECT_EQ(ts.settings.integerValue(q("firstUpdateCheck")), 1);
-    EXPECT_EQ(ts.settings.doubleValue(WyUpdateChecker::kLastCheckDateKey), now.seconds);
+    EXPECT_EQ(ts.settings.doubleValue(settingkeys::lastStartUpdateCheck.name()), now.seconds);
     EXPECT_EQ(ts.settings.dateValue(q("LastCheckDate")), now);
     EXPECT_TRUE(box.isChecked());
     EXPECT_EQ(WyUpdateChecker::runningVersion(), q("4.0"));
@@ -164,16 +165,16 @@ TEST_F(UpdateCheck, StartUpChecksOnlyWhenTheLastCheckIsMoreThanADayOld)
         checkedBefore(true, std::nullopt);
         const double last = Date::now().seconds - c.secondsAgo;
         if (c.singlePrecision)
-            ts.settings.setFloat(WyUpdateChecker::kLastCheckDateKey, float(last));
+            ts.settings.setFloat(settingkeys::lastStartUpdateCheck.name(), float(last));
         else
-            ts.settings.setDouble(WyUpdateChecker::kLastCheckDateKey, last);
+            ts.settings.setDouble(settingkeys::lastStartUpdateCheck.name(), last);
         ts.settings.remove(q("LastCheckDate"));
         checker->awakeFromNib();
         settle();
         EXPECT_EQ(server.requests().size() - before, c.checks ? 1 : 0) << c.secondsAgo;
         EXPECT_EQ(ts.settings.contains(q("LastCheckDate")), c.checks) << c.secondsAgo;
         if (c.checks) {
-            EXPECT_EQ(ts.settings.doubleValue(WyUpdateChecker::kLastCheckDateKey), Date::now().seconds);
+            EXPECT_EQ(ts.settings.doubleValue(settingkeys::lastStartUpdateCheck.name()), Date::now().seconds);
         }
         ts.scheduler.advance(1.0);
     }
@@ -196,12 +197,12 @@ TEST_F(UpdateCheck, TheBoxWritesTheSettingAndForgetsTheLastCheck)
     server.setAnswer(kCollectivePath, 200, offering("4.0"));
     checkedBefore(true, 10.0);
     for (const bool on : {false, true}) {
-        ts.settings.setDouble(WyUpdateChecker::kLastCheckDateKey, Date::now().seconds);
+        ts.settings.setDouble(settingkeys::lastStartUpdateCheck.name(), Date::now().seconds);
         box.setChecked(on); // the user's click
         checker->takeBoolFromObject(&box);
-        EXPECT_TRUE(ts.settings.value(WyUpdateChecker::kCheckAtStartupKey).isNumber());
-        EXPECT_EQ(ts.settings.integerValue(WyUpdateChecker::kCheckAtStartupKey), on ? 1 : 0);
-        EXPECT_EQ(ts.settings.doubleValue(WyUpdateChecker::kLastCheckDateKey), 0.0) << on;
+        EXPECT_TRUE(ts.settings.value(settingkeys::checkForUpdatesAtStart.name()).isNumber());
+        EXPECT_EQ(ts.settings.integerValue(settingkeys::checkForUpdatesAtStart.name()), on ? 1 : 0);
+        EXPECT_EQ(ts.settings.doubleValue(settingkeys::lastStartUpdateCheck.name()), 0.0) << on;
         EXPECT_EQ(checker->checkAtStartup(), on);
     }
     // Switched on again, the next start checks at once.
@@ -223,8 +224,8 @@ TEST_F(UpdateCheck, AMissingSettingIsAskedFor)
     for (const auto& c : cases) {
         ts.alerts.clear();
         ts.settings.setInteger(q("firstUpdateCheck"), 1);
-        ts.settings.remove(WyUpdateChecker::kCheckAtStartupKey);
-        ts.settings.remove(WyUpdateChecker::kLastCheckDateKey);
+        ts.settings.remove(settingkeys::checkForUpdatesAtStart.name());
+        ts.settings.remove(settingkeys::lastStartUpdateCheck.name());
         const int before = server.requests().size();
         ts.alerts.queueAnswer(c.answer);
         checker->awakeFromNib();
@@ -233,7 +234,7 @@ TEST_F(UpdateCheck, AMissingSettingIsAskedFor)
         EXPECT_EQ(ts.alerts.last().title, q("Check for updates automatically?"));
         EXPECT_TRUE(ts.alerts.last().message.contains(q("Selvano"))) << ts.alerts.last().message.toStdString();
         EXPECT_EQ(ts.alerts.last().buttons, (QStringList{q("OK"), q("Cancel")}));
-        EXPECT_EQ(ts.settings.integerValue(WyUpdateChecker::kCheckAtStartupKey), c.on ? 1 : 0);
+        EXPECT_EQ(ts.settings.integerValue(settingkeys::checkForUpdatesAtStart.name()), c.on ? 1 : 0);
         EXPECT_EQ(box.isChecked(), c.on);
         EXPECT_EQ(server.requests().size() - before, c.on ? 1 : 0);
     }
@@ -395,7 +396,7 @@ TEST_F(UpdateCheck, DescriptionsThatAreNotUsableBringTheErrorPanel)
 
 TEST_F(UpdateCheck, ThePlaceholderServerIsNeverContacted)
 {
-    ts.settings.remove(kServerAddressKey);
+    ts.settings.remove(settingkeys::serverAddress);
     menuCheck();
     ASSERT_EQ(ts.alerts.count(), 1);
     EXPECT_EQ(ts.alerts.last().title, q("Update check failed"));
@@ -412,10 +413,10 @@ TEST_F(UpdateCheck, TheMenuCheckLeavesTheAutomaticCheckMomentAlone)
 {
     server.setAnswer(kCollectivePath, 200, offering("4.0"));
     checkedBefore(true, 3600.0);
-    const double automatic = ts.settings.doubleValue(WyUpdateChecker::kLastCheckDateKey);
+    const double automatic = ts.settings.doubleValue(settingkeys::lastStartUpdateCheck.name());
     ts.scheduler.advance(100.0);
     menuCheck();
-    EXPECT_EQ(ts.settings.doubleValue(WyUpdateChecker::kLastCheckDateKey), automatic);
+    EXPECT_EQ(ts.settings.doubleValue(settingkeys::lastStartUpdateCheck.name()), automatic);
     EXPECT_EQ(ts.settings.dateValue(q("LastCheckDate")), Date::now());
     // The next start still checks when the automatic moment is a day old.
     ts.scheduler.advance(86400.0 - 3600.0);
@@ -475,14 +476,14 @@ TEST_F(UpdateCheck, TheMenuItemAndThePreferencesBoxReachTheChecker)
     ASSERT_NE(prefsBox, nullptr);
     EXPECT_TRUE(prefs.pane(PreferencesWindow::General)->isAncestorOf(prefsBox));
     EXPECT_EQ(prefsBox->objectName(), q("checkAtStartupButton"));
-    ts.settings.setInteger(WyUpdateChecker::kCheckAtStartupKey, 0);
+    ts.settings.setInteger(settingkeys::checkForUpdatesAtStart.name(), 0);
     checker->setPrefsButton(prefsBox);
     EXPECT_FALSE(prefsBox->isChecked());
-    ts.settings.setDouble(WyUpdateChecker::kLastCheckDateKey, 1000.0);
+    ts.settings.setDouble(settingkeys::lastStartUpdateCheck.name(), 1000.0);
     QObject::connect(prefsBox, &QCheckBox::clicked, checker.get(), [&] { checker->takeBoolFromObject(prefsBox); });
     prefsBox->click();
-    EXPECT_EQ(ts.settings.integerValue(WyUpdateChecker::kCheckAtStartupKey), 1);
-    EXPECT_EQ(ts.settings.doubleValue(WyUpdateChecker::kLastCheckDateKey), 0.0);
+    EXPECT_EQ(ts.settings.integerValue(settingkeys::checkForUpdatesAtStart.name()), 1);
+    EXPECT_EQ(ts.settings.doubleValue(settingkeys::lastStartUpdateCheck.name()), 0.0);
 }
 
 // The address from the optional resource, in a resources folder of the test's own.

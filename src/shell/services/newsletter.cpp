@@ -1,6 +1,7 @@
 #include "shell/services/newsletter.h"
 
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/windowing.h"
 #include "shell/services/newslettersender.h"
 #include "shell/settingbinding.h"
@@ -94,7 +95,7 @@ NewsletterWindow::NewsletterWindow(Kind kind, NewsletterSender* sender, const Se
         m_dontShow = new QCheckBox(loc(services, "Don't show again"), this);
         m_dontShow->setObjectName(QStringLiteral("dontShowAgainBox"));
         if (services.settings)
-            bindSetting(m_dontShow, services.settings, QStringLiteral("isWelcomeerShown"));
+            bindSetting(m_dontShow, services.settings, settingkeys::welcomerShown);
         layout->addWidget(m_dontShow);
     }
     setFixedWidth(460);
