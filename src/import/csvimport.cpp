@@ -15,11 +15,6 @@ namespace selvano {
 
 namespace {
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
-
 // A rate as the user typed it: "19", "7,5" in German, "7.5" in English.
 QString rateText(float rate)
 {

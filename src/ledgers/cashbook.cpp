@@ -42,7 +42,7 @@ float balanceAfter(float balance, double change)
 
 bool isCopied(const Record& entry)
 {
-    return entry.text(key(kCopiedMarkKey)).size() >= 4;
+    return ItemView(entry).cashBookMark().size() >= 4;
 }
 
 LineTint lineTint(const Value& properties)
@@ -53,9 +53,9 @@ LineTint lineTint(const Value& properties)
 LineTint lineTint(const Dict& d)
 {
     LineTint tint = LineTint::Black;
-    if (d.value(key(kPayment)).toFloat() > 0.0f)
+    if (d.value(CashBookItemKeys::payment()).toFloat() > 0.0f)
         tint = LineTint::Red;
-    if (d.value(key(kReceipt)).toFloat() > 0.0f)
+    if (d.value(CashBookItemKeys::receipt()).toFloat() > 0.0f)
         tint = LineTint::Green;
     return tint;
 }
@@ -80,7 +80,7 @@ qint32 nextNumber(const RecordList& lines)
     double highest = 0.0;
     for (const RecordPtr& line : lines)
         if (line)
-            highest = std::max(highest, std::floor(line->value(key(kNumber)).toDouble()));
+            highest = std::max(highest, std::floor(CashBookItemView(*line).number().toDouble()));
     if (!(highest < 2147483647.0)) // keeps a broken number from overflowing
         highest = 2147483646.0;
     return qint32(highest) + 1;
@@ -98,7 +98,7 @@ QString rateOrEmpty(float rate, const QLocale& locale)
 
 QString lineDate(const Record& line, const QLocale& locale)
 {
-    return shortDateString(localDate(line.value(QStringLiteral("date"))), locale);
+    return shortDateString(localDate(CashBookItemView(line).date()), locale);
 }
 
 QString theCSVReplacedStringFromString(const QString& text)
@@ -122,16 +122,17 @@ QString csvText(const RecordList& lines, const QLocale& locale)
     for (const RecordPtr& line : lines) {
         if (!line)
             continue;
+        const CashBookItemView view(*line);
         text += ledgerCsvRecord({
-            QString::number(line->value(key(kNumber)).toInt64()),
+            QString::number(view.number().toInt64()),
             lineDate(*line, locale),
-            theCSVReplacedStringFromString(line->text(key(kVoucher))),
-            theCSVReplacedStringFromString(line->text(key(kTransaction))),
-            theCSVReplacedStringFromString(line->text(key(kAccount))),
-            amountOrEmpty(line->floatValue(key(kReceipt)), locale),
-            amountOrEmpty(line->floatValue(key(kPayment)), locale),
-            amountOrEmpty(line->floatValue(key(kTaxAmount)), locale),
-            rateOrEmpty(line->floatValue(key(kTaxRate)), locale),
+            theCSVReplacedStringFromString(view.voucher()),
+            theCSVReplacedStringFromString(view.transaction()),
+            theCSVReplacedStringFromString(view.account()),
+            amountOrEmpty(view.receipt(), locale),
+            amountOrEmpty(view.payment(), locale),
+            amountOrEmpty(view.taxAmount(), locale),
+            rateOrEmpty(view.taxRate(), locale),
         });
     }
     return text;
@@ -145,8 +146,8 @@ LedgerPrintJob printJob(const PrintInput& in)
     // On paper the amounts keep the pattern's own separators.
     const QLocale paper = QLocale::c();
 
-    const QString title = in.cashBook ? in.cashBook->text(QStringLiteral("title")) : QString();
-    const float balance = in.cashBook ? in.cashBook->floatValue(key(kBalance)) : 0.0f;
+    const QString title = in.cashBook ? CashbookView(*in.cashBook).title() : QString();
+    const float balance = in.cashBook ? CashbookView(*in.cashBook).balance() : 0.0f;
     const QString currency = setting(settingkeys::printCurrency).toBool() ? label(settingkeys::currency) : QString();
     const bool unshortened = setting(settingkeys::printUnshortened).toBool();
 
@@ -165,18 +166,18 @@ LedgerPrintJob printJob(const PrintInput& in)
     for (const RecordPtr& line : in.lines) {
         if (!line)
             continue;
+        const CashBookItemView view(*line);
         table.beginRow();
         table.addCell(QStringLiteral("height: 16px; text-align: left;vertical-align: top;"),
-                      QString::number(line->value(key(kNumber)).toInt64()));
+                      QString::number(view.number().toInt64()));
         table.addCell(kLeftTop, htmlEscaped(lineDate(*line, in.locale)));
-        table.addCell(kLeftTop, htmlEscaped(line->text(key(kVoucher))));
-        table.addCell(kLeftTop, htmlEscaped(ledgerShortened(line->text(key(kTransaction)), 21, unshortened)));
-        table.addCell(kRightTop, htmlEscaped(line->text(key(kAccount))));
-        table.addCell(kRightTop, amountOrEmpty(line->floatValue(key(kReceipt)), paper));
-        table.addCell(kRightTop, amountOrEmpty(line->floatValue(key(kPayment)), paper));
-        table.addCell(kRightTop, amountOrEmpty(line->floatValue(key(kTaxAmount)), paper) + QStringLiteral("<br><small>") +
-                                     htmlEscaped(rateOrEmpty(line->floatValue(key(kTaxRate)), paper)) +
-                                     QStringLiteral("</small>"));
+        table.addCell(kLeftTop, htmlEscaped(view.voucher()));
+        table.addCell(kLeftTop, htmlEscaped(ledgerShortened(view.transaction(), 21, unshortened)));
+        table.addCell(kRightTop, htmlEscaped(view.account()));
+        table.addCell(kRightTop, amountOrEmpty(view.receipt(), paper));
+        table.addCell(kRightTop, amountOrEmpty(view.payment(), paper));
+        table.addCell(kRightTop, amountOrEmpty(view.taxAmount(), paper) + QStringLiteral("<br><small>") +
+                                     htmlEscaped(rateOrEmpty(view.taxRate(), paper)) + QStringLiteral("</small>"));
     }
 
     const QString headings = QStringLiteral("<h3><b>") + html(settingkeys::locLedger) + QStringLiteral(", ") + htmlEscaped(title) +

@@ -2,13 +2,14 @@
 // The cash book's arithmetic, the colour of a line, its printout and its CSV
 // file, apart from any window or service.
 //
-// A cash book (`Cashbook`) keeps its balance in `kassenbestand`; each line
-// (`CashBookItem`) holds a receipt (`sumEinnahme`) or a payment (`sumAusgabe`)
-// and the balance right after it was added. Balances are computed in double
+// A cash book (`Cashbook`, read through CashbookView) keeps its balance; each
+// line (`CashBookItem`, CashBookItemView) holds a receipt or a payment and the
+// balance right after it was added. Balances are computed in double
 // and rounded to the cent before they are stored, as single-precision numbers,
 // so a long book does not drift (1,000 receipts of 19.99 make 19,990.00).
 #include "ledgers/ledgeroutput.h"
 #include "model/record.h"
+#include "model/recordviews.h"
 #include "platform/value.h"
 
 #include <QColor>
@@ -20,18 +21,7 @@ namespace selvano {
 
 namespace cashbook {
 
-// Keys of cash books and their lines.
-inline constexpr const char* kBalance = "kassenbestand";
-inline constexpr const char* kReceipt = "sumEinnahme";
-inline constexpr const char* kPayment = "sumAusgabe";
-inline constexpr const char* kNumber = "nummer";
-inline constexpr const char* kTransaction = "vorfall";
-inline constexpr const char* kVoucher = "beleg";
-inline constexpr const char* kAccount = "konto";
-inline constexpr const char* kTaxRate = "taxRate";
-inline constexpr const char* kTaxAmount = "taxAmount";
-// The mark of an entry that was copied into a cash book.
-inline constexpr const char* kCopiedMarkKey = "misc9";
+// The mark of an entry that was copied into a cash book (ItemKeys::cashBookMark()).
 inline constexpr const char* kCopiedMark = "isKassenbuch";
 // The render file of the printout.
 inline constexpr const char* kPageFile = "Cashbook.html";
@@ -48,7 +38,7 @@ float balanceAfter(float balance, double change);
 bool isCopied(const Record& entry);
 
 // The colour of a line in the list, from its properties: red while it pays
-// out (`sumAusgabe` above 0), green when it takes in (`sumEinnahme` above 0,
+// out (a payment above 0), green when it takes in (a receipt above 0,
 // also when both are), black otherwise and for anything that is no dictionary.
 enum class LineTint { Black, Red, Green };
 LineTint lineTint(const Value& properties);

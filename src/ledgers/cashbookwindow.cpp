@@ -37,10 +37,10 @@ QString lookUp(const KassenbuchController* c, const char* k)
 }
 
 // An amount column of the lines list: empty for 0 or below, in the user's locale.
-TableColumn amountColumn(const char* keyName, const QString& title, const QLocale& locale)
+TableColumn amountColumn(const QString& keyName, const QString& title, const QLocale& locale)
 {
     TableColumn c;
-    c.keyPath = QStringLiteral("properties.") + key(keyName);
+    c.keyPath = QStringLiteral("properties.") + keyName;
     c.title = title;
     c.format = [locale](const Value& v) { return cashbook::amountOrEmpty(v.toFloat(), locale); };
     return c;
@@ -195,10 +195,10 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
 
     // The cash books of the client.
     TableColumn title;
-    title.keyPath = QStringLiteral("properties.title");
+    title.keyPath = QStringLiteral("properties.") + CashbookKeys::title();
     title.title = loc("Cash Book");
     TableColumn bookBalance;
-    bookBalance.keyPath = QStringLiteral("properties.kassenbestand");
+    bookBalance.keyPath = QStringLiteral("properties.") + CashbookKeys::balance();
     bookBalance.title = loc("Balance");
     bookBalance.format = [locale](const Value& v) { return formatAmount(v.toFloat(), AmountRule::Payments, locale); };
     bookBalance.role = [](const Record&, int role) {
@@ -214,37 +214,39 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
     bindSelection(m_books, ctl.cashBookController);
 
     // The lines of the selected cash book, by number, coloured by receipt and payment.
-    const auto textColumn = [](const char* keyName, const QString& header) {
+    using K = CashBookItemKeys;
+    const auto textColumn = [](const QString& keyName, const QString& header) {
         TableColumn c;
-        c.keyPath = QStringLiteral("properties.") + key(keyName);
+        c.keyPath = QStringLiteral("properties.") + keyName;
         c.title = header;
         return c;
     };
-    TableColumn number = textColumn("nummer", loc("No."));
+    TableColumn number = textColumn(K::number(), loc("No."));
     number.format = [](const Value& v) { return QString::number(v.toInt64()); };
-    TableColumn date = textColumn("date", loc("Date"));
+    TableColumn date = textColumn(K::date(), loc("Date"));
     date.format = [locale](const Value& v) {
         const auto d = v.toDate();
         return d ? shortDateString(d->toDateTime().toLocalTime().date(), locale) : QString();
     };
-    TableColumn rate = textColumn("taxRate", loc("Rate"));
+    TableColumn rate = textColumn(K::taxRate(), loc("Rate"));
     rate.format = [](const Value& v) { return v.toFloat() > 0.0f ? AddController::percentStringFromNumber(v) : QString(); };
-    TableColumn balance = textColumn("kassenbestand", loc("Balance"));
+    TableColumn balance = textColumn(K::balance(), loc("Balance"));
     balance.format = [locale](const Value& v) { return formatAmount(v.toFloat(), AmountRule::Payments, locale); };
     QList<TableColumn> columns = {number,
                                   date,
-                                  textColumn("beleg", loc("Receipt")),
-                                  textColumn("vorfall", loc("Transaction")),
-                                  textColumn("konto", loc("Account")),
-                                  amountColumn("sumEinnahme", loc("Increase"), locale),
-                                  amountColumn("sumAusgabe", loc("Decrease"), locale),
-                                  amountColumn("taxAmount", loc("VAT"), locale),
+                                  textColumn(K::voucher(), loc("Receipt")),
+                                  textColumn(K::transaction(), loc("Transaction")),
+                                  textColumn(K::account(), loc("Account")),
+                                  amountColumn(K::receipt(), loc("Increase"), locale),
+                                  amountColumn(K::payment(), loc("Decrease"), locale),
+                                  amountColumn(K::taxAmount(), loc("VAT"), locale),
                                   rate,
                                   balance};
     for (TableColumn& c : columns) {
-        const bool right = c.keyPath.startsWith(QStringLiteral("properties.sum")) ||
-                           c.keyPath.startsWith(QStringLiteral("properties.tax")) ||
-                           c.keyPath == QStringLiteral("properties.kassenbestand");
+        // The amounts, the rate and the balance stand on the right.
+        const QString keyName = c.keyPath.mid(QStringLiteral("properties.").size());
+        const bool right = keyName == K::receipt() || keyName == K::payment() || keyName == K::taxAmount() ||
+                           keyName == K::taxRate() || keyName == K::balance();
         c.role = [right](const Record& line, int role) -> QVariant {
             if (role == Qt::ForegroundRole)
                 return KassenbuchController::lineColor(line);

@@ -34,18 +34,19 @@ const QString kStartMark = QStringLiteral("|\u2192");
 const QString kEndMark = QStringLiteral("\u2190| ");
 
 // The nine values of an asset, in column order, as they are written.
-QStringList columnTexts(const Record& asset, const QLocale& locale)
+QStringList columnTexts(const Record& record, const QLocale& locale)
 {
+    const AllowanceView asset(record);
     return {
-        rowDate(asset.value(QStringLiteral("dateCreated")), locale),
-        asset.text(QStringLiteral("titel")),
-        amountText(asset.floatValue(QStringLiteral("sumComplete"))),
-        taxText(asset.floatValue(QStringLiteral("taxAmount"))),
-        asset.value(QStringLiteral("duePeriod")).displayText(),
-        asset.value(QStringLiteral("creationYear")).displayText(),
-        asset.value(QStringLiteral("dueYear")).displayText(),
-        amountText(asset.floatValue(QStringLiteral("sumPerYear"))),
-        asset.text(QStringLiteral("comment")),
+        rowDate(asset.acquired(), locale),
+        asset.title(),
+        amountText(asset.netCost()),
+        taxText(asset.taxAmount()),
+        asset.lifeTitle(),
+        asset.firstYear(),
+        asset.lastYear(),
+        amountText(asset.perYear()),
+        asset.comment(),
     };
 }
 
@@ -101,14 +102,15 @@ QString yearText(const Value& date)
 
 bool isUsed(const Record& entry)
 {
-    return entry.text(key(kUsedMarkKey)).size() >= 4;
+    return ItemView(entry).depreciationMark().size() >= 4;
 }
 
 bool isBalancingEntry(const Record& entry, const QString& balancingLabel)
 {
-    if (entry.text(QStringLiteral("accountNumber")) == key(kBalancingAccountNumber))
+    const ItemView view(entry);
+    if (view.accountNumber() == key(kBalancingAccountNumber))
         return true;
-    return !balancingLabel.isEmpty() && entry.text(QStringLiteral("title")).startsWith(balancingLabel);
+    return !balancingLabel.isEmpty() && view.title().startsWith(balancingLabel);
 }
 
 QString amountText(float value)

@@ -15,6 +15,7 @@
 // counts the whole VAT and only its part of the net cost.
 #include "ledgers/ledgeroutput.h"
 #include "model/record.h"
+#include "model/recordviews.h"
 #include "platform/value.h"
 
 #include <QDate>
@@ -27,8 +28,8 @@ namespace selvano {
 
 namespace depreciation {
 
-// The mark of an entry an asset was made from; a mark of four characters or more counts.
-inline constexpr const char* kUsedMarkKey = "misc8";
+// The mark of an entry an asset was made from (ItemKeys::depreciationMark());
+// a mark of four characters or more counts.
 inline constexpr const char* kUsedMark = "isAllowance";
 // The account of balancing entries.
 inline constexpr const char* kBalancingAccountNumber = "ZZ 9999";

@@ -186,12 +186,13 @@ bool AllowanceController::ensureBalancingAccount()
     bool present = false;
     if (chart)
         for (const RecordPtr& account : *chart)
-            if (account && account->text(QStringLiteral("number")) == key(kBalancingAccountNumber))
+            if (account && AccountView(*account).number() == key(kBalancingAccountNumber))
                 present = true;
     if (!present && accounts && (chart || accounts->contentOwner())) {
         const RecordPtr account = accounts->newObject();
-        account->setValue(QStringLiteral("number"), Value::string(key(kBalancingAccountNumber)));
-        account->setValue(QStringLiteral("title"), Value::string(label(settingkeys::locBalancingItem)));
+        AccountEdit edit(*account);
+        edit.setNumber(key(kBalancingAccountNumber));
+        edit.setTitle(label(settingkeys::locBalancingItem));
         accounts->addObject(account);
     }
     if (firstUse) {
@@ -227,7 +228,7 @@ void AllowanceController::openAddSheet()
         beep();
         return;
     }
-    if (entry->intValue(QStringLiteral("kind")) == entrykind::Income) {
+    if (ItemView(*entry).kind() == entrykind::Income) {
         beep();
         ledgerAlert(m_s, key(kIncomeTitle), QString::fromUtf8(kIncome), {kOk});
         return;
@@ -274,8 +275,8 @@ void AllowanceController::calculateVoid()
     if (!entry)
         return;
     const qint64 years = life();
-    const Figures f = calculate(entry->floatValue(QStringLiteral("expenseWithout")),
-                                entry->floatValue(QStringLiteral("taxFee")), years, split(), m_compensationAmount);
+    const ItemView view(*entry);
+    const Figures f = calculate(view.netExpense(), view.vatAmount(), years, split(), m_compensationAmount);
     m_netto = f.netto;
     m_tax = f.tax;
     m_rate = f.rate;
@@ -283,8 +284,8 @@ void AllowanceController::calculateVoid()
     if (m_s.log)
         m_s.log->line(QString::asprintf("compensationAmount: %f", double(m_compensationAmount)));
     if (!m_titleTyped)
-        m_title = entry->text(QStringLiteral("title"));
-    if (const auto acquired = entry->value(QStringLiteral("date")).toDate())
+        m_title = view.title();
+    if (const auto acquired = view.date().toDate())
         m_endDate = depreciation::endDate(*acquired, years);
     emit addSheetChanged();
 }
@@ -317,26 +318,27 @@ bool AllowanceController::addAllowanceItem()
     calculateVoid();
     closeSheet();
 
-    const Value acquired = entry->value(QStringLiteral("date"));
+    const Value acquired = ItemView(*entry).date();
     const RecordPtr asset = assets->newObject();
-    asset->setValue(QStringLiteral("comment"), Value::string(comment()));
-    asset->setValue(QStringLiteral("duePeriod"), Value::string(lifeTitle(life())));
-    asset->setValue(QStringLiteral("titel"), Value::string(m_title));
-    asset->setValue(QStringLiteral("sumComplete"), Value::float32(m_netto));
-    asset->setValue(QStringLiteral("sumPerYear"), Value::float32(m_rate));
+    AllowanceEdit edit(*asset);
+    edit.setComment(comment());
+    edit.setLifeTitle(lifeTitle(life()));
+    edit.setTitle(m_title);
+    edit.setNetCost(m_netto);
+    edit.setPerYear(m_rate);
     if (acquired.toDate())
-        asset->setValue(QStringLiteral("dateCreated"), acquired);
-    asset->setValue(QStringLiteral("endDate"), Value::date(m_endDate));
-    asset->setValue(QStringLiteral("taxAmount"), Value::float32(m_tax));
-    asset->setValue(QStringLiteral("creationYear"), Value::string(yearText(acquired)));
-    asset->setValue(QStringLiteral("dueYear"), Value::string(yearText(Value::date(m_endDate))));
+        edit.setAcquired(acquired);
+    edit.setEndDate(Value::date(m_endDate));
+    edit.setTaxAmount(m_tax);
+    edit.setFirstYear(yearText(acquired));
+    edit.setLastYear(yearText(Value::date(m_endDate)));
     // Into the assets of the entry's client, also when another client was chosen meanwhile.
     if (assets->contentOwner() == client)
         assets->addObject(asset);
     else
-        client->mutableRecords(QStringLiteral("allowances")).append(asset);
+        client->mutableRecords(AllowanceKeys::clientList()).append(asset);
 
-    entry->setValue(key(kUsedMarkKey), Value::string(key(kUsedMark)));
+    entry->setValue(ItemKeys::depreciationMark(), Value::string(key(kUsedMark)));
     if (m_ctl.itemsController)
         m_ctl.itemsController->objectDidChange(entry);
 
@@ -367,14 +369,14 @@ void AllowanceController::createCompensationItem(const PendingBalancing& p)
     }
     const RecordPtr entry = Record::create(RecordType::Item);
     if (p.date.toDate())
-        entry->setValue(QStringLiteral("date"), p.date);
-    entry->setValue(QStringLiteral("kind"), Value::int32(entrykind::Expense));
-    entry->setValue(QStringLiteral("taxBool"), Value::boolean(false));
-    for (const char* k : {"expenseWith", "expenseWithout", "finalAmountWithout", "finalAmount"})
-        entry->setValue(key(k), Value::float32(p.amount));
-    entry->setValue(QStringLiteral("title"), Value::string(p.label + QLatin1Char(' ') + p.title));
-    entry->setValue(QStringLiteral("accountNumber"), Value::string(key(kBalancingAccountNumber)));
-    entry->setValue(QStringLiteral("account"), Value::string(p.label));
+        entry->setValue(ItemKeys::date(), p.date);
+    entry->setValue(ItemKeys::kind(), Value::int32(entrykind::Expense));
+    entry->setValue(ItemKeys::taxBool(), Value::boolean(false));
+    for (const QString& k : {ItemKeys::grossExpense(), ItemKeys::netExpense(), ItemKeys::net(), ItemKeys::amount()})
+        entry->setValue(k, Value::float32(p.amount));
+    entry->setValue(ItemKeys::title(), Value::string(p.label + QLatin1Char(' ') + p.title));
+    entry->setValue(ItemKeys::accountNumber(), Value::string(key(kBalancingAccountNumber)));
+    entry->setValue(ItemKeys::account(), Value::string(p.label));
 
     ArrayController* items = m_ctl.itemsController;
     if (items && items->contentOwner() == tab) {
@@ -385,7 +387,7 @@ void AllowanceController::createCompensationItem(const PendingBalancing& p)
         items->setSelectedObjects(selected);
         return;
     }
-    tab->mutableRecords(QStringLiteral("items")).append(entry);
+    tab->mutableRecords(ThelistKeys::entries()).append(entry);
 }
 
 // ---- The offered expense arithmetic ------------------------------------------------------
@@ -400,22 +402,24 @@ void AllowanceController::calculateCompensationItem()
     if (isBalancingEntry(*e, label(settingkeys::locBalancingItem)))
         return;
     SettingsStore& s = *m_s.settings;
-    const Value date = e->value(QStringLiteral("date"));
+    const ItemView view(*e);
+    const Value date = view.date();
     s.set(settingkeys::rememberedDate, date.toDate() ? date : Value());
-    s.set(settingkeys::rememberedGroup, e->value(QStringLiteral("group")));
-    s.set(settingkeys::rememberedAccount, e->value(QStringLiteral("account")));
-    s.set(settingkeys::rememberedAccountNumber, e->value(QStringLiteral("accountNumber")));
-    s.set(settingkeys::rememberedTaxBool, Value::boolean(e->flag(QStringLiteral("taxBool"))));
-    s.set(settingkeys::rememberedTaxTag, Value::int64(e->intValue(QStringLiteral("taxTag"))));
-    s.set(settingkeys::rememberedKind, Value::int64(e->intValue(QStringLiteral("kind"))));
-    if (e->intValue(QStringLiteral("kind")) != entrykind::Expense)
+    // The remembered values are kept as the entry holds them.
+    s.set(settingkeys::rememberedGroup, e->value(ItemKeys::group()));
+    s.set(settingkeys::rememberedAccount, e->value(ItemKeys::account()));
+    s.set(settingkeys::rememberedAccountNumber, e->value(ItemKeys::accountNumber()));
+    s.set(settingkeys::rememberedTaxBool, Value::boolean(view.hasVat()));
+    s.set(settingkeys::rememberedTaxTag, Value::int64(view.taxTag()));
+    s.set(settingkeys::rememberedKind, Value::int64(view.kind()));
+    if (view.kind() != entrykind::Expense)
         return;
     VatInput in;
-    in.amount = e->floatValue(QStringLiteral("amount"));
+    in.amount = view.enteredAmount();
     in.kind = entrykind::Expense;
-    in.taxBool = e->flag(QStringLiteral("taxBool"));
-    in.taxTag = e->intValue(QStringLiteral("taxTag"));
-    in.unpaid = e->flag(QStringLiteral("unpaidBool"));
+    in.taxBool = view.hasVat();
+    in.taxTag = view.taxTag();
+    in.unpaid = view.isUnpaid();
     in.rates = {s.get(settingkeys::vatRate(1)).toFloat(), s.get(settingkeys::vatRate(2)).toFloat(),
                 s.get(settingkeys::vatRate(3)).toFloat()};
     if (const auto amounts = computeEntryAmounts(in)) {
@@ -453,11 +457,12 @@ void AllowanceController::createNewItemFromAllowance()
         return;
     }
     const RecordPtr entry = items->newObject();
-    entry->setValue(QStringLiteral("kind"), Value::int32(entrykind::Expense));
-    entry->setValue(QStringLiteral("taxBool"), Value::boolean(false));
-    entry->setValue(QStringLiteral("amount"), Value::float32(asset->floatValue(QStringLiteral("sumPerYear"))));
-    entry->setValue(QStringLiteral("title"), Value::string(QStringLiteral("(%1) %2").arg(
-                                                 label(settingkeys::locDepreciation), asset->text(QStringLiteral("titel")))));
+    const AllowanceView view(*asset);
+    entry->setValue(ItemKeys::kind(), Value::int32(entrykind::Expense));
+    entry->setValue(ItemKeys::taxBool(), Value::boolean(false));
+    entry->setValue(ItemKeys::enteredAmount(), Value::float32(view.perYear()));
+    entry->setValue(ItemKeys::title(),
+                    Value::string(QStringLiteral("(%1) %2").arg(label(settingkeys::locDepreciation), view.title())));
     if (!items->addObject(entry)) {
         beep();
         return;

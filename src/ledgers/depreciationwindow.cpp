@@ -199,37 +199,38 @@ DepreciationWindow::DepreciationWindow(AllowanceController* controller, QWidget*
     setWindowTitle(loc("Depreciations"));
     const QLocale locale = m_c->locale();
 
-    const auto column = [](const char* keyName, const QString& header) {
+    using K = AllowanceKeys;
+    const auto column = [](const QString& keyName, const QString& header) {
         TableColumn c;
-        c.keyPath = QStringLiteral("properties.") + key(keyName);
+        c.keyPath = QStringLiteral("properties.") + keyName;
         c.title = header;
         return c;
     };
     const auto rightAligned = [](const Record&, int role) {
         return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     };
-    TableColumn date = column("dateCreated", loc("Date"));
+    TableColumn date = column(K::acquired(), loc("Date"));
     date.format = [locale](const Value& v) { return depreciation::rowDate(v, locale); };
-    TableColumn amount = column("sumComplete", loc("Amount"));
+    TableColumn amount = column(K::netCost(), loc("Amount"));
     amount.format = [locale](const Value& v) { return formatAmount(v.toFloat(), AmountRule::AssetList, locale); };
     amount.role = rightAligned;
-    TableColumn vat = column("taxAmount", loc("VAT"));
+    TableColumn vat = column(K::taxAmount(), loc("VAT"));
     vat.format = [locale](const Value& v) {
         return v.toFloat() > 0.0f ? formatAmount(v.toFloat(), AmountRule::Payments, locale) : QString();
     };
     vat.role = rightAligned;
-    TableColumn perYear = column("sumPerYear", loc("Per year"));
+    TableColumn perYear = column(K::perYear(), loc("Per year"));
     perYear.format = amount.format;
     perYear.role = rightAligned;
     const QList<TableColumn> columns = {date,
-                                        column("titel", loc("Description")),
+                                        column(K::title(), loc("Description")),
                                         amount,
                                         vat,
-                                        column("duePeriod", loc("Period")),
-                                        column("creationYear", loc("From")),
-                                        column("dueYear", loc("Until")),
+                                        column(K::lifeTitle(), loc("Period")),
+                                        column(K::firstYear(), loc("From")),
+                                        column(K::lastYear(), loc("Until")),
                                         perYear,
-                                        column("comment", loc("Comment"))};
+                                        column(K::comment(), loc("Comment"))};
     m_assets = new QTableView(this);
     m_assets->setObjectName(QStringLiteral("allowancesTable"));
     m_assets->setModel(new ArrangedObjectsTableModel(m_c->controllers().allowancesController, columns, m_assets));

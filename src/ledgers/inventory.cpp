@@ -47,7 +47,7 @@ QString ageText(const Value& date, const QDateTime& now, const QString& yearLabe
 
 bool isUsedForInventory(const Record& entry)
 {
-    return entry.text(key(kUsedMarkKey)).size() > 3;
+    return ItemView(entry).inventoryMark().size() > 3;
 }
 
 float positiveValue(float expense)
@@ -58,10 +58,12 @@ float positiveValue(float expense)
 
 void fillFromEntry(Record& item, const Record& entry)
 {
-    item.setValue(key(kGross), Value::float32(positiveValue(entry.floatValue(QStringLiteral("expenseWith")))));
-    item.setValue(key(kNet), Value::float32(positiveValue(entry.floatValue(QStringLiteral("expenseWithout")))));
-    item.setValue(key(kDate), entry.value(QStringLiteral("date")));
-    item.setValue(key(kTitle), Value::string(entry.text(QStringLiteral("title"))));
+    const ItemView from(entry);
+    InventoryItemEdit to(item);
+    to.setGross(positiveValue(from.grossExpense()));
+    to.setNet(positiveValue(from.netExpense()));
+    to.setDate(from.date());
+    to.setTitle(from.title());
 }
 
 // ---- Printout and CSV ---------------------------------------------------------------------
@@ -84,13 +86,14 @@ QString csvText(const RecordList& items, const QLocale& locale)
     for (const RecordPtr& item : items) {
         if (!item)
             continue;
+        const InventoryItemView view(*item);
         text += ledgerCsvRecord({
-            mediumDateString(localDateTime(item->value(key(kDate))).date(), locale),
-            csvField(item->text(key(kTitle))),
-            amountText(item->floatValue(key(kGross)), QLocale::c()),
-            amountText(item->floatValue(key(kNet)), QLocale::c()),
-            csvField(item->text(key(kCategory))),
-            csvField(item->text(key(kComment))),
+            mediumDateString(localDateTime(view.date()).date(), locale),
+            csvField(view.title()),
+            amountText(view.gross(), QLocale::c()),
+            amountText(view.net(), QLocale::c()),
+            csvField(view.category()),
+            csvField(view.comment()),
         });
     }
     return text;
@@ -128,14 +131,15 @@ LedgerPrintJob printJob(const PrintInput& in)
     for (const RecordPtr& item : in.items) {
         if (!item)
             continue;
+        const InventoryItemView view(*item);
         table.beginRow();
         table.addCell(QStringLiteral("height: 16px; text-align: left;vertical-align: top;"),
-                      htmlEscaped(ageText(item->value(key(kDate)), now, yearLabel, yearsLabel)));
-        table.addCell(kRowTop, shortened(item->text(key(kTitle))));
-        table.addCell(kRowTop, amountText(item->floatValue(key(kGross)), paper));
-        table.addCell(kRowTop, amountText(item->floatValue(key(kNet)), paper));
-        table.addCell(kRowTop, shortened(item->text(key(kCategory))));
-        table.addCell(kRowTop, shortened(item->text(key(kComment))));
+                      htmlEscaped(ageText(view.date(), now, yearLabel, yearsLabel)));
+        table.addCell(kRowTop, shortened(view.title()));
+        table.addCell(kRowTop, amountText(view.gross(), paper));
+        table.addCell(kRowTop, amountText(view.net(), paper));
+        table.addCell(kRowTop, shortened(view.category()));
+        table.addCell(kRowTop, shortened(view.comment()));
     }
 
     const QString headings = QStringLiteral("<h3><b>") + html(settingkeys::locInventory) + QStringLiteral("</b></h3>");

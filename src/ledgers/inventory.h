@@ -3,13 +3,15 @@
 // the values an item takes from an expense entry, the printout and the CSV
 // file.
 //
-// An inventory item (`InventoryItem`, in the client's list `inventorys`) keeps
-// its gross and net value (`brutto`, `netto`, positive single-precision
-// numbers), a title, the purchase date (with its time of day), a category and
-// a comment. An entry an item was made from carries the mark "isInventory" in
-// `misc7`; nothing clears it.
+// An inventory item (`InventoryItem`, in the client's list `inventorys`, read
+// and written through InventoryItemView and InventoryItemEdit) keeps its gross
+// and net value (positive single-precision numbers), a title, the purchase
+// date (with its time of day), a category and a comment. An entry an item was
+// made from carries the mark "isInventory" (ItemKeys::inventoryMark()); nothing
+// clears it.
 #include "ledgers/ledgeroutput.h"
 #include "model/record.h"
+#include "model/recordviews.h"
 #include "platform/value.h"
 
 #include <QDate>
@@ -23,17 +25,7 @@ namespace selvano {
 
 namespace inventory {
 
-// Keys of an inventory item.
-inline constexpr const char* kGross = "brutto";
-inline constexpr const char* kNet = "netto";
-inline constexpr const char* kTitle = "title";
-inline constexpr const char* kDate = "date";
-inline constexpr const char* kCategory = "category";
-inline constexpr const char* kComment = "comment";
-// The client's list of items.
-inline constexpr const char* kListName = "inventorys";
 // The mark of an entry an item was made from.
-inline constexpr const char* kUsedMarkKey = "misc7";
 inline constexpr const char* kUsedMark = "isInventory";
 // The render file of the printout.
 inline constexpr const char* kPageFile = "Inventory.html";
@@ -62,8 +54,8 @@ bool isUsedForInventory(const Record& entry);
 // read, times −1 in double, as a float (0 stays 0, never −0).
 float positiveValue(float expense);
 
-// Fills a new item from an expense entry: `brutto` and `netto` from
-// `expenseWith` and `expenseWithout`, the entry's `date` and `title`.
+// Fills a new item from an expense entry: the gross and net value from the
+// entry's gross and net expense (`expenseWith`, `expenseWithout`), its date and title.
 void fillFromEntry(Record& item, const Record& entry);
 
 // ---- Printout and CSV -------------------------------------------------------------------

@@ -56,11 +56,11 @@ RecordPtr InventoryController::sheetItem() const
     return m_sheet == Sheet::None ? nullptr : m_item.lock();
 }
 
-void InventoryController::changeItem(const RecordPtr& item, const char* k, const Value& value)
+void InventoryController::changeItem(const RecordPtr& item, const QString& k, const Value& value)
 {
     if (!item)
         return;
-    item->setValue(key(k), value);
+    item->setValue(k, value);
     if (m_ctl.inventoryController)
         m_ctl.inventoryController->objectDidChange(item);
 }
@@ -84,7 +84,7 @@ void InventoryController::openItemAddWindow()
         beep();
         return;
     }
-    if (entry->intValue(QStringLiteral("kind")) == 2) {
+    if (ItemView(*entry).kind() == 2) {
         beep();
         // The one button of the refusal is shown as it stands.
         ledgerAlert(m_s, key(kIncomeTitle), QString::fromUtf8(kIncomeMessage), {QStringLiteral("OK")});
@@ -112,7 +112,7 @@ bool InventoryController::itemAddAction()
         return false;
     // The entry the sheet was opened for, wherever the entries list's selection went since.
     if (const RecordPtr entry = m_entry.lock()) {
-        entry->setValue(key(inventory::kUsedMarkKey), Value::string(key(inventory::kUsedMark)));
+        entry->setValue(ItemKeys::inventoryMark(), Value::string(key(inventory::kUsedMark)));
         if (m_ctl.itemsController)
             m_ctl.itemsController->objectDidChange(entry);
     }
@@ -173,19 +173,19 @@ void InventoryController::endSheet(bool keepItem)
         ArrayController* items = m_ctl.inventoryController;
         // The list shown may belong to another client by now; the item goes from the list it was added to.
         if (!(items && items->removeObject(item)) && owner)
-            owner->mutableRecords(key(inventory::kListName)).removeAll(item);
+            owner->mutableRecords(InventoryItemKeys::clientList()).removeAll(item);
     }
     setSheet(Sheet::None);
 }
 
 // ---- The sheets' fields ------------------------------------------------------------------
 
-void InventoryController::setItemText(const char* k, const QString& text)
+void InventoryController::setItemText(const QString& k, const QString& text)
 {
     changeItem(sheetItem(), k, Value::string(text));
 }
 
-bool InventoryController::setItemAmountText(const char* k, const QString& text, bool report)
+bool InventoryController::setItemAmountText(const QString& k, const QString& text, bool report)
 {
     const RecordPtr item = sheetItem();
     if (!item)
@@ -197,7 +197,7 @@ bool InventoryController::setItemAmountText(const char* k, const QString& text, 
             ledgerAlert(m_s, key(kAmountTitle), QString::fromUtf8(kAmountMessage), {ledgerText(m_s, QStringLiteral("OK"))});
         return false;
     }
-    if (item->floatValue(key(k)) != *amount || !item->value(key(k)).isNumber())
+    if (item->floatValue(k) != *amount || !item->value(k).isNumber())
         changeItem(item, k, Value::float32(*amount));
     return true;
 }
@@ -207,24 +207,24 @@ void InventoryController::setItemDate(const QDate& date)
     const RecordPtr item = sheetItem();
     if (!item || !date.isValid())
         return;
-    const auto old = item->value(key(inventory::kDate)).toDate();
+    const auto old = InventoryItemView(*item).date().toDate();
     const QTime time = old ? old->toDateTime().toLocalTime().time() : QTime(12, 0);
     QDateTime moment(date, time);
     if (!moment.isValid()) // a time of day the clock skips that night
         moment = QDateTime(date, QTime(12, 0));
-    changeItem(item, inventory::kDate, Value::date(Date::fromDateTime(moment)));
+    changeItem(item, InventoryItemKeys::date(), Value::date(Date::fromDateTime(moment)));
 }
 
-QString InventoryController::itemAmountText(const char* k) const
+QString InventoryController::itemAmountText(const QString& k) const
 {
     const RecordPtr item = sheetItem();
-    return item ? amountFieldText(item->floatValue(key(k)), m_locale) : QString();
+    return item ? amountFieldText(item->floatValue(k), m_locale) : QString();
 }
 
 QDate InventoryController::itemDate() const
 {
     const RecordPtr item = sheetItem();
-    const auto d = item ? item->value(key(inventory::kDate)).toDate() : std::nullopt;
+    const auto d = item ? InventoryItemView(*item).date().toDate() : std::nullopt;
     return d ? d->toDateTime().toLocalTime().date() : QDate();
 }
 

@@ -79,16 +79,16 @@ public:
     // The item the open sheet edits (null without one).
     RecordPtr sheetItem() const;
 
-    // The sheet's fields write into the item.
-    void setItemText(const char* key, const QString& text);
+    // The sheet's fields write into the item, each under its key (InventoryItemKeys).
+    void setItemText(const QString& key, const QString& text);
     // An amount typed in the locale; an empty text is 0. A text that is no
     // amount of zero or more leaves the value as it was and answers false;
     // with `report` it is also said in an alert.
-    bool setItemAmountText(const char* key, const QString& text, bool report);
+    bool setItemAmountText(const QString& key, const QString& text, bool report);
     // The purchase date; the item keeps its time of day.
     void setItemDate(const QDate& date);
     // What an amount field of the sheet shows ("119,00" in German).
-    QString itemAmountText(const char* key) const;
+    QString itemAmountText(const QString& key) const;
     QDate itemDate() const;
 
     // The age text of a purchase date as the list shows it now.
@@ -106,7 +106,7 @@ private:
     void beep();
     void setSheet(Sheet sheet);
     void endSheet(bool keepItem);
-    void changeItem(const RecordPtr& item, const char* key, const Value& value);
+    void changeItem(const RecordPtr& item, const QString& key, const Value& value);
 
     Services m_s;
     SharedControllers m_ctl;

@@ -39,7 +39,7 @@ QString InventorySheet::loc(const char* k) const
     return lookUp(m_c, k);
 }
 
-QLineEdit* InventorySheet::textField(const char* name, const char* itemKey)
+QLineEdit* InventorySheet::textField(const char* name, const QString& itemKey)
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(key(name));
@@ -49,7 +49,7 @@ QLineEdit* InventorySheet::textField(const char* name, const char* itemKey)
     return field;
 }
 
-QLineEdit* InventorySheet::amountField(const char* name, const char* itemKey)
+QLineEdit* InventorySheet::amountField(const char* name, const QString& itemKey)
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(key(name));
@@ -73,16 +73,16 @@ InventorySheet::InventorySheet(InventoryController* controller, Sheet sheet, QWi
         setWindowTitle(loc("New Inventory Item"));
     }
     auto* form = new QFormLayout;
-    m_title = textField("titleField", inventory::kTitle);
+    m_title = textField("titleField", InventoryItemKeys::title());
     form->addRow(loc("Title"), m_title);
-    form->addRow(loc("Gross value"), amountField("grossField", inventory::kGross));
-    form->addRow(loc("Net value"), amountField("netField", inventory::kNet));
+    form->addRow(loc("Gross value"), amountField("grossField", InventoryItemKeys::gross()));
+    form->addRow(loc("Net value"), amountField("netField", InventoryItemKeys::net()));
     m_date = new DateField(m_c->services(), this, m_c->locale());
     m_date->setObjectName(QStringLiteral("dateField"));
     connect(m_date, &DateField::dateChanged, this, [this](const QDate& date) { m_c->setItemDate(date); });
     form->addRow(loc("Purchase date"), m_date);
-    form->addRow(loc("Category"), textField("categoryField", inventory::kCategory));
-    form->addRow(loc("Comment"), textField("commentField", inventory::kComment));
+    form->addRow(loc("Category"), textField("categoryField", InventoryItemKeys::category()));
+    form->addRow(loc("Comment"), textField("commentField", InventoryItemKeys::comment()));
 
     auto* cancel = new QPushButton(loc("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
@@ -113,7 +113,7 @@ void InventorySheet::sync()
     if (isVisible())
         return;
     for (const auto& [field, itemKey] : m_texts)
-        field->setText(item->text(key(itemKey)));
+        field->setText(item->text(itemKey));
     for (const auto& [field, itemKey] : m_amounts)
         field->setText(m_c->itemAmountText(itemKey));
     m_date->setDate(m_c->itemDate());
@@ -169,22 +169,23 @@ InventoryWindow::InventoryWindow(InventoryController* controller, QWidget* entry
     const QLocale locale = m_c->locale();
     InventoryController* c = m_c;
 
-    const auto column = [](const char* keyName, const QString& title) {
+    using K = InventoryItemKeys;
+    const auto column = [](const QString& keyName, const QString& title) {
         TableColumn col;
-        col.keyPath = QStringLiteral("properties.") + key(keyName);
+        col.keyPath = QStringLiteral("properties.") + keyName;
         col.title = title;
         return col;
     };
-    TableColumn age = column(inventory::kDate, loc("Age"));
+    TableColumn age = column(K::date(), loc("Age"));
     age.format = [c](const Value& v) { return c->ageText(v); };
-    TableColumn date = column(inventory::kDate, loc("Purchase date"));
+    TableColumn date = column(K::date(), loc("Purchase date"));
     date.format = [locale](const Value& v) {
         const auto d = v.toDate();
         return d ? mediumDateString(d->toDateTime().toLocalTime().date(), locale) : QString();
     };
-    TableColumn title = column(inventory::kTitle, loc("Title"));
+    TableColumn title = column(K::title(), loc("Title"));
     title.editable = true;
-    const auto amount = [&column, c, locale](const char* keyName, const QString& header) {
+    const auto amount = [&column, c, locale](const QString& keyName, const QString& header) {
         TableColumn col = column(keyName, header);
         col.format = [c](const Value& v) { return c->amountText(v); };
         col.role = [](const Record&, int role) {
@@ -201,16 +202,16 @@ InventoryWindow::InventoryWindow(InventoryController* controller, QWidget* entry
         };
         return col;
     };
-    TableColumn category = column(inventory::kCategory, loc("Category"));
+    TableColumn category = column(K::category(), loc("Category"));
     category.editable = true;
-    TableColumn comment = column(inventory::kComment, loc("Comment"));
+    TableColumn comment = column(K::comment(), loc("Comment"));
     comment.editable = true;
 
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("inventoryTable"));
     m_table->setModel(new ArrangedObjectsTableModel(
         m_c->controllers().inventoryController,
-        {age, date, title, amount(inventory::kGross, loc("Gross value")), amount(inventory::kNet, loc("Net value")), category,
+        {age, date, title, amount(K::gross(), loc("Gross value")), amount(K::net(), loc("Net value")), category,
          comment},
         m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -32,14 +32,14 @@ protected:
 
 private:
     QString loc(const char* key) const;
-    QLineEdit* textField(const char* name, const char* itemKey);
-    QLineEdit* amountField(const char* name, const char* itemKey);
+    QLineEdit* textField(const char* name, const QString& itemKey);
+    QLineEdit* amountField(const char* name, const QString& itemKey);
     void confirm();
 
     InventoryController* m_c;
     InventoryController::Sheet m_sheet;
-    QList<std::pair<QLineEdit*, const char*>> m_texts;   // field and the item's key
-    QList<std::pair<QLineEdit*, const char*>> m_amounts; // field and the item's key
+    QList<std::pair<QLineEdit*, QString>> m_texts;   // field and the item's key
+    QList<std::pair<QLineEdit*, QString>> m_amounts; // field and the item's key
     QLineEdit* m_title = nullptr;
     DateField* m_date = nullptr;
 };

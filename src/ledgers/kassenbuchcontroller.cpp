@@ -3,6 +3,7 @@
 #include "editing/amounttext.h"
 #include "ledgers/cashbook.h"
 #include "ledgers/ledgeroutput.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -19,7 +20,6 @@ namespace {
 
 QString key(const char* k) { return QString::fromLatin1(k); }
 
-const QString kItems = QStringLiteral("items");
 const char* const kErrorTitle = "Error!";
 const char* const kWatchOut = "Watch Out!";
 const char* const kNoCashBookForCopy = "In order to copy an entry into the ledger, you first have to open a year.";
@@ -42,9 +42,9 @@ const QString kPaymentImage = QStringLiteral("miniItemRed");
 // The lines of a cash book in the order of the lines list: by number.
 RecordList linesInOrder(const RecordPtr& cashBook)
 {
-    RecordList lines = cashBook ? cashBook->records(kItems) : RecordList();
+    RecordList lines = cashBook ? CashbookView(*cashBook).lines() : RecordList();
     std::stable_sort(lines.begin(), lines.end(), [](const RecordPtr& a, const RecordPtr& b) {
-        return a->value(key(cashbook::kNumber)).toDouble() < b->value(key(cashbook::kNumber)).toDouble();
+        return CashBookItemView(*a).number().toDouble() < CashBookItemView(*b).number().toDouble();
     });
     return lines;
 }
@@ -73,7 +73,8 @@ void KassenbuchController::showError(const char* message)
 void KassenbuchController::awakeFromNib()
 {
     if (m_ctl.cashBookItemsController)
-        m_ctl.cashBookItemsController->setSortDescriptors({{QStringLiteral("properties.nummer"), true}});
+        m_ctl.cashBookItemsController->setSortDescriptors(
+            {{QStringLiteral("properties.") + CashBookItemKeys::number(), true}});
 }
 
 RecordPtr KassenbuchController::selectedCashBook() const
@@ -99,12 +100,12 @@ void KassenbuchController::addLine(const RecordPtr& cashBook, const RecordPtr& l
         lines->rearrangeObjects();
         return;
     }
-    cashBook->mutableRecords(kItems).append(line);
+    CashbookEdit(*cashBook).mutableLines().append(line);
 }
 
 void KassenbuchController::setBalance(const RecordPtr& cashBook, float balance)
 {
-    cashBook->setValue(key(cashbook::kBalance), Value::float32(balance));
+    CashbookEdit(*cashBook).setBalance(balance);
     if (m_ctl.cashBookController)
         m_ctl.cashBookController->objectDidChange(cashBook);
 }
@@ -153,7 +154,7 @@ QStringList KassenbuchController::yearTitles() const
     QStringList titles;
     if (m_ctl.yearController)
         for (const RecordPtr& year : m_ctl.yearController->arrangedObjects())
-            titles << year->text(QStringLiteral("dateValue"));
+            titles << YearView(*year).yearText();
     return titles;
 }
 
@@ -166,7 +167,7 @@ void KassenbuchController::chooseYear(const QString& title)
 QString KassenbuchController::balanceText() const
 {
     const RecordPtr book = selectedCashBook();
-    return book ? formatAmount(book->floatValue(key(cashbook::kBalance)), AmountRule::Payments, m_locale) : QString();
+    return book ? formatAmount(CashbookView(*book).balance(), AmountRule::Payments, m_locale) : QString();
 }
 
 // ---- Copying an entry ------------------------------------------------------------------
@@ -200,18 +201,18 @@ bool KassenbuchController::checkPossibillity()
             m_s.alerts->beep();
         return false;
     }
-    if (entry->intValue(QStringLiteral("kind")) == 1 &&
-        !cashbook::expenseAllowed(book->floatValue(key(cashbook::kBalance)), entry->floatValue(QStringLiteral("amount")))) {
+    if (ItemView(*entry).kind() == 1 &&
+        !cashbook::expenseAllowed(CashbookView(*book).balance(), ItemView(*entry).enteredAmount())) {
         showError(kNegativeBalance);
         return false;
     }
     m_copyEntry = entry;
     m_copyCashBook = book;
-    const auto text = [](const std::function<QString()>& field, const RecordPtr& e, const char* fallback) {
-        return field ? field() : e->text(key(fallback));
-    };
-    setSheetValue(settingkeys::cashBookCopyTitle, Value::string(text(m_entryFields.title, entry, "title")));
-    setSheetValue(settingkeys::cashBookCopyVoucher, Value::string(text(m_entryFields.voucher, entry, "misc1")));
+    const ItemView view(*entry);
+    setSheetValue(settingkeys::cashBookCopyTitle,
+                  Value::string(m_entryFields.title ? m_entryFields.title() : view.title()));
+    setSheetValue(settingkeys::cashBookCopyVoucher,
+                  Value::string(m_entryFields.voucher ? m_entryFields.voucher() : view.receipt()));
     setSheet(Sheet::CopyItem);
     return true;
 }
@@ -231,31 +232,36 @@ bool KassenbuchController::addCashBookItem()
         return false;
     }
     // A deposit or a deleted line may have changed the balance since the sheet opened.
-    const bool expense = entry->intValue(QStringLiteral("kind")) == 1;
-    const float amount = entry->floatValue(QStringLiteral("amount"));
-    const float balance = book->floatValue(key(cashbook::kBalance));
+    const ItemView view(*entry);
+    const bool expense = view.kind() == 1;
+    const float amount = view.enteredAmount();
+    const float balance = CashbookView(*book).balance();
     if (expense && !cashbook::expenseAllowed(balance, amount)) {
         showError(kNegativeBalance);
         return false;
     }
 
-    entry->setValue(key(cashbook::kCopiedMarkKey), Value::string(key(cashbook::kCopiedMark)));
+    entry->setValue(ItemKeys::cashBookMark(), Value::string(key(cashbook::kCopiedMark)));
     if (m_ctl.itemsController)
         m_ctl.itemsController->objectDidChange(entry);
 
     const RecordPtr line = Record::create(RecordType::CashBookItem);
-    line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(settingkeys::cashBookCopyTitle).displayText()));
-    line->setValue(key(cashbook::kVoucher), Value::string(sheetValue(settingkeys::cashBookCopyVoucher).displayText()));
-    line->setValue(key(cashbook::kTaxRate), entry->value(QStringLiteral("taxPerecent")));
-    line->setValue(key(cashbook::kAccount), Value::string(m_entryFields.account ? m_entryFields.account()
-                                                                                : entry->text(QStringLiteral("accountNumber"))));
-    line->setValue(key(cashbook::kTaxAmount), entry->value(QStringLiteral("taxFee")));
-    line->setValue(QStringLiteral("date"), entry->value(QStringLiteral("date")));
-    line->setValue(key(cashbook::kNumber), Value::int32(cashbook::nextNumber(book->records(kItems))));
-    line->setValue(key(expense ? cashbook::kPayment : cashbook::kReceipt), Value::float32(amount));
-    line->setValue(QStringLiteral("image"), Value::image(expense ? kPaymentImage : kReceiptImage));
+    CashBookItemEdit edit(*line);
+    edit.setTransaction(sheetValue(settingkeys::cashBookCopyTitle).displayText());
+    edit.setVoucher(sheetValue(settingkeys::cashBookCopyVoucher).displayText());
+    // The rate and the VAT go over as the entry holds them.
+    edit.setTaxRate(entry->value(ItemKeys::taxRate()));
+    edit.setAccount(m_entryFields.account ? m_entryFields.account() : view.accountNumber());
+    edit.setTaxAmount(entry->value(ItemKeys::vatAmount()));
+    edit.setDate(view.date());
+    edit.setNumber(cashbook::nextNumber(CashbookView(*book).lines()));
+    if (expense)
+        edit.setPayment(amount);
+    else
+        edit.setReceipt(amount);
+    edit.setImage(expense ? kPaymentImage : kReceiptImage);
     const float after = cashbook::balanceAfter(balance, expense ? -double(amount) : double(amount));
-    line->setValue(key(cashbook::kBalance), Value::float32(after));
+    edit.setBalance(after);
     addLine(book, line);
     setBalance(book, after);
     return true;
@@ -305,12 +311,13 @@ bool KassenbuchController::addBareinzahlung()
         return false;
     }
     const RecordPtr line = Record::create(RecordType::CashBookItem);
-    line->setValue(key(cashbook::kNumber), Value::int32(cashbook::nextNumber(book->records(kItems))));
-    line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(settingkeys::depositText).displayText()));
-    line->setValue(key(cashbook::kReceipt), Value::float32(*amount));
-    line->setValue(QStringLiteral("image"), Value::image(kReceiptImage));
-    const float after = cashbook::balanceAfter(book->floatValue(key(cashbook::kBalance)), double(*amount));
-    line->setValue(key(cashbook::kBalance), Value::float32(after));
+    CashBookItemEdit edit(*line);
+    edit.setNumber(cashbook::nextNumber(CashbookView(*book).lines()));
+    edit.setTransaction(sheetValue(settingkeys::depositText).displayText());
+    edit.setReceipt(*amount);
+    edit.setImage(kReceiptImage);
+    const float after = cashbook::balanceAfter(CashbookView(*book).balance(), double(*amount));
+    edit.setBalance(after);
     addLine(book, line);
     setBalance(book, after);
     setSheet(Sheet::None);
@@ -340,7 +347,7 @@ void KassenbuchController::addCashBook()
     // The pop-up starts at the year selected in the main window.
     const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
     const QStringList years = yearTitles();
-    m_chosenYear = year ? year->text(QStringLiteral("dateValue")) : years.value(0);
+    m_chosenYear = year ? YearView(*year).yearText() : years.value(0);
     setSheet(Sheet::NewCashBook);
 }
 
@@ -365,7 +372,7 @@ bool KassenbuchController::closeAddCashBook()
     }
     ArrayController* books = m_ctl.cashBookController;
     const RecordPtr book = books->newObject();
-    book->setValue(QStringLiteral("title"), Value::string(m_chosenYear));
+    CashbookEdit(*book).setTitle(m_chosenYear);
     if (!books->addObject(book)) {
         setSheet(Sheet::None);
         if (m_s.alerts)
@@ -375,11 +382,12 @@ bool KassenbuchController::closeAddCashBook()
     setSheet(Sheet::None);
     if (carryOver) {
         const RecordPtr line = Record::create(RecordType::CashBookItem);
-        line->setValue(key(cashbook::kReceipt), Value::float32(carried));
-        line->setValue(key(cashbook::kBalance), Value::float32(carried));
-        line->setValue(key(cashbook::kTransaction), Value::string(sheetValue(settingkeys::carryOverText).displayText()));
-        line->setValue(key(cashbook::kNumber), Value::int32(1));
-        line->setValue(QStringLiteral("image"), Value::image(kReceiptImage));
+        CashBookItemEdit edit(*line);
+        edit.setReceipt(carried);
+        edit.setBalance(carried);
+        edit.setTransaction(sheetValue(settingkeys::carryOverText).displayText());
+        edit.setNumber(1);
+        edit.setImage(kReceiptImage);
         addLine(book, line);
         setBalance(book, carried);
     }
@@ -418,10 +426,10 @@ void KassenbuchController::deleteCashBookItem()
             m_s.alerts->beep();
         return;
     }
-    const float paid = line->floatValue(key(cashbook::kPayment));
-    const float received = line->floatValue(key(cashbook::kReceipt));
+    const float paid = CashBookItemView(*line).payment();
+    const float received = CashBookItemView(*line).receipt();
     const double change = (paid > 0.0f ? double(paid) : 0.0) - (received > 0.0f ? double(received) : 0.0);
-    const float balance = book->floatValue(key(cashbook::kBalance));
+    const float balance = CashbookView(*book).balance();
     // Taking a receipt back may not leave the till short.
     if (received > 0.0f && double(balance) + change < -double(cashbook::kShortfallTolerance)) {
         showError(kNegativeBalance);
@@ -469,7 +477,7 @@ void KassenbuchController::exportKassenbuch()
         return;
     }
     exportLedgerCsv(m_s, cashbook::csvText(linesInOrder(book), m_locale),
-                    QStringLiteral("Ledger ") + book->text(QStringLiteral("title")));
+                    QStringLiteral("Ledger ") + CashbookView(*book).title());
 }
 
 } // namespace selvano

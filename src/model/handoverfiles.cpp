@@ -12,11 +12,6 @@
 namespace selvano {
 
 namespace {
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
-
 struct Kind {
     const char* extension; // compared exactly: "BREVO" is no hand-over file
     const char* button;

@@ -62,6 +62,12 @@ struct ItemKeys {
     static QString grandTotalUid() { return QStringLiteral("misc3"); }
     // In an import's preview row: the source record of the hand-over file.
     static QString sourceRecord() { return QStringLiteral("misc6"); }
+    // "isKassenbuch" once the entry was copied into a cash book; four or more characters count as set.
+    static QString cashBookMark() { return QStringLiteral("misc9"); }
+    // "isInventory" once an inventory item was made from the entry; four or more characters count as set.
+    static QString inventoryMark() { return QStringLiteral("misc7"); }
+    // "isAllowance" once an asset was made from the entry; four or more characters count as set.
+    static QString depreciationMark() { return QStringLiteral("misc8"); }
 };
 
 // The keys and the entry list of a tab (`Thelist`).
@@ -144,6 +150,9 @@ public:
     const Value& grandTotalUid() const { return m_record->value(ItemKeys::grandTotalUid()); }
     // The source record of an import's preview row; empty when the key holds none.
     const Dict& sourceRecord() const { return m_record->value(ItemKeys::sourceRecord()).toDict(); }
+    QString cashBookMark() const { return m_record->text(ItemKeys::cashBookMark()); }
+    QString inventoryMark() const { return m_record->text(ItemKeys::inventoryMark()); }
+    QString depreciationMark() const { return m_record->text(ItemKeys::depreciationMark()); }
 
 private:
     const Record* m_record;
@@ -326,6 +335,18 @@ private:
     const Record* m_record;
 };
 
+// An account of the chart, read and written.
+class AccountEdit : public AccountView {
+public:
+    explicit AccountEdit(Record& account) : AccountView(account), m_account(&account) {}
+
+    void setNumber(const QString& v) { m_account->setValue(AccountKeys::number(), Value::string(v)); }
+    void setTitle(const QString& v) { m_account->setValue(AccountKeys::title(), Value::string(v)); }
+
+private:
+    Record* m_account;
+};
+
 // A category, read.
 class GroupView {
 public:
@@ -361,6 +382,214 @@ public:
 
 private:
     Record* m_file;
+};
+
+// ---- The ledgers: cash books and their lines, assets, inventory items --------------------
+
+// The keys and the line list of a cash book (`Cashbook`).
+struct CashbookKeys {
+    static QString title() { return QStringLiteral("title"); }
+    static QString balance() { return QStringLiteral("kassenbestand"); }
+    static QString lines() { return QStringLiteral("items"); }
+    // The client's list of cash books.
+    static QString clientList() { return QStringLiteral("cashbooks"); }
+};
+
+// A cash book, read.
+class CashbookView {
+public:
+    explicit CashbookView(const Record& book) : m_record(&book) {}
+    const Record& record() const { return *m_record; }
+
+    // The year the book is for, as its title ("2014").
+    QString title() const { return m_record->text(CashbookKeys::title()); }
+    // The cash in hand after the last line.
+    float balance() const { return m_record->floatValue(CashbookKeys::balance()); }
+    // The lines in the order they were added; empty when the list is absent.
+    const RecordList& lines() const { return m_record->records(CashbookKeys::lines()); }
+
+private:
+    const Record* m_record;
+};
+
+// A cash book, read and written.
+class CashbookEdit : public CashbookView {
+public:
+    explicit CashbookEdit(Record& book) : CashbookView(book), m_book(&book) {}
+
+    void setTitle(const QString& title) { m_book->setValue(CashbookKeys::title(), Value::string(title)); }
+    void setBalance(float v) { m_book->setValue(CashbookKeys::balance(), Value::float32(v)); }
+    RecordList& mutableLines() { return m_book->mutableRecords(CashbookKeys::lines()); }
+
+private:
+    Record* m_book;
+};
+
+// The keys of a cash-book line (`CashBookItem`).
+struct CashBookItemKeys {
+    static QString image() { return QStringLiteral("image"); }
+    static QString receipt() { return QStringLiteral("sumEinnahme"); }
+    static QString payment() { return QStringLiteral("sumAusgabe"); }
+    static QString taxRate() { return QStringLiteral("taxRate"); }
+    static QString taxAmount() { return QStringLiteral("taxAmount"); }
+    static QString balance() { return QStringLiteral("kassenbestand"); }
+    static QString number() { return QStringLiteral("nummer"); }
+    static QString transaction() { return QStringLiteral("vorfall"); }
+    static QString account() { return QStringLiteral("konto"); }
+    static QString voucher() { return QStringLiteral("beleg"); }
+    static QString date() { return QStringLiteral("date"); }
+};
+
+// A cash-book line, read. A line takes in (`receipt`) or pays out (`payment`)
+// and keeps the book's balance right after it.
+class CashBookItemView {
+public:
+    explicit CashBookItemView(const Record& line) : m_record(&line) {}
+    const Record& record() const { return *m_record; }
+
+    float receipt() const { return m_record->floatValue(CashBookItemKeys::receipt()); }
+    float payment() const { return m_record->floatValue(CashBookItemKeys::payment()); }
+    float taxRate() const { return m_record->floatValue(CashBookItemKeys::taxRate()); }
+    float taxAmount() const { return m_record->floatValue(CashBookItemKeys::taxAmount()); }
+    float balance() const { return m_record->floatValue(CashBookItemKeys::balance()); }
+    // The running number, as stored (a number; read as the caller needs it).
+    const Value& number() const { return m_record->value(CashBookItemKeys::number()); }
+    QString transaction() const { return m_record->text(CashBookItemKeys::transaction()); }
+    // The account number the line is booked on.
+    QString account() const { return m_record->text(CashBookItemKeys::account()); }
+    // The receipt number.
+    QString voucher() const { return m_record->text(CashBookItemKeys::voucher()); }
+    const Value& date() const { return m_record->value(CashBookItemKeys::date()); }
+
+private:
+    const Record* m_record;
+};
+
+// A cash-book line, read and written.
+class CashBookItemEdit : public CashBookItemView {
+public:
+    explicit CashBookItemEdit(Record& line) : CashBookItemView(line), m_line(&line) {}
+
+    void setImage(const QString& name) { m_line->setValue(CashBookItemKeys::image(), Value::image(name)); }
+    void setReceipt(float v) { m_line->setValue(CashBookItemKeys::receipt(), Value::float32(v)); }
+    void setPayment(float v) { m_line->setValue(CashBookItemKeys::payment(), Value::float32(v)); }
+    // The rate and VAT as an entry holds them, copied as they are.
+    void setTaxRate(Value v) { m_line->setValue(CashBookItemKeys::taxRate(), std::move(v)); }
+    void setTaxAmount(Value v) { m_line->setValue(CashBookItemKeys::taxAmount(), std::move(v)); }
+    void setBalance(float v) { m_line->setValue(CashBookItemKeys::balance(), Value::float32(v)); }
+    void setNumber(qint32 v) { m_line->setValue(CashBookItemKeys::number(), Value::int32(v)); }
+    void setTransaction(const QString& v) { m_line->setValue(CashBookItemKeys::transaction(), Value::string(v)); }
+    void setAccount(const QString& v) { m_line->setValue(CashBookItemKeys::account(), Value::string(v)); }
+    void setVoucher(const QString& v) { m_line->setValue(CashBookItemKeys::voucher(), Value::string(v)); }
+    void setDate(Value date) { m_line->setValue(CashBookItemKeys::date(), std::move(date)); }
+
+private:
+    Record* m_line;
+};
+
+// The keys of an asset of the depreciation ledger (`Allowance`).
+struct AllowanceKeys {
+    static QString title() { return QStringLiteral("titel"); }
+    static QString comment() { return QStringLiteral("comment"); }
+    static QString acquired() { return QStringLiteral("dateCreated"); }
+    static QString endDate() { return QStringLiteral("endDate"); }
+    static QString netCost() { return QStringLiteral("sumComplete"); }
+    static QString perYear() { return QStringLiteral("sumPerYear"); }
+    static QString taxAmount() { return QStringLiteral("taxAmount"); }
+    static QString lifeTitle() { return QStringLiteral("duePeriod"); }
+    static QString firstYear() { return QStringLiteral("creationYear"); }
+    static QString lastYear() { return QStringLiteral("dueYear"); }
+    // The client's list of assets.
+    static QString clientList() { return QStringLiteral("allowances"); }
+};
+
+// An asset, read.
+class AllowanceView {
+public:
+    explicit AllowanceView(const Record& asset) : m_record(&asset) {}
+    const Record& record() const { return *m_record; }
+
+    QString title() const { return m_record->text(AllowanceKeys::title()); }
+    QString comment() const { return m_record->text(AllowanceKeys::comment()); }
+    // The acquisition date.
+    const Value& acquired() const { return m_record->value(AllowanceKeys::acquired()); }
+    // The last day of the useful life.
+    const Value& endDate() const { return m_record->value(AllowanceKeys::endDate()); }
+    float netCost() const { return m_record->floatValue(AllowanceKeys::netCost()); }
+    float perYear() const { return m_record->floatValue(AllowanceKeys::perYear()); }
+    float taxAmount() const { return m_record->floatValue(AllowanceKeys::taxAmount()); }
+    // The useful life as the list names it ("5 years"), the year of acquisition
+    // and the last year, as displayed (a file may hold other values than texts).
+    QString lifeTitle() const { return m_record->value(AllowanceKeys::lifeTitle()).displayText(); }
+    QString firstYear() const { return m_record->value(AllowanceKeys::firstYear()).displayText(); }
+    QString lastYear() const { return m_record->value(AllowanceKeys::lastYear()).displayText(); }
+
+private:
+    const Record* m_record;
+};
+
+// An asset, read and written.
+class AllowanceEdit : public AllowanceView {
+public:
+    explicit AllowanceEdit(Record& asset) : AllowanceView(asset), m_asset(&asset) {}
+
+    void setTitle(const QString& v) { m_asset->setValue(AllowanceKeys::title(), Value::string(v)); }
+    void setComment(const QString& v) { m_asset->setValue(AllowanceKeys::comment(), Value::string(v)); }
+    void setAcquired(Value date) { m_asset->setValue(AllowanceKeys::acquired(), std::move(date)); }
+    void setEndDate(Value date) { m_asset->setValue(AllowanceKeys::endDate(), std::move(date)); }
+    void setNetCost(float v) { m_asset->setValue(AllowanceKeys::netCost(), Value::float32(v)); }
+    void setPerYear(float v) { m_asset->setValue(AllowanceKeys::perYear(), Value::float32(v)); }
+    void setTaxAmount(float v) { m_asset->setValue(AllowanceKeys::taxAmount(), Value::float32(v)); }
+    void setLifeTitle(const QString& v) { m_asset->setValue(AllowanceKeys::lifeTitle(), Value::string(v)); }
+    void setFirstYear(const QString& v) { m_asset->setValue(AllowanceKeys::firstYear(), Value::string(v)); }
+    void setLastYear(const QString& v) { m_asset->setValue(AllowanceKeys::lastYear(), Value::string(v)); }
+
+private:
+    Record* m_asset;
+};
+
+// The keys of an inventory item (`InventoryItem`).
+struct InventoryItemKeys {
+    static QString gross() { return QStringLiteral("brutto"); }
+    static QString net() { return QStringLiteral("netto"); }
+    static QString title() { return QStringLiteral("title"); }
+    static QString date() { return QStringLiteral("date"); }
+    static QString category() { return QStringLiteral("category"); }
+    static QString comment() { return QStringLiteral("comment"); }
+    // The client's list of items.
+    static QString clientList() { return QStringLiteral("inventorys"); }
+};
+
+// An inventory item, read.
+class InventoryItemView {
+public:
+    explicit InventoryItemView(const Record& item) : m_record(&item) {}
+    const Record& record() const { return *m_record; }
+
+    float gross() const { return m_record->floatValue(InventoryItemKeys::gross()); }
+    float net() const { return m_record->floatValue(InventoryItemKeys::net()); }
+    QString title() const { return m_record->text(InventoryItemKeys::title()); }
+    // The purchase date, with its time of day.
+    const Value& date() const { return m_record->value(InventoryItemKeys::date()); }
+    QString category() const { return m_record->text(InventoryItemKeys::category()); }
+    QString comment() const { return m_record->text(InventoryItemKeys::comment()); }
+
+private:
+    const Record* m_record;
+};
+
+// An inventory item, read and written.
+class InventoryItemEdit : public InventoryItemView {
+public:
+    explicit InventoryItemEdit(Record& item) : InventoryItemView(item), m_item(&item) {}
+
+    void setGross(float v) { m_item->setValue(InventoryItemKeys::gross(), Value::float32(v)); }
+    void setNet(float v) { m_item->setValue(InventoryItemKeys::net(), Value::float32(v)); }
+    void setTitle(const QString& v) { m_item->setValue(InventoryItemKeys::title(), Value::string(v)); }
+    void setDate(Value date) { m_item->setValue(InventoryItemKeys::date(), std::move(date)); }
+
+private:
+    Record* m_item;
 };
 
 } // namespace selvano

@@ -302,3 +302,154 @@ TEST(RecordViews, ClientAndChartKeysAreTheClassTablesKeysAndLists)
     ItemEdit(*templ).setTitle(QStringLiteral("Porto"));
     EXPECT_TRUE(templ->valueForKeyPath(propertyPath(ItemKeys::title())) == Value::string(QStringLiteral("Porto")));
 }
+
+// ---- The ledgers' records ----------------------------------------------------------------
+
+namespace {
+
+void checkAccessor(const Accessor& a)
+{
+    SCOPED_TRACE(a.name);
+    const QString key = QString::fromLatin1(a.key);
+    const KeyInfo* info = keyOf(a.type, key);
+    ASSERT_NE(info, nullptr) << "the class has no key " << a.key;
+    EXPECT_EQ(info->kind, a.kind);
+
+    const RecordPtr fresh = Record::create(a.type);
+    if (a.kind == KeyInfo::Kind::Date)
+        EXPECT_TRUE(a.read(*fresh).toDate().has_value());
+    else
+        EXPECT_TRUE(a.read(*fresh) == fresh->value(key));
+
+    const RecordPtr marked = Record::create(a.type);
+    marked->setValue(key, marker(a.kind));
+    EXPECT_TRUE(a.read(*marked) == marker(a.kind));
+
+    const RecordPtr bare = Record::createBare(a.type);
+    EXPECT_TRUE(a.read(*bare) == Value() || !a.read(*bare).toBool());
+}
+
+std::vector<Accessor> ledgerAccessors()
+{
+    using K = KeyInfo::Kind;
+    using RT = RecordType;
+    return {
+        {"cashBookMark", RT::Item, "misc9", K::Text, [](const Record& r) { return s(ItemView(r).cashBookMark()); }},
+        {"inventoryMark", RT::Item, "misc7", K::Text, [](const Record& r) { return s(ItemView(r).inventoryMark()); }},
+        {"depreciationMark", RT::Item, "misc8", K::Text, [](const Record& r) { return s(ItemView(r).depreciationMark()); }},
+
+        {"book title", RT::Cashbook, "title", K::Text, [](const Record& r) { return s(CashbookView(r).title()); }},
+        {"book balance", RT::Cashbook, "kassenbestand", K::Float, [](const Record& r) { return f(CashbookView(r).balance()); }},
+
+        {"receipt", RT::CashBookItem, "sumEinnahme", K::Float, [](const Record& r) { return f(CashBookItemView(r).receipt()); }},
+        {"payment", RT::CashBookItem, "sumAusgabe", K::Float, [](const Record& r) { return f(CashBookItemView(r).payment()); }},
+        {"line taxRate", RT::CashBookItem, "taxRate", K::Float, [](const Record& r) { return f(CashBookItemView(r).taxRate()); }},
+        {"line taxAmount", RT::CashBookItem, "taxAmount", K::Float, [](const Record& r) { return f(CashBookItemView(r).taxAmount()); }},
+        {"line balance", RT::CashBookItem, "kassenbestand", K::Float, [](const Record& r) { return f(CashBookItemView(r).balance()); }},
+        {"line number", RT::CashBookItem, "nummer", K::Float, [](const Record& r) { return CashBookItemView(r).number(); }},
+        {"transaction", RT::CashBookItem, "vorfall", K::Text, [](const Record& r) { return s(CashBookItemView(r).transaction()); }},
+        {"line account", RT::CashBookItem, "konto", K::Text, [](const Record& r) { return s(CashBookItemView(r).account()); }},
+        {"voucher", RT::CashBookItem, "beleg", K::Text, [](const Record& r) { return s(CashBookItemView(r).voucher()); }},
+        {"line date", RT::CashBookItem, "date", K::Date, [](const Record& r) { return CashBookItemView(r).date(); }},
+
+        {"asset title", RT::Allowance, "titel", K::Text, [](const Record& r) { return s(AllowanceView(r).title()); }},
+        {"asset comment", RT::Allowance, "comment", K::Text, [](const Record& r) { return s(AllowanceView(r).comment()); }},
+        {"acquired", RT::Allowance, "dateCreated", K::Date, [](const Record& r) { return AllowanceView(r).acquired(); }},
+        {"endDate", RT::Allowance, "endDate", K::Date, [](const Record& r) { return AllowanceView(r).endDate(); }},
+        {"netCost", RT::Allowance, "sumComplete", K::Float, [](const Record& r) { return f(AllowanceView(r).netCost()); }},
+        {"perYear", RT::Allowance, "sumPerYear", K::Float, [](const Record& r) { return f(AllowanceView(r).perYear()); }},
+        {"asset taxAmount", RT::Allowance, "taxAmount", K::Float, [](const Record& r) { return f(AllowanceView(r).taxAmount()); }},
+        {"lifeTitle", RT::Allowance, "duePeriod", K::Text, [](const Record& r) { return s(AllowanceView(r).lifeTitle()); }},
+        {"firstYear", RT::Allowance, "creationYear", K::Text, [](const Record& r) { return s(AllowanceView(r).firstYear()); }},
+        {"lastYear", RT::Allowance, "dueYear", K::Text, [](const Record& r) { return s(AllowanceView(r).lastYear()); }},
+
+        {"item gross", RT::InventoryItem, "brutto", K::Float, [](const Record& r) { return f(InventoryItemView(r).gross()); }},
+        {"item net", RT::InventoryItem, "netto", K::Float, [](const Record& r) { return f(InventoryItemView(r).net()); }},
+        {"item title", RT::InventoryItem, "title", K::Text, [](const Record& r) { return s(InventoryItemView(r).title()); }},
+        {"item date", RT::InventoryItem, "date", K::Date, [](const Record& r) { return InventoryItemView(r).date(); }},
+        {"item category", RT::InventoryItem, "category", K::Text, [](const Record& r) { return s(InventoryItemView(r).category()); }},
+        {"item comment", RT::InventoryItem, "comment", K::Text, [](const Record& r) { return s(InventoryItemView(r).comment()); }},
+    };
+}
+
+} // namespace
+
+TEST(RecordViews, TheLedgerViewsReadTheKeysOfTheClassTables)
+{
+    for (const Accessor& a : ledgerAccessors())
+        checkAccessor(a);
+
+    // The amount as typed is a text key that code sets to a number; it reads as a number either way.
+    const RecordPtr entry = Record::create(RecordType::Item);
+    ASSERT_TRUE(keyOf(RecordType::Item, ItemKeys::enteredAmount()));
+    EXPECT_EQ(ItemView(*entry).enteredAmount(), 0.0f);
+    entry->setValue(ItemKeys::enteredAmount(), Value::float32(19.99f));
+    EXPECT_EQ(ItemView(*entry).enteredAmount(), 19.99f);
+    entry->setValue(ItemKeys::enteredAmount(), Value::string(QStringLiteral("12.5")));
+    EXPECT_EQ(ItemView(*entry).enteredAmount(), 12.5f);
+
+    // Texts a file of another version holds as numbers still show.
+    const RecordPtr asset = Record::create(RecordType::Allowance);
+    asset->setValue(AllowanceKeys::firstYear(), Value::int32(2014));
+    EXPECT_EQ(AllowanceView(*asset).firstYear(), QStringLiteral("2014"));
+}
+
+TEST(RecordViews, TheLedgerSettersWriteTheirKeysAndTheListsAreTheClassLists)
+{
+    const RecordPtr book = Record::create(RecordType::Cashbook);
+    const RecordPtr line = Record::create(RecordType::CashBookItem);
+    const RecordPtr asset = Record::create(RecordType::Allowance);
+    const RecordPtr item = Record::create(RecordType::InventoryItem);
+    CashbookEdit b(*book);
+    CashBookItemEdit l(*line);
+    AllowanceEdit a(*asset);
+    InventoryItemEdit inv(*item);
+    const Value day = Value::date(Date{441763200.0});
+    struct Case { const char* key; const RecordPtr& record; std::function<void()> set; Value expected; };
+    const Case cases[] = {
+        {"title", book, [&] { b.setTitle(QStringLiteral("2014")); }, s(QStringLiteral("2014"))},
+        {"kassenbestand", book, [&] { b.setBalance(12.5f); }, f(12.5f)},
+
+        {"image", line, [&] { l.setImage(QStringLiteral("miniItemRed")); }, Value::image(QStringLiteral("miniItemRed"))},
+        {"sumEinnahme", line, [&] { l.setReceipt(1.5f); }, f(1.5f)},
+        {"sumAusgabe", line, [&] { l.setPayment(2.5f); }, f(2.5f)},
+        {"taxRate", line, [&] { l.setTaxRate(f(19.0f)); }, f(19.0f)},
+        {"taxAmount", line, [&] { l.setTaxAmount(f(0.4f)); }, f(0.4f)},
+        {"kassenbestand", line, [&] { l.setBalance(-3.5f); }, f(-3.5f)},
+        {"nummer", line, [&] { l.setNumber(7); }, i(7)},
+        {"vorfall", line, [&] { l.setTransaction(QStringLiteral("Porto")); }, s(QStringLiteral("Porto"))},
+        {"konto", line, [&] { l.setAccount(QStringLiteral("4910")); }, s(QStringLiteral("4910"))},
+        {"beleg", line, [&] { l.setVoucher(QStringLiteral("B-7")); }, s(QStringLiteral("B-7"))},
+        {"date", line, [&] { l.setDate(day); }, day},
+
+        {"titel", asset, [&] { a.setTitle(QStringLiteral("Laptop")); }, s(QStringLiteral("Laptop"))},
+        {"comment", asset, [&] { a.setComment(QStringLiteral("Büro")); }, s(QStringLiteral("Büro"))},
+        {"dateCreated", asset, [&] { a.setAcquired(day); }, day},
+        {"endDate", asset, [&] { a.setEndDate(day); }, day},
+        {"sumComplete", asset, [&] { a.setNetCost(1000.0f); }, f(1000.0f)},
+        {"sumPerYear", asset, [&] { a.setPerYear(333.33f); }, f(333.33f)},
+        {"taxAmount", asset, [&] { a.setTaxAmount(190.0f); }, f(190.0f)},
+        {"duePeriod", asset, [&] { a.setLifeTitle(QStringLiteral("3 years")); }, s(QStringLiteral("3 years"))},
+        {"creationYear", asset, [&] { a.setFirstYear(QStringLiteral("2014")); }, s(QStringLiteral("2014"))},
+        {"dueYear", asset, [&] { a.setLastYear(QStringLiteral("2016")); }, s(QStringLiteral("2016"))},
+
+        {"brutto", item, [&] { inv.setGross(119.0f); }, f(119.0f)},
+        {"netto", item, [&] { inv.setNet(100.0f); }, f(100.0f)},
+        {"title", item, [&] { inv.setTitle(QStringLiteral("Schreibtisch")); }, s(QStringLiteral("Schreibtisch"))},
+        {"date", item, [&] { inv.setDate(day); }, day},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(keyOf(c.record->type(), QString::fromLatin1(c.key)));
+        c.set();
+        EXPECT_TRUE(c.record->value(QString::fromLatin1(c.key)) == c.expected);
+    }
+
+    // The lists: a book's lines, and the client's lists of books, assets and items.
+    EXPECT_GE(RecordClass::of(RecordType::Cashbook).listIndex(CashbookKeys::lines()), 0);
+    for (const QString& list : {CashbookKeys::clientList(), AllowanceKeys::clientList(), InventoryItemKeys::clientList()})
+        EXPECT_GE(RecordClass::of(RecordType::Client).listIndex(list), 0) << qPrintable(list);
+    b.mutableLines().append(line);
+    ASSERT_EQ(CashbookView(*book).lines().size(), 1);
+    EXPECT_EQ(CashbookView(*book).lines().first(), line);
+}
