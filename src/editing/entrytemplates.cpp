@@ -1,7 +1,5 @@
-// Templates, quick-add rows and duplicating entries: new accounts, categories
-// and templates put into their tables with the first cell in edit, a template
-// made from the selected entry, and a full copy of the selected entry.
-#include "editing/addcontroller.h"
+// Templates, quick-add rows and duplicating entries (editing/entrytemplates.h).
+#include "editing/entrytemplates.h"
 
 #include "editing/chartlookup.h"
 #include "model/archive.h"
@@ -16,21 +14,33 @@ QString key(const char* k) { return QString::fromUtf8(k); }
 
 } // namespace
 
-ArrayController* AddController::quickAddController(QuickAddTable table) const
+EntryTemplates::EntryTemplates(const Services& services, const Lists& lists, QObject* parent)
+    : QObject(parent), m_s(services), m_lists(lists)
+{
+}
+
+EntryTemplates::~EntryTemplates() = default;
+
+QString EntryTemplates::loc(const char* k) const
+{
+    return m_s.localizer ? m_s.localizer->text(key(k)) : key(k);
+}
+
+ArrayController* EntryTemplates::quickAddController(QuickAddTable table) const
 {
     switch (table) {
     case QuickAddTable::Accounts:
-    case QuickAddTable::AccountsSetup: return m_ctl.accountController;
+    case QuickAddTable::AccountsSetup: return m_lists.accounts;
     case QuickAddTable::Groups:
-    case QuickAddTable::GroupsSetup: return m_ctl.groupController;
-    case QuickAddTable::Templates: return m_ctl.templateController;
+    case QuickAddTable::GroupsSetup: return m_lists.groups;
+    case QuickAddTable::Templates: return m_lists.templates;
     }
     return nullptr;
 }
 
 // The list places the new record by its sort order; its row, found by
 // identity, is edited. A record a search filter hides has no row to edit.
-void AddController::editNewRow(QuickAddTable table, const RecordPtr& record)
+void EntryTemplates::editNewRow(QuickAddTable table, const RecordPtr& record)
 {
     ArrayController* list = quickAddController(table);
     list->rearrangeObjects();
@@ -39,7 +49,7 @@ void AddController::editNewRow(QuickAddTable table, const RecordPtr& record)
         emit editRowRequested(table, row);
 }
 
-void AddController::quickAdd(QuickAddTable table)
+void EntryTemplates::quickAdd(QuickAddTable table)
 {
     ArrayController* list = quickAddController(table);
     const RecordPtr r = list ? list->add() : nullptr;
@@ -54,16 +64,16 @@ void AddController::quickAdd(QuickAddTable table)
     editNewRow(table, r);
 }
 
-void AddController::addAccount() { quickAdd(QuickAddTable::Accounts); }
-void AddController::addAccountSetup() { quickAdd(QuickAddTable::AccountsSetup); }
-void AddController::addGroup() { quickAdd(QuickAddTable::Groups); }
-void AddController::addGroupSetup() { quickAdd(QuickAddTable::GroupsSetup); }
-void AddController::addTemplate() { quickAdd(QuickAddTable::Templates); }
+void EntryTemplates::addAccount() { quickAdd(QuickAddTable::Accounts); }
+void EntryTemplates::addAccountSetup() { quickAdd(QuickAddTable::AccountsSetup); }
+void EntryTemplates::addGroup() { quickAdd(QuickAddTable::Groups); }
+void EntryTemplates::addGroupSetup() { quickAdd(QuickAddTable::GroupsSetup); }
+void EntryTemplates::addTemplate() { quickAdd(QuickAddTable::Templates); }
 
-void AddController::makeTemplateFromItem()
+void EntryTemplates::makeTemplateFromItem()
 {
-    const RecordPtr e = selectedEntry();
-    ArrayController* templates = m_ctl.templateController;
+    const RecordPtr e = m_lists.entries ? m_lists.entries->selectedObject() : nullptr;
+    ArrayController* templates = m_lists.templates;
     const RecordPtr t = e && templates ? templates->add() : nullptr;
     if (!t) {
         m_s.alerts->beep();
@@ -77,17 +87,17 @@ void AddController::makeTemplateFromItem()
     editNewRow(QuickAddTable::Templates, t);
 }
 
-void AddController::duplicateItem()
+void EntryTemplates::duplicateItem()
 {
-    const RecordPtr e = selectedEntry();
+    const RecordPtr e = m_lists.entries ? m_lists.entries->selectedObject() : nullptr;
     if (!e) {
-        showError(loc("No entry selected."), key("OK"));
+        runWarning(m_s.alerts, loc("Error!"), loc("No entry selected."), {key("OK")});
         return;
     }
     // Every key, the identifier, the amounts, the attached file and the
     // side-ledger marks included: the copy is the entry archived and read back.
     const RecordPtr copy = deepCopy(*e);
-    if (!copy || !m_ctl.itemsController->addObject(copy))
+    if (!copy || !m_lists.entries->addObject(copy))
         m_s.alerts->beep();
 }
 
