@@ -1,5 +1,7 @@
 #include "editing/chartlookup.h"
 
+#include "model/recordviews.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,9 +44,9 @@ RecordPtr firstAccountWith(const ArrayController& accounts, const QString& key, 
 
 const QStringList& templateKeys()
 {
-    static const QStringList keys{QStringLiteral("kind"),  QStringLiteral("group"),  QStringLiteral("account"),
-                                  QStringLiteral("accountNumber"), QStringLiteral("title"), QStringLiteral("amount"),
-                                  QStringLiteral("taxBool"), QStringLiteral("taxTag")};
+    static const QStringList keys{ItemKeys::kind(),          ItemKeys::group(), ItemKeys::account(),
+                                  ItemKeys::accountNumber(), ItemKeys::title(), ItemKeys::enteredAmount(),
+                                  ItemKeys::taxBool(),       ItemKeys::taxTag()};
     return keys;
 }
 

@@ -1,6 +1,7 @@
 #include "editing/entryattachment.h"
 
 #include "model/listcontroller.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -109,7 +110,7 @@ bool MyObjectDatei::attach(const RecordPtr& entry, const QString& source, const 
     const CopyOutcome copy = copyAttachment(m_s, source, folder, name);
     if (!copy.ok())
         return false;
-    entry->setValue(k("filePath"), Value::string(copy.target));
+    ItemEdit(*entry).setFilePath(copy.target);
     if (m_ctl.itemsController)
         m_ctl.itemsController->objectDidChange(entry);
     changeProperties();
@@ -127,7 +128,7 @@ void MyObjectDatei::viewReceivedDroppedFiles(const QStringList& paths)
     const QString folder = checkedFolder();
     if (folder.isEmpty())
         return;
-    attach(entry, source, folder, entryCopyName(entry->text(k("misc1")), source, secondsNow()));
+    attach(entry, source, folder, entryCopyName(ItemView(*entry).receipt(), source, secondsNow()));
 }
 
 void MyObjectDatei::selectFile()
@@ -149,7 +150,7 @@ void MyObjectDatei::selectFile()
     const QString folder = checkedFolder();
     if (folder.isEmpty())
         return;
-    attach(now, chosen->first(), folder, entryCopyName(now->text(k("misc1")), chosen->first(), secondsNow()));
+    attach(now, chosen->first(), folder, entryCopyName(ItemView(*now).receipt(), chosen->first(), secondsNow()));
 }
 
 void MyObjectDatei::showScanner()
@@ -256,14 +257,14 @@ void MyObjectDatei::revealFile()
 {
     const RecordPtr entry = selectedEntry();
     if (entry && m_s.workspace)
-        m_s.workspace->revealInFileManager(entry->text(k("filePath")));
+        m_s.workspace->revealInFileManager(ItemView(*entry).filePath());
 }
 
 void MyObjectDatei::openFile()
 {
     const RecordPtr entry = selectedEntry();
     if (entry && m_s.workspace)
-        m_s.workspace->openFile(entry->text(k("filePath")));
+        m_s.workspace->openFile(ItemView(*entry).filePath());
 }
 
 void MyObjectDatei::changeProperties()
@@ -271,7 +272,7 @@ void MyObjectDatei::changeProperties()
     const RecordPtr entry = selectedEntry();
     if (!entry)
         return;
-    const QString path = entry->text(k("filePath"));
+    const QString path = ItemView(*entry).filePath();
     m_infoButtonEnabled = !path.isEmpty();
     m_info = attachmentInfo(path, kThumbnailSize, m_s.workspace, &m_images, loc(k("File is missing")));
     emit infoChanged();

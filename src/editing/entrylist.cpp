@@ -1,6 +1,7 @@
 #include "editing/entrylist.h"
 
 #include "model/archive.h"
+#include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/alerts.h"
 #include "platform/fileio.h"
@@ -22,7 +23,6 @@ const QString EntryListController::kTempItemName = QStringLiteral("temp.item");
 
 namespace {
 const QString kFirstDropBOOL = QStringLiteral("firstDropBOOL");
-const QString kTaxBool = QStringLiteral("taxBool");
 } // namespace
 
 EntryListController::EntryListController(const Services& services, const SharedControllers& controllers,
@@ -257,7 +257,7 @@ void EntryListController::remove()
         return;
     }
     const RecordPtr tab = m_ctl.listController->selectedObject();
-    if (tab && tab->flag(kTaxBool)) {
+    if (tab && ThelistView(*tab).isFiled()) {
         // The tab went into a VAT pre-return: keeping the entry is the default.
         if (ask(loc("Watch Out!"),
                 loc("The corresponding tab is already marked as used for a VAT declaration. Do you really want to "

@@ -2,6 +2,7 @@
 
 #include "editing/chartlookup.h" // templates and account lookup
 #include "model/appdelegate.h"
+#include "model/recordviews.h"
 #include "platform/popover.h"   // templates and account lookup
 #include "platform/datefield.h"
 #include "platform/localization.h"
@@ -102,11 +103,11 @@ QPushButton* ItemWindow::button(const char* name, const char* label)
     return b;
 }
 
-QLineEdit* ItemWindow::bindText(const char* name, const char* entryKey)
+QLineEdit* ItemWindow::bindText(const char* name, const QString& entryKey)
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(key(name));
-    const QString k = key(entryKey);
+    const QString k = entryKey;
     connect(field, &QLineEdit::textEdited, this, [this, k](const QString& text) { m_c->setEntryValue(k, Value::string(text)); });
     m_textFields.append({field, k});
     return field;
@@ -132,9 +133,9 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     form->addRow(loc("Date"), dateRow);
     // ---- end templates and account lookup ----
 
-    form->addRow(loc("Description"), bindText("titleField", "title"));
-    form->addRow(loc("Invoice number"), bindText("numberField", "number"));
-    form->addRow(loc("Receipt number"), bindText("receiptField", "misc1"));
+    form->addRow(loc("Description"), bindText("titleField", ItemKeys::title()));
+    form->addRow(loc("Invoice number"), bindText("numberField", ItemKeys::number()));
+    form->addRow(loc("Receipt number"), bindText("receiptField", ItemKeys::receipt()));
 
     // Direction and amount.
     m_expense = button("expenseButton", "Expense");
@@ -173,7 +174,7 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     m_tax = new QCheckBox(loc("VAT"), this);
     m_tax->setObjectName(QStringLiteral("taxCheckBox"));
     connect(m_tax, &QCheckBox::clicked, this, [this](bool on) {
-        m_c->setEntryValue(key("taxBool"), Value::boolean(on));
+        m_c->setEntryValue(ItemKeys::taxBool(), Value::boolean(on));
         m_c->setTaxAutomatically();
     });
     m_taxTags = new QButtonGroup(this);
@@ -189,20 +190,20 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
         taxRow->addWidget(b);
     }
     connect(m_taxTags, &QButtonGroup::idClicked, this,
-            [this](int tag) { m_c->setEntryValue(key("taxTag"), Value::int32(tag)); });
+            [this](int tag) { m_c->setEntryValue(ItemKeys::taxTag(), Value::int32(tag)); });
     form->addRow(QString(), taxRow);
 
     m_unpaid = new QCheckBox(loc("Open item (not yet paid)"), this);
     m_unpaid->setObjectName(QStringLiteral("unpaidCheckBox"));
     connect(m_unpaid, &QCheckBox::clicked, this,
-            [this](bool on) { m_c->setEntryValue(key("unpaidBool"), Value::boolean(on)); });
+            [this](bool on) { m_c->setEntryValue(ItemKeys::unpaid(), Value::boolean(on)); });
     form->addRow(QString(), m_unpaid);
 
     // Category and account.
     m_group = new QComboBox(this);
     m_group->setObjectName(QStringLiteral("groupPopUp"));
     connect(m_group, &QComboBox::activated, this,
-            [this](int index) { m_c->setEntryValue(key("group"), Value::string(m_group->itemText(index))); });
+            [this](int index) { m_c->setEntryValue(ItemKeys::group(), Value::string(m_group->itemText(index))); });
     // ---- templates and account lookup: the category and account popovers, the account popup ----
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(m_group, 1);
@@ -255,7 +256,7 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     // ---- end shared popover ----
     form->addRow(loc("Account"), accountRow);
 
-    form->addRow(loc("Comment"), bindText("commentField", "comment"));
+    form->addRow(loc("Comment"), bindText("commentField", ItemKeys::comment()));
 
     // Commands.
     auto* ok = button("okButton", "OK");
@@ -367,25 +368,27 @@ void ItemWindow::syncWindowState()
 void ItemWindow::syncEntry()
 {
     const RecordPtr e = m_c->controllers().itemsController->selectedObject();
-    const auto value = [&e](const char* k) { return e ? e->value(key(k)) : Value(); };
+    // Without a selected entry every control shows what an entry without keys reads as.
+    const RecordPtr none = e ? RecordPtr() : Record::createBare(RecordType::Item);
+    const ItemView entry(e ? *e : *none);
     for (const auto& [field, k] : m_textFields)
         setTextIfChanged(field, e ? e->text(k) : QString());
 
     const QSignalBlocker blockDate(m_date), blockDrawer(m_dateDrawer);
-    const std::optional<Date> date = value("date").toDate();
+    const std::optional<Date> date = entry.date().toDate();
     const QDate day = date ? date->toDateTime().toLocalTime().date() : QDate();
     m_date->setDate(day);
     if (day.isValid())
         m_dateDrawer->setSelectedDate(day);
 
-    const int kind = value("kind").toInt();
+    const int kind = entry.kind();
     m_expense->setChecked(kind == 1);
     m_income->setChecked(kind == 2);
-    m_tax->setChecked(value("taxBool").toBool());
-    const int tag = value("taxTag").toInt();
+    m_tax->setChecked(entry.hasVat());
+    const int tag = entry.taxTag();
     for (int t : kTaxTags)
         m_taxTags->button(t)->setChecked(t == tag);
-    m_unpaid->setChecked(value("unpaidBool").toBool());
+    m_unpaid->setChecked(entry.isUnpaid());
     applyEditability();
 
     // ---- templates and account lookup: the account popup lists the chart's titles ----
@@ -395,11 +398,11 @@ void ItemWindow::syncEntry()
         m_accountPopUp->addItem(QString());
         if (ArrayController* accounts = m_c->controllers().accountController)
             for (const RecordPtr& a : contentInSortOrder(*accounts)) {
-                const QString title = a->text(key("title"));
+                const QString title = AccountView(*a).title();
                 if (!title.isEmpty() && m_accountPopUp->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
                     m_accountPopUp->addItem(title);
             }
-        const QString account = value("account").toString();
+        const QString account = entry.account();
         int index = m_accountPopUp->findText(account, Qt::MatchFixedString | Qt::MatchCaseSensitive);
         if (index < 0) {
             m_accountPopUp->addItem(account);
@@ -414,8 +417,8 @@ void ItemWindow::syncEntry()
     m_group->addItem(QString());
     if (ArrayController* groups = m_c->controllers().groupController)
         for (const RecordPtr& g : groups->arrangedObjects())
-            m_group->addItem(g->text(key("title")));
-    const QString group = value("group").toString();
+            m_group->addItem(GroupView(*g).title());
+    const QString group = entry.group();
     if (m_group->findText(group) < 0)
         m_group->addItem(group);
     m_group->setCurrentIndex(m_group->findText(group));
@@ -447,9 +450,9 @@ void ItemWindow::setEntryDate(const QDate& day)
     if (!e || !day.isValid())
         return;
     // The day changes; the time of day the entry was made stays.
-    const std::optional<Date> old = e->value(key("date")).toDate();
+    const std::optional<Date> old = ItemView(*e).date().toDate();
     const QTime time = old ? old->toDateTime().toLocalTime().time() : QTime(12, 0);
-    m_c->setEntryValue(key("date"), Value::date(Date::fromDateTime(QDateTime(day, time))));
+    m_c->setEntryValue(ItemKeys::date(), Value::date(Date::fromDateTime(QDateTime(day, time))));
 }
 
 void ItemWindow::closeEvent(QCloseEvent* event)

@@ -58,7 +58,7 @@ private:
     void syncEntry();
     void applyEditability(); // read-only for a balancing entry; rate buttons only with VAT
     QString loc(const char* key) const;
-    QLineEdit* bindText(const char* name, const char* entryKey);
+    QLineEdit* bindText(const char* name, const QString& entryKey);
     QPushButton* button(const char* name, const char* label);
     QToolButton* popoverButton(const char* name, const char* toolTip, int tag); // templates and account lookup
     void setEntryDate(const QDate& date);

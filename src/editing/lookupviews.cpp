@@ -2,6 +2,7 @@
 
 #include "editing/addcontroller.h"
 #include "editing/amounttext.h"
+#include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/localization.h"
 #include "platform/popover.h"
@@ -31,10 +32,10 @@ QLabel* heading(const QString& text, QWidget* parent)
     return label;
 }
 
-TableColumn column(const char* k, const QString& title)
+TableColumn column(const QString& k, const QString& title)
 {
     TableColumn c;
-    c.keyPath = QStringLiteral("properties.") + key(k);
+    c.keyPath = propertyPath(k);
     c.title = title;
     return c;
 }
@@ -158,9 +159,9 @@ DatePopoverView::DatePopoverView(AddController* controller, QWidget* owner)
         if (!e || !day.isValid())
             return;
         // The day changes; the time of day the entry was made stays.
-        const std::optional<Date> old = e->value(key("date")).toDate();
+        const std::optional<Date> old = ItemView(*e).date().toDate();
         const QTime time = old ? old->toDateTime().toLocalTime().time() : QTime(12, 0);
-        m_c->setEntryValue(key("date"), Value::date(Date::fromDateTime(QDateTime(day, time))));
+        m_c->setEntryValue(ItemKeys::date(), Value::date(Date::fromDateTime(QDateTime(day, time))));
     });
     ArrayController* items = controller->controllers().itemsController;
     connect(items, &ArrayController::selectionChanged, this, [this] { if (isVisible()) load(); });
@@ -172,7 +173,7 @@ DatePopoverView::DatePopoverView(AddController* controller, QWidget* owner)
 void DatePopoverView::load()
 {
     const RecordPtr e = m_c->controllers().itemsController->selectedObject();
-    const std::optional<Date> date = e ? e->value(key("date")).toDate() : std::nullopt;
+    const std::optional<Date> date = e ? ItemView(*e).date().toDate() : std::nullopt;
     const QSignalBlocker block(m_calendar);
     if (date)
         m_calendar->setSelectedDate(date->toDateTime().toLocalTime().date());
@@ -197,19 +198,19 @@ QHash<int, QWidget*> makeLookupPopoverViews(AddController* controller, QWidget* 
     views.insert(popovertag::Date, new DatePopoverView(controller, owner));
 
     auto* accounts = new SearchListPopoverView(
-        ctl.accountController, loc("Accounts"), {column("number", loc("Number")), column("title", loc("Account Title"))},
-        {key("number"), key("title")}, [controller] { controller->selectAccountSearchSheet(); }, owner);
+        ctl.accountController, loc("Accounts"), {column(AccountKeys::number(), loc("Number")), column(AccountKeys::title(), loc("Account Title"))},
+        {AccountKeys::number(), AccountKeys::title()}, [controller] { controller->selectAccountSearchSheet(); }, owner);
     accounts->setObjectName(QStringLiteral("accountsPopoverView"));
     accounts->table()->setObjectName(QStringLiteral("accountSearchTableView"));
     views.insert(popovertag::Accounts, accounts);
 
-    auto* groups = new SearchListPopoverView(ctl.groupController, loc("Categories"), {column("title", loc("Title"))},
-                                             {key("title")}, [controller] { controller->selectGroupSearchSheet(); }, owner);
+    auto* groups = new SearchListPopoverView(ctl.groupController, loc("Categories"), {column(GroupKeys::title(), loc("Title"))},
+                                             {GroupKeys::title()}, [controller] { controller->selectGroupSearchSheet(); }, owner);
     groups->setObjectName(QStringLiteral("categoriesPopoverView"));
     groups->table()->setObjectName(QStringLiteral("groupSearchTableView"));
     views.insert(popovertag::Categories, groups);
 
-    TableColumn amount = column("amount", loc("Amount"));
+    TableColumn amount = column(ItemKeys::enteredAmount(), loc("Amount"));
     amount.format = [controller](const Value& v) {
         return v.isNull() || (v.isString() && v.toString().trimmed().isEmpty())
                    ? QString()
@@ -220,8 +221,8 @@ QHash<int, QWidget*> makeLookupPopoverViews(AddController* controller, QWidget* 
     };
     auto* templates = new SearchListPopoverView(
         ctl.templateController, loc("Templates"),
-        {column("title", loc("Description")), column("account", loc("Account")), amount},
-        {key("title"), key("group"), key("account"), key("accountNumber")},
+        {column(ItemKeys::title(), loc("Description")), column(ItemKeys::account(), loc("Account")), amount},
+        {ItemKeys::title(), ItemKeys::group(), ItemKeys::account(), ItemKeys::accountNumber()},
         [controller] { controller->selectTemplateSearchSheet(); }, owner);
     templates->setObjectName(QStringLiteral("templatesPopoverView"));
     templates->table()->setObjectName(QStringLiteral("templateSearchTableView"));

@@ -1,6 +1,7 @@
 #include "editing/periodfiles.h"
 
 #include "editing/entryattachment.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/mainloop.h"
@@ -31,7 +32,8 @@ ArrayController* makeFilesController(ArrayController* owners, QObject* parent)
 {
     auto* files = new ArrayController(RecordType::File, parent);
     files->setSelectsInsertedObjects(true);
-    files->bindContent(owners, k("files"));
+    // A tab and a year name their files list alike.
+    files->bindContent(owners, ThelistKeys::files());
     return files;
 }
 
@@ -73,8 +75,9 @@ void MyObjectFile::viewReceivedDroppedFiles(const QStringList& paths)
     const bool replacing = bool(record);
     if (!replacing)
         record = m_files->newObject();
-    record->setValue(k("filePath"), Value::string(copy.target));
-    record->setValue(k("fileTitle"), Value::string(title));
+    FileEdit file(*record);
+    file.setPath(copy.target);
+    file.setTitle(title);
     if (replacing) {
         m_files->objectDidChange(record);
         QPointer<MyObjectFile> self(this);
@@ -112,7 +115,7 @@ void MyObjectFile::selectFile()
     if (!copy.ok())
         return;
     RecordPtr record = m_files->newObject();
-    record->setValue(k("filePath"), Value::string(copy.target));
+    FileEdit(*record).setPath(copy.target);
     m_files->addObject(record);
     const qsizetype row = m_files->arrangedIndexOf(record);
     if (row != kNotFound)
@@ -150,20 +153,20 @@ void MyObjectFile::revealFile()
 {
     const RecordPtr record = m_files ? m_files->selectedObject() : RecordPtr();
     if (record && m_s.workspace)
-        m_s.workspace->revealInFileManager(record->text(k("filePath")));
+        m_s.workspace->revealInFileManager(FileView(*record).path());
 }
 
 void MyObjectFile::openFile()
 {
     const RecordPtr record = m_files ? m_files->selectedObject() : RecordPtr();
     if (record && m_s.workspace)
-        m_s.workspace->openFile(record->text(k("filePath")));
+        m_s.workspace->openFile(FileView(*record).path());
 }
 
 void MyObjectFile::changeProperties()
 {
     const RecordPtr record = m_files ? m_files->selectedObject() : RecordPtr();
-    const QString path = record ? record->text(k("filePath")) : QString();
+    const QString path = record ? FileView(*record).path() : QString();
     const QString missing = m_s.localizer ? m_s.localizer->text(k("File is missing")) : k("File is missing");
     m_info = attachmentInfo(path, kThumbnailSize, m_s.workspace, &m_images, missing);
     emit infoChanged();

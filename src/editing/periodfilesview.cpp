@@ -3,6 +3,7 @@
 #include "editing/attachmenttableviews.h"
 #include "editing/attachmentviews.h"
 #include "editing/periodfiles.h"
+#include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/localization.h"
 #include "platform/paths.h"
@@ -30,11 +31,11 @@ PeriodFilesView::PeriodFilesView(MyObjectFile* controller, QWidget* parent) : QW
 {
     setObjectName(QStringLiteral("periodFilesView"));
     TableColumn file;
-    file.keyPath = QStringLiteral("properties.filePath");
+    file.keyPath = propertyPath(FileKeys::path());
     file.title = loc(controller, "File");
     file.format = [](const Value& v) { return QFileInfo(ArrangedObjectsTableModel::defaultText(v)).fileName(); };
     TableColumn title;
-    title.keyPath = QStringLiteral("properties.fileTitle");
+    title.keyPath = propertyPath(FileKeys::title());
     title.title = loc(controller, "Title");
     title.editable = true;
     m_model = new ArrangedObjectsTableModel(controller->arrayController(), {file, title}, this);
@@ -43,7 +44,7 @@ PeriodFilesView::PeriodFilesView(MyObjectFile* controller, QWidget* parent) : QW
     m_model->makeMimeData = [files](const IndexSet& rows) -> QMimeData* {
         QList<QUrl> urls;
         for (qsizetype row : rows) {
-            const QString path = ArrangedObjectsTableModel::defaultText(files->valueAt(row, QStringLiteral("properties.filePath")));
+            const QString path = ArrangedObjectsTableModel::defaultText(files->valueAt(row, propertyPath(FileKeys::path())));
             if (!path.isEmpty() && QFileInfo(path).isFile())
                 urls.append(QUrl::fromLocalFile(path));
         }

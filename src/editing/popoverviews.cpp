@@ -5,6 +5,7 @@
 #include "editing/periodwindow.h"
 #include "model/appdelegate.h"
 #include "model/listcontroller.h"
+#include "model/recordviews.h"
 #include "platform/localization.h"
 #include "platform/popover.h"
 #include "platform/settings.h"
@@ -159,15 +160,16 @@ void OpenItemsPopoverView::reload()
     const QLocale locale;
     int count = 0;
     if (tab) {
-        for (const RecordPtr& e : tab->records(key("items"))) {
-            if (!e->flag(key("unpaidBool")))
+        for (const RecordPtr& e : ThelistView(*tab).entries()) {
+            const ItemView entry(*e);
+            if (!entry.isUnpaid())
                 continue;
-            const std::optional<Date> date = e->value(key("date")).toDate();
-            const float open = e->value(key("openWith")).toFloat();
+            const std::optional<Date> date = entry.date().toDate();
+            const float open = entry.openGross();
             auto* row = new QTreeWidgetItem(m_list);
             row->setText(0, date ? locale.toString(date->toDateTime().toLocalTime().date(), QLocale::ShortFormat)
                                  : QString());
-            row->setText(1, e->text(key("title")));
+            row->setText(1, entry.title());
             row->setText(2, locale.toString(double(open), 'f', 2));
             row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
             row->setForeground(2, open < 0 ? colors::red() : colors::green());
@@ -210,13 +212,13 @@ DatevPopoverView::DatevPopoverView(AddController* controller, QWidget* owner)
     layout->addWidget(hint);
 
     connect(m_box, &QCheckBox::clicked, this, [this](bool on) {
-        m_c->setEntryValue(key("customDatevData"), Value::boolean(on));
+        m_c->setEntryValue(ItemKeys::customDatevData(), Value::boolean(on));
         load();
     });
     connect(m_account, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_c->setEntryValue(key("customDatevAccount"), Value::string(text.trimmed())); });
+            [this](const QString& text) { m_c->setEntryValue(ItemKeys::customDatevAccount(), Value::string(text.trimmed())); });
     connect(m_key, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_c->setEntryValue(key("customDatevKey"), Value::string(text.trimmed())); });
+            [this](const QString& text) { m_c->setEntryValue(ItemKeys::customDatevKey(), Value::string(text.trimmed())); });
     ArrayController* items = m_c->controllers().itemsController;
     connect(m_c, &AddController::itemWindowChanged, this, &DatevPopoverView::load);
     connect(items, &ArrayController::selectionChanged, this, &DatevPopoverView::load);
@@ -232,21 +234,20 @@ void DatevPopoverView::load()
 {
     const RecordPtr e = m_c->controllers().itemsController->selectedObject();
     const bool editable = e && !m_c->itemWindow().readOnly;
-    const bool own = e && e->flag(key("customDatevData"));
+    const bool own = e && ItemView(*e).hasCustomDatevData();
     {
         const QSignalBlocker block(m_box);
         m_box->setChecked(own);
     }
     m_box->setEnabled(editable);
-    const auto show = [&](QLineEdit* field, const char* k) {
-        const QString text = e ? e->text(key(k)) : QString();
+    const auto show = [&](QLineEdit* field, const QString& text) {
         // The field being typed in keeps its own text (trimmed blanks included).
         if (!field->hasFocus() && field->text() != text)
             field->setText(text);
         field->setEnabled(editable && own);
     };
-    show(m_account, "customDatevAccount");
-    show(m_key, "customDatevKey");
+    show(m_account, e ? ItemView(*e).customDatevAccount() : QString());
+    show(m_key, e ? ItemView(*e).customDatevKey() : QString());
 }
 
 // ---- the windows' views --------------------------------------------------------------------------
@@ -280,10 +281,10 @@ QHash<int, QWidget*> makePeriodPopoverViews(AddController* controller, PeriodWin
     QHash<int, QWidget*> views;
     views.insert(popovertag::YearHelp, makeHelpPopoverView(QStringLiteral("yearHelpView"), yearWindow->helpText(), yearWindow));
     views.insert(popovertag::YearComment,
-                 new RecordTextPopoverView(ctl.yearController, key("comment"), loc("Comment on the year"), yearWindow));
+                 new RecordTextPopoverView(ctl.yearController, YearKeys::comment(), loc("Comment on the year"), yearWindow));
     views.insert(popovertag::TabHelp, makeHelpPopoverView(QStringLiteral("tabHelpView"), tabWindow->helpText(), tabWindow));
     views.insert(popovertag::TabComment,
-                 new RecordTextPopoverView(ctl.listController, key("comment"), loc("Comment on the tab"), tabWindow));
+                 new RecordTextPopoverView(ctl.listController, ThelistKeys::comment(), loc("Comment on the tab"), tabWindow));
     return views;
 }
 

@@ -1,5 +1,7 @@
 #include "editing/vatarithmetic.h"
 
+#include "model/recordviews.h"
+
 namespace selvano {
 
 float rateForTag(int taxTag, const std::array<float, 3>& rates)
@@ -67,23 +69,23 @@ std::optional<EntryAmounts> computeEntryAmounts(const VatInput& in)
 
 void applyEntryAmounts(Record& entry, const EntryAmounts& x)
 {
-    Dict& p = entry.properties();
-    p.set(QStringLiteral("image"), Value::image(x.image));
-    p.set(QStringLiteral("taxPerecent"), Value::float32(x.taxPerecent));
+    ItemEdit e(entry);
+    e.setImage(x.image);
+    e.setTaxRate(x.taxPerecent);
     if (x.taxTag)
-        p.set(QStringLiteral("taxTag"), Value::int32(*x.taxTag));
-    p.set(QStringLiteral("taxFee"), Value::float32(x.taxFee));
-    p.set(QStringLiteral("taxFeeGet"), Value::float32(x.taxFeeGet));
-    p.set(QStringLiteral("taxFeePay"), Value::float32(x.taxFeePay));
-    p.set(QStringLiteral("incomeWith"), Value::float32(x.incomeWith));
-    p.set(QStringLiteral("incomeWithout"), Value::float32(x.incomeWithout));
-    p.set(QStringLiteral("expenseWith"), Value::float32(x.expenseWith));
-    p.set(QStringLiteral("expenseWithout"), Value::float32(x.expenseWithout));
-    p.set(QStringLiteral("finalAmount"), Value::float32(x.finalAmount));
-    p.set(QStringLiteral("finalAmountWith"), Value::float32(x.finalAmountWith));
-    p.set(QStringLiteral("finalAmountWithout"), Value::float32(x.finalAmountWithout));
-    p.set(QStringLiteral("openWith"), Value::float32(x.openWith));
-    p.set(QStringLiteral("openWithout"), Value::float32(x.openWithout));
+        e.setTaxTag(*x.taxTag);
+    e.setVatAmount(x.taxFee);
+    e.setInputVat(x.taxFeeGet);
+    e.setOutputVat(x.taxFeePay);
+    e.setGrossIncome(x.incomeWith);
+    e.setNetIncome(x.incomeWithout);
+    e.setGrossExpense(x.expenseWith);
+    e.setNetExpense(x.expenseWithout);
+    e.setAmount(x.finalAmount);
+    e.setGross(x.finalAmountWith);
+    e.setNet(x.finalAmountWithout);
+    e.setOpenGross(x.openWith);
+    e.setOpenNet(x.openWithout);
 }
 
 } // namespace selvano

@@ -1,6 +1,7 @@
 #include "import/billfile.h"
 
 #include "import/importfiles.h"
+#include "model/recordviews.h"
 #include "platform/plist.h"
 
 #include <QFileInfo>
@@ -180,25 +181,27 @@ Result<RecordList> billInvoiceEntries(const Dict& invoice, qsizetype index, cons
                     .arg(j + 1)
                     .arg(double(rate)));
         RecordPtr entry = newEntry();
+        ItemEdit e(*entry);
         Dict& p = entry->properties();
-        p.set(key("title"), Value::string(head + line.value(key("title")).toString()));
+        e.setTitle(head + line.value(key("title")).toString());
+        // The invoice number as the file gives it.
         if (invoice.contains(key("number")))
-            p.set(key("number"), invoice.value(key("number")));
+            p.set(ItemKeys::number(), invoice.value(key("number")));
         else
-            p.remove(key("number"));
-        p.set(key("kind"), Value::int32(2));
+            p.remove(ItemKeys::number());
+        e.setKind(2);
         if (line.contains(key("amount")))
-            p.set(key("amount"), Value::float32(line.value(key("amount")).toFloat()));
+            e.setEnteredAmount(line.value(key("amount")).toFloat());
         else
-            p.remove(key("amount"));
-        p.set(key("misc6"), invoiceCopy);
+            p.remove(ItemKeys::enteredAmount());
+        e.setSourceRecord(invoiceCopy);
         if (!account.isEmpty())
-            p.set(key("account"), Value::string(account));
+            e.setAccount(account);
         if (!category.isEmpty())
-            p.set(key("group"), Value::string(category));
-        p.set(key("taxBool"), Value::boolean(vat->taxBool));
-        p.set(key("taxTag"), Value::int32(vat->taxTag));
-        p.set(key("taxPerecent"), Value::float32(vat->rate));
+            e.setGroup(category);
+        e.setHasVat(vat->taxBool);
+        e.setTaxTag(vat->taxTag);
+        e.setTaxRate(vat->rate);
         out.append(std::move(entry));
     }
     return out;
@@ -220,7 +223,7 @@ qsizetype firstEntryWithoutBillDate(const RecordList& entries, int tag)
     if (dateKey.isEmpty())
         return -1;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Dict& invoice = entries.at(i)->value(key("misc6")).toDict();
+        const Dict& invoice = ItemView(*entries.at(i)).sourceRecord();
         if (invoice.value(dateKey).kind() != Value::Kind::Date)
             return i;
         if (tag == 2 && invoice.value(key("status")).toInt() != 3)
@@ -235,9 +238,10 @@ void applyBillDate(const RecordList& entries, int tag)
     if (dateKey.isEmpty())
         return;
     for (const RecordPtr& e : entries) {
-        const Value& d = e->value(key("misc6")).toDict().value(dateKey);
+        ItemEdit entry(*e);
+        const Value d = entry.sourceRecord().value(dateKey);
         if (d.kind() == Value::Kind::Date)
-            e->setValue(key("date"), d);
+            entry.setDate(d);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "import/importshared.h"
 #include "model/csvparser.h"
 #include "model/record.h"
+#include "model/recordviews.h"
 
 #include <QDateTime>
 
@@ -41,11 +42,6 @@ QString trimmedRate(const QString& text)
     if (t.endsWith(QLatin1Char('%')))
         t = t.left(t.size() - 1).trimmed();
     return t;
-}
-
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
 }
 
 } // namespace
@@ -227,19 +223,20 @@ void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout)
     const float gross = expense ? -row.amount : row.amount;
     const bool withVat = row.rate > 0;
     applyImportedAmounts(entry, kind, withVat, withVat ? row.rate : 0.0f, gross);
-    entry.setValue(key("amount"), Value::float32(gross));
-    entry.setValue(key("taxPerecent"), Value::float32(row.rate));
-    entry.setValue(key("title"), Value::string(row.title));
+    ItemEdit e(entry);
+    e.setEnteredAmount(gross);
+    e.setTaxRate(row.rate);
+    e.setTitle(row.title);
     if (layout == CsvLayout::NineColumns)
-        entry.setValue(key("misc1"), Value::string(row.receipt));
-    entry.setValue(key("group"), Value::string(row.category));
-    entry.setValue(key("accountNumber"), Value::string(row.accountNumber));
-    entry.setValue(key("account"), Value::string(row.account));
-    entry.setValue(key("number"), Value::string(row.number));
-    entry.setValue(key("taxBool"), Value::boolean(withVat));
-    entry.setValue(key("taxTag"), Value::int32(row.taxTag));
-    entry.setValue(key("kind"), Value::int32(kind));
-    entry.setValue(key("date"), Value::date(Date::fromDateTime(QDateTime(row.date, QTime(0, 0), Qt::LocalTime))));
+        e.setReceipt(row.receipt);
+    e.setGroup(row.category);
+    e.setAccountNumber(row.accountNumber);
+    e.setAccount(row.account);
+    e.setNumber(row.number);
+    e.setHasVat(withVat);
+    e.setTaxTag(row.taxTag);
+    e.setKind(kind);
+    e.setDate(Value::date(Date::fromDateTime(QDateTime(row.date, QTime(0, 0), Qt::LocalTime))));
 }
 
 } // namespace selvano

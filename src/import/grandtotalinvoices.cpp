@@ -1,5 +1,6 @@
 #include "import/grandtotalinvoices.h"
 
+#include "model/recordviews.h"
 #include "platform/plist.h"
 
 #include <cmath>
@@ -152,20 +153,22 @@ std::variant<std::vector<GTPreview>, GTProblem> makeGTPreviews(const Array& invo
 {
     std::vector<GTPreview> out;
     const auto fillCommon = [&](Record& entry, const Dict& invoice) {
-        copyOrRemove(entry, s("number"), invoice, s("name"));
-        entry.setValue(s("misc6"), Value::dict(invoice));
-        entry.setValue(s("kind"), Value::int32(2));
+        copyOrRemove(entry, ItemKeys::number(), invoice, s("name"));
+        ItemEdit e(entry);
+        e.setSourceRecord(Value::dict(invoice));
+        e.setKind(2);
         if (!settings.account.isEmpty())
-            entry.setValue(s("account"), Value::string(settings.account));
+            e.setAccount(settings.account);
         if (!settings.category.isEmpty())
-            entry.setValue(s("group"), Value::string(settings.category));
+            e.setGroup(settings.category);
     };
     const auto setVat = [](Record& entry, const LineVat& vat) {
         if (!vat.withVat)
             return;
-        entry.setValue(s("taxBool"), Value::boolean(true));
-        entry.setValue(s("taxPerecent"), Value::float32(vat.rate));
-        entry.setValue(s("taxTag"), Value::int32(vat.tag));
+        ItemEdit e(entry);
+        e.setHasVat(true);
+        e.setTaxRate(vat.rate);
+        e.setTaxTag(vat.tag);
     };
 
     for (int i = 0; i < int(invoices.size()); ++i) {
@@ -187,9 +190,9 @@ std::variant<std::vector<GTPreview>, GTProblem> makeGTPreviews(const Array& invo
                     return problemAt(GTProblem::Kind::MixedRates, i, &invoice);
             }
             RecordPtr entry = newEntry();
-            copyOrRemove(*entry, s("title"), invoice, s("clientName"));
-            copyOrRemove(*entry, s("misc3"), invoice, s("uid"));
-            copyOrRemove(*entry, s("amount"), invoice, s("gross"));
+            copyOrRemove(*entry, ItemKeys::title(), invoice, s("clientName"));
+            copyOrRemove(*entry, ItemKeys::grandTotalUid(), invoice, s("uid"));
+            copyOrRemove(*entry, ItemKeys::enteredAmount(), invoice, s("gross"));
             fillCommon(*entry, invoice);
             if (!vats.empty())
                 setVat(*entry, vats.front());
@@ -198,10 +201,10 @@ std::variant<std::vector<GTPreview>, GTProblem> makeGTPreviews(const Array& invo
             for (int l = 0; l < int(lines.size()); ++l) {
                 const Dict& line = lines[l].toDict();
                 RecordPtr entry = newEntry();
-                entry->setValue(s("title"), Value::string(QStringLiteral("%1 | %2").arg(
-                                                invoice.value(s("clientName")).toString(), line.value(s("name")).toString())));
-                copyOrRemove(*entry, s("misc3"), line, s("uid"));
-                copyOrRemove(*entry, s("amount"), line, s("cost"));
+                ItemEdit(*entry).setTitle(QStringLiteral("%1 | %2").arg(invoice.value(s("clientName")).toString(),
+                                                                       line.value(s("name")).toString()));
+                copyOrRemove(*entry, ItemKeys::grandTotalUid(), line, s("uid"));
+                copyOrRemove(*entry, ItemKeys::enteredAmount(), line, s("cost"));
                 fillCommon(*entry, invoice);
                 setVat(*entry, vats[size_t(l)]);
                 out.push_back({entry, i});

@@ -6,6 +6,7 @@
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
 #include "import/importshared.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -27,7 +28,7 @@ bool applyBillDateChoice(ImportController& core, const RecordList& rows, int tag
         applyBillDate(rows, tag);
         return true;
     }
-    const Dict& invoice = rows.at(lacking)->value(QStringLiteral("misc6")).toDict();
+    const Dict& invoice = ItemView(*rows.at(lacking)).sourceRecord();
     QString name = invoice.value(QStringLiteral("number")).toString();
     if (name.isEmpty())
         name = invoice.value(QStringLiteral("title")).toString();

@@ -3,6 +3,7 @@
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
 #include "import/importshared.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -173,8 +174,9 @@ void GrandTotalProImport::applyGTDateAll()
     }
     for (const GTPreview& p : m_previews) {
         const Value date = m_gtArray[p.invoice].toDict().value(key);
-        p.entry->setValue(QStringLiteral("date"), date);
-        p.entry->setValue(QStringLiteral("misc6"), Value::string(QString()));
+        ItemEdit entry(*p.entry);
+        entry.setDate(date);
+        entry.setSourceRecord(Value::string(QString()));
     }
     m_core.importArrayController()->rearrangeObjects();
     emit m_core.previewChanged();
@@ -195,8 +197,8 @@ bool GrandTotalProImport::doTheProImport()
 
     // The identities of every entry of the tab, whatever the list shows.
     m_gtIDSet.clear();
-    for (const RecordPtr& entry : m_core.selectedTab()->records(QStringLiteral("items"))) {
-        const QString id = gtIdentity(entry->value(QStringLiteral("misc3")));
+    for (const RecordPtr& entry : ThelistView(*m_core.selectedTab()).entries()) {
+        const QString id = gtIdentity(ItemView(*entry).grandTotalUid());
         if (!id.isEmpty())
             m_gtIDSet.insert(id);
     }
@@ -204,7 +206,7 @@ bool GrandTotalProImport::doTheProImport()
     RecordList accepted;
     qsizetype skipped = 0;
     for (const RecordPtr& entry : previews) {
-        const QString id = gtIdentity(entry->value(QStringLiteral("misc3")));
+        const QString id = gtIdentity(ItemView(*entry).grandTotalUid());
         if (!id.isEmpty() && m_gtIDSet.contains(id)) {
             ++skipped;
             continue;

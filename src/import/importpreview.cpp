@@ -2,6 +2,7 @@
 
 #include "import/importcontroller.h"
 #include "import/importshared.h"
+#include "model/recordviews.h"
 #include "platform/mainloop.h"
 #include "platform/settings.h"
 
@@ -14,7 +15,7 @@ ArrayController* makeImportArrayController(QObject* parent)
     auto* list = new ArrayController(RecordType::Item, parent);
     list->setObjectName(QStringLiteral("importArrayController"));
     list->setContent(std::make_shared<RecordList>());
-    list->setSortDescriptors({{QStringLiteral("properties.number"), true}});
+    list->setSortDescriptors({{propertyPath(ItemKeys::number()), true}});
     return list;
 }
 
@@ -38,7 +39,7 @@ QString accountMissingFromChart(const ArrayController& accounts, const RecordLis
     if (!accounts.content() || accounts.content()->isEmpty())
         return QString();
     for (const RecordPtr& entry : entries) {
-        const QString title = entry->text(QStringLiteral("account"));
+        const QString title = ItemView(*entry).account();
         if (!title.isEmpty() && !accountByTitle(accounts, title))
             return title;
     }
@@ -50,7 +51,7 @@ void applyAccountsByTitle(const ArrayController& accounts, const RecordList& ent
     if (!accounts.content() || accounts.content()->isEmpty())
         return;
     for (const RecordPtr& entry : entries) {
-        const QString title = entry->text(QStringLiteral("account"));
+        const QString title = ItemView(*entry).account();
         if (title.isEmpty())
             continue;
         if (const RecordPtr account = accountByTitle(accounts, title))
@@ -60,9 +61,10 @@ void applyAccountsByTitle(const ArrayController& accounts, const RecordList& ent
 
 void applyPreviewAmounts(Record& entry)
 {
-    const float gross = entry.value(QStringLiteral("amount")).toFloat();
-    const bool withVat = entry.flag(QStringLiteral("taxBool"));
-    const float rate = withVat ? entry.floatValue(QStringLiteral("taxPerecent")) : 0.0f;
+    const ItemView view(entry);
+    const float gross = view.enteredAmount();
+    const bool withVat = view.hasVat();
+    const float rate = withVat ? view.taxRate() : 0.0f;
     applyImportedAmounts(entry, 2, withVat, rate, gross);
 }
 
@@ -71,7 +73,7 @@ void applyPreviewAmounts(Record& entry)
 void ImportController::applyBillAccountAll()
 {
     ArrayController* list = importArrayController();
-    setOnEveryEntry(list->arrangedObjects(), QStringLiteral("account"),
+    setOnEveryEntry(list->arrangedObjects(), ItemKeys::account(),
                     previewChoice(*m_s.settings, importpreview::kAccountSetting));
     list->rearrangeObjects();
     emit previewChanged();
@@ -80,7 +82,7 @@ void ImportController::applyBillAccountAll()
 void ImportController::applyBillCategoryAll()
 {
     ArrayController* list = importArrayController();
-    setOnEveryEntry(list->arrangedObjects(), QStringLiteral("group"),
+    setOnEveryEntry(list->arrangedObjects(), ItemKeys::group(),
                     previewChoice(*m_s.settings, importpreview::kCategorySetting));
     list->rearrangeObjects();
     emit previewChanged();

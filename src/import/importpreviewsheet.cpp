@@ -3,6 +3,7 @@
 #include "editing/chartlookup.h"
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
+#include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
@@ -25,10 +26,10 @@ namespace selvano {
 
 namespace {
 
-TableColumn column(const char* keyPath, const QString& title)
+TableColumn column(const QString& key, const QString& title)
 {
     TableColumn c;
-    c.keyPath = QString::fromLatin1(keyPath);
+    c.keyPath = propertyPath(key);
     c.title = title;
     return c;
 }
@@ -55,13 +56,13 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
     auto* explanation = new QLabel(loc(m_config.explanation), this);
     explanation->setWordWrap(true);
 
-    TableColumn amount = column("properties.amount", loc("Amount"));
+    TableColumn amount = column(ItemKeys::enteredAmount(), loc("Amount"));
     amount.format = [](const Value& v) {
         return v.isNull() ? QString() : QLocale().toString(double(v.toFloat()), 'f', 2);
     };
     amount.role = rightAligned;
     // The rate of a row with VAT; nothing for a row without.
-    TableColumn rate = column("properties.taxPerecent", loc("VAT"));
+    TableColumn rate = column(ItemKeys::taxRate(), loc("VAT"));
     rate.format = [](const Value& v) {
         const float r = v.toFloat();
         return r == 0.0f ? QString() : QLocale().toString(double(r), 'g', 7) + QStringLiteral(" %");
@@ -71,9 +72,9 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
     m_table->setObjectName(m_config.prefix + QStringLiteral("Table"));
     m_table->setModel(new ArrangedObjectsTableModel(
         m_controller->importArrayController(),
-        {column("properties.number", loc("Number")), column("properties.date", loc("Date")),
-         column("properties.title", loc("Title")), amount, rate, column("properties.account", loc("Account")),
-         column("properties.group", loc("Category"))},
+        {column(ItemKeys::number(), loc("Number")), column(ItemKeys::date(), loc("Date")),
+         column(ItemKeys::title(), loc("Title")), amount, rate, column(ItemKeys::account(), loc("Account")),
+         column(ItemKeys::group(), loc("Category"))},
         m_table));
     m_table->verticalHeader()->hide();
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -173,13 +174,13 @@ void ImportPreviewSheet::reject()
 void ImportPreviewSheet::fillChoices()
 {
     // The chart's account titles and the client's category titles, each once, in the lists' order.
-    const auto fill = [](QComboBox* box, ArrayController* list, const QString& none) {
+    const auto fill = [](QComboBox* box, ArrayController* list, const QString& titleKey, const QString& none) {
         box->clear();
         box->addItem(none, QString());
         QStringList seen;
         if (list) {
             for (const RecordPtr& record : contentInSortOrder(*list)) {
-                const QString title = record->text(QStringLiteral("title"));
+                const QString title = record->text(titleKey);
                 if (title.isEmpty() || seen.contains(title))
                     continue;
                 seen << title;
@@ -188,8 +189,8 @@ void ImportPreviewSheet::fillChoices()
         }
     };
     m_filling = true;
-    fill(m_account, m_controller->controllers().accountController, loc("No account"));
-    fill(m_category, m_controller->controllers().groupController, loc("No category"));
+    fill(m_account, m_controller->controllers().accountController, AccountKeys::title(), loc("No account"));
+    fill(m_category, m_controller->controllers().groupController, GroupKeys::title(), loc("No category"));
     m_filling = false;
 }
 

@@ -1,6 +1,7 @@
 #include "import/importshared.h"
 
 #include "editing/chartlookup.h"
+#include "model/recordviews.h"
 #include "platform/settings.h"
 
 namespace selvano {
@@ -13,13 +14,15 @@ std::array<float, 3> configuredRates(const SettingsStore& settings)
 
 RecordPtr accountByTitle(const ArrayController& accounts, const QString& title)
 {
-    return firstAccountWith(accounts, QStringLiteral("title"), title);
+    return firstAccountWith(accounts, AccountKeys::title(), title);
 }
 
 void applyAccount(Record& entry, const Record& account)
 {
-    entry.setValue(QStringLiteral("account"), Value::string(account.text(QStringLiteral("title"))));
-    entry.setValue(QStringLiteral("accountNumber"), Value::string(account.text(QStringLiteral("number"))));
+    const AccountView chart(account);
+    ItemEdit e(entry);
+    e.setAccount(chart.title());
+    e.setAccountNumber(chart.number());
 }
 
 std::optional<EntryAmounts> importedEntryAmounts(int kind, bool withVat, float rate, float gross)

@@ -1,6 +1,7 @@
 #include "import/moneymoneyfile.h"
 
 #include "import/importfiles.h"
+#include "model/recordviews.h"
 #include "platform/plist.h"
 
 #include <QFileInfo>
@@ -67,30 +68,35 @@ void fillMoneyMoneyEntry(Record& entry, const Dict& transaction)
     const float gross = expense ? a - 2.0f * a : a;
     const float in = expense ? 0.0f : a;
     const float out = expense ? a : 0.0f;
+    ItemEdit e(entry);
     Dict& p = entry.properties();
-    p.set(key("kind"), Value::int32(expense ? 1 : 2));
-    p.set(key("amount"), Value::float32(gross));
-    p.set(key("image"), Value::image(expense ? key("miniItemRed") : key("miniItemGreen")));
-    for (const char* k : {"taxPerecent", "taxFee", "taxFeeGet", "taxFeePay"})
-        p.set(key(k), Value::float32(0.0f));
-    p.set(key("taxTag"), Value::int32(0));
-    p.set(key("incomeWith"), Value::float32(in));
-    p.set(key("incomeWithout"), Value::float32(in));
-    p.set(key("expenseWith"), Value::float32(out));
-    p.set(key("expenseWithout"), Value::float32(out));
-    for (const char* k : {"finalAmount", "finalAmountWith", "finalAmountWithout"})
-        p.set(key(k), Value::float32(a));
-    p.set(key("title"), Value::string(transaction.value(key("name")).toString() + QStringLiteral(" | ") +
-                                      transaction.value(key("purpose")).toString()));
-    p.set(key("misc6"), Value::dict(transaction));
-    p.set(key("account"), Value::string(QString()));
+    e.setKind(expense ? 1 : 2);
+    e.setEnteredAmount(gross);
+    e.setImage(expense ? key("miniItemRed") : key("miniItemGreen"));
+    e.setTaxRate(0.0f);
+    e.setVatAmount(0.0f);
+    e.setInputVat(0.0f);
+    e.setOutputVat(0.0f);
+    e.setTaxTag(0);
+    e.setGrossIncome(in);
+    e.setNetIncome(in);
+    e.setGrossExpense(out);
+    e.setNetExpense(out);
+    e.setAmount(a);
+    e.setGross(a);
+    e.setNet(a);
+    e.setTitle(transaction.value(key("name")).toString() + QStringLiteral(" | ") +
+               transaction.value(key("purpose")).toString());
+    e.setSourceRecord(Value::dict(transaction));
+    e.setAccount(QString());
+    // The category and the comment as the file gives them.
     if (transaction.contains(key("category")))
-        p.set(key("group"), transaction.value(key("category")));
+        p.set(ItemKeys::group(), transaction.value(key("category")));
     else
-        p.remove(key("group"));
+        p.remove(ItemKeys::group());
     if (transaction.contains(key("comment")))
-        p.set(key("comment"), transaction.value(key("comment")));
-    p.set(key("date"), transaction.value(key("bookingDate")));
+        p.set(ItemKeys::comment(), transaction.value(key("comment")));
+    e.setDate(transaction.value(key("bookingDate")));
 }
 
 } // namespace selvano

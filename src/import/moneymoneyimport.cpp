@@ -4,6 +4,7 @@
 #include "import/importfiles.h"
 #include "import/importshared.h"
 #include "import/moneymoneyfile.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/log.h"
 #include "platform/panels.h"
@@ -126,18 +127,20 @@ void MoneyMoneyImport::applyMMDateAll()
     const RecordList& rows = *m_array;
     // Every row must have the date before any row takes it.
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.at(i)->value(QStringLiteral("misc6")).toDict().value(dateKey).kind() != Value::Kind::Date) {
+        if (ItemView(*rows.at(i)).sourceRecord().value(dateKey).kind() != Value::Kind::Date) {
             m_core.showError(loc("Transaction %1 (“%2”) has no value date, so the value date cannot be the "
                                  "date of the entries. They keep the date they have.")
                                  .arg(i + 1)
-                                 .arg(rows.at(i)->text(QStringLiteral("title"))));
+                                 .arg(ItemView(*rows.at(i)).title()));
             s.settings->setInteger(kDateTag, m_appliedDateTag);
             emit choicesChanged();
             return;
         }
     }
-    for (const RecordPtr& r : rows)
-        r->setValue(QStringLiteral("date"), r->value(QStringLiteral("misc6")).toDict().value(dateKey));
+    for (const RecordPtr& r : rows) {
+        ItemEdit entry(*r);
+        entry.setDate(entry.sourceRecord().value(dateKey));
+    }
     m_appliedDateTag = tag;
     emit previewChanged();
 }
@@ -147,9 +150,9 @@ void MoneyMoneyImport::applyMMAcountAll()
     const Services& s = m_core.services();
     if (!s.settings->contains(kAccount))
         return;
-    const Value title = Value::string(s.settings->stringValue(kAccount));
+    const QString title = s.settings->stringValue(kAccount);
     for (const RecordPtr& r : *m_array)
-        r->setValue(QStringLiteral("account"), title);
+        ItemEdit(*r).setAccount(title);
     emit previewChanged();
 }
 
@@ -158,9 +161,9 @@ void MoneyMoneyImport::applyMMCategoryAll()
     const Services& s = m_core.services();
     if (!s.settings->contains(kCategory))
         return;
-    const Value title = Value::string(s.settings->stringValue(kCategory));
+    const QString title = s.settings->stringValue(kCategory);
     for (const RecordPtr& r : *m_array)
-        r->setValue(QStringLiteral("group"), title);
+        ItemEdit(*r).setGroup(title);
     emit previewChanged();
 }
 
@@ -176,7 +179,7 @@ bool MoneyMoneyImport::getAccountNumberForMMImport()
     found.reserve(size_t(m_array->size()));
     QHash<QString, RecordPtr> byTitle;
     for (const RecordPtr& r : *m_array) {
-        const QString title = r->text(QStringLiteral("account"));
+        const QString title = ItemView(*r).account();
         if (title.size() <= 1)
             continue;
         auto it = byTitle.find(title);
@@ -199,10 +202,11 @@ void MoneyMoneyImport::doTheMathForMMImport()
 {
     const auto rates = configuredRates(*m_core.services().settings);
     for (const RecordPtr& r : *m_array) {
-        const int kind = r->intValue(QStringLiteral("kind"));
-        const bool withVat = r->flag(QStringLiteral("taxBool"));
-        const float rate = rateForTag(r->intValue(QStringLiteral("taxTag")), rates);
-        applyImportedAmounts(*r, kind, withVat, rate, r->floatValue(QStringLiteral("amount")));
+        const ItemView entry(*r);
+        const int kind = entry.kind();
+        const bool withVat = entry.hasVat();
+        const float rate = rateForTag(entry.taxTag(), rates);
+        applyImportedAmounts(*r, kind, withVat, rate, entry.enteredAmount());
     }
 }
 

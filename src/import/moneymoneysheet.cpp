@@ -4,6 +4,7 @@
 #include "import/importcontroller.h"
 #include "import/importfiles.h"
 #include "import/moneymoneyimport.h"
+#include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/settings.h"
 
@@ -28,22 +29,22 @@ const QString kDateTag = QStringLiteral("selectedMMImportDateTag");
 const QString kAccount = QStringLiteral("selectedMMImportAccountValue");
 const QString kCategory = QStringLiteral("selectedMMImportCategoryValue");
 
-TableColumn column(const char* keyPath, const QString& title)
+TableColumn column(const QString& key, const QString& title)
 {
     TableColumn c;
-    c.keyPath = QString::fromLatin1(keyPath);
+    c.keyPath = propertyPath(key);
     c.title = title;
     return c;
 }
 
 // The titles of a list's records in its shown order, each once, without empty ones.
-QStringList titlesOf(const ArrayController* controller)
+QStringList titlesOf(const ArrayController* controller, const QString& titleKey)
 {
     QStringList out;
     if (!controller || !controller->content())
         return out;
     for (const RecordPtr& r : contentInSortOrder(*controller)) {
-        const QString t = r->text(QStringLiteral("title"));
+        const QString t = r->text(titleKey);
         if (!t.isEmpty() && !out.contains(t))
             out << t;
     }
@@ -70,16 +71,16 @@ MoneyMoneySheet::MoneyMoneySheet(MoneyMoneyImport* import, const Localizer* loca
                                    this);
     explanation->setWordWrap(true);
 
-    TableColumn amount = column("properties.finalAmount", loc("Amount"));
+    TableColumn amount = column(ItemKeys::amount(), loc("Amount"));
     amount.format = [](const Value& v) { return QLocale().toString(v.toDouble(), 'f', 2); };
     amount.role = [](const Record&, int role) {
         return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     };
     m_model = new ArrangedObjectsTableModel(m_import->moneyMoneyAccountController(),
-                                            {column("properties.date", loc("Date")),
-                                             column("properties.title", loc("Description")), amount,
-                                             column("properties.group", loc("Category")),
-                                             column("properties.account", loc("Account"))},
+                                            {column(ItemKeys::date(), loc("Date")),
+                                             column(ItemKeys::title(), loc("Description")), amount,
+                                             column(ItemKeys::group(), loc("Category")),
+                                             column(ItemKeys::account(), loc("Account"))},
                                             this);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("moneyMoneyTable"));
@@ -153,15 +154,16 @@ void MoneyMoneySheet::reject()
 void MoneyMoneySheet::fillLists()
 {
     const SharedControllers& ctl = m_import->core().controllers();
-    const auto fill = [](QComboBox* box, const ArrayController* controller, const QString& none) {
+    const auto fill = [](QComboBox* box, const ArrayController* controller, const QString& titleKey,
+                         const QString& none) {
         const QSignalBlocker block(box);
         box->clear();
         box->addItem(none, QString());
-        for (const QString& title : titlesOf(controller))
+        for (const QString& title : titlesOf(controller, titleKey))
             box->addItem(title, title);
     };
-    fill(m_account, ctl.accountController, m_noAccount);
-    fill(m_category, ctl.groupController, m_noCategory);
+    fill(m_account, ctl.accountController, AccountKeys::title(), m_noAccount);
+    fill(m_category, ctl.groupController, GroupKeys::title(), m_noCategory);
 }
 
 void MoneyMoneySheet::readChoices()

@@ -1,6 +1,7 @@
 #include "import/oldgtentries.h"
 
 #include "import/importshared.h"
+#include "model/recordviews.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
 
@@ -196,21 +197,23 @@ OldGTOutcome oldGTEntries(const Result<Value>& root, const OldGTChoices& choices
 
         RecordPtr entry = context.newEntry ? context.newEntry() : Record::create(RecordType::Item);
         Record& e = *entry;
-        e.setValue(QStringLiteral("amount"), gross);
-        e.setValue(QStringLiteral("kind"), Value::int32(choices.kind));
+        ItemEdit item(e);
+        // The amount as the file gives it.
+        e.setValue(ItemKeys::enteredAmount(), gross);
+        item.setKind(choices.kind);
         if (account)
             applyAccount(e, *account);
-        e.setValue(QStringLiteral("group"), Value::string(choices.categoryTitle));
-        e.setValue(QStringLiteral("taxBool"), Value::boolean(choices.withVat));
-        e.setValue(QStringLiteral("taxTag"), Value::int32(choices.taxTag));
+        item.setGroup(choices.categoryTitle);
+        item.setHasVat(choices.withVat);
+        item.setTaxTag(choices.taxTag);
         if (!pdfPath->isEmpty()) {
-            e.setValue(QStringLiteral("filePath"), Value::string(*pdfPath));
-            e.setValue(QStringLiteral("fileTitle"), Value::string(QStringLiteral("GT Rechnung")));
-            e.setValue(QStringLiteral("fileBool"), Value::boolean(true));
+            item.setFilePath(*pdfPath);
+            item.setFileTitle(QStringLiteral("GT Rechnung"));
+            item.setHasFile(true);
         }
-        e.setValue(QStringLiteral("number"), Value::string(*name));
-        e.setValue(QStringLiteral("title"), Value::string(oldGTEntryTitle(address)));
-        e.setValue(QStringLiteral("date"), date);
+        item.setNumber(*name);
+        item.setTitle(oldGTEntryTitle(address));
+        item.setDate(date);
         applyImportedAmounts(e, choices.kind, choices.withVat, rate, gross.toFloat());
         entries.append(std::move(entry));
     }

@@ -3,6 +3,7 @@
 #include "editing/chartlookup.h"
 #include "import/importcontroller.h"
 #include "import/importshared.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/plist.h"
 #include "platform/settings.h"
@@ -12,13 +13,13 @@ namespace selvano {
 const QString OldGTImport::kEnabledKey = QStringLiteral("isImportButtonEnabled");
 
 namespace {
-QStringList titlesOf(const ArrayController* controller)
+QStringList titlesOf(const ArrayController* controller, const QString& titleKey)
 {
     QStringList titles;
     if (!controller)
         return titles;
     for (const RecordPtr& r : contentInSortOrder(*controller))
-        titles.append(r->text(QStringLiteral("title")));
+        titles.append(r->text(titleKey));
     return titles;
 }
 } // namespace
@@ -29,8 +30,8 @@ void OldGTImport::openSheet()
 {
     if (!m_c.requireTab())
         return;
-    m_accountTitles = titlesOf(m_c.controllers().accountController);
-    m_categoryTitles = titlesOf(m_c.controllers().groupController);
+    m_accountTitles = titlesOf(m_c.controllers().accountController, AccountKeys::title());
+    m_categoryTitles = titlesOf(m_c.controllers().groupController, GroupKeys::title());
     // A title chosen before stays chosen while the lists still hold it.
     if (!m_accountTitles.contains(m_selectedAccount))
         m_selectedAccount = m_accountTitles.value(0);

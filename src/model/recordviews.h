@@ -48,6 +48,20 @@ struct ItemKeys {
     static QString customDatevData() { return QStringLiteral("customDatevData"); }
     static QString customDatevAccount() { return QStringLiteral("customDatevAccount"); }
     static QString customDatevKey() { return QStringLiteral("customDatevKey"); }
+    // The entry list's icon.
+    static QString image() { return QStringLiteral("image"); }
+    // The gross amount as entered (text at creation, a number once code sets it).
+    static QString enteredAmount() { return QStringLiteral("amount"); }
+    static QString parentTab() { return QStringLiteral("parentTab"); }
+    static QString parentYear() { return QStringLiteral("parentYear"); }
+    static QString hasFile() { return QStringLiteral("fileBool"); }
+    static QString fileTitle() { return QStringLiteral("fileTitle"); }
+    // The attached file's absolute path.
+    static QString filePath() { return QStringLiteral("filePath"); }
+    // The uid of the GrandTotal invoice or line an imported entry came from.
+    static QString grandTotalUid() { return QStringLiteral("misc3"); }
+    // In an import's preview row: the source record of the hand-over file.
+    static QString sourceRecord() { return QStringLiteral("misc6"); }
 };
 
 // The keys and the entry list of a tab (`Thelist`).
@@ -61,12 +75,22 @@ struct ThelistKeys {
     static QString balance() { return QStringLiteral("balance"); }
     static QString voranmeldungComment() { return QStringLiteral("voranmeldungComment"); }
     static QString entries() { return QStringLiteral("items"); }
+    static QString comment() { return QStringLiteral("comment"); }
+    // The attached files (File records).
+    static QString files() { return QStringLiteral("files"); }
+    // The tab list's icon.
+    static QString image() { return QStringLiteral("image"); }
 };
 
 // The keys and the tab list of a year.
 struct YearKeys {
     static QString yearText() { return QStringLiteral("dateValue"); }
     static QString tabs() { return QStringLiteral("thelists"); }
+    static QString comment() { return QStringLiteral("comment"); }
+    // The attached files (File records).
+    static QString files() { return QStringLiteral("files"); }
+    // The year list's icon.
+    static QString image() { return QStringLiteral("image"); }
 };
 
 // An entry, read. `kind` 1 is an expense, anything else an income; the signed
@@ -113,8 +137,57 @@ public:
     QString customDatevAccount() const { return m_record->text(ItemKeys::customDatevAccount()); }
     QString customDatevKey() const { return m_record->text(ItemKeys::customDatevKey()); }
 
+    const Value& image() const { return m_record->value(ItemKeys::image()); }
+    // The gross amount as entered, as a number (a text gives its leading decimal number).
+    float enteredAmount() const { return m_record->floatValue(ItemKeys::enteredAmount()); }
+    QString filePath() const { return m_record->text(ItemKeys::filePath()); }
+    const Value& grandTotalUid() const { return m_record->value(ItemKeys::grandTotalUid()); }
+    // The source record of an import's preview row; empty when the key holds none.
+    const Dict& sourceRecord() const { return m_record->value(ItemKeys::sourceRecord()).toDict(); }
+
 private:
     const Record* m_record;
+};
+
+// An entry, read and written. The setters store the kind the class table gives
+// each key (an entered amount as a single-precision number).
+class ItemEdit : public ItemView {
+public:
+    explicit ItemEdit(Record& entry) : ItemView(entry), m_entry(&entry) {}
+
+    void setKind(qint32 v) { set(ItemKeys::kind(), Value::int32(v)); }
+    void setTitle(const QString& v) { set(ItemKeys::title(), Value::string(v)); }
+    void setNumber(const QString& v) { set(ItemKeys::number(), Value::string(v)); }
+    void setGroup(const QString& v) { set(ItemKeys::group(), Value::string(v)); }
+    void setAccount(const QString& v) { set(ItemKeys::account(), Value::string(v)); }
+    void setAccountNumber(const QString& v) { set(ItemKeys::accountNumber(), Value::string(v)); }
+    void setDate(Value date) { set(ItemKeys::date(), std::move(date)); }
+    void setReceipt(const QString& v) { set(ItemKeys::receipt(), Value::string(v)); }
+    void setHasVat(bool v) { set(ItemKeys::taxBool(), Value::boolean(v)); }
+    void setTaxTag(qint32 v) { set(ItemKeys::taxTag(), Value::int32(v)); }
+    void setTaxRate(float v) { set(ItemKeys::taxRate(), Value::float32(v)); }
+    void setVatAmount(float v) { set(ItemKeys::vatAmount(), Value::float32(v)); }
+    void setInputVat(float v) { set(ItemKeys::inputVat(), Value::float32(v)); }
+    void setOutputVat(float v) { set(ItemKeys::outputVat(), Value::float32(v)); }
+    void setGrossIncome(float v) { set(ItemKeys::grossIncome(), Value::float32(v)); }
+    void setNetIncome(float v) { set(ItemKeys::netIncome(), Value::float32(v)); }
+    void setGrossExpense(float v) { set(ItemKeys::grossExpense(), Value::float32(v)); }
+    void setNetExpense(float v) { set(ItemKeys::netExpense(), Value::float32(v)); }
+    void setAmount(float v) { set(ItemKeys::amount(), Value::float32(v)); }
+    void setGross(float v) { set(ItemKeys::gross(), Value::float32(v)); }
+    void setNet(float v) { set(ItemKeys::net(), Value::float32(v)); }
+    void setOpenGross(float v) { set(ItemKeys::openGross(), Value::float32(v)); }
+    void setOpenNet(float v) { set(ItemKeys::openNet(), Value::float32(v)); }
+    void setImage(const QString& name) { set(ItemKeys::image(), Value::image(name)); }
+    void setEnteredAmount(float v) { set(ItemKeys::enteredAmount(), Value::float32(v)); }
+    void setHasFile(bool v) { set(ItemKeys::hasFile(), Value::boolean(v)); }
+    void setFileTitle(const QString& v) { set(ItemKeys::fileTitle(), Value::string(v)); }
+    void setFilePath(const QString& v) { set(ItemKeys::filePath(), Value::string(v)); }
+    void setSourceRecord(Value v) { set(ItemKeys::sourceRecord(), std::move(v)); }
+
+private:
+    void set(const QString& key, Value v) { m_entry->setValue(key, std::move(v)); }
+    Record* m_entry;
 };
 
 // A tab, read.
@@ -134,6 +207,7 @@ public:
     float balance() const { return m_record->floatValue(ThelistKeys::balance()); }
     // The tab's entries; empty when the list is absent.
     const RecordList& entries() const { return m_record->records(ThelistKeys::entries()); }
+    QString comment() const { return m_record->text(ThelistKeys::comment()); }
 
 private:
     const Record* m_record;
@@ -165,9 +239,128 @@ public:
     QString yearText() const { return m_record->text(YearKeys::yearText()); }
     // The year's tabs; empty when the list is absent.
     const RecordList& tabs() const { return m_record->records(YearKeys::tabs()); }
+    QString comment() const { return m_record->text(YearKeys::comment()); }
 
 private:
     const Record* m_record;
+};
+
+// ---- Clients and their charts ----------------------------------------------
+// The client (`Client`), an account of its chart (`Account`), a category
+// (`Group`) and a file attached to a tab or a year (`File`).
+
+// The key path of a record's value under `key` ("properties.title"), for a list
+// column, a sort descriptor or a sum over a list.
+inline QString propertyPath(const QString& key)
+{
+    return QStringLiteral("properties.") + key;
+}
+
+// The keys and lists of a client.
+struct ClientKeys {
+    static QString company() { return QStringLiteral("company"); }
+    static QString taxNumber() { return QStringLiteral("taxNumber"); }
+    static QString elsterNumber() { return QStringLiteral("elsterNumber"); }
+    static QString currency() { return QStringLiteral("currency"); }
+    static QString taxationKind() { return QStringLiteral("taxationKind"); }
+    static QString datevConsultantNumber() { return QStringLiteral("datevConsultantNumber"); }
+    static QString datevClientNumber() { return QStringLiteral("datevClientNumber"); }
+    static QString years() { return QStringLiteral("theYears"); }
+    static QString groups() { return QStringLiteral("groups"); }
+    static QString accounts() { return QStringLiteral("accounts"); }
+    // The entry templates.
+    static QString templates() { return QStringLiteral("arrayOne"); }
+};
+
+// The keys of an account of the chart.
+struct AccountKeys {
+    static QString number() { return QStringLiteral("number"); }
+    static QString title() { return QStringLiteral("title"); }
+};
+
+// The keys of a category.
+struct GroupKeys {
+    static QString title() { return QStringLiteral("title"); }
+};
+
+// The keys of an attached file.
+struct FileKeys {
+    static QString title() { return QStringLiteral("fileTitle"); }
+    // The absolute path of the copy in the attachments folder.
+    static QString path() { return QStringLiteral("filePath"); }
+};
+
+// A client, read.
+class ClientView {
+public:
+    explicit ClientView(const Record& client) : m_record(&client) {}
+    const Record& record() const { return *m_record; }
+
+    QString company() const { return m_record->text(ClientKeys::company()); }
+    QString taxNumber() const { return m_record->text(ClientKeys::taxNumber()); }
+    QString elsterNumber() const { return m_record->text(ClientKeys::elsterNumber()); }
+    QString currency() const { return m_record->text(ClientKeys::currency()); }
+    qint32 taxationKind() const { return m_record->intValue(ClientKeys::taxationKind()); }
+    QString datevConsultantNumber() const { return m_record->text(ClientKeys::datevConsultantNumber()); }
+    QString datevClientNumber() const { return m_record->text(ClientKeys::datevClientNumber()); }
+    // The client's lists; empty when absent.
+    const RecordList& years() const { return m_record->records(ClientKeys::years()); }
+    const RecordList& groups() const { return m_record->records(ClientKeys::groups()); }
+    const RecordList& accounts() const { return m_record->records(ClientKeys::accounts()); }
+    const RecordList& templates() const { return m_record->records(ClientKeys::templates()); }
+
+private:
+    const Record* m_record;
+};
+
+// An account of the chart, read.
+class AccountView {
+public:
+    explicit AccountView(const Record& account) : m_record(&account) {}
+    const Record& record() const { return *m_record; }
+
+    QString number() const { return m_record->text(AccountKeys::number()); }
+    QString title() const { return m_record->text(AccountKeys::title()); }
+
+private:
+    const Record* m_record;
+};
+
+// A category, read.
+class GroupView {
+public:
+    explicit GroupView(const Record& group) : m_record(&group) {}
+    const Record& record() const { return *m_record; }
+
+    QString title() const { return m_record->text(GroupKeys::title()); }
+
+private:
+    const Record* m_record;
+};
+
+// An attached file, read.
+class FileView {
+public:
+    explicit FileView(const Record& file) : m_record(&file) {}
+    const Record& record() const { return *m_record; }
+
+    QString title() const { return m_record->text(FileKeys::title()); }
+    QString path() const { return m_record->text(FileKeys::path()); }
+
+private:
+    const Record* m_record;
+};
+
+// An attached file, read and written.
+class FileEdit : public FileView {
+public:
+    explicit FileEdit(Record& file) : FileView(file), m_file(&file) {}
+
+    void setTitle(const QString& v) { m_file->setValue(FileKeys::title(), Value::string(v)); }
+    void setPath(const QString& v) { m_file->setValue(FileKeys::path(), Value::string(v)); }
+
+private:
+    Record* m_file;
 };
 
 } // namespace selvano

@@ -1,5 +1,6 @@
 #include "reports/allentriessearch.h"
 
+#include "model/recordviews.h"
 #include "reports/customreport.h"
 
 namespace selvano {
@@ -19,10 +20,10 @@ QString searchFolded(const QString& text)
 
 const QStringList& searchedEntryKeys()
 {
-    static const QStringList keys = {QStringLiteral("title"),   QStringLiteral("misc1"),
-                                     QStringLiteral("number"),  QStringLiteral("group"),
-                                     QStringLiteral("account"), QStringLiteral("accountNumber"),
-                                     QStringLiteral("comment")};
+    static const QStringList keys = {ItemKeys::title(),   ItemKeys::receipt(),
+                                     ItemKeys::number(),  ItemKeys::group(),
+                                     ItemKeys::account(), ItemKeys::accountNumber(),
+                                     ItemKeys::comment()};
     return keys;
 }
 

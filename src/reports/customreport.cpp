@@ -1,6 +1,7 @@
 #include "reports/customreport.h"
 
 #include "export/entrylists.h"
+#include "model/recordviews.h"
 
 namespace selvano {
 
@@ -53,17 +54,17 @@ FilterPredicate customReportPredicate(const CustomReportFilter& filter)
     };
     QList<Condition> conditions;
     if (filter.filterAccount)
-        conditions.append({QStringLiteral("account"), foldedForComparison(filter.selectedAccount)});
+        conditions.append({ItemKeys::account(), foldedForComparison(filter.selectedAccount)});
     if (filter.filterCategory)
-        conditions.append({QStringLiteral("group"), foldedForComparison(filter.selectedCategory)});
+        conditions.append({ItemKeys::group(), foldedForComparison(filter.selectedCategory)});
     if (filter.filterCustom)
-        conditions.append({QStringLiteral("comment"), foldedForComparison(filter.searchString)});
+        conditions.append({ItemKeys::comment(), foldedForComparison(filter.searchString)});
     const std::optional<Date> begin = filter.beginDate;
     const std::optional<Date> end = filter.endDate;
     return [begin, end, conditions](const Record& entry) {
         if (!begin || !end)
             return false;
-        const std::optional<Date> date = entry.value(QStringLiteral("date")).toDate();
+        const std::optional<Date> date = ItemView(entry).date().toDate();
         if (!date || date->seconds < begin->seconds || date->seconds > end->seconds)
             return false;
         for (const Condition& c : conditions) {
@@ -91,7 +92,7 @@ std::optional<Date> earliestEntryDate(const RecordList& entries)
     for (const RecordPtr& e : entries) {
         if (!e)
             continue;
-        const std::optional<Date> d = e->value(QStringLiteral("date")).toDate();
+        const std::optional<Date> d = ItemView(*e).date().toDate();
         if (d && (!earliest || d->seconds < earliest->seconds))
             earliest = d;
     }
@@ -100,26 +101,19 @@ std::optional<Date> earliestEntryDate(const RecordList& entries)
 
 CustomReportTotals customReportTotals(const RecordList& entries)
 {
-    static const QString openWith = QStringLiteral("openWith");
-    static const QString openWithout = QStringLiteral("openWithout");
-    static const QString finalAmountWith = QStringLiteral("finalAmountWith");
-    static const QString incomeWith = QStringLiteral("incomeWith");
-    static const QString expenseWith = QStringLiteral("expenseWith");
-    static const QString incomeWithout = QStringLiteral("incomeWithout");
-    static const QString expenseWithout = QStringLiteral("expenseWithout");
-    static const QString finalAmountWithout = QStringLiteral("finalAmountWithout");
     CustomReportTotals t;
     for (const RecordPtr& e : entries) {
         if (!e)
             continue;
-        t.openGross += e->floatValue(openWith);
-        t.openNet += e->floatValue(openWithout);
-        t.gross += e->floatValue(finalAmountWith);
-        t.incomeGross += e->floatValue(incomeWith);
-        t.expenseGross += e->floatValue(expenseWith);
-        t.incomeNet += e->floatValue(incomeWithout);
-        t.expenseNet += e->floatValue(expenseWithout);
-        t.net += e->floatValue(finalAmountWithout);
+        const ItemView entry(*e);
+        t.openGross += entry.openGross();
+        t.openNet += entry.openNet();
+        t.gross += entry.gross();
+        t.incomeGross += entry.grossIncome();
+        t.expenseGross += entry.grossExpense();
+        t.incomeNet += entry.netIncome();
+        t.expenseNet += entry.netExpense();
+        t.net += entry.net();
     }
     return t;
 }

@@ -1,5 +1,6 @@
 #include "reports/customreportpage.h"
 
+#include "model/recordviews.h"
 #include "reports/customreport.h"
 #include "vat/numberformat.h"
 #include "vat/tabreport.h"
@@ -67,7 +68,7 @@ QDate localDay(const Date& date)
 
 double dateSeconds(const RecordPtr& e)
 {
-    const std::optional<Date> d = e ? e->value(QStringLiteral("date")).toDate() : std::nullopt;
+    const std::optional<Date> d = e ? ItemView(*e).date().toDate() : std::nullopt;
     return d ? d->seconds : -1e300; // no date: before every other
 }
 
@@ -108,20 +109,6 @@ private:
 
 QString Page::entryRows(const QString& border) const
 {
-    static const QString kDate = QStringLiteral("date");
-    static const QString kTitle = QStringLiteral("title");
-    static const QString kUnpaid = QStringLiteral("unpaidBool");
-    static const QString kNumber = QStringLiteral("number");
-    static const QString kReceipt = QStringLiteral("misc1");
-    static const QString kGroup = QStringLiteral("group");
-    static const QString kAccountNumber = QStringLiteral("accountNumber");
-    static const QString kAccount = QStringLiteral("account");
-    static const QString kTax = QStringLiteral("taxBool");
-    static const QString kRate = QStringLiteral("taxPerecent");
-    static const QString kNet = QStringLiteral("finalAmountWithout");
-    static const QString kGross = QStringLiteral("finalAmount");
-    static const QString kKind = QStringLiteral("kind");
-
     const QString company = label("prefsCompany");
     QString out = fillTemplate(
         kEntrySectionHead,
@@ -136,25 +123,26 @@ QString Page::entryRows(const QString& border) const
         if (!e)
             continue;
         ++number;
-        const bool unpaid = e->flag(kUnpaid);
-        QString description = htmlEscaped(e->text(kTitle));
+        const ItemView entry(*e);
+        const bool unpaid = entry.isUnpaid();
+        QString description = htmlEscaped(entry.title());
         if (unpaid)
             description = QStringLiteral("(Offener Posten)<br>") + description;
         QString net;
         QString rate;
-        if (e->flag(kTax)) {
-            net = formatAmount(double(e->floatValue(kNet)), AmountRule::Head, m_locale);
-            rate = formatRate(double(e->floatValue(kRate)), m_locale);
+        if (entry.hasVat()) {
+            net = formatAmount(double(entry.net()), AmountRule::Head, m_locale);
+            rate = formatRate(double(entry.taxRate()), m_locale);
         }
         const QString marker = unpaid ? QStringLiteral("!")
                                       : entryKindMarker(*e);
         out += fillTemplate(
             kEntryRow,
             {QString::number(number),
-             htmlEscaped(shortDateString(reportLocalDate(e->value(kDate)), m_locale)), description,
-             htmlEscaped(e->text(kNumber)), htmlEscaped(e->text(kReceipt)), htmlEscaped(e->text(kGroup)),
-             htmlEscaped(e->text(kAccountNumber)), htmlEscaped(e->text(kAccount)), net, rate,
-             formatAmount(double(e->floatValue(kGross)), AmountRule::Head, m_locale), marker});
+             htmlEscaped(shortDateString(reportLocalDate(entry.date()), m_locale)), description,
+             htmlEscaped(entry.number()), htmlEscaped(entry.receipt()), htmlEscaped(entry.group()),
+             htmlEscaped(entry.accountNumber()), htmlEscaped(entry.account()), net, rate,
+             formatAmount(double(entry.amount()), AmountRule::Head, m_locale), marker});
     }
     out += QString::fromUtf16(kEntryTableEnd);
     return out;

@@ -1,5 +1,6 @@
 #include "reports/overviewreport.h"
 
+#include "model/recordviews.h"
 #include "vat/tabreport.h"
 
 namespace selvano {
@@ -85,13 +86,13 @@ ReportPage Overview::build()
 
 void Overview::addTab(const Record& tab, QString& blocks)
 {
-    const RecordList& entries = tab.records(QStringLiteral("items"));
-    m_openGross += entrySum(entries, "openWith");
-    m_openNet += entrySum(entries, "openWithout");
-    const float inGross = entrySum(entries, "incomeWith");
-    const float inNet = entrySum(entries, "incomeWithout");
-    const float exGross = entrySum(entries, "expenseWith");
-    const float exNet = entrySum(entries, "expenseWithout");
+    const RecordList& entries = ThelistView(tab).entries();
+    m_openGross += entrySum(entries, ItemKeys::openGross());
+    m_openNet += entrySum(entries, ItemKeys::openNet());
+    const float inGross = entrySum(entries, ItemKeys::grossIncome());
+    const float inNet = entrySum(entries, ItemKeys::netIncome());
+    const float exGross = entrySum(entries, ItemKeys::grossExpense());
+    const float exNet = entrySum(entries, ItemKeys::netExpense());
     m_incomeGross += inGross;
     m_incomeNet += inNet;
     m_expenseGross += exGross;
@@ -99,7 +100,7 @@ void Overview::addTab(const Record& tab, QString& blocks)
 
     // Incomes are grouped from 1000 on and never when negative; expenses by their magnitude.
     const QString& cur = m_frame.currency();
-    blocks += fillTemplate(kTabHeading, {htmlEscaped(tab.text(QStringLiteral("title")))});
+    blocks += fillTemplate(kTabHeading, {htmlEscaped(ThelistView(tab).title())});
     blocks += fillTemplate(kTabSumTable,
                            {m_frame.border(), m_frame.label("locExpenses"), m_frame.label("locWithTaxes"),
                             m_frame.label("locExpenses"), m_frame.label("locWithoutTaxes"), m_frame.label("locProceeds"),

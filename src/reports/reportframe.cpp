@@ -1,6 +1,7 @@
 #include "reports/reportframe.h"
 
 #include "model/listcontroller.h"
+#include "model/recordviews.h"
 #include "vat/tabreport.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ RecordList entriesByDate(const RecordList& entries)
         if (e)
             sorted.append(e);
     auto dateKey = [](const RecordPtr& e) {
-        const auto d = e->value(QStringLiteral("date")).toDate();
+        const auto d = ItemView(*e).date().toDate();
         return d ? d->seconds : -std::numeric_limits<double>::infinity();
     };
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -71,9 +72,9 @@ RecordList entriesByDate(const RecordList& entries)
     return sorted;
 }
 
-float entrySum(const RecordList& entries, const char* key)
+float entrySum(const RecordList& entries, const QString& key)
 {
-    return float(sumOfKeyPath(entries, QStringLiteral("properties.") + QLatin1String(key)));
+    return float(sumOfKeyPath(entries, propertyPath(key)));
 }
 
 QString openItemsTable(const ReportFrame& frame, float openGross, float openNet)
@@ -102,22 +103,23 @@ AnnualEntryCells annualEntryCells(const ReportFrame& frame, const Record& entry,
         return htmlEscaped(unshortened ? text : shortenedForPrint(text, maxLength));
     };
     AnnualEntryCells c;
-    c.date = shortDateString(reportLocalDate(entry.value(QStringLiteral("date"))), frame.locale());
+    const ItemView view(entry);
+    c.date = shortDateString(reportLocalDate(view.date()), frame.locale());
     // The title is cut first, so the unpaid prefix never counts toward its length.
-    const bool unpaid = entry.flag(QStringLiteral("unpaidBool"));
-    c.description = shortened(entry.text(QStringLiteral("title")), 29);
+    const bool unpaid = view.isUnpaid();
+    c.description = shortened(view.title(), 29);
     if (unpaid)
         c.description = QStringLiteral("(Offener Posten)<br>") + c.description;
-    c.category = shortened(entry.text(QStringLiteral("group")), 32);
-    c.number = htmlEscaped(entry.text(QStringLiteral("number")));
-    c.misc1 = htmlEscaped(entry.text(QStringLiteral("misc1")));
-    c.accountNumber = htmlEscaped(entry.text(QStringLiteral("accountNumber")));
-    c.account = shortened(entry.text(QStringLiteral("account")), 32);
-    if (entry.flag(QStringLiteral("taxBool"))) {
-        c.net = frame.amount(entry.floatValue(QStringLiteral("finalAmountWithout")), AmountRule::Head);
-        c.rate = formatRate(entry.floatValue(QStringLiteral("taxPerecent")), frame.locale());
+    c.category = shortened(view.group(), 32);
+    c.number = htmlEscaped(view.number());
+    c.misc1 = htmlEscaped(view.receipt());
+    c.accountNumber = htmlEscaped(view.accountNumber());
+    c.account = shortened(view.account(), 32);
+    if (view.hasVat()) {
+        c.net = frame.amount(view.net(), AmountRule::Head);
+        c.rate = formatRate(view.taxRate(), frame.locale());
     }
-    c.gross = frame.amount(entry.floatValue(QStringLiteral("finalAmount")), AmountRule::Head);
+    c.gross = frame.amount(view.amount(), AmountRule::Head);
     c.mark = unpaid ? QStringLiteral("!") : entryKindMarker(entry);
     return c;
 }

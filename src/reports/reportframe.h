@@ -91,7 +91,7 @@ QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args)
 // entries without a date come first.
 RecordList entriesByDate(const RecordList& entries);
 // The sum of one amount key over entries, in single precision as the year adds it.
-float entrySum(const RecordList& entries, const char* key);
+float entrySum(const RecordList& entries, const QString& key);
 // The open items of the year (with "showUnpaidOption"): the gross and net
 // open sums in the decimal style with two fraction digits, right-aligned.
 QString openItemsTable(const ReportFrame& frame, float openGross, float openNet);

@@ -1,5 +1,6 @@
 #include "reports/reportswindowcontroller.h"
 
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -30,13 +31,13 @@ std::optional<QString> readUtf8(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-QStringList titlesOf(const RecordList& records)
+QStringList titlesOf(const RecordList& records, const QString& titleKey)
 {
     QStringList titles;
     for (const RecordPtr& r : records) {
         if (!r)
             continue;
-        const QString title = r->text(QStringLiteral("title"));
+        const QString title = r->text(titleKey);
         if (!title.isEmpty() && !titles.contains(title))
             titles.append(title);
     }
@@ -112,12 +113,12 @@ void ReportsWindowController::setArray(const RecordList& entries, const RecordLi
 
 QStringList ReportsWindowController::accountTitles() const
 {
-    return titlesOf(m_accounts);
+    return titlesOf(m_accounts, AccountKeys::title());
 }
 
 QStringList ReportsWindowController::categoryTitles() const
 {
-    return titlesOf(m_categories);
+    return titlesOf(m_categories, GroupKeys::title());
 }
 
 // ---- The filter ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "reports/searchwindow.h"
 
+#include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/localization.h"
 #include "reports/journalcontroller.h"
@@ -42,10 +43,10 @@ QString dateText(const Value& v)
     return d ? shortDateString(d->toDateTime().date(), QLocale()) : QString();
 }
 
-TableColumn column(const char* key, QString title, std::function<QString(const Value&)> format = {})
+TableColumn column(const QString& key, QString title, std::function<QString(const Value&)> format = {})
 {
     TableColumn c;
-    c.keyPath = QStringLiteral("properties.") + QString::fromLatin1(key);
+    c.keyPath = propertyPath(key);
     c.title = std::move(title);
     c.format = std::move(format);
     return c;
@@ -74,7 +75,9 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
     {
         const QString& keyPath = m_source->columns().at(left.column()).keyPath;
-        if (keyPath == QLatin1String("properties.date") || keyPath == QLatin1String("properties.finalAmount")) {
+        static const QString datePath = propertyPath(ItemKeys::date());
+        static const QString amountPath = propertyPath(ItemKeys::amount());
+        if (keyPath == datePath || keyPath == amountPath) {
             const RecordPtr a = m_source->recordAt(left.row());
             const RecordPtr b = m_source->recordAt(right.row());
             if (a && b)
@@ -96,20 +99,21 @@ SearchDetailSheet::SearchDetailSheet(JournalController* controller, const Locali
     setWindowTitle(loc(localizer, "Entry"));
     setWindowModality(Qt::WindowModal);
     auto* form = new QFormLayout;
-    const std::pair<const char*, const char*> rows[] = {
-        {"date", "Date"},         {"misc1", "Receipt number"}, {"title", "Description"},
-        {"number", "Invoice number"}, {"finalAmountWith", "Gross amount"}, {"finalAmountWithout", "Net amount"},
-        {"taxPerecent", "VAT rate"}, {"taxFee", "VAT"},          {"account", "Account"},
-        {"accountNumber", "Account number"}, {"group", "Category"}, {"parentTab", "Tab"},
-        {"parentYear", "Year"},   {"comment", "Comment"},      {"filePath", "Attached file"},
+    using K = ItemKeys;
+    const std::pair<QString, const char*> rows[] = {
+        {K::date(), "Date"},           {K::receipt(), "Receipt number"}, {K::title(), "Description"},
+        {K::number(), "Invoice number"}, {K::gross(), "Gross amount"},   {K::net(), "Net amount"},
+        {K::taxRate(), "VAT rate"},     {K::vatAmount(), "VAT"},         {K::account(), "Account"},
+        {K::accountNumber(), "Account number"}, {K::group(), "Category"}, {K::parentTab(), "Tab"},
+        {K::parentYear(), "Year"},      {K::comment(), "Comment"},       {K::filePath(), "Attached file"},
     };
     for (const auto& [key, label] : rows) {
         auto* field = new QLineEdit(this);
-        field->setObjectName(QStringLiteral("detail_") + QString::fromLatin1(key));
+        field->setObjectName(QStringLiteral("detail_") + key);
         field->setReadOnly(true);
         field->setMinimumWidth(320);
         form->addRow(loc(localizer, label), field);
-        m_fields.append({QString::fromLatin1(key), field});
+        m_fields.append({key, field});
     }
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(loc(localizer, "Close"), QDialogButtonBox::RejectRole);
@@ -128,11 +132,11 @@ void SearchDetailSheet::showEntry()
     for (const auto& [key, field] : m_fields) {
         const Value v = entry ? entry->value(key) : Value();
         QString text;
-        if (key == QLatin1String("date"))
+        if (key == ItemKeys::date())
             text = dateText(v);
-        else if (key.startsWith(QLatin1String("finalAmount")) || key == QLatin1String("taxFee"))
+        else if (key == ItemKeys::gross() || key == ItemKeys::net() || key == ItemKeys::vatAmount())
             text = amountText(v);
-        else if (key == QLatin1String("taxPerecent"))
+        else if (key == ItemKeys::taxRate())
             text = v.isNull() ? QString() : QLocale().toString(double(v.toFloat()), 'f', 2) + QStringLiteral(" %");
         else
             text = v.displayText();
@@ -158,10 +162,11 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
 
     m_model = new ArrangedObjectsTableModel(
         scratch,
-        {column("date", loc(localizer, "Date"), dateText), column("misc1", loc(localizer, "Receipt")),
-         column("title", loc(localizer, "Description")), rightAligned(column("finalAmount", loc(localizer, "Amount"), amountText)),
-         column("account", loc(localizer, "Account")), column("group", loc(localizer, "Category")),
-         column("parentTab", loc(localizer, "Tab")), column("parentYear", loc(localizer, "Year"))},
+        {column(ItemKeys::date(), loc(localizer, "Date"), dateText), column(ItemKeys::receipt(), loc(localizer, "Receipt")),
+         column(ItemKeys::title(), loc(localizer, "Description")),
+         rightAligned(column(ItemKeys::amount(), loc(localizer, "Amount"), amountText)),
+         column(ItemKeys::account(), loc(localizer, "Account")), column(ItemKeys::group(), loc(localizer, "Category")),
+         column(ItemKeys::parentTab(), loc(localizer, "Tab")), column(ItemKeys::parentYear(), loc(localizer, "Year"))},
         this);
     m_sorted = new SearchSortModel(m_model, this);
 

@@ -1,5 +1,6 @@
 #include "reports/taxableincomereport.h"
 
+#include "model/recordviews.h"
 #include "vat/tabreport.h"
 
 #include <QHash>
@@ -61,7 +62,7 @@ bool numberBefore(const QString& a, const QString& b)
 
 double dateKey(const Record& e)
 {
-    const auto d = e.value(QStringLiteral("date")).toDate();
+    const auto d = ItemView(e).date().toDate();
     return d ? d->seconds : -std::numeric_limits<double>::infinity();
 }
 
@@ -111,12 +112,12 @@ ReportPage TaxableIncome::build()
         if (!tab)
             continue;
         RecordList entries;
-        for (const RecordPtr& e : tab->records(QStringLiteral("items")))
+        for (const RecordPtr& e : ThelistView(*tab).entries())
             if (e)
                 entries.append(e);
         sortByDate(entries);
         for (const RecordPtr& e : entries) {
-            const QString number = e->text(QStringLiteral("accountNumber"));
+            const QString number = ItemView(*e).accountNumber();
             auto it = byNumber.find(number);
             if (it == byNumber.end()) {
                 it = byNumber.insert(number, {});
@@ -133,11 +134,11 @@ ReportPage TaxableIncome::build()
     for (const RecordPtr& account : m_in.accounts) {
         if (!account)
             continue;
-        const QString number = account->text(QStringLiteral("number"));
+        const QString number = AccountView(*account).number();
         auto it = byNumber.find(number);
         if (it == byNumber.end())
             continue;
-        addSection(htmlEscaped(number), htmlEscaped(account->text(QStringLiteral("title"))), *it);
+        addSection(htmlEscaped(number), htmlEscaped(AccountView(*account).title()), *it);
         byNumber.erase(it);
     }
 
@@ -152,7 +153,7 @@ ReportPage TaxableIncome::build()
         const RecordList& entries = byNumber.value(number);
         QString title;
         for (const RecordPtr& e : entries) {
-            title = e->text(QStringLiteral("account"));
+            title = ItemView(*e).account();
             if (!title.isEmpty())
                 break;
         }
@@ -187,11 +188,12 @@ void TaxableIncome::addSection(const QString& number, const QString& title, cons
     float gross = 0.0f, net = 0.0f;
     int n = 0;
     for (const RecordPtr& e : entries) {
-        m_openGross += e->floatValue(QStringLiteral("openWith"));
-        m_openNet += e->floatValue(QStringLiteral("openWithout"));
+        const ItemView entry(*e);
+        m_openGross += entry.openGross();
+        m_openNet += entry.openNet();
         m_body += row(*e, ++n);
-        gross += e->floatValue(QStringLiteral("finalAmount"));
-        net += e->floatValue(QStringLiteral("finalAmountWithout"));
+        gross += entry.amount();
+        net += entry.net();
     }
     m_body += QString::fromUtf16(kTableEnd);
     const QString& cur = m_frame.currency();

@@ -1,5 +1,6 @@
 #include "reports/taxesreport.h"
 
+#include "model/recordviews.h"
 #include "vat/tabreport.h"
 
 #include <array>
@@ -79,40 +80,42 @@ ReportPage Taxes::build()
 void Taxes::addTab(const Record& tab, QString& sections)
 {
     QString status;
-    if (tab.flag(QStringLiteral("taxBool"))) {
+    const ThelistView view(tab);
+    if (view.isFiled()) {
         Payments p;
-        p.payment = tab.floatValue(QStringLiteral("payment"));
-        p.additional = tab.floatValue(QStringLiteral("additionalPayment"));
-        p.refund = tab.floatValue(QStringLiteral("rePayment"));
-        p.balance = tab.floatValue(QStringLiteral("balance"));
+        p.payment = view.payment();
+        p.additional = view.additionalPayment();
+        p.refund = view.rePayment();
+        p.balance = view.balance();
         m_yearPayments.payment += p.payment;
         m_yearPayments.additional += p.additional;
         m_yearPayments.refund += p.refund;
         m_yearPayments.balance += p.balance;
         status = m_frame.label("locVATDeclaration") + u' ' + m_frame.label("locCreatedOn") + QStringLiteral(": ")
-                 + mediumDateString(reportLocalDate(tab.value(QStringLiteral("date"))), m_frame.locale())
+                 + mediumDateString(reportLocalDate(view.date()), m_frame.locale())
                  + paymentTable("9", "height: 56px; ", p);
     } else {
         status = m_frame.label("locVATDeclaration") + u' ' + m_frame.label("locNotCreatedYet");
     }
-    sections += fillTemplate(kTabHeading, {htmlEscaped(tab.text(QStringLiteral("title"))), status});
+    sections += fillTemplate(kTabHeading, {htmlEscaped(view.title()), status});
 
-    const RecordList entries = entriesByDate(tab.records(QStringLiteral("items")));
+    const RecordList entries = entriesByDate(view.entries());
     if (entries.isEmpty())
         return;
 
     // Only entries with VAT at one of the three rates count; the tax tag is the rate.
     Slots output = {}, input = {};
     for (const RecordPtr& e : entries) {
-        if (!e->flag(QStringLiteral("taxBool")))
+        const ItemView entry(*e);
+        if (!entry.hasVat())
             continue;
-        const int tag = e->intValue(QStringLiteral("taxTag"));
+        const int tag = entry.taxTag();
         if (tag < 1 || tag > 3)
             continue;
-        if (e->intValue(QStringLiteral("kind")) == 1)
-            input[size_t(tag - 1)] += e->floatValue(QStringLiteral("taxFeeGet"));
+        if (entry.kind() == 1)
+            input[size_t(tag - 1)] += entry.inputVat();
         else
-            output[size_t(tag - 1)] += e->floatValue(QStringLiteral("taxFeePay"));
+            output[size_t(tag - 1)] += entry.outputVat();
     }
     Slots balance;
     for (size_t i = 0; i < 3; ++i) {

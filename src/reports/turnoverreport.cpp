@@ -1,6 +1,7 @@
 #include "reports/turnoverreport.h"
 
 #include "model/listcontroller.h"
+#include "model/recordviews.h"
 #include "vat/tabreport.h"
 
 namespace selvano {
@@ -43,19 +44,19 @@ ReportPage buildTurnoverReport(const AnnualReportInput& input)
     for (const RecordPtr& tab : input.tabs) {
         if (!tab)
             continue;
-        const RecordList& entries = tab->records(QStringLiteral("items"));
-        openGross += entrySum(entries, "openWith");
-        openNet += entrySum(entries, "openWithout");
+        const RecordList& entries = ThelistView(*tab).entries();
+        openGross += entrySum(entries, ItemKeys::openGross());
+        openNet += entrySum(entries, ItemKeys::openNet());
         // Incomes are grouped from 1000 on and never when negative; expenses by their magnitude.
-        const float inGross = entrySum(entries, "incomeWith");
-        const float inNet = entrySum(entries, "incomeWithout");
-        const float exGross = entrySum(entries, "expenseWith");
-        const float exNet = entrySum(entries, "expenseWithout");
+        const float inGross = entrySum(entries, ItemKeys::grossIncome());
+        const float inNet = entrySum(entries, ItemKeys::netIncome());
+        const float exGross = entrySum(entries, ItemKeys::grossExpense());
+        const float exNet = entrySum(entries, ItemKeys::netExpense());
         incomeGross += inGross;
         incomeNet += inNet;
         expenseGross += exGross;
         expenseNet += exNet;
-        table += fillTemplate(kTabRow, {htmlEscaped(tab->text(QStringLiteral("title"))),
+        table += fillTemplate(kTabRow, {htmlEscaped(ThelistView(*tab).title()),
                                         frame.amount(exGross, AmountRule::Head), cur,
                                         frame.amount(exNet, AmountRule::Head), cur,
                                         frame.amount(inGross, AmountRule::Payments), cur,

@@ -1,6 +1,7 @@
 #include "reports/uebersicht.h"
 
 #include "model/listcontroller.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "vat/numberformat.h"
@@ -22,21 +23,19 @@ double share(double part, double total)
 
 UebersichtFigures uebersichtFigures(const RecordList& tabs)
 {
-    const QString incomeKey = QStringLiteral("incomeWithout");
-    const QString expenseKey = QStringLiteral("expenseWithout");
-    const QString dateKey = QStringLiteral("date");
     UebersichtFigures f;
     for (const RecordPtr& tab : tabs) {
         if (!tab)
             continue;
-        for (const RecordPtr& e : tab->records(QStringLiteral("items"))) {
+        for (const RecordPtr& e : ThelistView(*tab).entries()) {
             if (!e)
                 continue;
-            const double income = double(e->floatValue(incomeKey));
-            const double expense = double(e->floatValue(expenseKey));
+            const ItemView entry(*e);
+            const double income = double(entry.netIncome());
+            const double expense = double(entry.netExpense());
             f.income += income;
             f.expenses += expense;
-            const std::optional<Date> date = e->value(dateKey).toDate();
+            const std::optional<Date> date = entry.date().toDate();
             if (!date)
                 continue; // in the year's sums, in no month
             const int month = date->toDateTime().date().month();

@@ -6,6 +6,7 @@
 #include "export/rtfwriter.h"
 #include "export/workbook.h"
 #include "model/archivefiles.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/fileio.h"
 #include "platform/localization.h"
@@ -124,9 +125,9 @@ Status YearExport::writeDatev(const QString& path) const
     }
     // Every entry of every tab, tab by tab; the writer puts them in one date order.
     RecordList entries;
-    for (const RecordPtr& tab : year->records(QStringLiteral("thelists")))
+    for (const RecordPtr& tab : YearView(*year).tabs())
         if (tab)
-            entries += tab->records(QStringLiteral("items"));
+            entries += ThelistView(*tab).entries();
     return m_writers->writeDatevBatchForItems(entries, year, path);
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/listcontroller.h"
 #include "model/record.h"
+#include "model/recordviews.h"
 #include "platform/localization.h"
 
 #include <QAbstractItemModel>
@@ -16,9 +17,9 @@ bool EntrySearchView::matches(const Record& entry, const QString& text)
     const QString needle = text.trimmed();
     if (needle.isEmpty())
         return true;
-    static const char* const keys[] = {"title", "number", "misc1", "group", "account", "accountNumber", "comment"};
-    for (const char* k : keys)
-        if (entry.text(QString::fromLatin1(k)).contains(needle, Qt::CaseInsensitive))
+    const ItemView e(entry);
+    for (const QString& text : {e.title(), e.number(), e.receipt(), e.group(), e.account(), e.accountNumber(), e.comment()})
+        if (text.contains(needle, Qt::CaseInsensitive))
             return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "shell/interfacewindows.h"
 
+#include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/localization.h"
 #include "shell/preferenceswindow.h"
@@ -203,7 +204,7 @@ void QtInterfaceWindows::buildWelcomeWindow()
                 QList<TableColumn> columns;
                 for (qsizetype i = 0; i < keys.size(); ++i) {
                     TableColumn c;
-                    c.keyPath = QStringLiteral("properties.") + keys[i];
+                    c.keyPath = propertyPath(keys[i]);
                     c.title = titles.value(i);
                     c.editable = true;
                     columns << c;
@@ -222,11 +223,11 @@ void QtInterfaceWindows::buildWelcomeWindow()
             return std::make_pair(box, view);
         };
         auto [accountsBox, accounts] =
-            quickTable("accountsTableSetup", m_ctl.accountController, {QStringLiteral("number"), QStringLiteral("title")},
+            quickTable("accountsTableSetup", m_ctl.accountController, {AccountKeys::number(), AccountKeys::title()},
                        {text(QStringLiteral("Number")), text(QStringLiteral("Title"))}, "addAccountSetupButton",
                        text(QStringLiteral("Accounts")), &QtInterfaceWindows::addAccountSetupClicked);
         auto [groupsBox, groups] =
-            quickTable("groupsTableSetup", m_ctl.groupController, {QStringLiteral("title")},
+            quickTable("groupsTableSetup", m_ctl.groupController, {GroupKeys::title()},
                        {text(QStringLiteral("Title"))}, "addGroupSetupButton", text(QStringLiteral("Categories")),
                        &QtInterfaceWindows::addGroupSetupClicked);
         accounts->horizontalHeader()->resizeSection(0, 90);

@@ -2,6 +2,7 @@
 
 #include "editing/periodnames.h"
 
+#include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/images.h"
 #include "shell/preferenceswindow.h"
@@ -178,7 +179,7 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     // The entry's own image (its kind and VAT) beside its date.
     const auto iconRole = [images](const Record& r, int role) -> QVariant {
         if (role == Qt::DecorationRole && images)
-            return images->icon(r.value(QStringLiteral("image")).imageName());
+            return images->icon(ItemView(r).image().imageName());
         return {};
     };
     const TransformerContext context{images, nullptr};
@@ -222,31 +223,31 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     auto* left = new QSplitter(Qt::Vertical, leftPane);
     leftLayout->addWidget(left);
     left->setObjectName(QStringLiteral("simpleHorizontalSplitView"));
-    const QString open = QStringLiteral("properties.unpaidBool");
+    const QString open = propertyPath(ItemKeys::unpaid());
     const auto openColored = [&open](TableColumn c) { return bound(std::move(c), open, "OpenItemColorTransformer"); };
     m_years = makeTable(QStringLiteral("yearsTable"), m_ctl.yearController,
-                        {bound(column(QStringLiteral("properties.dateValue"), text("Year")), QStringLiteral("properties.image"),
+                        {bound(column(propertyPath(YearKeys::yearText()), text("Year")), propertyPath(YearKeys::image()),
                                "KvYearImageTransformer")},
                         context, left);
     m_lists = makeTable(QStringLiteral("listsTable"), m_ctl.listController,
-                        {bound(column(QStringLiteral("properties.title"), text("Tab")), QStringLiteral("properties.image"),
+                        {bound(column(propertyPath(ThelistKeys::title()), text("Tab")), propertyPath(ThelistKeys::image()),
                                "KvTabImageTransformer")},
                         context, left);
     left->addWidget(m_years);
     left->addWidget(m_lists);
     // Open entries in orange, a paper clip beside the description of an entry with an attached file,
     // amounts in red below zero and green otherwise.
-    TableColumn description = openColored(column(QStringLiteral("properties.title"), text("Description")));
-    description = bound(std::move(description), QStringLiteral("properties.filePath"), "KvIsAttachmentTransformer");
+    TableColumn description = openColored(column(propertyPath(ItemKeys::title()), text("Description")));
+    description = bound(std::move(description), propertyPath(ItemKeys::filePath()), "KvIsAttachmentTransformer");
     m_items = makeTable(QStringLiteral("itemsTable"), m_ctl.itemsController,
-                        {openColored(column(QStringLiteral("properties.date"), text("Date"), {}, iconRole)),
+                        {openColored(column(propertyPath(ItemKeys::date()), text("Date"), {}, iconRole)),
                          description,
-                         openColored(column(QStringLiteral("properties.number"), text("Number"))),
-                         openColored(column(QStringLiteral("properties.group"), text("Category"))),
-                         openColored(column(QStringLiteral("properties.account"), text("Account"))),
-                         openColored(column(QStringLiteral("properties.taxFee"), text("VAT"), amountText, rightAligned)),
-                         bound(column(QStringLiteral("properties.finalAmount"), text("Amount"), amountText, rightAligned),
-                               QStringLiteral("properties.finalAmount"), "KvFloatToColorTransformer")},
+                         openColored(column(propertyPath(ItemKeys::number()), text("Number"))),
+                         openColored(column(propertyPath(ItemKeys::group()), text("Category"))),
+                         openColored(column(propertyPath(ItemKeys::account()), text("Account"))),
+                         openColored(column(propertyPath(ItemKeys::vatAmount()), text("VAT"), amountText, rightAligned)),
+                         bound(column(propertyPath(ItemKeys::amount()), text("Amount"), amountText, rightAligned),
+                               propertyPath(ItemKeys::amount()), "KvFloatToColorTransformer")},
                         context, splitter);
     // Spare width goes to the description.
     m_items->horizontalHeader()->setStretchLastSection(false);
@@ -371,7 +372,7 @@ ZoTrackingViewSidebar* MainWindow::installTrackingView(SettingsStore* settings, 
 
 void MainWindow::updateMainSum()
 {
-    m_mainSum = sumOfKeyPath(m_ctl.itemsController->arrangedObjects(), QStringLiteral("properties.finalAmount"));
+    m_mainSum = sumOfKeyPath(m_ctl.itemsController->arrangedObjects(), propertyPath(ItemKeys::amount()));
     m_mainSumField->setText(QLocale().toString(m_mainSum, 'f', 2));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/preferenceswindow.h"
 
 #include "model/appdelegate.h"
+#include "model/recordviews.h"
 #include "model/tablemodel.h"
 #include "platform/alerts.h"
 #include "platform/images.h"
@@ -144,11 +145,11 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
     m_panes[Data] = buildDataPane();
     m_panes[Clients] = buildClientsPane();
     const SharedControllers& ctl = m_ctx.controllers;
-    m_groupsTable = makeTable("groupsTable", ctl.groupController, {QStringLiteral("title")}, {text("Title")}, {true});
+    m_groupsTable = makeTable("groupsTable", ctl.groupController, {GroupKeys::title()}, {text("Title")}, {true});
     m_panes[Categories] = buildListPane("Categories", "CategoriesPaneIntro", m_groupsTable, "addGroup", "removeGroup",
                                         ctl.groupController, nullptr);
     m_accountsTable = makeTable("accountsTable", ctl.accountController,
-                                {QStringLiteral("number"), QStringLiteral("title")},
+                                {AccountKeys::number(), AccountKeys::title()},
                                 {text("Number"), text("Account Title")}, {true, true});
     auto* charts = smallButton(text("Charts of Accounts"), QStringLiteral("chartsButton"), this);
     {
@@ -166,8 +167,8 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
     m_panes[Accounts] = buildListPane("Accounts", "AccountsPaneIntro", m_accountsTable, "addAccount", "removeAccount",
                                       ctl.accountController, charts);
     m_templateTable = makeTable("templateTable", ctl.templateController,
-                                {QStringLiteral("title"), QStringLiteral("group"), QStringLiteral("account"),
-                                 QStringLiteral("amount")},
+                                {ItemKeys::title(), ItemKeys::group(), ItemKeys::account(),
+                                 ItemKeys::enteredAmount()},
                                 {text("Description"), text("Category"), text("Account"), text("Amount")},
                                 {true, false, false, false});
     m_panes[Templates] = buildListPane("Templates", "TemplatesPaneIntro", m_templateTable, "addTemplate",
@@ -256,9 +257,9 @@ QStringList PreferencesWindow::commandNames()
 
 QStringList PreferencesWindow::clientKeys()
 {
-    return {QStringLiteral("company"),  QStringLiteral("taxNumber"),
-            QStringLiteral("elsterNumber"), QStringLiteral("currency"),
-            QStringLiteral("datevConsultantNumber"), QStringLiteral("datevClientNumber")};
+    using K = ClientKeys;
+    return {K::company(), K::taxNumber(), K::elsterNumber(), K::currency(), K::datevConsultantNumber(),
+            K::datevClientNumber()};
 }
 
 QAction* PreferencesWindow::makeCommand(const char* name, const QString& label)
@@ -513,7 +514,7 @@ QTableView* PreferencesWindow::makeTable(const char* name, ArrayController* cont
     QList<TableColumn> columns;
     for (int i = 0; i < keys.size(); ++i) {
         TableColumn c;
-        c.keyPath = QStringLiteral("properties.") + keys[i];
+        c.keyPath = propertyPath(keys[i]);
         c.title = titles.value(i);
         c.editable = editable.value(i);
         columns << c;
@@ -581,7 +582,7 @@ QWidget* PreferencesWindow::buildClientsPane()
     layout->addWidget(paneHeading(text("Clients"), pane));
     layout->addWidget(paneIntro(text("ClientsPaneIntro"), pane));
     ArrayController* clients = m_ctx.controllers.clientController;
-    m_clientsTable = makeTable("clientsTable", clients, {QStringLiteral("company")}, {text("Company")}, {false});
+    m_clientsTable = makeTable("clientsTable", clients, {ClientKeys::company()}, {text("Company")}, {false});
     m_clientsTable->setParent(pane);
     layout->addWidget(m_clientsTable, 1);
 
@@ -610,9 +611,9 @@ QWidget* PreferencesWindow::buildClientsPane()
     for (int i = 0; i < keys.size(); ++i) {
         auto* field = new QLineEdit(pane);
         const QString key = keys[i];
-        field->setObjectName(key == QStringLiteral("company") ? QStringLiteral("newClientField") : key + QStringLiteral("Field"));
+        field->setObjectName(key == ClientKeys::company() ? QStringLiteral("newClientField") : key + QStringLiteral("Field"));
         field->setEnabled(false);
-        if (key == QStringLiteral("currency"))
+        if (key == ClientKeys::currency())
             field->setMaximumWidth(100);
         auto* label = new QLabel(text(labels[i]), pane);
         label->setBuddy(field);
@@ -662,7 +663,7 @@ void PreferencesWindow::clientFieldEdited(const QString& key, const QString& val
     const qsizetype index = clients->arrangedIndexOf(client);
     if (index == kNotFound || client->text(key) == value)
         return;
-    clients->setValue(index, QStringLiteral("properties.") + key, Value::string(value));
+    clients->setValue(index, propertyPath(key), Value::string(value));
     // The settings the reports read follow the current client.
     if (m_ctx.delegate && clients->selectedObject() == client)
         m_ctx.delegate->changeCurrentClient();

@@ -15,6 +15,7 @@
 // choices, the quick-add rows, templates, the charts of accounts and removing
 // list rows. Their buttons trigger the action; the composition root connects
 // each action's triggered() to its feature, so one not connected does nothing.
+#include "model/recordviews.h"
 #include "model/sharedcontrollers.h"
 
 #include <QHash>
@@ -111,7 +112,7 @@ public:
     // elsterNumber, currency, datevConsultantNumber, datevClientNumber.
     QLineEdit* clientField(const QString& key) const { return m_clientFields.value(key); }
     static QStringList clientKeys();
-    QLineEdit* newClientField() const { return clientField(QStringLiteral("company")); }
+    QLineEdit* newClientField() const { return clientField(ClientKeys::company()); }
     // Focuses the company field with its text selected (after a new client).
     void focusNewClientField();
 

@@ -39,6 +39,7 @@ Value marker(KeyInfo::Kind kind)
     case KeyInfo::Kind::Int: return Value::int32(7);
     case KeyInfo::Kind::Flag: return Value::boolean(true);
     case KeyInfo::Kind::Text: return Value::string(QStringLiteral("marker"));
+    case KeyInfo::Kind::Image: return Value::image(QStringLiteral("marker"));
     default: return Value::date(Date{441763200.0});
     }
 }
@@ -86,6 +87,26 @@ std::vector<Accessor> accessors()
         {"balance", RT::Thelist, "balance", K::Float, [](const Record& r) { return f(ThelistView(r).balance()); }},
 
         {"yearText", RT::Year, "dateValue", K::Text, [](const Record& r) { return s(YearView(r).yearText()); }},
+
+        {"image", RT::Item, "image", K::Image, [](const Record& r) { return ItemView(r).image(); }},
+        {"filePath", RT::Item, "filePath", K::Text, [](const Record& r) { return s(ItemView(r).filePath()); }},
+        {"grandTotalUid", RT::Item, "misc3", K::Text, [](const Record& r) { return ItemView(r).grandTotalUid(); }},
+        {"tab comment", RT::Thelist, "comment", K::Text, [](const Record& r) { return s(ThelistView(r).comment()); }},
+        {"year comment", RT::Year, "comment", K::Text, [](const Record& r) { return s(YearView(r).comment()); }},
+
+        {"company", RT::Client, "company", K::Text, [](const Record& r) { return s(ClientView(r).company()); }},
+        {"taxNumber", RT::Client, "taxNumber", K::Text, [](const Record& r) { return s(ClientView(r).taxNumber()); }},
+        {"elsterNumber", RT::Client, "elsterNumber", K::Text, [](const Record& r) { return s(ClientView(r).elsterNumber()); }},
+        {"currency", RT::Client, "currency", K::Text, [](const Record& r) { return s(ClientView(r).currency()); }},
+        {"taxationKind", RT::Client, "taxationKind", K::Int, [](const Record& r) { return i(ClientView(r).taxationKind()); }},
+        {"datevConsultantNumber", RT::Client, "datevConsultantNumber", K::Text, [](const Record& r) { return s(ClientView(r).datevConsultantNumber()); }},
+        {"datevClientNumber", RT::Client, "datevClientNumber", K::Text, [](const Record& r) { return s(ClientView(r).datevClientNumber()); }},
+
+        {"account number", RT::Account, "number", K::Text, [](const Record& r) { return s(AccountView(r).number()); }},
+        {"account title", RT::Account, "title", K::Text, [](const Record& r) { return s(AccountView(r).title()); }},
+        {"category title", RT::Group, "title", K::Text, [](const Record& r) { return s(GroupView(r).title()); }},
+        {"file title", RT::File, "fileTitle", K::Text, [](const Record& r) { return s(FileView(r).title()); }},
+        {"file path", RT::File, "filePath", K::Text, [](const Record& r) { return s(FileView(r).path()); }},
     };
 }
 
@@ -154,4 +175,130 @@ TEST(RecordViews, TabSettersWriteTheirKeysAndTheListsAreTheClassLists)
     year->mutableRecords(QStringLiteral("thelists")).append(tab);
     ASSERT_EQ(YearView(*year).tabs().size(), 1);
     EXPECT_EQ(YearView(*year).tabs().first(), tab);
+}
+
+TEST(RecordViews, EntrySettersWriteTheirKeysWithTheKindOfTheClassTable)
+{
+    const RecordPtr entry = Record::create(RecordType::Item);
+    ItemEdit edit(*entry);
+    const Value day = Value::date(Date{441763200.0});
+    const Value source = Value::dict(Dict{});
+    struct Case { const char* key; std::function<void()> set; Value expected; };
+    const Case cases[] = {
+        {"kind", [&] { edit.setKind(1); }, Value::int32(1)},
+        {"title", [&] { edit.setTitle(QStringLiteral("Miete")); }, Value::string(QStringLiteral("Miete"))},
+        {"number", [&] { edit.setNumber(QStringLiteral("R-7")); }, Value::string(QStringLiteral("R-7"))},
+        {"group", [&] { edit.setGroup(QStringLiteral("Büro")); }, Value::string(QStringLiteral("Büro"))},
+        {"account", [&] { edit.setAccount(QStringLiteral("Porto")); }, Value::string(QStringLiteral("Porto"))},
+        {"accountNumber", [&] { edit.setAccountNumber(QStringLiteral("4910")); }, Value::string(QStringLiteral("4910"))},
+        {"date", [&] { edit.setDate(day); }, day},
+        {"misc1", [&] { edit.setReceipt(QStringLiteral("B12")); }, Value::string(QStringLiteral("B12"))},
+        {"taxBool", [&] { edit.setHasVat(true); }, Value::boolean(true)},
+        {"taxTag", [&] { edit.setTaxTag(2); }, Value::int32(2)},
+        {"taxPerecent", [&] { edit.setTaxRate(19.0f); }, Value::float32(19.0f)},
+        {"taxFee", [&] { edit.setVatAmount(1.5f); }, Value::float32(1.5f)},
+        {"taxFeeGet", [&] { edit.setInputVat(2.5f); }, Value::float32(2.5f)},
+        {"taxFeePay", [&] { edit.setOutputVat(3.5f); }, Value::float32(3.5f)},
+        {"incomeWith", [&] { edit.setGrossIncome(4.5f); }, Value::float32(4.5f)},
+        {"incomeWithout", [&] { edit.setNetIncome(5.5f); }, Value::float32(5.5f)},
+        {"expenseWith", [&] { edit.setGrossExpense(-6.5f); }, Value::float32(-6.5f)},
+        {"expenseWithout", [&] { edit.setNetExpense(-7.5f); }, Value::float32(-7.5f)},
+        {"finalAmount", [&] { edit.setAmount(8.5f); }, Value::float32(8.5f)},
+        {"finalAmountWith", [&] { edit.setGross(9.5f); }, Value::float32(9.5f)},
+        {"finalAmountWithout", [&] { edit.setNet(10.5f); }, Value::float32(10.5f)},
+        {"openWith", [&] { edit.setOpenGross(11.5f); }, Value::float32(11.5f)},
+        {"openWithout", [&] { edit.setOpenNet(12.5f); }, Value::float32(12.5f)},
+        {"image", [&] { edit.setImage(QStringLiteral("miniItemRedTax")); }, Value::image(QStringLiteral("miniItemRedTax"))},
+        {"amount", [&] { edit.setEnteredAmount(13.5f); }, Value::float32(13.5f)},
+        {"fileBool", [&] { edit.setHasFile(true); }, Value::boolean(true)},
+        {"fileTitle", [&] { edit.setFileTitle(QStringLiteral("GT Rechnung")); }, Value::string(QStringLiteral("GT Rechnung"))},
+        {"filePath", [&] { edit.setFilePath(QStringLiteral("/tmp/a.pdf")); }, Value::string(QStringLiteral("/tmp/a.pdf"))},
+        {"misc6", [&] { edit.setSourceRecord(source); }, source},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        ASSERT_NE(keyOf(RecordType::Item, key), nullptr);
+        c.set();
+        EXPECT_TRUE(entry->value(key) == c.expected);
+    }
+    // The entry's other keys kept their defaults: each setter wrote its own key only.
+    EXPECT_EQ(ItemView(*entry).comment(), QString());
+    EXPECT_EQ(ItemView(*entry).customDatevKey(), QString());
+}
+
+TEST(RecordViews, TheEnteredAmountAndTheSourceRecordReadWhatTheImportsAndTheUserLeaveThere)
+{
+    // The entered amount is text at creation and a number once code sets it.
+    const RecordPtr entry = Record::create(RecordType::Item);
+    EXPECT_EQ(ItemView(*entry).enteredAmount(), 0.0f);
+    entry->setValue(QStringLiteral("amount"), Value::string(QStringLiteral("12.5")));
+    EXPECT_EQ(ItemView(*entry).enteredAmount(), 12.5f);
+    entry->setValue(QStringLiteral("amount"), Value::float32(7.25f));
+    EXPECT_EQ(ItemView(*entry).enteredAmount(), 7.25f);
+    entry->setValue(QStringLiteral("amount"), Value::real(3.5));
+    EXPECT_EQ(ItemView(*entry).enteredAmount(), 3.5f);
+
+    // The source record is a dictionary in a preview row, empty text elsewhere.
+    EXPECT_TRUE(ItemView(*entry).sourceRecord().isEmpty());
+    Dict invoice;
+    invoice.set(QStringLiteral("due"), Value::date(Date{441763200.0}));
+    entry->setValue(QStringLiteral("misc6"), Value::dict(invoice));
+    EXPECT_TRUE(ItemView(*entry).sourceRecord().value(QStringLiteral("due")) == Value::date(Date{441763200.0}));
+    ItemEdit(*entry).setSourceRecord(Value::string(QString()));
+    EXPECT_TRUE(ItemView(*entry).sourceRecord().isEmpty());
+}
+
+TEST(RecordViews, ClientAndChartKeysAreTheClassTablesKeysAndLists)
+{
+    // Keys that code binds by name (list columns, key paths) are keys of their class.
+    struct Case { RecordType type; QString key; };
+    const Case keys[] = {
+        {RecordType::Item, ItemKeys::parentTab()},   {RecordType::Item, ItemKeys::parentYear()},
+        {RecordType::Item, ItemKeys::hasFile()},     {RecordType::Item, ItemKeys::fileTitle()},
+        {RecordType::Item, ItemKeys::sourceRecord()}, {RecordType::Item, ItemKeys::enteredAmount()},
+        {RecordType::Thelist, ThelistKeys::image()}, {RecordType::Year, YearKeys::image()},
+        {RecordType::Client, ClientKeys::company()}, {RecordType::Account, AccountKeys::number()},
+        {RecordType::Group, GroupKeys::title()},     {RecordType::File, FileKeys::path()},
+    };
+    for (const Case& c : keys) {
+        SCOPED_TRACE(c.key.toStdString());
+        EXPECT_NE(keyOf(c.type, c.key), nullptr);
+    }
+    EXPECT_GE(RecordClass::of(RecordType::Thelist).listIndex(ThelistKeys::files()), 0);
+    EXPECT_GE(RecordClass::of(RecordType::Year).listIndex(YearKeys::files()), 0);
+    // One files controller serves the tab and the year window: the two lists share their name.
+    EXPECT_EQ(ThelistKeys::files(), YearKeys::files());
+    for (const QString& list : {ClientKeys::years(), ClientKeys::groups(), ClientKeys::accounts(), ClientKeys::templates()})
+        EXPECT_GE(RecordClass::of(RecordType::Client).listIndex(list), 0) << list.toStdString();
+
+    const RecordPtr client = Record::create(RecordType::Client);
+    const RecordPtr year = Record::create(RecordType::Year);
+    const RecordPtr account = Record::create(RecordType::Account);
+    const RecordPtr group = Record::create(RecordType::Group);
+    const RecordPtr templ = Record::create(RecordType::Item);
+    client->mutableRecords(QStringLiteral("theYears")).append(year);
+    client->mutableRecords(QStringLiteral("accounts")).append(account);
+    client->mutableRecords(QStringLiteral("groups")).append(group);
+    client->mutableRecords(QStringLiteral("arrayOne")).append(templ);
+    const ClientView view(*client);
+    ASSERT_EQ(view.years().size(), 1);
+    EXPECT_EQ(view.years().first(), year);
+    ASSERT_EQ(view.accounts().size(), 1);
+    EXPECT_EQ(view.accounts().first(), account);
+    ASSERT_EQ(view.groups().size(), 1);
+    EXPECT_EQ(view.groups().first(), group);
+    ASSERT_EQ(view.templates().size(), 1);
+    EXPECT_EQ(view.templates().first(), templ);
+
+    const RecordPtr file = Record::create(RecordType::File);
+    FileEdit edit(*file);
+    edit.setPath(QStringLiteral("/tmp/Beleg.pdf"));
+    edit.setTitle(QStringLiteral("Beleg"));
+    EXPECT_TRUE(file->value(QStringLiteral("filePath")) == Value::string(QStringLiteral("/tmp/Beleg.pdf")));
+    EXPECT_TRUE(file->value(QStringLiteral("fileTitle")) == Value::string(QStringLiteral("Beleg")));
+
+    // A key path reaches the value a view reads.
+    ItemEdit(*templ).setTitle(QStringLiteral("Porto"));
+    EXPECT_TRUE(templ->valueForKeyPath(propertyPath(ItemKeys::title())) == Value::string(QStringLiteral("Porto")));
 }
