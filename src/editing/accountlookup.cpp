@@ -50,11 +50,11 @@ void AccountLookup::refreshAccountPopUp()
 // the title, and the number field the number when asked to.
 void AccountLookup::writeAccount(const RecordPtr& e, const Record& account, bool showNumber)
 {
-    e->setValue(ItemKeys::account(), Value::string(account.text(key("title"))));
-    e->setValue(ItemKeys::accountNumber(), Value::string(account.text(key("number"))));
-    m_entries.setAccountPopUpText(account.text(key("title")));
+    ItemEdit(*e).setAccount(AccountView(account).title());
+    ItemEdit(*e).setAccountNumber(AccountView(account).number());
+    m_entries.setAccountPopUpText(AccountView(account).title());
     if (showNumber)
-        m_entries.setAccountFieldText(account.text(key("number")));
+        m_entries.setAccountFieldText(AccountView(account).number());
     m_entries.entryList()->objectDidChange(e);
 }
 
@@ -78,7 +78,7 @@ void AccountLookup::validateAccountFieldVoid()
     if (typed.isEmpty() || !e || !m_accounts)
         return;
     m_entries.setAccountIndicator(true);
-    if (const RecordPtr account = firstAccountWith(*m_accounts, key("number"), typed)) {
+    if (const RecordPtr account = firstAccountWith(*m_accounts, AccountKeys::number(), typed)) {
         emit accountNumberAccepted(); // the focus moves on to the invoice number
         writeAccount(e, *account, false);
     } else {
@@ -98,7 +98,7 @@ void AccountLookup::chooseAccountTitle(const QString& title)
         m_entries.notifyItemWindowChanged();
         return;
     }
-    e->setValue(ItemKeys::account(), Value::string(title));
+    ItemEdit(*e).setAccount(title);
     m_entries.setAccountPopUpText(title);
     m_entries.entryList()->objectDidChange(e);
     validateAccountTitle();
@@ -120,7 +120,7 @@ void AccountLookup::validateAccountPopUpVoid()
         return;
     m_entries.setAccountIndicator(true);
     // The popup shows the entry's account title; no message when no account has it.
-    if (const RecordPtr account = firstAccountWith(*m_accounts, key("title"), m_entries.itemWindow().accountPopUp.text))
+    if (const RecordPtr account = firstAccountWith(*m_accounts, AccountKeys::title(), m_entries.itemWindow().accountPopUp.text))
         writeAccount(e, *account, true);
     m_entries.setAccountIndicator(false);
 }

@@ -95,7 +95,7 @@ void AmountCalculator::splitAction()
             return;
         const float percent = splitPercent(s.integerValue(key("selectedSplitIndex")),
                                            s.floatValue(key("customSplitValue")));
-        amount = partOfAmount(e->value(QStringLiteral("amount")).toFloat(), percent);
+        amount = partOfAmount(e->value(ItemKeys::enteredAmount()).toFloat(), percent);
     } else {
         const ItemView entry(*e);
         const int tag = entry.taxTag();
@@ -134,7 +134,7 @@ void AmountCalculator::splitAction()
     if (amount == 0.0f)
         amount = 0.0f; // never a negative zero
 
-    e->setValue(QStringLiteral("amount"), Value::float32(amount));
+    ItemEdit(*e).setEnteredAmount(amount);
     // The amount field shows the new amount at once: the arithmetic reads it from there.
     m_entries.showAmountOf(e);
     if (ArrayController* list = m_entries.entryList())

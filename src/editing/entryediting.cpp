@@ -118,7 +118,7 @@ void EntryEditing::awakeEntryEditor()
         return;
     m_awake = true;
     ArrayController* items = m_lists.entries;
-    items->setSortDescriptors({{QStringLiteral("properties.") + ItemKeys::date(), true}});
+    items->setSortDescriptors({{propertyPath(ItemKeys::date()), true}});
     connect(items, &ArrayController::selectionChanged, this, &EntryEditing::itemsSelectionDidChange);
     connect(items, &ArrayController::objectChanged, this, &EntryEditing::itemsObjectDidChange);
     itemsSelectionDidChange();
@@ -186,7 +186,7 @@ void EntryEditing::loadSumField(const RecordPtr& e)
     const QLocale locale = amountLocale();
     f.edited = false;
     m_sumFieldEntry = e;
-    const Value v = e ? e->value(key("amount")) : Value();
+    const Value v = e ? e->value(ItemKeys::enteredAmount()) : Value();
     m_sumFieldLoadedValue = v;
     if (v.isNull() || (v.isString() && v.toString().trimmed().isEmpty())) {
         f.text.clear();
@@ -205,7 +205,7 @@ void EntryEditing::syncSumFieldWithEntry()
         return;
     }
     const RecordPtr e = selectedEntry();
-    if (e != m_sumFieldEntry.lock() || (e && e->value(key("amount")) != m_sumFieldLoadedValue))
+    if (e != m_sumFieldEntry.lock() || (e && e->value(ItemKeys::enteredAmount()) != m_sumFieldLoadedValue))
         loadSumField(e);
 }
 
@@ -233,7 +233,7 @@ bool EntryEditing::commitSumField(bool reportInvalid)
     f.number = number;
     f.text = number ? amountFieldText(*number, locale) : QString();
     if (const RecordPtr e = m_sumFieldEntry.lock()) {
-        e->setValue(key("amount"), stored);
+        e->setValue(ItemKeys::enteredAmount(), stored);
         m_sumFieldLoadedValue = stored;
         m_lists.entries->objectDidChange(e);
     }
@@ -341,7 +341,7 @@ void EntryEditing::itemsObjectDidChange(qsizetype arrangedIndex)
     const RecordPtr e = m_lists.entries->arrangedObjectAt(arrangedIndex);
     if (!e || e != selectedEntry() || m_itemWindow.sumField.edited)
         return;
-    if (e != m_sumFieldEntry.lock() || e->value(key("amount")) != m_sumFieldLoadedValue) {
+    if (e != m_sumFieldEntry.lock() || e->value(ItemKeys::enteredAmount()) != m_sumFieldLoadedValue) {
         loadSumField(e);
         emit itemWindowChanged();
     }
@@ -400,9 +400,9 @@ void EntryEditing::applyNewEntrySettings(Record& e)
     SettingsStore& s = *m_s.settings;
     const RecordPtr tab = currentTab();
     const RecordPtr year = m_lists.years ? m_lists.years->selectedObject() : nullptr;
-    e.setValue(key("parentTab"), Value::string(tab ? tab->value(ThelistKeys::title()).displayText() : QString()));
-    e.setValue(key("parentYear"), Value::string(year ? year->value(YearKeys::yearText()).displayText() : QString()));
-    e.setValue(key("UUID"), Value::string(QString::number(qint64(std::floor(Date::now().unixSeconds())))));
+    e.setValue(ItemKeys::parentTab(), Value::string(tab ? tab->value(ThelistKeys::title()).displayText() : QString()));
+    e.setValue(ItemKeys::parentYear(), Value::string(year ? year->value(YearKeys::yearText()).displayText() : QString()));
+    e.setValue(ItemKeys::uuid(), Value::string(QString::number(qint64(std::floor(Date::now().unixSeconds())))));
 
     if (s.boolValue(key("prefsAlwaysRememberLastSettings"))) {
         const std::pair<QString, const char*> remembered[] = {{ItemKeys::group(), "itemRememberGroup"},
@@ -412,27 +412,27 @@ void EntryEditing::applyNewEntrySettings(Record& e)
             if (s.contains(key(settingsKey)))
                 e.setValue(entryKey, s.value(key(settingsKey)));
         if (s.boolValue(key("itemRememberTaxBool")))
-            e.setValue(ItemKeys::taxBool(), Value::boolean(true));
+            ItemEdit(e).setHasVat(true);
         if (const qint64 tag = s.integerValue(key("itemRememberTaxTag")); tag != 0)
-            e.setValue(ItemKeys::taxTag(), Value::int32(qint32(tag)));
+            ItemEdit(e).setTaxTag(qint32(tag));
         if (const qint64 kind = s.integerValue(key("itemRememberKind")); kind != 0)
-            e.setValue(ItemKeys::kind(), Value::int32(qint32(kind)));
+            ItemEdit(e).setKind(qint32(kind));
         if (const auto date = s.dateValue(key("rememberDate")))
-            e.setValue(ItemKeys::date(), Value::date(*date));
+            ItemEdit(e).setDate(Value::date(*date));
     } else {
         if (s.boolValue(key("setSelvanosteuerAutomatically")))
-            e.setValue(ItemKeys::taxBool(), Value::boolean(true));
+            ItemEdit(e).setHasVat(true);
         if (s.boolValue(key("setTaxAutomatically")))
-            e.setValue(ItemKeys::taxTag(), Value::int32(1));
+            ItemEdit(e).setTaxTag(1);
     }
 
     if (s.boolValue(key("prefsRememberDate"))) {
         if (const auto date = s.dateValue(key("rememberDate"))) {
             if (m_s.log)
                 m_s.log->line(QStringLiteral("shouldSetRememberDate!"));
-            e.setValue(ItemKeys::date(), Value::date(*date));
+            ItemEdit(e).setDate(Value::date(*date));
         } else {
-            e.setValue(ItemKeys::date(), Value::now());
+            ItemEdit(e).setDate(Value::now());
         }
     }
 }
@@ -572,7 +572,7 @@ void EntryEditing::editItem()
     syncSumFieldWithEntry();
     raiseItemWindow(ItemWindowMode::EditEntry);
     if (warned)
-        s.setBool(key("allowCashBook"), e->text(key("misc9")).size() < 4);
+        s.setBool(key("allowCashBook"), ItemView(*e).cashBookMark().size() < 4);
     else if (s.boolValue(key("prefsAlwaysShowItemHelpDawer")))
         setItemHelpDrawerOpen(true);
     showKindOf(*e);

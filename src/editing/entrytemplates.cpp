@@ -3,6 +3,7 @@
 
 #include "editing/chartlookup.h"
 #include "model/archive.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 
@@ -58,7 +59,7 @@ void EntryTemplates::quickAdd(QuickAddTable table)
         return;
     }
     if (table == QuickAddTable::Templates) {
-        r->setValue(key("UUID"), Value::string(uuidForNow()));
+        r->setValue(ItemKeys::uuid(), Value::string(uuidForNow()));
         list->objectDidChange(r);
     }
     editNewRow(table, r);
@@ -79,7 +80,7 @@ void EntryTemplates::makeTemplateFromItem()
         m_s.alerts->beep();
         return;
     }
-    t->setValue(key("UUID"), Value::string(uuidForNow()));
+    t->setValue(ItemKeys::uuid(), Value::string(uuidForNow()));
     // A key the entry lacks (an entry from an older file) keeps the template's default.
     copyPresentKeys(*e, *t, templateKeys());
     templates->objectDidChange(t);

@@ -18,8 +18,8 @@ bool isChoice(const QString& title)
 }
 
 // The key paths the popups show and set, through the list controllers.
-QString yearTextPath() { return QStringLiteral("properties.") + YearKeys::yearText(); }
-QString tabTitlePath() { return QStringLiteral("properties.") + ThelistKeys::title(); }
+QString yearTextPath() { return propertyPath(YearKeys::yearText()); }
+QString tabTitlePath() { return propertyPath(ThelistKeys::title()); }
 
 } // namespace
 

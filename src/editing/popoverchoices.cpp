@@ -10,12 +10,6 @@
 
 namespace selvano {
 
-namespace {
-
-QString key(const char* k) { return QString::fromUtf8(k); }
-
-} // namespace
-
 PopoverChoices::PopoverChoices(const Services& services, EntryEditing& entries, AccountLookup& lookup,
                                const Lists& lists, QObject* parent)
     : QObject(parent), m_s(services), m_entries(entries), m_lookup(lookup), m_lists(lists)
@@ -38,7 +32,7 @@ void PopoverChoices::selectGroupSearchSheet()
         m_s.alerts->beep();
         return;
     }
-    e->setValue(ItemKeys::group(), Value::string(group->text(key("title"))));
+    ItemEdit(*e).setGroup(GroupView(*group).title());
     m_entries.entryList()->objectDidChange(e);
     groups->setFilterPredicate({});
 }
@@ -57,8 +51,8 @@ void PopoverChoices::selectAccountSearchSheet()
         m_s.alerts->beep();
         return;
     }
-    e->setValue(ItemKeys::account(), Value::string(account->text(key("title"))));
-    m_entries.setAccountPopUpText(account->text(key("title")));
+    ItemEdit(*e).setAccount(AccountView(*account).title());
+    m_entries.setAccountPopUpText(AccountView(*account).title());
     m_entries.entryList()->objectDidChange(e);
     accounts->setFilterPredicate({});
     // The popup now shows the chosen title; the lookup by title completes the number.
@@ -81,10 +75,10 @@ void PopoverChoices::selectTemplateSearchSheet()
     }
     const RecordPtr tab = m_entries.currentTab();
     const RecordPtr year = m_lists.years ? m_lists.years->selectedObject() : nullptr;
-    e->setValue(QStringLiteral("parentTab"), Value::string(tab ? tab->value(ThelistKeys::title()).displayText() : QString()));
-    e->setValue(QStringLiteral("parentYear"),
+    e->setValue(ItemKeys::parentTab(), Value::string(tab ? tab->value(ThelistKeys::title()).displayText() : QString()));
+    e->setValue(ItemKeys::parentYear(),
                 Value::string(year ? year->value(YearKeys::yearText()).displayText() : QString()));
-    e->setValue(QStringLiteral("UUID"), Value::string(uuidForNow()));
+    e->setValue(ItemKeys::uuid(), Value::string(uuidForNow()));
     // Date, invoice number, comment, the open-item flag, the attachment and the
     // marks stay; a key the template lacks leaves the entry's value.
     copyPresentKeys(*t, *e, templateKeys());
@@ -111,7 +105,7 @@ void PopoverChoices::setToday()
         m_s.alerts->beep();
         return;
     }
-    e->setValue(ItemKeys::date(), Value::now());
+    ItemEdit(*e).setDate(Value::now());
     m_entries.entryList()->objectDidChange(e);
     m_s.notifications->post(CLOSEMULTIPOPOVERNF);
 }

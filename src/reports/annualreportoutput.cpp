@@ -64,7 +64,7 @@ void AnnualReportOutput::awakeFromNib()
 {
     // The search and the taxable-income report rely on this order.
     if (m_ctl.tempItemsController)
-        m_ctl.tempItemsController->setSortDescriptors({{QStringLiteral("properties.") + ItemKeys::date(), true}});
+        m_ctl.tempItemsController->setSortDescriptors({{propertyPath(ItemKeys::date()), true}});
 }
 
 // ---- Helpers -------------------------------------------------------------------------

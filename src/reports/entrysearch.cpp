@@ -1,6 +1,7 @@
 // The search over every entry of the client (reports/entrysearch.h).
 #include "reports/entrysearch.h"
 
+#include "model/recordviews.h"
 #include "reports/allentriessearch.h"
 #include "reports/customreport.h"
 
@@ -109,7 +110,7 @@ RecordPtr EntrySearch::searchScratchSelection() const
 QString EntrySearch::selectedFilePath() const
 {
     const RecordPtr entry = searchScratchSelection();
-    return entry ? entry->text(QStringLiteral("filePath")) : QString();
+    return entry ? ItemView(*entry).filePath() : QString();
 }
 
 void EntrySearch::revealFile()

@@ -92,7 +92,7 @@ QStringList attachedFilePaths(const Record& year)
         std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [date, e] : entries) {
             (void)date;
-            const QString path = e->text(QStringLiteral("filePath"));
+            const QString path = ItemView(*e).filePath();
             if (path.size() > 3)
                 paths << path;
         }
