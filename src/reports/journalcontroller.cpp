@@ -20,10 +20,7 @@ JournalController::JournalController(const Services& services, const SharedContr
     connect(m_search, &EntrySearch::searchStateChanged, this, &JournalController::searchStateChanged);
 }
 
-// The tax-adviser folder goes before the output it uses: a copy of attached files still running is stopped.
-JournalController::~JournalController()
-{
-    delete m_taxAdviser;
-}
+// The features go with this object; the tax-adviser folder stops a copy of attached files still running.
+JournalController::~JournalController() = default;
 
 } // namespace selvano
