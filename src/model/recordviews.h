@@ -62,6 +62,8 @@ struct ItemKeys {
     static QString grandTotalUid() { return QStringLiteral("misc3"); }
     // In an import's preview row: the source record of the hand-over file.
     static QString sourceRecord() { return QStringLiteral("misc6"); }
+    // The identifier of an entry or template: whole seconds since 1970 as text.
+    static QString uuid() { return QStringLiteral("UUID"); }
     // "isKassenbuch" once the entry was copied into a cash book; four or more characters count as set.
     static QString cashBookMark() { return QStringLiteral("misc9"); }
     // "isInventory" once an inventory item was made from the entry; four or more characters count as set.
@@ -150,6 +152,7 @@ public:
     const Value& grandTotalUid() const { return m_record->value(ItemKeys::grandTotalUid()); }
     // The source record of an import's preview row; empty when the key holds none.
     const Dict& sourceRecord() const { return m_record->value(ItemKeys::sourceRecord()).toDict(); }
+    QString uuid() const { return m_record->text(ItemKeys::uuid()); }
     QString cashBookMark() const { return m_record->text(ItemKeys::cashBookMark()); }
     QString inventoryMark() const { return m_record->text(ItemKeys::inventoryMark()); }
     QString depreciationMark() const { return m_record->text(ItemKeys::depreciationMark()); }

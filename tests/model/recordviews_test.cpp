@@ -91,6 +91,8 @@ std::vector<Accessor> accessors()
         {"image", RT::Item, "image", K::Image, [](const Record& r) { return ItemView(r).image(); }},
         {"filePath", RT::Item, "filePath", K::Text, [](const Record& r) { return s(ItemView(r).filePath()); }},
         {"grandTotalUid", RT::Item, "misc3", K::Text, [](const Record& r) { return ItemView(r).grandTotalUid(); }},
+        {"uuid", RT::Item, "UUID", K::Text, [](const Record& r) { return s(ItemView(r).uuid()); }},
+        {"cashBookMark", RT::Item, "misc9", K::Text, [](const Record& r) { return s(ItemView(r).cashBookMark()); }},
         {"tab comment", RT::Thelist, "comment", K::Text, [](const Record& r) { return s(ThelistView(r).comment()); }},
         {"year comment", RT::Year, "comment", K::Text, [](const Record& r) { return s(YearView(r).comment()); }},
 

@@ -1,9 +1,10 @@
-// Years and tabs: adding, editing, closing and deleting them with their two
-// windows, the year and tab steps of the first-steps guide, and the period
-// figures of the selected tab.
-#include "editing/addcontroller.h"
+// Years and tabs (editing/periods.h).
+#include "editing/periods.h"
+
+#include "model/recordviews.h"
 
 #include "platform/alerts.h"
+#include "platform/localization.h"
 #include "platform/settings.h"
 
 namespace selvano {
@@ -16,14 +17,38 @@ bool isChoice(const QString& title)
     return title.size() >= 2;
 }
 
-const QString kDateValue = QStringLiteral("properties.dateValue");
-const QString kTitle = QStringLiteral("properties.title");
+// The key paths the popups show and set, through the list controllers.
+QString yearTextPath() { return propertyPath(YearKeys::yearText()); }
+QString tabTitlePath() { return propertyPath(ThelistKeys::title()); }
 
 } // namespace
 
+Periods::Periods(const Services& services, ArrayController* years, ArrayController* tabs, QObject* parent)
+    : QObject(parent), m_s(services), m_years(years), m_tabs(tabs)
+{
+}
+
+Periods::~Periods() = default;
+
+QString Periods::loc(const char* k) const
+{
+    const QString text = QString::fromUtf8(k);
+    return m_s.localizer ? m_s.localizer->text(text) : text;
+}
+
+int Periods::showAlert(const QString& title, const QString& message, const QStringList& buttons, int cancelButton)
+{
+    return runWarning(m_s.alerts, title, message, buttons, cancelButton);
+}
+
+void Periods::showError(const QString& message, const QString& button)
+{
+    showAlert(loc("Error!"), message, {button}, kNoCancelButton);
+}
+
 // ---- years ----------------------------------------------------------------------------
 
-void AddController::addYear()
+void Periods::addYear()
 {
     SettingsStore& s = *m_s.settings;
     s.setInteger(QStringLiteral("jaImage"), 3);
@@ -35,23 +60,23 @@ void AddController::addYear()
     ++m_yearWindow.broughtToFront;
     emit yearWindowChanged();
 
-    if (!m_ctl.yearController->add()) {
+    if (!m_years->add()) {
         // No current client to hold the year: nothing was made, so nothing to describe.
         m_yearWindow.visible = false;
         emit yearWindowChanged();
         m_s.alerts->beep();
         return;
     }
-    m_ctl.yearController->rearrangeObjects();
+    m_years->rearrangeObjects();
 
     if (s.boolValue(QStringLiteral("prefsAlwaysShowYearHelpDawer")))
         showYearHelp();
 }
 
-void AddController::editYear()
+void Periods::editYear()
 {
     refreshYearFiles();
-    if (!m_ctl.yearController->hasSelection()) {
+    if (!m_years->hasSelection()) {
         m_s.alerts->beep();
         return;
     }
@@ -64,11 +89,11 @@ void AddController::editYear()
     emit yearWindowChanged();
 }
 
-void AddController::closeYear()
+void Periods::closeYear()
 {
     // With no year selected (the last one was deleted while the window was open)
     // there is nothing to choose for, so the window must not be held open.
-    if (m_ctl.yearController->hasSelection() && !isChoice(yearPopUpTitle())) {
+    if (m_years->hasSelection() && !isChoice(yearPopUpTitle())) {
         showError(loc("Please select a year."), QStringLiteral("OK"));
         return;
     }
@@ -76,9 +101,9 @@ void AddController::closeYear()
     emit yearWindowChanged();
 }
 
-void AddController::deleteYear()
+void Periods::deleteYear()
 {
-    ArrayController* years = m_ctl.yearController;
+    ArrayController* years = m_years;
     if (!years->hasSelection()) {
         m_s.alerts->beep();
         return;
@@ -92,27 +117,27 @@ void AddController::deleteYear()
         years->removeAtArrangedIndex(index);
 }
 
-QString AddController::yearPopUpTitle() const
+QString Periods::yearPopUpTitle() const
 {
-    const RecordPtr year = m_ctl.yearController->selectedObject();
-    return year ? year->valueForKeyPath(kDateValue).toString() : QString();
+    const RecordPtr year = m_years->selectedObject();
+    return year ? year->valueForKeyPath(yearTextPath()).toString() : QString();
 }
 
-void AddController::chooseYear(const QString& title)
+void Periods::chooseYear(const QString& title)
 {
-    ArrayController* years = m_ctl.yearController;
+    ArrayController* years = m_years;
     const qsizetype index = years->selectionIndex();
     if (index != kNotFound)
-        years->setValue(index, kDateValue, Value::string(title));
+        years->setValue(index, yearTextPath(), Value::string(title));
 }
 
-void AddController::refreshYearFiles()
+void Periods::refreshYearFiles()
 {
     ++m_yearWindow.fileRefreshes;
     emit changeYearFilesClicked();
 }
 
-void AddController::showYearHelp()
+void Periods::showYearHelp()
 {
     if (m_yearWindow.drawerOpen)
         return;
@@ -120,7 +145,7 @@ void AddController::showYearHelp()
     emit yearWindowChanged();
 }
 
-void AddController::closeYearHelp()
+void Periods::closeYearHelp()
 {
     if (!m_yearWindow.drawerOpen)
         return;
@@ -130,14 +155,14 @@ void AddController::closeYearHelp()
 
 // ---- tabs -----------------------------------------------------------------------------
 
-void AddController::addList()
+void Periods::addList()
 {
     SettingsStore& s = *m_s.settings;
     // The guide moves on also when no tab can be made.
     s.setBool(QStringLiteral("firstListSet"), true);
     s.setInteger(QStringLiteral("jaImage"), 4);
 
-    if (!m_ctl.yearController->hasSelection()) {
+    if (!m_years->hasSelection()) {
         showError(loc("You need to open a year first."), loc("OK"));
         return;
     }
@@ -148,22 +173,22 @@ void AddController::addList()
     ++m_tabWindow.broughtToFront;
     emit tabWindowChanged();
 
-    if (!m_ctl.listController->add()) {
+    if (!m_tabs->add()) {
         m_tabWindow.visible = false;
         emit tabWindowChanged();
         m_s.alerts->beep();
         return;
     }
-    m_ctl.listController->rearrangeObjects();
+    m_tabs->rearrangeObjects();
 
     if (s.boolValue(QStringLiteral("prefsAlwaysShowTabHelpDawer")))
         showTabHelp();
 }
 
-void AddController::editList()
+void Periods::editList()
 {
     refreshTabFiles();
-    if (!m_ctl.listController->hasSelection()) {
+    if (!m_tabs->hasSelection()) {
         m_s.alerts->beep();
         return;
     }
@@ -176,9 +201,9 @@ void AddController::editList()
     emit tabWindowChanged();
 }
 
-void AddController::closeList()
+void Periods::closeList()
 {
-    if (m_ctl.listController->hasSelection() && !isChoice(listPopUpTitle())) {
+    if (m_tabs->hasSelection() && !isChoice(listPopUpTitle())) {
         showError(loc("Please select a time period."), QStringLiteral("OK"));
         return;
     }
@@ -186,9 +211,9 @@ void AddController::closeList()
     emit tabWindowChanged();
 }
 
-void AddController::deleteList()
+void Periods::deleteList()
 {
-    ArrayController* tabs = m_ctl.listController;
+    ArrayController* tabs = m_tabs;
     if (!tabs->hasSelection()) {
         m_s.alerts->beep();
         return;
@@ -202,27 +227,27 @@ void AddController::deleteList()
         tabs->removeAtArrangedIndex(index);
 }
 
-QString AddController::listPopUpTitle() const
+QString Periods::listPopUpTitle() const
 {
-    const RecordPtr tab = m_ctl.listController->selectedObject();
-    return tab ? tab->valueForKeyPath(kTitle).toString() : QString();
+    const RecordPtr tab = m_tabs->selectedObject();
+    return tab ? tab->valueForKeyPath(tabTitlePath()).toString() : QString();
 }
 
-void AddController::choosePeriod(const QString& title)
+void Periods::choosePeriod(const QString& title)
 {
-    ArrayController* tabs = m_ctl.listController;
+    ArrayController* tabs = m_tabs;
     const qsizetype index = tabs->selectionIndex();
     if (index != kNotFound)
-        tabs->setValue(index, kTitle, Value::string(title));
+        tabs->setValue(index, tabTitlePath(), Value::string(title));
 }
 
-void AddController::refreshTabFiles()
+void Periods::refreshTabFiles()
 {
     ++m_tabWindow.fileRefreshes;
     emit changeFilesClicked();
 }
 
-void AddController::showTabHelp()
+void Periods::showTabHelp()
 {
     if (m_tabWindow.drawerOpen)
         return;
@@ -230,7 +255,7 @@ void AddController::showTabHelp()
     emit tabWindowChanged();
 }
 
-void AddController::closeTabHelp()
+void Periods::closeTabHelp()
 {
     if (!m_tabWindow.drawerOpen)
         return;

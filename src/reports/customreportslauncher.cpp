@@ -1,12 +1,19 @@
-// The annual-report window's custom-report button (reports/journalcontroller.h).
-#include "reports/journalcontroller.h"
+// The annual-report window's custom-report button (reports/customreportslauncher.h).
+#include "reports/customreportslauncher.h"
 
 #include "reports/customreport.h"
 #include "reports/reportswindowcontroller.h"
 
 namespace selvano {
 
-void JournalController::openReports()
+CustomReportsLauncher::CustomReportsLauncher(const Services& services, const Lists& lists, QObject* parent)
+    : QObject(parent), m_s(services), m_lists(lists)
+{
+}
+
+CustomReportsLauncher::~CustomReportsLauncher() = default;
+
+void CustomReportsLauncher::openReports()
 {
     m_reportsProgressShown = true;
     emit reportsProgressChanged(true);
@@ -19,7 +26,7 @@ void JournalController::openReports()
     if (m_reportsWindowMaker)
         m_reportsWindowMaker(*reports);
 
-    const RecordList years = m_ctl.yearController ? m_ctl.yearController->arrangedObjects() : RecordList();
+    const RecordList years = m_lists.years ? m_lists.years->arrangedObjects() : RecordList();
     const RecordList entries = gatherCustomReportEntries(years);
 
     m_reportsProgressShown = false;
@@ -28,8 +35,8 @@ void JournalController::openReports()
     // The period covers every entry: it starts at the earliest of all years,
     // whatever order the year list shows them in.
     reports->setBeginDate(earliestEntryDate(entries), Date::now());
-    reports->setArray(entries, m_ctl.accountController ? m_ctl.accountController->arrangedObjects() : RecordList(),
-                      m_ctl.groupController ? m_ctl.groupController->arrangedObjects() : RecordList());
+    reports->setArray(entries, m_lists.accounts ? m_lists.accounts->arrangedObjects() : RecordList(),
+                      m_lists.groups ? m_lists.groups->arrangedObjects() : RecordList());
     reports->showWindow();
 }
 

@@ -1,20 +1,29 @@
-// The search over every entry of the client (reports/journalcontroller.h).
+// The search over every entry of the client (reports/entrysearch.h).
+#include "reports/entrysearch.h"
+
+#include "model/recordviews.h"
 #include "reports/allentriessearch.h"
 #include "reports/customreport.h"
-#include "reports/journalcontroller.h"
 
 #include "platform/alerts.h"
 #include "platform/workspace.h"
 
 namespace selvano {
 
-void JournalController::emptyScratchList()
+EntrySearch::EntrySearch(const Services& services, ArrayController* years, ArrayController* scratch, QObject* parent)
+    : QObject(parent), m_s(services), m_years(years), m_scratch(scratch)
+{
+}
+
+EntrySearch::~EntrySearch() = default;
+
+void EntrySearch::emptyScratchList()
 {
     // The whole list, also what a search text hides, and the text with it:
     // otherwise hidden entries stay and show twice after the next gathering.
     m_search.searchText.clear();
     m_searchIndex.reset();
-    if (ArrayController* scratch = m_ctl.tempItemsController) {
+    if (ArrayController* scratch = m_scratch) {
         scratch->setFilterPredicate({});
         if (const RecordListPtr content = scratch->content(); content && !content->isEmpty()) {
             content->clear();
@@ -23,7 +32,7 @@ void JournalController::emptyScratchList()
     }
 }
 
-void JournalController::openSearchSheet()
+void EntrySearch::openSearchSheet()
 {
     m_search.tableHidden = true;
     m_search.indicatorHidden = false;
@@ -34,11 +43,11 @@ void JournalController::openSearchSheet()
     ++m_search.fieldFocused;
     searchChanged();
 
-    const RecordList years = m_ctl.yearController ? m_ctl.yearController->arrangedObjects() : RecordList();
+    const RecordList years = m_years ? m_years->arrangedObjects() : RecordList();
     const RecordList entries = gatherCustomReportEntries(years);
     m_searchIndex = std::make_shared<const SearchTextIndex>(entries);
 
-    if (ArrayController* scratch = m_ctl.tempItemsController) {
+    if (ArrayController* scratch = m_scratch) {
         // All at once: the list is replaced in place and arranged (by date) a single time.
         if (RecordListPtr content = scratch->content()) {
             *content = entries;
@@ -55,7 +64,7 @@ void JournalController::openSearchSheet()
     searchChanged();
 }
 
-void JournalController::closeSearchSheet()
+void EntrySearch::closeSearchSheet()
 {
     m_search.detailVisible = false;
     m_search.visible = false;
@@ -63,19 +72,19 @@ void JournalController::closeSearchSheet()
     searchChanged();
 }
 
-void JournalController::setSearchText(const QString& text)
+void EntrySearch::setSearchText(const QString& text)
 {
     if (text == m_search.searchText)
         return;
     m_search.searchText = text;
-    if (ArrayController* scratch = m_ctl.tempItemsController)
+    if (ArrayController* scratch = m_scratch)
         scratch->setFilterPredicate(searchFilter(m_searchIndex, text));
     searchChanged();
 }
 
-void JournalController::openDetailSheet()
+void EntrySearch::openDetailSheet()
 {
-    ArrayController* scratch = m_ctl.tempItemsController;
+    ArrayController* scratch = m_scratch;
     if (!scratch || !scratch->hasSelection()) {
         if (m_s.alerts)
             m_s.alerts->beep();
@@ -85,7 +94,7 @@ void JournalController::openDetailSheet()
     searchChanged();
 }
 
-void JournalController::closeDetailSheet()
+void EntrySearch::closeDetailSheet()
 {
     if (!m_search.detailVisible)
         return;
@@ -93,18 +102,18 @@ void JournalController::closeDetailSheet()
     searchChanged();
 }
 
-RecordPtr JournalController::searchScratchSelection() const
+RecordPtr EntrySearch::searchScratchSelection() const
 {
-    return m_ctl.tempItemsController ? m_ctl.tempItemsController->selectedObject() : RecordPtr();
+    return m_scratch ? m_scratch->selectedObject() : RecordPtr();
 }
 
-QString JournalController::selectedFilePath() const
+QString EntrySearch::selectedFilePath() const
 {
     const RecordPtr entry = searchScratchSelection();
-    return entry ? entry->text(QStringLiteral("filePath")) : QString();
+    return entry ? ItemView(*entry).filePath() : QString();
 }
 
-void JournalController::revealFile()
+void EntrySearch::revealFile()
 {
     const QString path = selectedFilePath();
     if (path.isEmpty() || !m_s.workspace)
@@ -112,7 +121,7 @@ void JournalController::revealFile()
     m_s.workspace->revealInFileManager(path);
 }
 
-void JournalController::openFile()
+void EntrySearch::openFile()
 {
     const QString path = selectedFilePath();
     if (path.isEmpty() || !m_s.workspace)

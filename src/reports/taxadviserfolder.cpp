@@ -1,7 +1,9 @@
-// The tax-adviser folder: one command fills "brevalo Annual Reports" on the
-// desktop with the selected year's entry lists, its four annual reports and
-// its attached files, and offers it to the file manager or the mail program.
-#include "reports/journalcontroller.h"
+// The tax-adviser folder (reports/taxadviserfolder.h).
+#include "reports/taxadviserfolder.h"
+
+#include "model/recordviews.h"
+#include "reports/annualreportoutput.h"
+#include "reports/reportframe.h"
 
 #include "export/exportwriters.h"
 #include "model/listcontroller.h"
@@ -71,7 +73,7 @@ constexpr double kCopyCheckInterval = 0.5;
 
 double entryDateKey(const Record& e)
 {
-    const auto d = e.value(QStringLiteral("date")).toDate();
+    const auto d = ItemView(e).date().toDate();
     return d ? d->seconds : -std::numeric_limits<double>::infinity();
 }
 
@@ -80,17 +82,17 @@ double entryDateKey(const Record& e)
 QStringList attachedFilePaths(const Record& year)
 {
     QStringList paths;
-    for (const RecordPtr& tab : year.records(QStringLiteral("thelists"))) {
+    for (const RecordPtr& tab : YearView(year).tabs()) {
         if (!tab)
             continue;
         std::vector<std::pair<double, RecordPtr>> entries;
-        for (const RecordPtr& e : tab->records(QStringLiteral("items")))
+        for (const RecordPtr& e : ThelistView(*tab).entries())
             if (e)
                 entries.emplace_back(entryDateKey(*e), e);
         std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [date, e] : entries) {
             (void)date;
-            const QString path = e->text(QStringLiteral("filePath"));
+            const QString path = ItemView(*e).filePath();
             if (path.size() > 3)
                 paths << path;
         }
@@ -102,7 +104,7 @@ QStringList attachedFilePaths(const Record& year)
 
 // The background copy: the paths were collected on the main thread, so the
 // thread never reads the model. The first file of a name wins.
-struct JournalController::AttachmentCopy {
+struct TaxAdviserFolder::AttachmentCopy {
     QStringList paths;
     QString target;
     std::atomic<bool> done{false};
@@ -137,39 +139,73 @@ struct JournalController::AttachmentCopy {
     }
 };
 
-QString JournalController::taxAdviserFolder() const
+TaxAdviserFolder::TaxAdviserFolder(const Services& services, const SharedControllers& controllers,
+                                   AnnualReportOutput& output, QObject* parent)
+    : QObject(parent), m_s(services), m_ctl(controllers), m_output(output)
+{
+}
+
+TaxAdviserFolder::~TaxAdviserFolder() = default;
+
+QString TaxAdviserFolder::loc(const QString& key) const
+{
+    return m_s.localizer ? m_s.localizer->text(key) : key;
+}
+
+int TaxAdviserFolder::showAlert(const QString& title, const QString& message, const QStringList& buttons)
+{
+    if (!m_s.alerts)
+        return kAlertDefault;
+    Alert a;
+    a.style = Alert::Style::Warning;
+    a.title = title;
+    a.message = message;
+    a.buttons = buttons;
+    a.cancelButton = 0;
+    return m_s.alerts->runModal(a);
+}
+
+bool TaxAdviserFolder::taxAdviserRunning() const
+{
+    return m_output.windowState().taxAdviserBusy;
+}
+
+QString TaxAdviserFolder::taxAdviserFolder() const
 {
     if (!m_s.paths)
         return QString();
     return QDir(m_s.paths->desktopFolder()).filePath(QString::fromLatin1(kFolderName)) + u'/';
 }
 
-QString JournalController::csvString() const
+QString TaxAdviserFolder::csvString() const
 {
-    return m_exportWriters ? m_exportWriters->yearCsvString() : ExportWriters(m_s, m_ctl).yearCsvString();
+    const ExportWriters* writers = m_output.exportWriters();
+    return writers ? writers->yearCsvString() : ExportWriters(m_s, m_ctl).yearCsvString();
 }
 
-QString JournalController::xmlString() const
+QString TaxAdviserFolder::xmlString() const
 {
-    return m_exportWriters ? m_exportWriters->yearXmlString() : ExportWriters(m_s, m_ctl).yearXmlString();
+    const ExportWriters* writers = m_output.exportWriters();
+    return writers ? writers->yearXmlString() : ExportWriters(m_s, m_ctl).yearXmlString();
 }
 
-void JournalController::steuerberaterAction()
+void TaxAdviserFolder::steuerberaterAction()
 {
-    if (m_window.taxAdviserBusy) {
+    if (taxAdviserRunning()) {
         if (m_s.alerts)
             m_s.alerts->beep();
         return;
     }
-    setModeFlags(false, false, false, false);
-    if (!setting(kFirstStepsDoneKey) || !m_ctl.listController || m_ctl.listController->arrangedCount() == 0) {
-        showError(kNoFirstEntry);
+    m_output.setModeFlags(false, false, false, false);
+    const bool firstStepsDone = m_s.settings && m_s.settings->boolValue(QString::fromLatin1(kFirstStepsDoneKey));
+    if (!firstStepsDone || !m_ctl.listController || m_ctl.listController->arrangedCount() == 0) {
+        showAlert(loc(kErrorTitle), loc(kNoFirstEntry), {loc("OK")});
         return;
     }
     const QString folder = taxAdviserFolder();
     if (folder.isEmpty())
         return;
-    deleteFiles();
+    m_output.deleteFiles();
     showAlert(loc(kPatienceTitle), loc(kPatienceMessage), {loc("OK")});
 
     // Without its folder the command would end in "Success!" with nothing written.
@@ -180,8 +216,7 @@ void JournalController::steuerberaterAction()
                   {loc("OK")});
         return;
     }
-    m_window.taxAdviserBusy = true;
-    changed();
+    m_output.setTaxAdviserBusy(true);
 
     clearTaxAdviserFolder();
     copyFilesThreaded();
@@ -192,7 +227,7 @@ void JournalController::steuerberaterAction()
     steuerberaterSelvano();
 }
 
-void JournalController::clearTaxAdviserFolder()
+void TaxAdviserFolder::clearTaxAdviserFolder()
 {
     // A report that fails this time must not leave the one of an earlier run behind.
     // Nothing else goes: "Files" may hold what the user put there for the adviser,
@@ -203,12 +238,12 @@ void JournalController::clearTaxAdviserFolder()
         QFile::remove(folder.filePath(QString::fromLatin1(name)));
 }
 
-void JournalController::stopAttachmentCopy()
+void TaxAdviserFolder::stopAttachmentCopy()
 {
     m_attachmentCopy.reset(); // asks a copy still running to stop and waits for it
 }
 
-void JournalController::copyFilesThreaded()
+void TaxAdviserFolder::copyFilesThreaded()
 {
     stopAttachmentCopy();
     auto job = std::make_shared<AttachmentCopy>();
@@ -221,18 +256,19 @@ void JournalController::copyFilesThreaded()
     m_attachmentCopy = std::move(job);
 }
 
-void JournalController::taxAdviserReportStep(int tag, void (JournalController::*copy)(),
-                                             void (JournalController::*next)())
+void TaxAdviserFolder::taxAdviserReportStep(int tag, void (TaxAdviserFolder::*copy)(),
+                                             void (TaxAdviserFolder::*next)())
 {
-    deleteFiles();
-    generateReport(tag);
+    m_output.deleteFiles();
+    m_output.generateReport(tag);
     if (!m_s.scheduler)
         return;
-    QPointer<JournalController> self(this);
-    m_s.scheduler->performAfterDelay(kRenderDelay, [self] {
-        if (self)
-            self->generateRTFDelayAction();
+    QPointer<AnnualReportOutput> output(&m_output);
+    m_s.scheduler->performAfterDelay(kRenderDelay, [output] {
+        if (output)
+            output->generateRTFDelayAction();
     });
+    QPointer<TaxAdviserFolder> self(this);
     m_s.scheduler->performAfterDelay(kCopyDelay, [self, copy] {
         if (self)
             (self.data()->*copy)();
@@ -243,26 +279,26 @@ void JournalController::taxAdviserReportStep(int tag, void (JournalController::*
     });
 }
 
-void JournalController::steuerberaterSelvano()
+void TaxAdviserFolder::steuerberaterSelvano()
 {
-    taxAdviserReportStep(1, &JournalController::steuerberaterCopySelvano, &JournalController::steuerberaterMonate);
+    taxAdviserReportStep(1, &TaxAdviserFolder::steuerberaterCopySelvano, &TaxAdviserFolder::steuerberaterMonate);
 }
 
-void JournalController::steuerberaterMonate()
+void TaxAdviserFolder::steuerberaterMonate()
 {
-    taxAdviserReportStep(2, &JournalController::steuerberaterCopyMonate, &JournalController::steuerberaterSteuern);
+    taxAdviserReportStep(2, &TaxAdviserFolder::steuerberaterCopyMonate, &TaxAdviserFolder::steuerberaterSteuern);
 }
 
-void JournalController::steuerberaterSteuern()
+void TaxAdviserFolder::steuerberaterSteuern()
 {
-    taxAdviserReportStep(3, &JournalController::steuerberaterCopySteuern, &JournalController::steuerberaterGewinne);
+    taxAdviserReportStep(3, &TaxAdviserFolder::steuerberaterCopySteuern, &TaxAdviserFolder::steuerberaterGewinne);
 }
 
-void JournalController::steuerberaterGewinne()
+void TaxAdviserFolder::steuerberaterGewinne()
 {
-    deleteFiles();
-    generateReport(4);
-    if (!generateRTFExport()) {
+    m_output.deleteFiles();
+    m_output.generateReport(4);
+    if (!m_output.generateRTFExport()) {
         if (m_s.log)
             m_s.log->line(QStringLiteral("Tax-adviser folder: the taxable-income report could not be rendered."));
         showAlert(loc(kRenderFailedTitle), loc(kRenderFailedMessage), {loc("OK")});
@@ -273,7 +309,7 @@ void JournalController::steuerberaterGewinne()
     }
     if (!m_s.scheduler)
         return;
-    QPointer<JournalController> self(this);
+    QPointer<TaxAdviserFolder> self(this);
     m_s.scheduler->performAfterDelay(1.0, [self] {
         if (self)
             self->steuerberaterCopyGewinne();
@@ -284,9 +320,9 @@ void JournalController::steuerberaterGewinne()
     });
 }
 
-void JournalController::copyIntoTaxAdviserFolder(const char* fileName)
+void TaxAdviserFolder::copyIntoTaxAdviserFolder(const char* fileName)
 {
-    const QString source = supportFilePath(kJournalPagePdfFile);
+    const QString source = m_output.supportFilePath(kJournalPagePdfFile);
     if (source.isEmpty() || !QFile::exists(source))
         return;
     const QString target = QDir(taxAdviserFolder()).filePath(QString::fromLatin1(fileName));
@@ -296,38 +332,37 @@ void JournalController::copyIntoTaxAdviserFolder(const char* fileName)
         m_s.log->line(QStringLiteral("Tax-adviser folder: ") + written.error);
 }
 
-void JournalController::steuerberaterCopySelvano()
+void TaxAdviserFolder::steuerberaterCopySelvano()
 {
     copyIntoTaxAdviserFolder(kTurnoverPdf);
 }
 
-void JournalController::steuerberaterCopyMonate()
+void TaxAdviserFolder::steuerberaterCopyMonate()
 {
     copyIntoTaxAdviserFolder(kMonthsPdf);
 }
 
-void JournalController::steuerberaterCopySteuern()
+void TaxAdviserFolder::steuerberaterCopySteuern()
 {
     copyIntoTaxAdviserFolder(kTaxesPdf);
 }
 
-void JournalController::steuerberaterCopyGewinne()
+void TaxAdviserFolder::steuerberaterCopyGewinne()
 {
     copyIntoTaxAdviserFolder(kTaxableIncomePdf);
 }
 
-void JournalController::endTaxAdviserBusy()
+void TaxAdviserFolder::endTaxAdviserBusy()
 {
-    m_window.taxAdviserBusy = false;
-    changed();
+    m_output.setTaxAdviserBusy(false);
 }
 
-void JournalController::finishSteuerberater()
+void TaxAdviserFolder::finishSteuerberater()
 {
     // "Success!", Reveal and the mail never meet a folder still being filled.
     if (m_attachmentCopy && !m_attachmentCopy->done) {
         if (m_s.scheduler) {
-            QPointer<JournalController> self(this);
+            QPointer<TaxAdviserFolder> self(this);
             m_s.scheduler->performAfterDelay(kCopyCheckInterval, [self] {
                 if (self)
                     self->finishSteuerberater();
@@ -360,10 +395,10 @@ void JournalController::finishSteuerberater()
     }
 }
 
-void JournalController::sendTaxAdviserFolderByMail()
+void TaxAdviserFolder::sendTaxAdviserFolderByMail()
 {
     // Mail programs cannot attach a folder: it goes packed, under its own name.
-    const QString zip = supportFilePath(kMailZip);
+    const QString zip = m_output.supportFilePath(kMailZip);
     QDir().mkpath(QFileInfo(zip).absolutePath());
     const FolderZipResult packed = zipFolder(QDir(taxAdviserFolder()).absolutePath(), zip);
     QString failure;

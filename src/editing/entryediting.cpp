@@ -1,11 +1,12 @@
-// The entry VAT arithmetic run on the selected entry and the entry editor:
-// new entries with remembered or automatic settings, editing, the entry checks,
-// save, save and next, cancel, next and previous, and the window state the
-// entry window shows.
-#include "editing/addcontroller.h"
+// The entry editor (editing/entryediting.h): the VAT arithmetic run on the
+// selected entry, new entries with remembered or automatic settings, editing,
+// the entry checks, save, save and next, cancel, next and previous, and the
+// window state the entry window shows.
+#include "editing/entryediting.h"
 
 #include "editing/amounttext.h"
 #include "editing/vatarithmetic.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -34,133 +35,127 @@ const char kMessageInvalidAmount[] = "The amount is not a number. Please enter a
 
 } // namespace
 
+EntryEditing::EntryEditing(const Services& services, const Lists& lists, QObject* parent)
+    : QObject(parent), m_s(services), m_lists(lists)
+{
+}
+
+EntryEditing::~EntryEditing() = default;
+
 // ---- helpers --------------------------------------------------------------------------
 
-QString AddController::loc(const QString& k) const
+QString EntryEditing::loc(const QString& k) const
 {
     return m_s.localizer ? m_s.localizer->text(k) : k;
 }
 
-int AddController::showAlert(const QString& title, const QString& message, const QStringList& buttons,
+int EntryEditing::showAlert(const QString& title, const QString& message, const QStringList& buttons,
                              int cancelButton)
 {
     return runWarning(m_s.alerts, title, message, buttons, cancelButton);
 }
 
-void AddController::showError(const QString& message, const QString& button)
+void EntryEditing::showError(const QString& message, const QString& button)
 {
     showAlert(loc("Error!"), message, {button});
 }
 
-RecordPtr AddController::selectedEntry() const
+RecordPtr EntryEditing::selectedEntry() const
 {
-    return m_ctl.itemsController ? m_ctl.itemsController->selectedObject() : nullptr;
+    return m_lists.entries ? m_lists.entries->selectedObject() : nullptr;
 }
 
-RecordPtr AddController::currentTab() const
+RecordPtr EntryEditing::currentTab() const
 {
-    return m_ctl.listController ? m_ctl.listController->selectedObject() : nullptr;
+    return m_lists.tabs ? m_lists.tabs->selectedObject() : nullptr;
 }
 
-bool AddController::isBalancingEntry(const Record& entry) const
+RecordPtr EntryEditing::changeableEntry() const
 {
-    if (entry.text(key("accountNumber")) == kBalancingAccountNumber)
+    const RecordPtr e = selectedEntry();
+    return e && !isBalancingEntry(*e) ? e : nullptr;
+}
+
+void EntryEditing::showAmountOf(const RecordPtr& entry)
+{
+    loadSumField(entry);
+}
+
+void EntryEditing::setAccountIndicator(bool shown)
+{
+    m_itemWindow.accountNumberIndicatorShown = shown;
+    emit itemWindowChanged();
+}
+
+bool EntryEditing::isBalancingEntry(const Record& entry) const
+{
+    if (ItemView(entry).accountNumber() == kBalancingAccountNumber)
         return true;
     // An empty label is no prefix: it would make every entry a balancing entry.
     const QString label = m_s.settings->stringValue(key("locBalancingItem"));
-    return !label.isEmpty() && entry.text(key("title")).startsWith(label);
+    return !label.isEmpty() && ItemView(entry).title().startsWith(label);
 }
 
-void AddController::scheduleCalculateItem()
+void EntryEditing::scheduleCalculateItem()
 {
-    QPointer<AddController> self(this);
+    QPointer<EntryEditing> self(this);
     m_s.scheduler->performAfterDelay(0.0, [self] {
         if (self)
             self->calculateItem();
     });
 }
 
-void AddController::updateTrackingViewAlpha()
+void EntryEditing::updateTrackingViewAlpha()
 {
     m_itemWindow.trackingViewAlpha = m_s.settings->boolValue(key("alwaysShowProView")) ? 1.0 : 0.3;
 }
 
-// ---- start-up and welcome sheet -------------------------------------------------------
+// ---- start-up ------------------------------------------------------------------------
 
-void AddController::awakeEntryEditor()
+void EntryEditing::awakeEntryEditor()
 {
-    if (m_entryEditorAwake)
+    if (m_awake)
         return;
-    m_entryEditorAwake = true;
-    ArrayController* items = m_ctl.itemsController;
-    items->setSortDescriptors({{key("properties.date"), true}});
-    connect(items, &ArrayController::selectionChanged, this, &AddController::itemsSelectionDidChange);
-    connect(items, &ArrayController::objectChanged, this, &AddController::itemsObjectDidChange);
-    QPointer<AddController> self(this);
-    if (m_s.notifications)
-        m_s.notifications->addObserver(SPLITACTIONNF, this, [self] {
-            if (self)
-                self->openSplitWindow();
-        });
-    m_s.scheduler->performAfterDelay(0.4, [self] {
-        if (self)
-            self->showWelcome();
-    });
+    m_awake = true;
+    ArrayController* items = m_lists.entries;
+    items->setSortDescriptors({{propertyPath(ItemKeys::date()), true}});
+    connect(items, &ArrayController::selectionChanged, this, &EntryEditing::itemsSelectionDidChange);
+    connect(items, &ArrayController::objectChanged, this, &EntryEditing::itemsObjectDidChange);
     itemsSelectionDidChange();
-}
-
-void AddController::showWelcome()
-{
-    SettingsStore& s = *m_s.settings;
-    if (!s.boolValue(key("prefsAlwaysShowWelcomeSheet")) && !s.boolValue(key("isSelProAction")))
-        beginSheet(key("welcomeWindow"));
-    s.setBool(key("allowWindow"), true);
-}
-
-void AddController::closeWelcomeSheet()
-{
-    didEndSheet(key("welcomeWindow"));
-}
-
-void AddController::quitApp()
-{
-    closeWelcomeSheet();
-    if (m_quitHandler)
-        m_quitHandler();
 }
 
 // ---- the arithmetic -------------------------------------------------------------------
 
-void AddController::rememberSettingsOf(const Record& e)
+void EntryEditing::rememberSettingsOf(const Record& e)
 {
     SettingsStore& s = *m_s.settings;
-    const Value date = e.value(key("date"));
+    const Value date = e.value(ItemKeys::date());
     s.setValue(key("rememberDate"), date.toDate() ? date : Value());
-    s.setValue(key("itemRememberGroup"), e.value(key("group")));
-    s.setValue(key("itemRememberAccount"), e.value(key("account")));
-    s.setValue(key("itemRememberAccountNumber"), e.value(key("accountNumber")));
-    s.setBool(key("itemRememberTaxBool"), e.flag(key("taxBool")));
-    s.setInteger(key("itemRememberTaxTag"), e.intValue(key("taxTag")));
-    s.setInteger(key("itemRememberKind"), e.intValue(key("kind")));
+    s.setValue(key("itemRememberGroup"), e.value(ItemKeys::group()));
+    s.setValue(key("itemRememberAccount"), e.value(ItemKeys::account()));
+    s.setValue(key("itemRememberAccountNumber"), e.value(ItemKeys::accountNumber()));
+    s.setBool(key("itemRememberTaxBool"), ItemView(e).hasVat());
+    s.setInteger(key("itemRememberTaxTag"), ItemView(e).taxTag());
+    s.setInteger(key("itemRememberKind"), ItemView(e).kind());
 }
 
-void AddController::computeEntry(Record& e, float amount)
+void EntryEditing::computeEntry(Record& e, float amount)
 {
     if (isBalancingEntry(e))
         return;
     const SettingsStore& s = *m_s.settings;
     VatInput in;
     in.amount = amount;
-    in.kind = e.intValue(key("kind"));
-    in.taxBool = e.flag(key("taxBool"));
-    in.taxTag = e.intValue(key("taxTag"));
-    in.unpaid = e.flag(key("unpaidBool"));
+    in.kind = ItemView(e).kind();
+    in.taxBool = ItemView(e).hasVat();
+    in.taxTag = ItemView(e).taxTag();
+    in.unpaid = ItemView(e).isUnpaid();
     in.rates = {s.floatValue(key("prefs1Rate")), s.floatValue(key("prefs2Rate")), s.floatValue(key("prefs3Rate"))};
     if (const auto amounts = computeEntryAmounts(in))
         applyEntryAmounts(e, *amounts);
 }
 
-void AddController::calculateItem()
+void EntryEditing::calculateItem()
 {
     ItemWindowState& w = m_itemWindow;
     syncSumFieldWithEntry();
@@ -175,23 +170,23 @@ void AddController::calculateItem()
     }
     rememberSettingsOf(*e);
     showKindOf(*e);
-    const int kind = e->intValue(key("kind"));
+    const int kind = ItemView(*e).kind();
     if (kind == entrykind::Expense || kind == entrykind::Income) {
         computeEntry(*e, w.sumField.number.value_or(0.0f));
-        m_ctl.itemsController->objectDidChange(e);
+        m_lists.entries->objectDidChange(e);
     }
     emit itemWindowChanged();
 }
 
 // ---- the amount field -----------------------------------------------------------------
 
-void AddController::loadSumField(const RecordPtr& e)
+void EntryEditing::loadSumField(const RecordPtr& e)
 {
     AmountFieldState& f = m_itemWindow.sumField;
     const QLocale locale = amountLocale();
     f.edited = false;
     m_sumFieldEntry = e;
-    const Value v = e ? e->value(key("amount")) : Value();
+    const Value v = e ? e->value(ItemKeys::enteredAmount()) : Value();
     m_sumFieldLoadedValue = v;
     if (v.isNull() || (v.isString() && v.toString().trimmed().isEmpty())) {
         f.text.clear();
@@ -203,18 +198,18 @@ void AddController::loadSumField(const RecordPtr& e)
 }
 
 // Shows the selected entry's amount unless the user is typing one.
-void AddController::syncSumFieldWithEntry()
+void EntryEditing::syncSumFieldWithEntry()
 {
     if (m_itemWindow.sumField.edited) {
         commitSumField(false);
         return;
     }
     const RecordPtr e = selectedEntry();
-    if (e != m_sumFieldEntry.lock() || (e && e->value(key("amount")) != m_sumFieldLoadedValue))
+    if (e != m_sumFieldEntry.lock() || (e && e->value(ItemKeys::enteredAmount()) != m_sumFieldLoadedValue))
         loadSumField(e);
 }
 
-bool AddController::commitSumField(bool reportInvalid)
+bool EntryEditing::commitSumField(bool reportInvalid)
 {
     AmountFieldState& f = m_itemWindow.sumField;
     if (!f.edited)
@@ -238,15 +233,15 @@ bool AddController::commitSumField(bool reportInvalid)
     f.number = number;
     f.text = number ? amountFieldText(*number, locale) : QString();
     if (const RecordPtr e = m_sumFieldEntry.lock()) {
-        e->setValue(key("amount"), stored);
+        e->setValue(ItemKeys::enteredAmount(), stored);
         m_sumFieldLoadedValue = stored;
-        m_ctl.itemsController->objectDidChange(e);
+        m_lists.entries->objectDidChange(e);
     }
     emit itemWindowChanged();
     return true;
 }
 
-void AddController::setSumFieldText(const QString& text)
+void EntryEditing::setSumFieldText(const QString& text)
 {
     AmountFieldState& f = m_itemWindow.sumField;
     if (f.text == text)
@@ -260,30 +255,30 @@ void AddController::setSumFieldText(const QString& text)
     emit itemWindowChanged();
 }
 
-void AddController::sumFieldEditingEnded()
+void EntryEditing::sumFieldEditingEnded()
 {
     if (!commitSumField(true))
         return;
     calculateItem();
 }
 
-bool AddController::finishEditing()
+bool EntryEditing::finishEditing()
 {
     emit finishEditingRequested();
     return commitSumField(true);
 }
 
-void AddController::setAccountFieldText(const QString& text)
+void EntryEditing::setAccountFieldText(const QString& text)
 {
     m_itemWindow.accountField.text = text;
 }
 
-void AddController::accountFieldEditingEnded()
+void EntryEditing::accountFieldEditingEnded()
 {
     emit accountNumberEntered();
 }
 
-void AddController::setEntryValue(const QString& k, const Value& value)
+void EntryEditing::setEntryValue(const QString& k, const Value& value)
 {
     const RecordPtr e = selectedEntry();
     // A balancing entry of a depreciation is never changed here: its amounts are computed elsewhere.
@@ -292,15 +287,15 @@ void AddController::setEntryValue(const QString& k, const Value& value)
         return;
     }
     e->setValue(k, value);
-    m_ctl.itemsController->objectDidChange(e);
+    m_lists.entries->objectDidChange(e);
 }
 
 // ---- window state ---------------------------------------------------------------------
 
-void AddController::showKindOf(const Record& e)
+void EntryEditing::showKindOf(const Record& e)
 {
     ItemWindowState& w = m_itemWindow;
-    switch (e.intValue(key("kind"))) {
+    switch (ItemView(e).kind()) {
     case entrykind::Expense:
         w.algebraicField.text = QStringLiteral("-");
         w.algebraicField.tint = w.sumField.tint = Tint::Expense;
@@ -319,7 +314,7 @@ void AddController::showKindOf(const Record& e)
     }
 }
 
-void AddController::itemsSelectionDidChange()
+void EntryEditing::itemsSelectionDidChange()
 {
     const RecordPtr e = selectedEntry();
     // An amount typed for the entry just left goes to that entry, with its amounts.
@@ -327,32 +322,32 @@ void AddController::itemsSelectionDidChange()
         const RecordPtr left = m_sumFieldEntry.lock();
         if (left && left != e && commitSumField(false)) {
             computeEntry(*left, m_itemWindow.sumField.number.value_or(0.0f));
-            m_ctl.itemsController->objectDidChange(left);
+            m_lists.entries->objectDidChange(left);
         }
     }
     loadSumField(e);
     m_itemWindow.readOnly = e && isBalancingEntry(*e);
     if (e) {
         m_itemWindow.accountNumberIndicatorShown = false;
-        m_itemWindow.accountField.text = e->text(key("accountNumber"));
+        m_itemWindow.accountField.text = ItemView(*e).accountNumber();
         showKindOf(*e);
     }
     updateTrackingViewAlpha();
     emit itemWindowChanged();
 }
 
-void AddController::itemsObjectDidChange(qsizetype arrangedIndex)
+void EntryEditing::itemsObjectDidChange(qsizetype arrangedIndex)
 {
-    const RecordPtr e = m_ctl.itemsController->arrangedObjectAt(arrangedIndex);
+    const RecordPtr e = m_lists.entries->arrangedObjectAt(arrangedIndex);
     if (!e || e != selectedEntry() || m_itemWindow.sumField.edited)
         return;
-    if (e != m_sumFieldEntry.lock() || e->value(key("amount")) != m_sumFieldLoadedValue) {
+    if (e != m_sumFieldEntry.lock() || e->value(ItemKeys::enteredAmount()) != m_sumFieldLoadedValue) {
         loadSumField(e);
         emit itemWindowChanged();
     }
 }
 
-void AddController::raiseItemWindow(ItemWindowMode mode)
+void EntryEditing::raiseItemWindow(ItemWindowMode mode)
 {
     m_itemWindow.mode = mode;
     updateTrackingViewAlpha();
@@ -360,7 +355,7 @@ void AddController::raiseItemWindow(ItemWindowMode mode)
     emit itemWindowRaised();
 }
 
-void AddController::orderOutItemWindow()
+void EntryEditing::orderOutItemWindow()
 {
     m_itemWindow.mode = ItemWindowMode::Closed;
     m_itemWindow.helpDrawerOpen = false;
@@ -370,30 +365,25 @@ void AddController::orderOutItemWindow()
     emit itemWindowChanged();
 }
 
-void AddController::setItemHelpDrawerOpen(bool open)
+void EntryEditing::setItemHelpDrawerOpen(bool open)
 {
     m_itemWindow.helpDrawerOpen = open;
     emit itemWindowChanged();
 }
 
-void AddController::setDateDrawerOpen(bool open)
+void EntryEditing::setDateDrawerOpen(bool open)
 {
     m_itemWindow.dateDrawerOpen = open;
     emit itemWindowChanged();
 }
 
-void AddController::toggleTrackingViewAlpha()
+void EntryEditing::toggleTrackingViewAlpha()
 {
     updateTrackingViewAlpha();
     emit itemWindowChanged();
 }
 
-QString AddController::percentStringFromNumber(const Value& n)
-{
-    return selvano::percentStringFromNumber(n);
-}
-
-void AddController::windowDidBecomeKey()
+void EntryEditing::windowDidBecomeKey()
 {
     updateTrackingViewAlpha();
     const SettingsStore& s = *m_s.settings;
@@ -403,75 +393,58 @@ void AddController::windowDidBecomeKey()
     emit itemWindowChanged();
 }
 
-void AddController::openSplitWindow()
-{
-    CalculatorViewState& c = m_calculatorView;
-    c.sumFieldCalChelp.text.clear();
-    if (const RecordPtr e = selectedEntry()) {
-        const int kind = e->intValue(key("kind"));
-        if (kind == entrykind::Expense) {
-            c.algebraicFieldCalcHelp.text = QStringLiteral("-");
-            c.algebraicFieldCalcHelp.tint = c.sumFieldCalChelp.tint = Tint::Expense;
-        } else if (kind == entrykind::Income) {
-            c.algebraicFieldCalcHelp.text = QStringLiteral("+");
-            c.algebraicFieldCalcHelp.tint = c.sumFieldCalChelp.tint = Tint::Income;
-        }
-    }
-    emit calculatorViewChanged();
-}
-
 // ---- new entries ----------------------------------------------------------------------
 
-void AddController::applyNewEntrySettings(Record& e)
+void EntryEditing::applyNewEntrySettings(Record& e)
 {
     SettingsStore& s = *m_s.settings;
     const RecordPtr tab = currentTab();
-    const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
-    e.setValue(key("parentTab"), Value::string(tab ? tab->value(key("title")).displayText() : QString()));
-    e.setValue(key("parentYear"), Value::string(year ? year->value(key("dateValue")).displayText() : QString()));
-    e.setValue(key("UUID"), Value::string(QString::number(qint64(std::floor(Date::now().unixSeconds())))));
+    const RecordPtr year = m_lists.years ? m_lists.years->selectedObject() : nullptr;
+    e.setValue(ItemKeys::parentTab(), Value::string(tab ? tab->value(ThelistKeys::title()).displayText() : QString()));
+    e.setValue(ItemKeys::parentYear(), Value::string(year ? year->value(YearKeys::yearText()).displayText() : QString()));
+    e.setValue(ItemKeys::uuid(), Value::string(QString::number(qint64(std::floor(Date::now().unixSeconds())))));
 
     if (s.boolValue(key("prefsAlwaysRememberLastSettings"))) {
-        static const char* const remembered[][2] = {{"group", "itemRememberGroup"},
-                                                    {"account", "itemRememberAccount"},
-                                                    {"accountNumber", "itemRememberAccountNumber"}};
+        const std::pair<QString, const char*> remembered[] = {{ItemKeys::group(), "itemRememberGroup"},
+                                                              {ItemKeys::account(), "itemRememberAccount"},
+                                                              {ItemKeys::accountNumber(), "itemRememberAccountNumber"}};
         for (const auto& [entryKey, settingsKey] : remembered)
             if (s.contains(key(settingsKey)))
-                e.setValue(key(entryKey), s.value(key(settingsKey)));
+                e.setValue(entryKey, s.value(key(settingsKey)));
         if (s.boolValue(key("itemRememberTaxBool")))
-            e.setValue(key("taxBool"), Value::boolean(true));
+            ItemEdit(e).setHasVat(true);
         if (const qint64 tag = s.integerValue(key("itemRememberTaxTag")); tag != 0)
-            e.setValue(key("taxTag"), Value::int32(qint32(tag)));
+            ItemEdit(e).setTaxTag(qint32(tag));
         if (const qint64 kind = s.integerValue(key("itemRememberKind")); kind != 0)
-            e.setValue(key("kind"), Value::int32(qint32(kind)));
+            ItemEdit(e).setKind(qint32(kind));
         if (const auto date = s.dateValue(key("rememberDate")))
-            e.setValue(key("date"), Value::date(*date));
+            ItemEdit(e).setDate(Value::date(*date));
     } else {
         if (s.boolValue(key("setSelvanosteuerAutomatically")))
-            e.setValue(key("taxBool"), Value::boolean(true));
+            ItemEdit(e).setHasVat(true);
         if (s.boolValue(key("setTaxAutomatically")))
-            e.setValue(key("taxTag"), Value::int32(1));
+            ItemEdit(e).setTaxTag(1);
     }
 
     if (s.boolValue(key("prefsRememberDate"))) {
         if (const auto date = s.dateValue(key("rememberDate"))) {
             if (m_s.log)
                 m_s.log->line(QStringLiteral("shouldSetRememberDate!"));
-            e.setValue(key("date"), Value::date(*date));
+            ItemEdit(e).setDate(Value::date(*date));
         } else {
-            e.setValue(key("date"), Value::now());
+            ItemEdit(e).setDate(Value::now());
         }
     }
 }
 
 // A new entry in the current tab, selected, with the settings of a new entry;
 // null when there is no tab to put it in.
-RecordPtr AddController::makeNewEntry()
+RecordPtr EntryEditing::makeNewEntry()
 {
     const RecordPtr tab = currentTab();
     if (!tab)
         return nullptr;
-    ArrayController* items = m_ctl.itemsController;
+    ArrayController* items = m_lists.entries;
     const RecordPtr e = items->add();
     if (!e)
         return nullptr;
@@ -487,7 +460,7 @@ RecordPtr AddController::makeNewEntry()
     return e;
 }
 
-void AddController::showNewEntryButtons()
+void EntryEditing::showNewEntryButtons()
 {
     ItemWindowState& w = m_itemWindow;
     w.newButton.hidden = false;
@@ -497,7 +470,7 @@ void AddController::showNewEntryButtons()
     w.cancelButton.enabled = offerCancel;
 }
 
-void AddController::addItem()
+void EntryEditing::addItem()
 {
     SettingsStore& s = *m_s.settings;
     ItemWindowState& w = m_itemWindow;
@@ -508,7 +481,7 @@ void AddController::addItem()
 
     if (!w.visible()) {
         w.accountField.text.clear();
-        const RecordListPtr templates = m_ctl.templateController ? m_ctl.templateController->content() : nullptr;
+        const RecordListPtr templates = m_lists.templates ? m_lists.templates->content() : nullptr;
         w.templateButton.enabled = templates && !templates->isEmpty();
         showNewEntryButtons();
         if (!currentTab()) {
@@ -555,7 +528,7 @@ void AddController::addItem()
 
 // ---- editing --------------------------------------------------------------------------
 
-void AddController::editItem()
+void EntryEditing::editItem()
 {
     SettingsStore& s = *m_s.settings;
     ItemWindowState& w = m_itemWindow;
@@ -584,7 +557,7 @@ void AddController::editItem()
     emit itemWindowChanged();
 
     const RecordPtr tab = currentTab();
-    const bool warned = tab && tab->flag(key("taxBool"));
+    const bool warned = tab && ThelistView(*tab).isFiled();
     if (warned) {
         const int answer = showAlert(loc(key("Watch Out!")),
                                      loc(key("This entry is part of a tab that has already been used to create a VAT "
@@ -599,17 +572,17 @@ void AddController::editItem()
     syncSumFieldWithEntry();
     raiseItemWindow(ItemWindowMode::EditEntry);
     if (warned)
-        s.setBool(key("allowCashBook"), e->text(key("misc9")).size() < 4);
+        s.setBool(key("allowCashBook"), ItemView(*e).cashBookMark().size() < 4);
     else if (s.boolValue(key("prefsAlwaysShowItemHelpDawer")))
         setItemHelpDrawerOpen(true);
     showKindOf(*e);
-    w.accountField.text = e->text(key("accountNumber"));
+    w.accountField.text = ItemView(*e).accountNumber();
     calculateItem();
 }
 
 // ---- the entry checks, save, cancel ---------------------------------------------------
 
-QString AddController::failedEntryCheck() const
+QString EntryEditing::failedEntryCheck() const
 {
     const RecordPtr e = selectedEntry();
     const AmountFieldState& f = m_itemWindow.sumField;
@@ -617,17 +590,17 @@ QString AddController::failedEntryCheck() const
         return key(kMessageNoAmount);
     if (!e)
         return {};
-    const bool vat = e->flag(key("taxBool"));
-    if (vat && e->intValue(key("taxTag")) == 0)
+    const bool vat = ItemView(*e).hasVat();
+    if (vat && ItemView(*e).taxTag() == 0)
         return key(kMessageNoRate);
     if (vat && f.number.value_or(0.0f) == 0.0f)
         return key(kMessageTaxOnNothing);
-    if (e->text(key("title")).isEmpty())
+    if (ItemView(*e).title().isEmpty())
         return key(kMessageNoTitle);
     return {};
 }
 
-bool AddController::runEntryChecks()
+bool EntryEditing::runEntryChecks()
 {
     const QString failed = failedEntryCheck();
     if (failed.isEmpty())
@@ -636,7 +609,7 @@ bool AddController::runEntryChecks()
     return false;
 }
 
-void AddController::closeItemSheet()
+void EntryEditing::closeItemSheet()
 {
     if (!finishEditing())
         return;
@@ -652,23 +625,23 @@ void AddController::closeItemSheet()
     m_s.settings->setBool(key("firstStepsDone"), true);
 }
 
-void AddController::cancelItemSheet()
+void EntryEditing::cancelItemSheet()
 {
     // What was typed is dropped, not handed to an entry.
     m_itemWindow.sumField.edited = false;
     const RecordPtr e = m_createdEntry.lock();
     const RecordPtr tab = m_createdEntryTab.lock();
-    if (e && tab && tab->records(key("items")).contains(e)) {
-        ArrayController* items = m_ctl.itemsController;
+    if (e && tab && ThelistView(*tab).entries().contains(e)) {
+        ArrayController* items = m_lists.entries;
         if (items->contentOwner() == tab)
             items->removeObject(e);
         else
-            tab->mutableRecords(key("items")).removeOne(e);
+            tab->mutableRecords(ThelistKeys::entries()).removeOne(e);
     }
     orderOutItemWindow();
 }
 
-bool AddController::itemWindowShouldClose()
+bool EntryEditing::itemWindowShouldClose()
 {
     if (!finishEditing())
         return false;
@@ -679,40 +652,40 @@ bool AddController::itemWindowShouldClose()
 
 // ---- kind, VAT, next and previous -----------------------------------------------------
 
-void AddController::selectExpense()
+void EntryEditing::selectExpense()
 {
-    setEntryValue(key("kind"), Value::int32(entrykind::Expense));
+    setEntryValue(ItemKeys::kind(), Value::int32(entrykind::Expense));
     scheduleCalculateItem();
 }
 
-void AddController::selectIncome()
+void EntryEditing::selectIncome()
 {
-    setEntryValue(key("kind"), Value::int32(entrykind::Income));
+    setEntryValue(ItemKeys::kind(), Value::int32(entrykind::Income));
     scheduleCalculateItem();
 }
 
-void AddController::setTaxAutomatically()
+void EntryEditing::setTaxAutomatically()
 {
     if (m_s.settings->boolValue(key("setTaxAutomatically")))
-        setEntryValue(key("taxTag"), Value::int32(1));
+        setEntryValue(ItemKeys::taxTag(), Value::int32(1));
     scheduleCalculateItem();
 }
 
-void AddController::selectNext()
+void EntryEditing::selectNext()
 {
     if (!finishEditing())
         return;
     calculateItem(); // the entry being left
-    m_ctl.itemsController->selectNext();
+    m_lists.entries->selectNext();
     scheduleCalculateItem();
 }
 
-void AddController::selectPrevious()
+void EntryEditing::selectPrevious()
 {
     if (!finishEditing())
         return;
     calculateItem();
-    m_ctl.itemsController->selectPrevious();
+    m_lists.entries->selectPrevious();
     scheduleCalculateItem();
 }
 
