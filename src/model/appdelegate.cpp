@@ -602,12 +602,7 @@ void SelvanoAppDelegate::startReadingDatabase()
         r.stamp = fileStamp(path);
         if (!r.stamp)
             return r;
-        auto bytes = readWholeFile(path);
-        if (!bytes)
-            return r;
-        r.size = bytes->size();
-        auto clients = unarchiveRecordList(*bytes, kClients);
-        *bytes = QByteArray();
+        auto clients = readRecordListFile(path, kClients, &r.size);
         if (clients && std::all_of(clients->cbegin(), clients->cend(), [](const RecordPtr& c) { return c->type() == RecordType::Client; }))
             r.clients = std::move(*clients);
         returnFreeMemory(); // the file's bytes and the reader's tables
@@ -641,12 +636,8 @@ bool SelvanoAppDelegate::readDatabaseFileOnce(const QString& path)
         return true;
     }
     const auto before = fileStamp(path);
-    auto bytes = readWholeFile(path);
-    if (!bytes) {
-        reportUnreadableDatabase(path, bytes.error());
-        return false;
-    }
-    auto clients = unarchiveRecordList(*bytes, kClients);
+    qint64 size = 0;
+    auto clients = readRecordListFile(path, kClients, &size);
     if (!clients) {
         reportUnreadableDatabase(path, clients.error());
         return false;
@@ -658,7 +649,7 @@ bool SelvanoAppDelegate::readDatabaseFileOnce(const QString& path)
         }
     }
     setClients(std::make_shared<RecordList>(std::move(*clients)));
-    m_lastArchiveSize = bytes->size();
+    m_lastArchiveSize = size;
     // The file as read: until something changes, a save leaves it alone.
     // (Only when nothing touched it while it was read.)
     if (before && fileStamp(path) == before)
