@@ -826,6 +826,8 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
     constexpr quint64 kRemembered = 256;
     if (m_lastKeys.size() < std::min(keys.count, kRemembered))
         m_lastKeys.resize(size_t(std::min(keys.count, kRemembered)));
+    if (m_lastValues.size() < std::min(keys.count, kRemembered))
+        m_lastValues.resize(size_t(std::min(keys.count, kRemembered)));
     for (quint64 i = 0; i < keys.count; ++i) {
         const quint64 keyRef = m_view.ref(keys, i);
         // A copy: decoding the value below reads nested dictionaries, which rewrite (and may
@@ -844,23 +846,46 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
             if (i < kRemembered)
                 m_lastKeys[size_t(i)] = at;
         }
-        Uid e;
-        if (!m_view.uidAt(m_view.ref(objects, i), e) || e >= count()) {
-            error = errorFor(uid, QStringLiteral("reference out of range"));
-            return false;
-        }
-        if (e != 0) {
-            // Mostly a text, number or date read before: shared, counted, no call.
-            const Memo& known = memo(e);
-            if (known.state == kDone && known.height == 0 && depth + 1 <= kMaxDepth && visit(known.weight)) {
-                weight = addWeight(weight, 1 + known.weight);
-                if (at.slot >= 0)
-                    out.appendSlot(at.slot, known.value);
-                else
-                    out.append(*at.text, known.value);
-                continue;
+        const quint64 valueRef = m_view.ref(objects, i);
+        // Mostly the very value the dictionary before held at this place (a default): the
+        // same stored reference, so the same object, read before.
+        const Memo* same = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? m_lastValues[size_t(i)].memo : nullptr;
+        Uid e = 0;
+        if (!same) {
+            if (!m_view.uidAt(valueRef, e) || e >= count()) {
+                error = errorFor(uid, QStringLiteral("reference out of range"));
+                return false;
+            }
+            if (e != 0) {
+                const Memo& known = memo(e);
+                if (known.state == kDone && known.height == 0) {
+                    same = &known;
+                    if (i < kRemembered)
+                        m_lastValues[size_t(i)] = ValueAt{valueRef, same};
+                }
             }
         }
+        // Mostly a text, number or date read before: shared, counted, no call.
+        if (same && depth + 1 <= kMaxDepth && visit(same->weight)) {
+            weight = addWeight(weight, 1 + same->weight);
+            if (at.slot < 0) {
+                out.append(*at.text, same->value);
+                continue;
+            }
+            ValueAt* last = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? &m_lastValues[size_t(i)] : nullptr;
+            if (last && last->layout == layout && last->defaultSlot == at.slot) {
+                out.appendDefaultSlot(at.slot, same->value); // the slot's default, as found before
+                continue;
+            }
+            const bool isDefault = out.appendSlot(at.slot, same->value);
+            if (last) {
+                last->layout = layout;
+                last->defaultSlot = isDefault ? at.slot : -1;
+            }
+            continue;
+        }
+        if (same && e == 0)
+            m_view.uidAt(valueRef, e); // remembered: checked then
         Value value;
         if (!decodeValue(e, depth + 1, value, error))
             return false;

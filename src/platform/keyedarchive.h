@@ -235,6 +235,15 @@ private:
     mutable std::vector<ClassInfo> m_classes;
     mutable std::vector<Memo> m_memo;            // by identity
     mutable std::vector<KeyAt> m_lastKeys;       // by position
+    // The value at a position of the dictionaries read last: a plain value read before.
+    struct ValueAt {
+        quint64 ref = ~quint64(0); // the stored reference to its uid
+        const Memo* memo = nullptr;
+        // The layout and slot whose default the value is, when it is one.
+        const DictLayout* layout = nullptr;
+        qsizetype defaultSlot = -1;
+    };
+    mutable std::vector<ValueAt> m_lastValues;   // by position
     // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
     mutable std::vector<quint32> m_firstByStored;
     mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
