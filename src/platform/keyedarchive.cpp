@@ -334,11 +334,14 @@ Status KeyedUnarchiver::load(const QByteArray& bytes)
         return broken(why);
     if (objects.count >= quint64(std::numeric_limits<quint32>::max()))
         return broken(QStringLiteral("too many objects"));
-    std::vector<quint64> refs(objects.count);
+    if (m_view.count() >= quint64(std::numeric_limits<quint32>::max()))
+        return broken(QStringLiteral("too many objects"));
+    std::vector<quint32> refs(objects.count);
     for (quint64 i = 0; i < objects.count; ++i) {
-        refs[i] = m_view.ref(objects, i);
-        if (refs[i] >= m_view.count())
+        const quint64 ref = m_view.ref(objects, i);
+        if (ref >= m_view.count())
             return broken(QStringLiteral("reference out of range"));
+        refs[i] = quint32(ref);
     }
     const size_t n = refs.size();
     // Uids that name the same object of the file are one object: it is read once.
@@ -357,7 +360,6 @@ Status KeyedUnarchiver::load(const QByteArray& bytes)
     m_objectRefs = std::move(refs);
     m_states.assign(n, State::Unread);
     m_objectClass.assign(n, -2);
-    m_classIndex.assign(n, -1);
     m_memo.resize(n);
     // Every key and element examined counts, and every use of a shared object its whole
     // size again: what a file can make the reader build stays proportional to the file.
@@ -484,7 +486,14 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
     const Uid c = m_view.uid(cls);
     if (c == 0 || c >= count())
         return none;
-    qint32& index = m_classIndex[m_canon[size_t(c)]];
+    // Records in a row are mostly of one class.
+    const quint32 classObject = m_canon[size_t(c)];
+    qint32 index = -1;
+    if (m_lastClass.first == classObject) {
+        index = m_lastClass.second;
+    } else if (const auto it = m_classIndex.find(classObject); it != m_classIndex.end()) {
+        index = it->second;
+    }
     if (index < 0) {
         ClassInfo info;
         Object d, name;
@@ -509,7 +518,9 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
             info.kind = ClassKind::Other;
         index = qint32(m_classes.size());
         m_classes.push_back(std::move(info));
+        m_classIndex.emplace(classObject, index);
     }
+    m_lastClass = {classObject, index};
     known = index;
     return m_classes[size_t(index)];
 }

@@ -226,12 +226,13 @@ private:
     }
 
     BinaryPlistView m_view;
-    std::vector<quint64> m_objectRefs; // the plist object of each uid
+    std::vector<quint32> m_objectRefs; // the plist object of each uid
     std::vector<quint32> m_canon;      // the first uid of the same plist object, by uid
     Object m_top;
     mutable std::vector<State> m_states;         // by identity
     mutable std::vector<qint32> m_objectClass;   // index into m_classes by identity; -1 none, -2 not read yet
-    mutable std::vector<qint32> m_classIndex;    // into m_classes, by identity of a class object; -1 unread
+    mutable std::unordered_map<quint32, qint32> m_classIndex; // into m_classes, by identity of a class object
+    mutable std::pair<quint32, qint32> m_lastClass{0, -1};   // the class object looked up last
     mutable std::vector<ClassInfo> m_classes;
     mutable std::vector<Memo> m_memo;            // by identity
     mutable std::vector<KeyAt> m_lastKeys;       // by position
