@@ -337,7 +337,7 @@ Result<RecordList> readRecordList(const QByteArray& bytes, const QString& key, c
     const UncountedChanges reading; // new records only
     RecordReader reader(u);
     if (progress)
-        reader.setProgress(4096, progress);
+        reader.setProgress(1024, progress);
     auto list = reader.list(*entry, 0);
     if (!list)
         return R::failure(list.error());
