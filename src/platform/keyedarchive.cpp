@@ -646,6 +646,22 @@ quint64 KeyedUnarchiver::contentIdentity(Uid uid) const
     return elements == ~quint64(0) ? 0 : elements + 1;
 }
 
+void KeyedUnarchiver::rememberFirstByStored() const
+{
+    // A second object over a stored list already marked: from now on the first object over
+    // each list is kept. So far, exactly one object was decoded (or is being decoded) over
+    // each marked list.
+    m_firstByStored.assign(size_t(m_view.count()), 0);
+    for (size_t id = 1; id < m_memo.size(); ++id) {
+        if (m_canon[id] != id || m_memo[id].state == kUnread)
+            continue;
+        const quint64 content = contentIdentity(id);
+        if (content && m_storedSeen[size_t(content - 1)] && m_firstByStored[size_t(content - 1)] == 0)
+            m_firstByStored[size_t(content - 1)] = quint32(id);
+    }
+    m_storedSeen = std::vector<bool>();
+}
+
 bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& error) const
 {
     (void)depth;
@@ -653,10 +669,18 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& 
     const quint64 content = contentIdentity(uid);
     if (!content)
         return true;
-    if (m_firstByStored.empty())
-        m_firstByStored.assign(size_t(m_view.count()), 0);
-    quint32& first = m_firstByStored[size_t(content - 1)];
     const quint32 self = m_canon[size_t(uid)];
+    if (m_firstByStored.empty()) {
+        // Each object over a stored list of its own (what the program writes): a mark is enough.
+        if (m_storedSeen.empty())
+            m_storedSeen.assign(size_t(m_view.count()), false);
+        if (!m_storedSeen[size_t(content - 1)]) {
+            m_storedSeen[size_t(content - 1)] = true;
+            return true; // the first over it
+        }
+        rememberFirstByStored();
+    }
+    quint32& first = m_firstByStored[size_t(content - 1)];
     if (first == 0)
         first = self;
     if (first == self)

@@ -218,6 +218,8 @@ private:
     // value taken over (the caller checks and counts it as any value used again). False with
     // the error when the other one is still being decoded (a cycle); `taken` tells.
     bool takeSameContent(Uid uid, int depth, bool& taken, QString& error) const;
+    // Turns the marks of m_storedSeen into m_firstByStored.
+    void rememberFirstByStored() const;
     // Counts objects visited; false once a file makes the reader visit far more than it holds.
     bool visit(quint64 n) const
     {
@@ -247,6 +249,8 @@ private:
     mutable std::vector<ValueAt> m_lastValues;   // by position
     // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
     mutable std::vector<quint32> m_firstByStored;
+    // Until two objects over one stored list are met: which stored lists an object was decoded over.
+    mutable std::vector<bool> m_storedSeen;
     mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
     mutable quint64 m_visits = 0;
     quint64 m_visitLimit = 0;
