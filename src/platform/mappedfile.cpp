@@ -55,7 +55,10 @@ void onBusError(int sig, siginfo_t* info, void* context)
         g_previous.sa_handler(sig);
         return;
     }
-    ::signal(sig, SIG_DFL); // the fault comes again and ends the process
+    ::signal(sig, SIG_DFL);
+    if (info->si_code <= 0)
+        ::raise(sig); // sent, not a fault: sent again
+    // A fault comes again and ends the process.
 }
 
 void installHandler()

@@ -143,4 +143,11 @@ TEST(MappedFileDeathTest, ABusErrorOutsideTheMapsStillEndsTheProgram)
             ::_exit(c == 'x' ? 4 : 5);
         },
         ::testing::KilledBySignal(SIGBUS), "");
+    // So does the signal sent by another program.
+    EXPECT_EXIT(
+        {
+            ::raise(SIGBUS);
+            ::_exit(4);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
 }
