@@ -635,9 +635,19 @@ bool SelvanoAppDelegate::readDatabaseFileOnce(const QString& path)
         setClients(nullptr);
         return true;
     }
-    const auto before = fileStamp(path);
+    auto before = fileStamp(path);
     qint64 size = 0;
     auto clients = readRecordListFile(path, kClients, &size);
+    // The file is read where it lies, as the reader goes: changed in place meanwhile, what was
+    // read may mix two versions of it. It is read again; one that keeps changing is not taken.
+    for (int read = 1; clients && before && fileStamp(path) != before; ++read) {
+        if (read == 3) {
+            clients = Result<RecordList>::failure(QStringLiteral("The file kept changing while it was read."));
+            break;
+        }
+        before = fileStamp(path);
+        clients = readRecordListFile(path, kClients, &size);
+    }
     if (!clients) {
         reportUnreadableDatabase(path, clients.error());
         return false;
