@@ -606,12 +606,7 @@ void SelvanoAppDelegate::startReadingDatabase()
         r.stamp = fileStamp(path);
         if (!r.stamp)
             return r;
-        auto bytes = readWholeFile(path);
-        if (!bytes)
-            return r;
-        r.size = bytes->size();
-        auto clients = unarchiveRecordList(*bytes, kClients);
-        *bytes = QByteArray();
+        auto clients = readRecordListFile(path, kClients, &r.size);
         if (clients && std::all_of(clients->cbegin(), clients->cend(), [](const RecordPtr& c) { return c->type() == RecordType::Client; }))
             r.clients = std::move(*clients);
         returnFreeMemory(); // the file's bytes and the reader's tables
@@ -644,13 +639,19 @@ bool SelvanoAppDelegate::readDatabaseFileOnce(const QString& path)
         setClients(nullptr);
         return true;
     }
-    const auto before = fileStamp(path);
-    auto bytes = readWholeFile(path);
-    if (!bytes) {
-        reportUnreadableDatabase(path, bytes.error());
-        return false;
+    auto before = fileStamp(path);
+    qint64 size = 0;
+    auto clients = readRecordListFile(path, kClients, &size);
+    // The file is read where it lies, as the reader goes: changed in place meanwhile, what was
+    // read may mix two versions of it. It is read again; one that keeps changing is not taken.
+    for (int read = 1; clients && before && fileStamp(path) != before; ++read) {
+        if (read == 3) {
+            clients = Result<RecordList>::failure(QStringLiteral("The file kept changing while it was read."));
+            break;
+        }
+        before = fileStamp(path);
+        clients = readRecordListFile(path, kClients, &size);
     }
-    auto clients = unarchiveRecordList(*bytes, kClients);
     if (!clients) {
         reportUnreadableDatabase(path, clients.error());
         return false;
@@ -662,7 +663,7 @@ bool SelvanoAppDelegate::readDatabaseFileOnce(const QString& path)
         }
     }
     setClients(std::make_shared<RecordList>(std::move(*clients)));
-    m_lastArchiveSize = bytes->size();
+    m_lastArchiveSize = size;
     // The file as read: until something changes, a save leaves it alone.
     // (Only when nothing touched it while it was read.)
     if (before && fileStamp(path) == before)

@@ -1,7 +1,10 @@
 #include "model/archive.h"
 
+#include "platform/mappedfile.h"
+
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 
 namespace selvano {
@@ -66,6 +69,12 @@ public:
 
     Result<RecordPtr> record(Uid uid, int depth);
     Result<RecordListPtr> list(Uid uid, int depth);
+    // Called after every `records` records read.
+    void setProgress(quint64 records, std::function<void()> progress)
+    {
+        m_progressEvery = records;
+        m_progress = std::move(progress);
+    }
 
 private:
     struct Known {
@@ -95,6 +104,9 @@ private:
     std::deque<Known> m_known;      // stays in place while it grows
     std::vector<quint32> m_index;   // by identity: 1 + index into m_known, 0 when unknown
     std::unordered_map<quint64, Uid> m_byContent; // the first list read of each stored content
+    std::function<void()> m_progress;
+    quint64 m_progressEvery = 0;
+    quint64 m_recordsRead = 0;
 };
 
 bool RecordReader::reuse(const Known& k, int depth, QString& error) const
@@ -174,6 +186,8 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
     known.record = record;
     known.weight = weight;
     known.height = height;
+    if (m_progress && ++m_recordsRead % m_progressEvery == 0)
+        m_progress();
     return record;
 }
 
@@ -308,7 +322,8 @@ QByteArray archiveRecordList(const QString& key, const RecordList& records, qsiz
     return a.finish(root);
 }
 
-Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& key)
+namespace {
+Result<RecordList> readRecordList(const QByteArray& bytes, const QString& key, const std::function<void()>& progress)
 {
     using R = Result<RecordList>;
     KeyedUnarchiver u;
@@ -321,10 +336,35 @@ Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& k
         return R::failure(broken(QStringLiteral("\"%1\" is not a list").arg(key)));
     const UncountedChanges reading; // new records only
     RecordReader reader(u);
+    if (progress)
+        reader.setProgress(1024, progress);
     auto list = reader.list(*entry, 0);
     if (!list)
         return R::failure(list.error());
     return RecordList(**list);
+}
+} // namespace
+
+Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& key)
+{
+    return readRecordList(bytes, key, {});
+}
+
+Result<RecordList> readRecordListFile(const QString& path, const QString& key, qint64* size)
+{
+    using R = Result<RecordList>;
+    auto file = MappedFile::open(path);
+    if (!file)
+        return R::failure(file.error());
+    MappedFile& mapped = **file;
+    if (size)
+        *size = mapped.size();
+    // The pages read so far go back now and then: what is read again (the keys, the classes)
+    // comes back from the system's file cache.
+    auto records = readRecordList(mapped.bytes(), key, [&mapped] { mapped.dropPages(); });
+    if (mapped.changedWhileRead())
+        return R::failure(QStringLiteral("\"%1\" was changed by another program while it was read.").arg(path));
+    return records;
 }
 
 QByteArray archiveRecordUnderKey(const QString& key, const Record& record)

@@ -31,6 +31,12 @@ Result<RecordPtr> unarchiveRecord(const QByteArray& bytes, std::optional<RecordT
 // `expectedSize`: about how large the archive will be (the last one of the same list), or 0.
 QByteArray archiveRecordList(const QString& key, const RecordList& records, qsizetype expectedSize = 0);
 Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& key);
+// unarchiveRecordList() of the file at `path` (the database), read through a map of the file
+// whose pages go back to the system as the records are read: the file's bytes never sit in
+// memory as a whole. A file shortened or changed while it is read gives an error (a change is
+// caught when it shortens the file; the caller compares the file's stamp for the others).
+// `size`, when given, gets the file's size.
+Result<RecordList> readRecordListFile(const QString& path, const QString& key, qint64* size = nullptr);
 
 // An archive whose root is a dictionary with one key holding one record (a year {"year": ...}).
 QByteArray archiveRecordUnderKey(const QString& key, const Record& record);

@@ -48,6 +48,11 @@ qint64 wholeFileBytesRead()
     return g_bytesRead.load(std::memory_order_relaxed);
 }
 
+void countWholeFileBytesRead(qint64 bytes)
+{
+    g_bytesRead.fetch_add(bytes, std::memory_order_relaxed);
+}
+
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes)
 {
     QFile file(path);

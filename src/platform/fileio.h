@@ -28,7 +28,9 @@ std::optional<FileStamp> fileStamp(const QString& path);
 
 // Reads a whole file, with a message naming the file when it cannot.
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes = qint64(1) << 31);
-// The bytes readWholeFile has read in this process so far (all threads).
+// The bytes of whole files read in this process so far (all threads): by readWholeFile and
+// through a MappedFile.
 qint64 wholeFileBytesRead();
+void countWholeFileBytesRead(qint64 bytes);
 
 } // namespace selvano

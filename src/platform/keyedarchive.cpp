@@ -334,11 +334,14 @@ Status KeyedUnarchiver::load(const QByteArray& bytes)
         return broken(why);
     if (objects.count >= quint64(std::numeric_limits<quint32>::max()))
         return broken(QStringLiteral("too many objects"));
-    std::vector<quint64> refs(objects.count);
+    if (m_view.count() >= quint64(std::numeric_limits<quint32>::max()))
+        return broken(QStringLiteral("too many objects"));
+    std::vector<quint32> refs(objects.count);
     for (quint64 i = 0; i < objects.count; ++i) {
-        refs[i] = m_view.ref(objects, i);
-        if (refs[i] >= m_view.count())
+        const quint64 ref = m_view.ref(objects, i);
+        if (ref >= m_view.count())
             return broken(QStringLiteral("reference out of range"));
+        refs[i] = quint32(ref);
     }
     const size_t n = refs.size();
     // Uids that name the same object of the file are one object: it is read once.
@@ -357,7 +360,6 @@ Status KeyedUnarchiver::load(const QByteArray& bytes)
     m_objectRefs = std::move(refs);
     m_states.assign(n, State::Unread);
     m_objectClass.assign(n, -2);
-    m_classIndex.assign(n, -1);
     m_memo.resize(n);
     // Every key and element examined counts, and every use of a shared object its whole
     // size again: what a file can make the reader build stays proportional to the file.
@@ -484,7 +486,14 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
     const Uid c = m_view.uid(cls);
     if (c == 0 || c >= count())
         return none;
-    qint32& index = m_classIndex[m_canon[size_t(c)]];
+    // Records in a row are mostly of one class.
+    const quint32 classObject = m_canon[size_t(c)];
+    qint32 index = -1;
+    if (m_lastClass.first == classObject) {
+        index = m_lastClass.second;
+    } else if (const auto it = m_classIndex.find(classObject); it != m_classIndex.end()) {
+        index = it->second;
+    }
     if (index < 0) {
         ClassInfo info;
         Object d, name;
@@ -509,7 +518,9 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
             info.kind = ClassKind::Other;
         index = qint32(m_classes.size());
         m_classes.push_back(std::move(info));
+        m_classIndex.emplace(classObject, index);
     }
+    m_lastClass = {classObject, index};
     known = index;
     return m_classes[size_t(index)];
 }
@@ -635,6 +646,22 @@ quint64 KeyedUnarchiver::contentIdentity(Uid uid) const
     return elements == ~quint64(0) ? 0 : elements + 1;
 }
 
+void KeyedUnarchiver::rememberFirstByStored() const
+{
+    // A second object over a stored list already marked: from now on the first object over
+    // each list is kept. So far, exactly one object was decoded (or is being decoded) over
+    // each marked list.
+    m_firstByStored.assign(size_t(m_view.count()), 0);
+    for (size_t id = 1; id < m_memo.size(); ++id) {
+        if (m_canon[id] != id || m_memo[id].state == kUnread)
+            continue;
+        const quint64 content = contentIdentity(id);
+        if (content && m_storedSeen[size_t(content - 1)] && m_firstByStored[size_t(content - 1)] == 0)
+            m_firstByStored[size_t(content - 1)] = quint32(id);
+    }
+    m_storedSeen = std::vector<bool>();
+}
+
 bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& error) const
 {
     (void)depth;
@@ -642,10 +669,18 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& 
     const quint64 content = contentIdentity(uid);
     if (!content)
         return true;
-    if (m_firstByStored.empty())
-        m_firstByStored.assign(size_t(m_view.count()), 0);
-    quint32& first = m_firstByStored[size_t(content - 1)];
     const quint32 self = m_canon[size_t(uid)];
+    if (m_firstByStored.empty()) {
+        // Each object over a stored list of its own (what the program writes): a mark is enough.
+        if (m_storedSeen.empty())
+            m_storedSeen.assign(size_t(m_view.count()), false);
+        if (!m_storedSeen[size_t(content - 1)]) {
+            m_storedSeen[size_t(content - 1)] = true;
+            return true; // the first over it
+        }
+        rememberFirstByStored();
+    }
+    quint32& first = m_firstByStored[size_t(content - 1)];
     if (first == 0)
         first = self;
     if (first == self)
@@ -826,6 +861,8 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
     constexpr quint64 kRemembered = 256;
     if (m_lastKeys.size() < std::min(keys.count, kRemembered))
         m_lastKeys.resize(size_t(std::min(keys.count, kRemembered)));
+    if (m_lastValues.size() < std::min(keys.count, kRemembered))
+        m_lastValues.resize(size_t(std::min(keys.count, kRemembered)));
     for (quint64 i = 0; i < keys.count; ++i) {
         const quint64 keyRef = m_view.ref(keys, i);
         // A copy: decoding the value below reads nested dictionaries, which rewrite (and may
@@ -844,23 +881,46 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
             if (i < kRemembered)
                 m_lastKeys[size_t(i)] = at;
         }
-        Uid e;
-        if (!m_view.uidAt(m_view.ref(objects, i), e) || e >= count()) {
-            error = errorFor(uid, QStringLiteral("reference out of range"));
-            return false;
-        }
-        if (e != 0) {
-            // Mostly a text, number or date read before: shared, counted, no call.
-            const Memo& known = memo(e);
-            if (known.state == kDone && known.height == 0 && depth + 1 <= kMaxDepth && visit(known.weight)) {
-                weight = addWeight(weight, 1 + known.weight);
-                if (at.slot >= 0)
-                    out.appendSlot(at.slot, known.value);
-                else
-                    out.append(*at.text, known.value);
-                continue;
+        const quint64 valueRef = m_view.ref(objects, i);
+        // Mostly the very value the dictionary before held at this place (a default): the
+        // same stored reference, so the same object, read before.
+        const Memo* same = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? m_lastValues[size_t(i)].memo : nullptr;
+        Uid e = 0;
+        if (!same) {
+            if (!m_view.uidAt(valueRef, e) || e >= count()) {
+                error = errorFor(uid, QStringLiteral("reference out of range"));
+                return false;
+            }
+            if (e != 0) {
+                const Memo& known = memo(e);
+                if (known.state == kDone && known.height == 0) {
+                    same = &known;
+                    if (i < kRemembered)
+                        m_lastValues[size_t(i)] = ValueAt{valueRef, same};
+                }
             }
         }
+        // Mostly a text, number or date read before: shared, counted, no call.
+        if (same && depth + 1 <= kMaxDepth && visit(same->weight)) {
+            weight = addWeight(weight, 1 + same->weight);
+            if (at.slot < 0) {
+                out.append(*at.text, same->value);
+                continue;
+            }
+            ValueAt* last = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? &m_lastValues[size_t(i)] : nullptr;
+            if (last && last->layout == layout && last->defaultSlot == at.slot) {
+                out.appendDefaultSlot(at.slot, same->value); // the slot's default, as found before
+                continue;
+            }
+            const bool isDefault = out.appendSlot(at.slot, same->value);
+            if (last) {
+                last->layout = layout;
+                last->defaultSlot = isDefault ? at.slot : -1;
+            }
+            continue;
+        }
+        if (same && e == 0)
+            m_view.uidAt(valueRef, e); // remembered: checked then
         Value value;
         if (!decodeValue(e, depth + 1, value, error))
             return false;

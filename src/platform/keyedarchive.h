@@ -218,6 +218,8 @@ private:
     // value taken over (the caller checks and counts it as any value used again). False with
     // the error when the other one is still being decoded (a cycle); `taken` tells.
     bool takeSameContent(Uid uid, int depth, bool& taken, QString& error) const;
+    // Turns the marks of m_storedSeen into m_firstByStored.
+    void rememberFirstByStored() const;
     // Counts objects visited; false once a file makes the reader visit far more than it holds.
     bool visit(quint64 n) const
     {
@@ -226,17 +228,29 @@ private:
     }
 
     BinaryPlistView m_view;
-    std::vector<quint64> m_objectRefs; // the plist object of each uid
+    std::vector<quint32> m_objectRefs; // the plist object of each uid
     std::vector<quint32> m_canon;      // the first uid of the same plist object, by uid
     Object m_top;
     mutable std::vector<State> m_states;         // by identity
     mutable std::vector<qint32> m_objectClass;   // index into m_classes by identity; -1 none, -2 not read yet
-    mutable std::vector<qint32> m_classIndex;    // into m_classes, by identity of a class object; -1 unread
+    mutable std::unordered_map<quint32, qint32> m_classIndex; // into m_classes, by identity of a class object
+    mutable std::pair<quint32, qint32> m_lastClass{0, -1};   // the class object looked up last
     mutable std::vector<ClassInfo> m_classes;
     mutable std::vector<Memo> m_memo;            // by identity
     mutable std::vector<KeyAt> m_lastKeys;       // by position
+    // The value at a position of the dictionaries read last: a plain value read before.
+    struct ValueAt {
+        quint64 ref = ~quint64(0); // the stored reference to its uid
+        const Memo* memo = nullptr;
+        // The layout and slot whose default the value is, when it is one.
+        const DictLayout* layout = nullptr;
+        qsizetype defaultSlot = -1;
+    };
+    mutable std::vector<ValueAt> m_lastValues;   // by position
     // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
     mutable std::vector<quint32> m_firstByStored;
+    // Until two objects over one stored list are met: which stored lists an object was decoded over.
+    mutable std::vector<bool> m_storedSeen;
     mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
     mutable quint64 m_visits = 0;
     quint64 m_visitLimit = 0;

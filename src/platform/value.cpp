@@ -226,26 +226,51 @@ void Dict::makeOrdered(Data& data)
     data.ordered = true;
 }
 
-void Dict::appendSlot(qsizetype slot, Value value)
+bool Dict::appendSlot(qsizetype slot, const Value& value)
+{
+    return appendSlotValue(slot, value);
+}
+
+bool Dict::appendSlot(qsizetype slot, Value&& value)
+{
+    return appendSlotValue(slot, std::move(value));
+}
+
+void Dict::appendDefaultSlot(qsizetype slot, const Value& value)
+{
+    Data* data = d;
+    // A dictionary being read, in slot order so far, without pairs: what appendSlot() would do.
+    if (data && data->ref.load(std::memory_order_relaxed) == 1 && !data->ordered && slot > data->lastSlot &&
+        data->entries.empty() && !data->hasSlot(size_t(slot))) {
+        data->lastSlot = slot;
+        data->where[size_t(slot)] = Data::kDefault;
+        ++data->present;
+        return;
+    }
+    appendSlot(slot, value);
+}
+
+template <typename V>
+bool Dict::appendSlotValue(qsizetype slot, V&& value)
 {
     Data* data = detach();
     const size_t n = data->where.size();
     if (data->hasSlot(size_t(slot))) {
         // Read twice: the second one is kept as a pair, after the first.
-        data->entries.emplace_back(data->layout->keyAt(slot), std::move(value));
+        data->entries.emplace_back(data->layout->keyAt(slot), std::forward<V>(value));
         makeOrdered(*data);
         data->order.push_back(quint32(n + data->entries.size() - 1));
-        return;
+        return false;
     }
     if (!data->entries.empty()) {
         // A key removed from its slot may live on among the pairs: it stays the first one.
         const QString& key = data->layout->keyAt(slot);
         for (const Entry& e : data->entries) {
             if (e.first == key) {
-                data->entries.emplace_back(key, std::move(value));
+                data->entries.emplace_back(key, std::forward<V>(value));
                 makeOrdered(*data);
                 data->order.push_back(quint32(n + data->entries.size() - 1));
-                return;
+                return false;
             }
         }
     }
@@ -257,14 +282,16 @@ void Dict::appendSlot(qsizetype slot, Value value)
         data->lastSlot = slot;
     }
     const Value* shared = data->layout->defaultAt(slot);
-    if (shared && shared->identical(value)) {
+    const bool isDefault = shared && shared->identical(value);
+    if (isDefault) {
         data->where[size_t(slot)] = Data::kDefault;
     } else {
         compactOwn(*data);
         data->where[size_t(slot)] = quint16(data->own.size());
-        data->own.push_back(std::move(value));
+        data->own.push_back(std::forward<V>(value));
     }
     ++data->present;
+    return isDefault;
 }
 
 void Dict::append(const QString& key, Value value)

@@ -175,7 +175,12 @@ public:
     // A key already present is kept twice, as it was read.
     void append(const QString& key, Value value);
     // Appends the value of the layout's key at `slot` (0 <= slot < layout()->size()), as append() does.
-    void appendSlot(qsizetype slot, Value value);
+    // A value equal to the layout's default is not even copied: the slot shares the default.
+    // True when the slot holds the default.
+    bool appendSlot(qsizetype slot, const Value& value);
+    bool appendSlot(qsizetype slot, Value&& value);
+    // appendSlot() of a value a reader knows to be the slot's default (appendSlot() said so).
+    void appendDefaultSlot(qsizetype slot, const Value& value);
     bool remove(const QString& key);
     // A value to change in place; appends a null value when the key is absent.
     Value& ref(const QString& key);
@@ -205,6 +210,8 @@ private:
     // The value a present slot holds, own or shared default.
     static Value& held(Data& data, qsizetype slot);
     static void compactOwn(Data& data);
+    template <typename V>
+    bool appendSlotValue(qsizetype slot, V&& value);
     const Value* find(const QString& key) const;
     Data* detach();
     Data* d = nullptr; // null: empty, without a layout

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -383,9 +384,10 @@ TEST(Archive, EveryChangedByteGivesAnErrorOrATree)
     }
 }
 
-TEST(Archive, ALargeDatabaseRoundTripsAndRewritesTheSameBytes)
+namespace {
+// Two years of twelve tabs of 300 entries: enough entries for references of four bytes.
+RecordPtr largeClient()
 {
-    // Enough entries for references of four bytes.
     auto client = Record::create(RecordType::Client);
     for (int y = 0; y < 2; ++y) {
         auto year = Record::create(RecordType::Year);
@@ -402,6 +404,14 @@ TEST(Archive, ALargeDatabaseRoundTripsAndRewritesTheSameBytes)
         }
         client->mutableRecords(QStringLiteral("theYears")).append(year);
     }
+    return client;
+}
+} // namespace
+
+TEST(Archive, ALargeDatabaseRoundTripsAndRewritesTheSameBytes)
+{
+    // Enough entries for references of four bytes.
+    const RecordPtr client = largeClient();
     const QByteArray bytes = archiveRecordList(QStringLiteral("clients"), {client});
     ASSERT_EQ(int(quint8(bytes.at(bytes.size() - 25))), 4); // the trailer's reference size
     auto back = unarchiveRecordList(bytes, QStringLiteral("clients"));
@@ -586,4 +596,52 @@ TEST(Archive, ListsSharedThreeDeepAreRefused)
     auto r = unarchiveRecordList(a.finish(a.encodeDictOfUids({{kClientsKey, a.encodeArrayOfUids({client})}})), kClientsKey);
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().contains(QStringLiteral("too many objects"))) << r.error().toStdString();
+}
+
+TEST(Archive, ADatabaseFileReadThroughItsMapGivesTheSameTreeAndBytes)
+{
+    // The large database gives its pages back several times while it is read; the records
+    // read must keep nothing of the file's bytes (the map is gone when they are written again).
+    const QTemporaryDir dir;
+    const QByteArray large = archiveRecordList(kClientsKey, {largeClient()});
+    const QByteArray before = testsupport::readFile(QStringLiteral(SELVANO_MODEL_TESTDATA "/written-before.kxdb4"));
+    for (const QByteArray* file : {&large, &before}) {
+        const QByteArray& bytes = *file;
+        const bool compareTrees = file == &large; // (the other one holds a key twice, which the comparison cannot tell)
+        const QString path = dir.filePath(QStringLiteral("brevalo.kxdb4"));
+        ASSERT_TRUE(testsupport::writeFile(path, bytes));
+        qint64 size = -1;
+        auto read = readRecordListFile(path, kClientsKey, &size);
+        ASSERT_TRUE(read.ok()) << read.error().toStdString();
+        EXPECT_EQ(size, bytes.size());
+        auto fromBytes = unarchiveRecordList(bytes, kClientsKey);
+        ASSERT_TRUE(fromBytes.ok());
+        ASSERT_EQ(read->size(), fromBytes->size());
+        for (qsizetype i = 0; compareTrees && i < read->size(); ++i)
+            expectSameTree(*fromBytes->at(i), *read->at(i));
+        EXPECT_EQ(archiveRecordList(kClientsKey, *read), bytes);
+    }
+
+    // A file cut short, spoilt or missing gives the reader's error, and no tree.
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"cut short", large.left(large.size() / 2), "Not a readable archive"},
+        {"a changed trailer", large.left(large.size() - 1) + char(0x7f), "Not a readable archive"},
+        {"empty", QByteArray(), "Not a readable archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("broken.kxdb4"));
+        ASSERT_TRUE(testsupport::writeFile(path, c.bytes));
+        auto read = readRecordListFile(path, kClientsKey);
+        ASSERT_FALSE(read.ok());
+        EXPECT_TRUE(read.error().contains(QLatin1String(c.error))) << read.error().toStdString();
+    }
+    auto missing = readRecordListFile(dir.filePath(QStringLiteral("missing.kxdb4")), kClientsKey);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().contains(QStringLiteral("missing.kxdb4"))) << missing.error().toStdString();
 }
