@@ -183,7 +183,7 @@ public:
             alerts.runModal(settingsReadFailedAlert(&localizer, settingsLoad.error)); // settings read failures
         frame.gui->awakeFromNib();
         editing.addController->awakeEntryEditor(); // entry editor
-        reports.journalController->awakeFromNib(); // annual reports
+        reports.journalController->output().awakeFromNib(); // annual reports
         editing.entryLists->awakeFromNib();        // reorderable lists
         if (!delegate->awakeFromNib())
             return false;

@@ -40,8 +40,8 @@ void openFilterAndChart(benchmark::State& state, bool textFilters)
     ctl.clientController->setContent(clients());
     JournalController journal(doubles.services, ctl);
     for (auto _ : state) {
-        journal.openReports();
-        ReportsWindowController& reports = *journal.reportsController();
+        journal.customReports().openReports();
+        ReportsWindowController& reports = *journal.customReports().reportsController();
         reports.setBeginDate(Date{0.0});
         if (textFilters) {
             reports.setFilterAccount(true);
@@ -76,12 +76,12 @@ struct PrintoutBench {
         ctl = makeSharedControllers(&owner);
         ctl.clientController->setContent(std::make_shared<RecordList>(bench::makeDatabase(1, 12, 300)));
         journal = std::make_unique<JournalController>(doubles->services, ctl);
-        journal->openReports();
+        journal->customReports().openReports();
         reports().setBeginDate(Date{0.0});
         reports().setFilter();
         doubles->scheduler.advance(ReportsWindowController::kDelay);
     }
-    ReportsWindowController& reports() { return *journal->reportsController(); }
+    ReportsWindowController& reports() { return *journal->customReports().reportsController(); }
 
     QTemporaryDir home;
     Paths::Roots roots;

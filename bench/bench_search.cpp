@@ -30,7 +30,7 @@ struct Setup {
         doubles.clearDataFolders();
         ctl.clientController->setContent(clients());
         journal = std::make_unique<JournalController>(doubles.services, ctl);
-        journal->awakeFromNib();
+        journal->output().awakeFromNib();
     }
 };
 

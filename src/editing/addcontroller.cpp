@@ -29,25 +29,6 @@ AddController::AddController(const Services& services, const SharedControllers& 
                                       .templates = m_ctl.templateController},
                                      this);
     m_periods = new Periods(m_s, m_ctl.yearController, m_ctl.listController, this);
-
-    // The features' signals are this controller's signals, after the features' own handlers.
-    connect(m_entries, &EntryEditing::itemWindowChanged, this, &AddController::itemWindowChanged);
-    connect(m_entries, &EntryEditing::itemWindowRaised, this, &AddController::itemWindowRaised);
-    connect(m_entries, &EntryEditing::finishEditingRequested, this, &AddController::finishEditingRequested);
-    connect(m_entries, &EntryEditing::accountNumberEntered, this, &AddController::accountNumberEntered);
-    connect(m_calculator, &AmountCalculator::calculatorViewChanged, this, &AddController::calculatorViewChanged);
-    connect(m_calculator, &AmountCalculator::splitWindowEnded, this, &AddController::splitWindowEnded);
-    connect(m_periods, &Periods::yearWindowChanged, this, &AddController::yearWindowChanged);
-    connect(m_periods, &Periods::tabWindowChanged, this, &AddController::tabWindowChanged);
-    connect(m_periods, &Periods::changeYearFilesClicked, this, &AddController::changeYearFilesClicked);
-    connect(m_periods, &Periods::changeFilesClicked, this, &AddController::changeFilesClicked);
-    connect(m_templates, &EntryTemplates::editRowRequested, this, &AddController::editRowRequested);
-    connect(m_templates, &EntryTemplates::selectTemplatesPrefsButtonClicked, this,
-            &AddController::selectTemplatesPrefsButtonClicked);
-    connect(m_lookup, &AccountLookup::accountNumberAccepted, this, &AddController::accountNumberAccepted);
-    connect(m_lookup, &AccountLookup::accountNumberRefused, this, &AddController::accountNumberRefused);
-    connect(m_sheets, &MainWindowSheets::sheetChanged, this, &AddController::sheetChanged);
-    connect(m_sheets, &MainWindowSheets::welcomeSheetChanged, this, &AddController::welcomeSheetChanged);
 }
 
 AddController::~AddController() = default;

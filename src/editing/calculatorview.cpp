@@ -98,8 +98,8 @@ CalculatorView::CalculatorView(AddController* controller, QWidget* owner) : m_c(
     m_net->setObjectName(QStringLiteral("sumFieldCalChelp"));
     m_net->setAlignment(Qt::AlignRight);
     m_net->setMinimumWidth(140);
-    connect(m_net, &QLineEdit::textEdited, m_c, &AddController::setCalculatorInputText);
-    connect(m_net, &QLineEdit::returnPressed, m_c, &AddController::splitAction);
+    connect(m_net, &QLineEdit::textEdited, &m_c->calculator(), &AmountCalculator::setCalculatorInputText);
+    connect(m_net, &QLineEdit::returnPressed, &m_c->calculator(), &AmountCalculator::splitAction);
     auto* netRow = new QHBoxLayout;
     netRow->addWidget(netLabel);
     netRow->addWidget(m_sign);
@@ -119,10 +119,10 @@ CalculatorView::CalculatorView(AddController* controller, QWidget* owner) : m_c(
     auto* calculate = new QPushButton(loc("Calculate"), this);
     calculate->setObjectName(QStringLiteral("splitActionButton"));
     calculate->setDefault(true);
-    connect(cancel, &QPushButton::clicked, m_c, &AddController::cancelSplitWindow);
+    connect(cancel, &QPushButton::clicked, &m_c->calculator(), &AmountCalculator::cancelSplitWindow);
     connect(calculate, &QPushButton::clicked, this, [this] {
         customEdited(); // an own value still being typed counts
-        m_c->splitAction();
+        m_c->calculator().splitAction();
     });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -150,7 +150,7 @@ CalculatorView::CalculatorView(AddController* controller, QWidget* owner) : m_c(
             changed == settingkeys::calculatorCustomPart.name())
             syncSettings();
     });
-    connect(m_c, &AddController::calculatorViewChanged, this, &CalculatorView::syncState);
+    connect(&m_c->calculator(), &AmountCalculator::calculatorViewChanged, this, &CalculatorView::syncState);
     syncSettings();
     syncState();
     setParent(owner);
@@ -208,7 +208,7 @@ void CalculatorView::syncSettings()
 
 void CalculatorView::syncState()
 {
-    const AddController::CalculatorViewState& st = m_c->calculatorView();
+    const AddController::CalculatorViewState& st = m_c->calculator().calculatorView();
     if (m_net->text() != st.sumFieldCalChelp.text)
         m_net->setText(st.sumFieldCalChelp.text);
     m_sign->setText(st.algebraicFieldCalcHelp.text);

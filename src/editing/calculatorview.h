@@ -4,7 +4,7 @@
 // own percentage), the net amount with the sign of the entry's kind, and the
 // calculate and cancel buttons. The mode, part and own percentage are the
 // settings `calculatorHelpIndex`, `selectedSplitIndex` and `customSplitValue`;
-// the rest is AddController::calculatorView(). Children carry the names the
+// the rest is AmountCalculator::calculatorView(). Children carry the names the
 // tests look them up by.
 #include "editing/addcontroller.h"
 

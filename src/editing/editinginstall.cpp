@@ -30,15 +30,16 @@ namespace selvano {
 namespace {
 
 // A command of a row's context menu, under its name, with its localised title.
+template <typename Receiver>
 void addRowAction(QTableView* table, const Localizer* localizer, const char* name, const char* key,
-                  AddController* controller, void (AddController::*command)())
+                  Receiver* receiver, void (Receiver::*command)())
 {
     if (!table)
         return;
     const QString title = QString::fromUtf8(key);
     auto* action = new QAction(localizer ? localizer->text(title) : title, table);
     action->setObjectName(QString::fromLatin1(name));
-    QObject::connect(action, &QAction::triggered, controller, command);
+    QObject::connect(action, &QAction::triggered, receiver, command);
     table->addAction(action);
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
@@ -79,25 +80,25 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     // Years and tabs: the toolbar's new-year and new-tab commands, double clicks on their rows.
     f.yearWindow = new YearWindow(add, window);
     f.tabWindow = new TabWindow(add, window);
-    connectButton(host, "yearButton", add, &AddController::addYear);
-    connectButton(host, "listButton", add, &AddController::addList);
+    connectButton(host, "yearButton", &add->periods(), &Periods::addYear);
+    connectButton(host, "listButton", &add->periods(), &Periods::addList);
     if (yearsTable)
-        QObject::connect(yearsTable, &QAbstractItemView::doubleClicked, add, &AddController::editYear);
+        QObject::connect(yearsTable, &QAbstractItemView::doubleClicked, &add->periods(), &Periods::editYear);
     if (listsTable)
-        QObject::connect(listsTable, &QAbstractItemView::doubleClicked, add, &AddController::editList);
+        QObject::connect(listsTable, &QAbstractItemView::doubleClicked, &add->periods(), &Periods::editList);
     // Edit and delete a year or tab from its row's context menu.
-    addRowAction(yearsTable, services.localizer, "editYearAction", "Edit Year…", add, &AddController::editYear);
-    addRowAction(yearsTable, services.localizer, "deleteYearAction", "Delete Year…", add, &AddController::deleteYear);
-    addRowAction(listsTable, services.localizer, "editTabAction", "Edit Tab…", add, &AddController::editList);
-    addRowAction(listsTable, services.localizer, "deleteTabAction", "Delete Tab…", add, &AddController::deleteList);
+    addRowAction(yearsTable, services.localizer, "editYearAction", "Edit Year…", &add->periods(), &Periods::editYear);
+    addRowAction(yearsTable, services.localizer, "deleteYearAction", "Delete Year…", &add->periods(), &Periods::deleteYear);
+    addRowAction(listsTable, services.localizer, "editTabAction", "Edit Tab…", &add->periods(), &Periods::editList);
+    addRowAction(listsTable, services.localizer, "deleteTabAction", "Delete Tab…", &add->periods(), &Periods::deleteList);
 
     // ---- Entry editor: the new-entry command, double clicks on entries, the entry window ----
     f.itemWindow = new ItemWindow(add, window);
     // Amounts are typed and shown in the user's locale.
-    add->setAmountLocale(QLocale().name());
-    connectButton(host, "addItemButton", add, &AddController::addItem);
+    add->entries().setAmountLocale(QLocale().name());
+    connectButton(host, "addItemButton", &add->entries(), &EntryEditing::addItem);
     if (itemsTable)
-        QObject::connect(itemsTable, &QTableView::doubleClicked, add, &AddController::editItem);
+        QObject::connect(itemsTable, &QTableView::doubleClicked, &add->entries(), &EntryEditing::editItem);
 
     // ---- entry attachment: the receipt area of the entry window, its info and scan popovers ----
     // Scans run SANE's scanimage (or the program in the setting "scannerProgram");
@@ -114,8 +115,8 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     f.yearFiles = new MyObjectFile(services, makeFilesController(controllers.yearController, owner), owner);
     f.tabWindow->setFilesView(new PeriodFilesView(f.tabFiles, f.tabWindow));
     f.yearWindow->setFilesView(new PeriodFilesView(f.yearFiles, f.yearWindow));
-    QObject::connect(add, &AddController::changeFilesClicked, f.tabFiles, &MyObjectFile::changePropertiesAction);
-    QObject::connect(add, &AddController::changeYearFilesClicked, f.yearFiles, &MyObjectFile::changePropertiesAction);
+    QObject::connect(&add->periods(), &Periods::changeFilesClicked, f.tabFiles, &MyObjectFile::changePropertiesAction);
+    QObject::connect(&add->periods(), &Periods::changeYearFilesClicked, f.yearFiles, &MyObjectFile::changePropertiesAction);
     f.tabFiles->awakeFromNib();
     f.yearFiles->awakeFromNib();
     // ---- end tab and year files ----
@@ -156,12 +157,12 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     };
     for (const auto& [table, name] : quickAdd)
         f.quickAddTables->setTable(table, host.table(QString::fromLatin1(name)));
-    connectCommand(host, "addAccount", add, &AddController::addAccount);
-    connectCommand(host, "addGroup", add, &AddController::addGroup);
-    connectCommand(host, "addTemplate", add, &AddController::addTemplate);
-    addRowAction(itemsTable, services.localizer, "duplicateItemAction", "Duplicate Entry", add, &AddController::duplicateItem);
-    addRowAction(itemsTable, services.localizer, "makeTemplateAction", "Make Template from Entry", add,
-                 &AddController::makeTemplateFromItem);
+    connectCommand(host, "addAccount", &add->templates(), &EntryTemplates::addAccount);
+    connectCommand(host, "addGroup", &add->templates(), &EntryTemplates::addGroup);
+    connectCommand(host, "addTemplate", &add->templates(), &EntryTemplates::addTemplate);
+    addRowAction(itemsTable, services.localizer, "duplicateItemAction", "Duplicate Entry", &add->templates(), &EntryTemplates::duplicateItem);
+    addRowAction(itemsTable, services.localizer, "makeTemplateAction", "Make Template from Entry", &add->templates(),
+                 &EntryTemplates::makeTemplateFromItem);
     if (QMenu* entriesMenu = host.menu(QStringLiteral("entriesMenu")); entriesMenu && itemsTable) {
         // After "Delete Entry", before the separator above the calculator.
         const QList<QAction*> menuActions = entriesMenu->actions();

@@ -108,7 +108,7 @@ QLineEdit* ItemWindow::bindText(const char* name, const QString& entryKey)
     auto* field = new QLineEdit(this);
     field->setObjectName(key(name));
     const QString k = entryKey;
-    connect(field, &QLineEdit::textEdited, this, [this, k](const QString& text) { m_c->setEntryValue(k, Value::string(text)); });
+    connect(field, &QLineEdit::textEdited, this, [this, k](const QString& text) { m_c->entries().setEntryValue(k, Value::string(text)); });
     m_textFields.append({field, k});
     return field;
 }
@@ -142,8 +142,8 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     m_income = button("incomeButton", "Income");
     m_expense->setCheckable(true);
     m_income->setCheckable(true);
-    connect(m_expense, &QPushButton::clicked, m_c, &AddController::selectExpense);
-    connect(m_income, &QPushButton::clicked, m_c, &AddController::selectIncome);
+    connect(m_expense, &QPushButton::clicked, &m_c->entries(), &EntryEditing::selectExpense);
+    connect(m_income, &QPushButton::clicked, &m_c->entries(), &EntryEditing::selectIncome);
     auto* kindRow = new QHBoxLayout;
     kindRow->addWidget(m_expense);
     kindRow->addWidget(m_income);
@@ -160,8 +160,8 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     m_sum = new QLineEdit(this);
     m_sum->setObjectName(QStringLiteral("sumField"));
     m_sum->setAlignment(Qt::AlignRight);
-    connect(m_sum, &QLineEdit::textEdited, m_c, &AddController::setSumFieldText);
-    connect(m_sum, &QLineEdit::editingFinished, m_c, &AddController::sumFieldEditingEnded);
+    connect(m_sum, &QLineEdit::textEdited, &m_c->entries(), &EntryEditing::setSumFieldText);
+    connect(m_sum, &QLineEdit::editingFinished, &m_c->entries(), &EntryEditing::sumFieldEditingEnded);
     auto* calculator = button("calculatorButton", "Calculator");
     connect(calculator, &QPushButton::clicked, this, [this, calculator] { emit popoverRequested(2, calculator); });
     auto* amountRow = new QHBoxLayout;
@@ -174,8 +174,8 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     m_tax = new QCheckBox(loc("VAT"), this);
     m_tax->setObjectName(QStringLiteral("taxCheckBox"));
     connect(m_tax, &QCheckBox::clicked, this, [this](bool on) {
-        m_c->setEntryValue(ItemKeys::taxBool(), Value::boolean(on));
-        m_c->setTaxAutomatically();
+        m_c->entries().setEntryValue(ItemKeys::taxBool(), Value::boolean(on));
+        m_c->entries().setTaxAutomatically();
     });
     m_taxTags = new QButtonGroup(this);
     m_taxTags->setExclusive(false); // the entry's tag decides what is checked
@@ -190,20 +190,20 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
         taxRow->addWidget(b);
     }
     connect(m_taxTags, &QButtonGroup::idClicked, this,
-            [this](int tag) { m_c->setEntryValue(ItemKeys::taxTag(), Value::int32(tag)); });
+            [this](int tag) { m_c->entries().setEntryValue(ItemKeys::taxTag(), Value::int32(tag)); });
     form->addRow(QString(), taxRow);
 
     m_unpaid = new QCheckBox(loc("Open item (not yet paid)"), this);
     m_unpaid->setObjectName(QStringLiteral("unpaidCheckBox"));
     connect(m_unpaid, &QCheckBox::clicked, this,
-            [this](bool on) { m_c->setEntryValue(ItemKeys::unpaid(), Value::boolean(on)); });
+            [this](bool on) { m_c->entries().setEntryValue(ItemKeys::unpaid(), Value::boolean(on)); });
     form->addRow(QString(), m_unpaid);
 
     // Category and account.
     m_group = new QComboBox(this);
     m_group->setObjectName(QStringLiteral("groupPopUp"));
     connect(m_group, &QComboBox::activated, this,
-            [this](int index) { m_c->setEntryValue(ItemKeys::group(), Value::string(m_group->itemText(index))); });
+            [this](int index) { m_c->entries().setEntryValue(ItemKeys::group(), Value::string(m_group->itemText(index))); });
     // ---- templates and account lookup: the category and account popovers, the account popup ----
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(m_group, 1);
@@ -213,8 +213,8 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
 
     m_account = new QLineEdit(this);
     m_account->setObjectName(QStringLiteral("accountField"));
-    connect(m_account, &QLineEdit::textEdited, m_c, &AddController::setAccountFieldText);
-    connect(m_account, &QLineEdit::editingFinished, m_c, &AddController::accountFieldEditingEnded);
+    connect(m_account, &QLineEdit::textEdited, &m_c->entries(), &EntryEditing::setAccountFieldText);
+    connect(m_account, &QLineEdit::editingFinished, &m_c->entries(), &EntryEditing::accountFieldEditingEnded);
     // ---- templates and account lookup ----
     // The popup shows the entry's account title; a title picked there is looked up.
     m_accountPopUp = new QComboBox(this);
@@ -222,16 +222,16 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     m_accountPopUp->setMinimumContentsLength(18);
     m_accountPopUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(m_accountPopUp, &QComboBox::activated, this,
-            [this](int index) { m_c->chooseAccountTitle(m_accountPopUp->itemText(index)); });
+            [this](int index) { m_c->lookup().chooseAccountTitle(m_accountPopUp->itemText(index)); });
     m_account->setMaximumWidth(110);
     // A number found: the focus moves on to the invoice number; not found: retype it.
-    connect(m_c, &AddController::accountNumberAccepted, this, [this] {
+    connect(&m_c->lookup(), &AccountLookup::accountNumberAccepted, this, [this] {
         if (auto* number = findChild<QLineEdit*>(QStringLiteral("numberField"))) {
             number->setFocus();
             number->selectAll();
         }
     });
-    connect(m_c, &AddController::accountNumberRefused, this, [this] {
+    connect(&m_c->lookup(), &AccountLookup::accountNumberRefused, this, [this] {
         m_account->setFocus();
         m_account->selectAll();
     });
@@ -272,19 +272,19 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     edit->hide();
     calculate->hide();
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, m_c, &AddController::closeItemSheet);
-    connect(m_newButton, &QPushButton::clicked, m_c, &AddController::addItem);
-    connect(m_cancelButton, &QPushButton::clicked, m_c, &AddController::cancelItemSheet);
-    connect(m_previousButton, &QPushButton::clicked, m_c, &AddController::selectPrevious);
-    connect(m_nextButton, &QPushButton::clicked, m_c, &AddController::selectNext);
+    connect(ok, &QPushButton::clicked, &m_c->entries(), &EntryEditing::closeItemSheet);
+    connect(m_newButton, &QPushButton::clicked, &m_c->entries(), &EntryEditing::addItem);
+    connect(m_cancelButton, &QPushButton::clicked, &m_c->entries(), &EntryEditing::cancelItemSheet);
+    connect(m_previousButton, &QPushButton::clicked, &m_c->entries(), &EntryEditing::selectPrevious);
+    connect(m_nextButton, &QPushButton::clicked, &m_c->entries(), &EntryEditing::selectNext);
     connect(m_templateButton, &QPushButton::clicked, this, [this] { emit popoverRequested(5, m_templateButton); });
-    connect(help, &QPushButton::clicked, this, [this] { m_c->setItemHelpDrawerOpen(!m_c->itemWindow().helpDrawerOpen); });
+    connect(help, &QPushButton::clicked, this, [this] { m_c->entries().setItemHelpDrawerOpen(!m_c->entries().itemWindow().helpDrawerOpen); });
     // ---- shared popover: the settings of new entries ----
     auto* settingsButton = button("itemSettingsButton", "Settings");
     connect(settingsButton, &QPushButton::clicked, this, [this, settingsButton] { emit popoverRequested(6, settingsButton); });
     // ---- end shared popover ----
-    connect(edit, &QPushButton::clicked, m_c, &AddController::editItem);
-    connect(calculate, &QPushButton::clicked, m_c, &AddController::calculateItem);
+    connect(edit, &QPushButton::clicked, &m_c->entries(), &EntryEditing::editItem);
+    connect(calculate, &QPushButton::clicked, &m_c->entries(), &EntryEditing::calculateItem);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {help, settingsButton, m_templateButton, m_previousButton, m_nextButton})
         buttons->addWidget(b);
@@ -316,9 +316,9 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     outer->addLayout(main, 1);
     outer->addWidget(m_helpDrawer);
 
-    connect(m_c, &AddController::itemWindowChanged, this, &ItemWindow::syncWindowState);
-    connect(m_c, &AddController::finishEditingRequested, this, [this] { m_c->setSumFieldText(m_sum->text()); });
-    connect(m_c, &AddController::itemWindowRaised, this, [this] {
+    connect(&m_c->entries(), &EntryEditing::itemWindowChanged, this, &ItemWindow::syncWindowState);
+    connect(&m_c->entries(), &EntryEditing::finishEditingRequested, this, [this] { m_c->entries().setSumFieldText(m_sum->text()); });
+    connect(&m_c->entries(), &EntryEditing::itemWindowRaised, this, [this] {
         syncWindowState();
         syncEntry();
         adjustSize();
@@ -337,7 +337,7 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
 
 void ItemWindow::syncWindowState()
 {
-    const AddController::ItemWindowState& w = m_c->itemWindow();
+    const AddController::ItemWindowState& w = m_c->entries().itemWindow();
     setTextIfChanged(m_sum, w.sumField.text);
     m_sum->setEnabled(w.sumField.enabled);
     setTextColor(m_sum, QPalette::Text, colorOf(w.sumField.tint));
@@ -427,7 +427,7 @@ void ItemWindow::syncEntry()
 void ItemWindow::applyEditability()
 {
     // A balancing entry is shown, not edited.
-    const AddController::ItemWindowState& w = m_c->itemWindow();
+    const AddController::ItemWindowState& w = m_c->entries().itemWindow();
     if (w.readOnly)
         m_sum->setEnabled(false);
     for (const auto& [field, k] : m_textFields)
@@ -452,12 +452,12 @@ void ItemWindow::setEntryDate(const QDate& day)
     // The day changes; the time of day the entry was made stays.
     const std::optional<Date> old = ItemView(*e).date().toDate();
     const QTime time = old ? old->toDateTime().toLocalTime().time() : QTime(12, 0);
-    m_c->setEntryValue(ItemKeys::date(), Value::date(Date::fromDateTime(QDateTime(day, time))));
+    m_c->entries().setEntryValue(ItemKeys::date(), Value::date(Date::fromDateTime(QDateTime(day, time))));
 }
 
 void ItemWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_c->itemWindow().visible() && !m_c->itemWindowShouldClose()) {
+    if (m_c->entries().itemWindow().visible() && !m_c->entries().itemWindowShouldClose()) {
         event->ignore();
         return;
     }
@@ -468,7 +468,7 @@ void ItemWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_c->windowDidBecomeKey();
+        m_c->entries().windowDidBecomeKey();
 }
 
 } // namespace selvano

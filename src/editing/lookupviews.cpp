@@ -153,7 +153,7 @@ DatePopoverView::DatePopoverView(AddController* controller, QWidget* owner)
     m_today->setObjectName(QStringLiteral("todayButton"));
     m_today->setText(loc("Today"));
     layout->addWidget(m_today, 0, Qt::AlignRight);
-    connect(m_today, &QPushButton::clicked, controller, &AddController::setToday);
+    connect(m_today, &QPushButton::clicked, &controller->popoverChoices(), &PopoverChoices::setToday);
     connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& day) {
         const RecordPtr e = m_c->controllers().itemsController->selectedObject();
         if (!e || !day.isValid())
@@ -161,7 +161,7 @@ DatePopoverView::DatePopoverView(AddController* controller, QWidget* owner)
         // The day changes; the time of day the entry was made stays.
         const std::optional<Date> old = ItemView(*e).date().toDate();
         const QTime time = old ? old->toDateTime().toLocalTime().time() : QTime(12, 0);
-        m_c->setEntryValue(ItemKeys::date(), Value::date(Date::fromDateTime(QDateTime(day, time))));
+        m_c->entries().setEntryValue(ItemKeys::date(), Value::date(Date::fromDateTime(QDateTime(day, time))));
     });
     ArrayController* items = controller->controllers().itemsController;
     connect(items, &ArrayController::selectionChanged, this, [this] { if (isVisible()) load(); });
@@ -199,13 +199,13 @@ QHash<int, QWidget*> makeLookupPopoverViews(AddController* controller, QWidget* 
 
     auto* accounts = new SearchListPopoverView(
         ctl.accountController, loc("Accounts"), {column(AccountKeys::number(), loc("Number")), column(AccountKeys::title(), loc("Account Title"))},
-        {AccountKeys::number(), AccountKeys::title()}, [controller] { controller->selectAccountSearchSheet(); }, owner);
+        {AccountKeys::number(), AccountKeys::title()}, [controller] { controller->popoverChoices().selectAccountSearchSheet(); }, owner);
     accounts->setObjectName(QStringLiteral("accountsPopoverView"));
     accounts->table()->setObjectName(QStringLiteral("accountSearchTableView"));
     views.insert(popovertag::Accounts, accounts);
 
     auto* groups = new SearchListPopoverView(ctl.groupController, loc("Categories"), {column(GroupKeys::title(), loc("Title"))},
-                                             {GroupKeys::title()}, [controller] { controller->selectGroupSearchSheet(); }, owner);
+                                             {GroupKeys::title()}, [controller] { controller->popoverChoices().selectGroupSearchSheet(); }, owner);
     groups->setObjectName(QStringLiteral("categoriesPopoverView"));
     groups->table()->setObjectName(QStringLiteral("groupSearchTableView"));
     views.insert(popovertag::Categories, groups);
@@ -214,7 +214,7 @@ QHash<int, QWidget*> makeLookupPopoverViews(AddController* controller, QWidget* 
     amount.format = [controller](const Value& v) {
         return v.isNull() || (v.isString() && v.toString().trimmed().isEmpty())
                    ? QString()
-                   : amountFieldText(v.toFloat(), controller->amountLocale());
+                   : amountFieldText(v.toFloat(), controller->entries().amountLocale());
     };
     amount.role = [](const Record&, int role) -> QVariant {
         return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
@@ -223,12 +223,12 @@ QHash<int, QWidget*> makeLookupPopoverViews(AddController* controller, QWidget* 
         ctl.templateController, loc("Templates"),
         {column(ItemKeys::title(), loc("Description")), column(ItemKeys::account(), loc("Account")), amount},
         {ItemKeys::title(), ItemKeys::group(), ItemKeys::account(), ItemKeys::accountNumber()},
-        [controller] { controller->selectTemplateSearchSheet(); }, owner);
+        [controller] { controller->popoverChoices().selectTemplateSearchSheet(); }, owner);
     templates->setObjectName(QStringLiteral("templatesPopoverView"));
     templates->table()->setObjectName(QStringLiteral("templateSearchTableView"));
     // The selected entry kept as a new template (also in the entries table's context menu).
     templates->addCommandButton(QStringLiteral("makeTemplateButton"), loc("Make Template from Entry"),
-                                [controller] { controller->makeTemplateFromItem(); });
+                                [controller] { controller->templates().makeTemplateFromItem(); });
     views.insert(popovertag::Templates, templates);
     for (auto* list : {accounts, groups, templates})
         list->searchField()->setPlaceholderText(loc("Search"));

@@ -57,7 +57,7 @@ private:
 };
 
 // The date of the selected entry: a calendar that sets its day (the time of
-// day stays) and the today button (AddController::setToday).
+// day stays) and the today button (PopoverChoices::setToday).
 class DatePopoverView : public QWidget {
     Q_OBJECT
 public:

@@ -128,20 +128,20 @@ PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWid
     connect(m_popUp, &QComboBox::activated, this, &PeriodWindow::choose);
     connect(m_doneButton, &QPushButton::clicked, this, &PeriodWindow::done);
     connect(m_helpButton, &QPushButton::clicked, controller, [controller, year] {
-        year ? controller->showYearHelp() : controller->showTabHelp();
+        year ? controller->periods().showYearHelp() : controller->periods().showTabHelp();
     });
     connect(closeHelp, &QPushButton::clicked, controller, [controller, year] {
-        year ? controller->closeYearHelp() : controller->closeTabHelp();
+        year ? controller->periods().closeYearHelp() : controller->periods().closeTabHelp();
     });
     connect(m_filesButton, &QPushButton::clicked, controller, [controller, year] {
-        year ? controller->refreshYearFiles() : controller->refreshTabFiles();
+        year ? controller->periods().refreshYearFiles() : controller->periods().refreshTabFiles();
     });
     connect(m_panes, &QTabWidget::currentChanged, this, [this](int index) {
         if (index >= 0)
             m_controller->services().settings->set(*m_config.paneSetting, index);
     });
 
-    connect(controller, year ? &AddController::yearWindowChanged : &AddController::tabWindowChanged, this,
+    connect(&controller->periods(), year ? &Periods::yearWindowChanged : &Periods::tabWindowChanged, this,
             &PeriodWindow::syncWindow);
     connect(controller->services().settings, &SettingsStore::changed, this, [this](const QString& key) {
         if (key == m_config.paneSetting->name())
@@ -159,7 +159,7 @@ PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWid
 
 const AddController::PeriodWindowState& PeriodWindow::state() const
 {
-    return m_config.year ? m_controller->yearWindowState() : m_controller->tabWindowState();
+    return m_config.year ? m_controller->periods().yearWindowState() : m_controller->periods().tabWindowState();
 }
 
 ArrayController* PeriodWindow::recordController() const
@@ -169,13 +169,13 @@ ArrayController* PeriodWindow::recordController() const
 
 QString PeriodWindow::currentValue() const
 {
-    return m_config.year ? m_controller->yearPopUpTitle() : m_controller->listPopUpTitle();
+    return m_config.year ? m_controller->periods().yearPopUpTitle() : m_controller->periods().listPopUpTitle();
 }
 
 void PeriodWindow::choose(int index)
 {
     const QString title = m_popUp->itemText(index);
-    m_config.year ? m_controller->chooseYear(title) : m_controller->choosePeriod(title);
+    m_config.year ? m_controller->periods().chooseYear(title) : m_controller->periods().choosePeriod(title);
 }
 
 void PeriodWindow::syncPopUp()
@@ -220,7 +220,7 @@ void PeriodWindow::syncWindow()
 
 void PeriodWindow::done()
 {
-    m_config.year ? m_controller->closeYear() : m_controller->closeList();
+    m_config.year ? m_controller->periods().closeYear() : m_controller->periods().closeList();
 }
 
 void PeriodWindow::closeEvent(QCloseEvent* event)

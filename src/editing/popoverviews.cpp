@@ -213,15 +213,15 @@ DatevPopoverView::DatevPopoverView(AddController* controller, QWidget* owner)
     layout->addWidget(hint);
 
     connect(m_box, &QCheckBox::clicked, this, [this](bool on) {
-        m_c->setEntryValue(ItemKeys::customDatevData(), Value::boolean(on));
+        m_c->entries().setEntryValue(ItemKeys::customDatevData(), Value::boolean(on));
         load();
     });
     connect(m_account, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_c->setEntryValue(ItemKeys::customDatevAccount(), Value::string(text.trimmed())); });
+            [this](const QString& text) { m_c->entries().setEntryValue(ItemKeys::customDatevAccount(), Value::string(text.trimmed())); });
     connect(m_key, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_c->setEntryValue(ItemKeys::customDatevKey(), Value::string(text.trimmed())); });
+            [this](const QString& text) { m_c->entries().setEntryValue(ItemKeys::customDatevKey(), Value::string(text.trimmed())); });
     ArrayController* items = m_c->controllers().itemsController;
-    connect(m_c, &AddController::itemWindowChanged, this, &DatevPopoverView::load);
+    connect(&m_c->entries(), &EntryEditing::itemWindowChanged, this, &DatevPopoverView::load);
     connect(items, &ArrayController::selectionChanged, this, &DatevPopoverView::load);
     connect(items, &ArrayController::objectChanged, this, [this, items](qsizetype index) {
         if (items->arrangedObjectAt(index) == items->selectedObject())
@@ -234,7 +234,7 @@ DatevPopoverView::DatevPopoverView(AddController* controller, QWidget* owner)
 void DatevPopoverView::load()
 {
     const RecordPtr e = m_c->controllers().itemsController->selectedObject();
-    const bool editable = e && !m_c->itemWindow().readOnly;
+    const bool editable = e && !m_c->entries().itemWindow().readOnly;
     const bool own = e && ItemView(*e).hasCustomDatevData();
     {
         const QSignalBlocker block(m_box);

@@ -8,7 +8,7 @@ namespace selvano {
 
 QuickAddTables::QuickAddTables(AddController* controller, QObject* parent) : QObject(parent)
 {
-    connect(controller, &AddController::editRowRequested, this,
+    connect(&controller->templates(), &EntryTemplates::editRowRequested, this,
             [this](AddController::QuickAddTable t, qsizetype row) { editFirstCell(table(t), row); });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The tables a quick add edits in place (AddController::editRowRequested):
+// The tables a quick add edits in place (EntryTemplates::editRowRequested):
 // the composition root names the view of each; a request shows the row and
 // starts editing its first cell with the cell's text selected, so typing
 // replaces the default ("Number", an empty title).

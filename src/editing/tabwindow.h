@@ -2,7 +2,7 @@
 // The tab window: the period popup (`listPopUp`) sets the selected tab's
 // `title`; the help drawer is `tabDrawer`, opened by `tabHelpButton`; the files
 // pane is refreshed by `changeFilesButton`; Done closes through
-// AddController::closeList.
+// Periods::closeList.
 #include "editing/periodwindow.h"
 
 namespace selvano {

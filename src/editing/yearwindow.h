@@ -2,7 +2,7 @@
 // The year window: the year popup (`yearPopUp`) sets the selected year's
 // `dateValue`; the help drawer is `yearDrawer`, opened by `yearHelpButton`; the
 // files pane is refreshed by `changeYearFilesButton`; Done closes through
-// AddController::closeYear.
+// Periods::closeYear.
 #include "editing/periodwindow.h"
 
 namespace selvano {

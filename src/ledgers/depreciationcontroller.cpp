@@ -469,8 +469,8 @@ void AllowanceController::createNewItemFromAllowance()
     }
     items->rearrangeObjects();
     if (m_editor) {
-        m_editor->editItem();
-        m_editor->calculateItem();
+        m_editor->entries().editItem();
+        m_editor->entries().calculateItem();
     }
 }
 

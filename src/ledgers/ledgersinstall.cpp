@@ -38,7 +38,7 @@ LedgersFeatures installLedgers(const Services& services, const SharedControllers
         };
     };
     f.kassenbuch->setEntryWindowFields(
-        {entryField("titleField"), entryField("receiptField"), [add] { return add->itemWindow().accountField.text; }});
+        {entryField("titleField"), entryField("receiptField"), [add] { return add->entries().itemWindow().accountField.text; }});
     f.cashBookWindow = new CashBookWindow(f.kassenbuch, itemWindow, window);
     itemWindow->addLedgerButton(makeCashBookButton(f.kassenbuch, itemWindow));
     if (QPushButton* button = host.hiddenButton(QStringLiteral("kassenBuchButton")))

@@ -12,12 +12,6 @@ JournalController::JournalController(const Services& services, const SharedContr
         m_s, {.years = m_ctl.yearController, .accounts = m_ctl.accountController, .groups = m_ctl.groupController},
         this);
 
-    // The features' signals are this controller's signals.
-    connect(m_output, &AnnualReportOutput::windowStateChanged, this, &JournalController::windowStateChanged);
-    connect(m_output, &AnnualReportOutput::windowRaised, this, &JournalController::windowRaised);
-    connect(m_customReports, &CustomReportsLauncher::reportsProgressChanged, this,
-            &JournalController::reportsProgressChanged);
-    connect(m_search, &EntrySearch::searchStateChanged, this, &JournalController::searchStateChanged);
 }
 
 // The features go with this object; the tax-adviser folder stops a copy of attached files still running.

@@ -70,7 +70,7 @@ JournalWindow::JournalWindow(JournalController* controller, const Localizer* loc
         b->setProperty("tag", i + 1);
         const AnnualReport* report = annualReport(i + 1);
         b->setEnabled(report && report->build);
-        connect(b, &QPushButton::clicked, this, [this, i] { m_controller->journalButtonTagAction(i + 1); });
+        connect(b, &QPushButton::clicked, this, [this, i] { m_controller->output().journalButtonTagAction(i + 1); });
         m_reportButtons[size_t(i)] = b;
         reports->addWidget(b);
     }
@@ -174,16 +174,16 @@ JournalWindow::JournalWindow(JournalController* controller, const Localizer* loc
         always->setEnabled(false);
     }
 
-    connect(m_outputButtons[0], &QPushButton::clicked, this, [this] { m_controller->previewJournal(); });
-    connect(m_outputButtons[1], &QPushButton::clicked, this, [this] { m_controller->printJournal(); });
-    connect(m_outputButtons[2], &QPushButton::clicked, this, [this] { m_controller->exportJournal(); });
+    connect(m_outputButtons[0], &QPushButton::clicked, this, [this] { m_controller->output().previewJournal(); });
+    connect(m_outputButtons[1], &QPushButton::clicked, this, [this] { m_controller->output().printJournal(); });
+    connect(m_outputButtons[2], &QPushButton::clicked, this, [this] { m_controller->output().exportJournal(); });
     connect(m_exportKind, &QComboBox::activated, this, [this](int index) {
         if (m_settings)
             m_settings->set(settingkeys::selectedYearExport, m_exportKind->itemData(index).toInt());
-        m_controller->journalTagKindAction();
+        m_controller->output().journalTagKindAction();
     });
-    connect(m_controller, &JournalController::windowStateChanged, this, &JournalWindow::refresh);
-    connect(m_controller, &JournalController::windowRaised, this, &JournalWindow::bringToFront);
+    connect(&m_controller->output(), &AnnualReportOutput::windowStateChanged, this, &JournalWindow::refresh);
+    connect(&m_controller->output(), &AnnualReportOutput::windowRaised, this, &JournalWindow::bringToFront);
     if (m_settings)
         connect(m_settings, &SettingsStore::changed, this, [this](const QString& key) {
             if (key == settingkeys::selectedYearExport.name() || key == settingkeys::journalButtonsHidden.name())
@@ -202,7 +202,7 @@ QString JournalWindow::text(const char* key) const
 
 void JournalWindow::refresh()
 {
-    const JournalWindowState& st = m_controller->windowState();
+    const JournalWindowState& st = m_controller->output().windowState();
     for (size_t i = 0; i < m_reportButtons.size(); ++i) {
         const QSignalBlocker block(m_reportButtons[i]);
         m_reportButtons[i]->setChecked(st.reportButtonOn[i]);

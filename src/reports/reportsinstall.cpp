@@ -33,18 +33,18 @@ ReportsFeatures installReports(const Services& services, const SharedControllers
     auto* const journal = f.journalController = new JournalController(services, controllers, owner);
     f.journalPreview = new PreviewWindow(window);
     f.journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
-    journal->setPreview(f.journalPreview, [preview = f.journalPreview] { preview->document()->close(); });
-    journal->setLetterhead(letterhead);
-    journal->setExportWriters(exports.exportWriters); // the year export
+    journal->output().setPreview(f.journalPreview, [preview = f.journalPreview] { preview->document()->close(); });
+    journal->output().setLetterhead(letterhead);
+    journal->output().setExportWriters(exports.exportWriters); // the year export
     f.journalWindow = new JournalWindow(journal, services.localizer, services.settings, window);
     if (QPushButton* button = host.hiddenButton(QStringLiteral("journalButton")))
-        QObject::connect(button, &QPushButton::clicked, journal, &JournalController::openJournalWindow);
+        QObject::connect(button, &QPushButton::clicked, &journal->output(), &AnnualReportOutput::openJournalWindow);
     // ---- end Annual reports ----
 
     // ---- Custom reports: the annual-report window's custom-report button, the gathering sheet, a window per opening ----
     f.customReportsButton = addCustomReportsButton(f.journalWindow, journal, services.localizer);
     installReportsProgressSheet(journal, services.localizer, window);
-    journal->setReportsWindowMaker(
+    journal->customReports().setReportsWindowMaker(
         [localizer = services.localizer, settings = services.settings, window, manual = links.manual,
          letterhead](ReportsWindowController& reports) {
             auto* reportsWindow = new ReportsWindow(&reports, localizer, settings, window);
@@ -59,13 +59,13 @@ ReportsFeatures installReports(const Services& services, const SharedControllers
 
     // ---- Tax-adviser folder: the annual-report window's folder command and its indicator ----
     f.taxAdviserBox = addTaxAdviserButton(f.journalWindow, journal, services.localizer);
-    journal->setProgramSite(links.programSite);
+    journal->taxAdviser().setProgramSite(links.programSite);
     // ---- end Tax-adviser folder ----
 
     // ---- Search and year overview: "Suche" over every entry, "Übersicht" of the selected year by month ----
     f.searchWindow = new SearchWindow(journal, controllers.tempItemsController, services.localizer, window);
     if (QPushButton* button = host.hiddenButton(QStringLiteral("searchButton")))
-        QObject::connect(button, &QPushButton::clicked, journal, &JournalController::openSearchSheet);
+        QObject::connect(button, &QPushButton::clicked, &journal->search(), &EntrySearch::openSearchSheet);
     f.uebersichtController = new UebersichtController(services, controllers, owner);
     f.uebersichtWindow = new UebersichtWindow(f.uebersichtController, services.localizer, window);
     if (QPushButton* button = host.hiddenButton(QStringLiteral("uebersichtBuchButton")))

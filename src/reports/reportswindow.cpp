@@ -43,7 +43,7 @@ QPushButton* addCustomReportsButton(JournalWindow* window, JournalController* co
     auto* b = new QPushButton(title);
     b->setObjectName(QStringLiteral("customReportsButton"));
     window->commandArea()->addWidget(b);
-    QObject::connect(b, &QPushButton::clicked, controller, &JournalController::openReports);
+    QObject::connect(b, &QPushButton::clicked, &controller->customReports(), &CustomReportsLauncher::openReports);
     return b;
 }
 
@@ -61,7 +61,7 @@ QWidget* installReportsProgressSheet(JournalController* controller, const Locali
     layout->addWidget(label);
     layout->addWidget(indicator);
     sheet->hide();
-    QObject::connect(controller, &JournalController::reportsProgressChanged, sheet, [sheet, mainWindow](bool shown) {
+    QObject::connect(&controller->customReports(), &CustomReportsLauncher::reportsProgressChanged, sheet, [sheet, mainWindow](bool shown) {
         if (!shown) {
             sheet->hide();
             return;

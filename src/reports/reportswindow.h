@@ -49,7 +49,7 @@ private:
 QPushButton* addCustomReportsButton(JournalWindow* window, JournalController* controller, const Localizer* localizer);
 
 // The small sheet on `mainWindow` while the custom report gathers its entries
-// (JournalController::reportsProgressChanged); it goes with the main window.
+// (CustomReportsLauncher::reportsProgressChanged); it goes with the main window.
 QWidget* installReportsProgressSheet(JournalController* controller, const Localizer* localizer, QWidget* mainWindow);
 
 // The moment a day chosen in a date field stands for: the day with the time

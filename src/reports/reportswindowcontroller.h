@@ -1,6 +1,6 @@
 #pragma once
 // The custom-report window's controller. One per opening
-// (JournalController::openReports): it holds every gathered entry of the
+// (CustomReportsLauncher::openReports): it holds every gathered entry of the
 // client, the chart of accounts and the categories as they were at opening,
 // the user's filter (period, account, category, comment), and the list
 // controller that presents the entries passing it. The window

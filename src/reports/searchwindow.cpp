@@ -120,7 +120,7 @@ SearchDetailSheet::SearchDetailSheet(JournalController* controller, const Locali
     close->setObjectName(QStringLiteral("closeDetailButton"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // Escape, the close box and the button all end the sheet through the controller.
-    connect(this, &QDialog::rejected, m_controller, &JournalController::closeDetailSheet);
+    connect(this, &QDialog::rejected, &m_controller->search(), &EntrySearch::closeDetailSheet);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -128,7 +128,7 @@ SearchDetailSheet::SearchDetailSheet(JournalController* controller, const Locali
 
 void SearchDetailSheet::showEntry()
 {
-    const RecordPtr entry = m_controller->searchScratchSelection();
+    const RecordPtr entry = m_controller->search().searchScratchSelection();
     for (const auto& [key, field] : m_fields) {
         const Value v = entry ? entry->value(key) : Value();
         QString text;
@@ -158,7 +158,7 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setPlaceholderText(loc(localizer, "Search in all years"));
     m_field->setClearButtonEnabled(true);
-    connect(m_field, &QLineEdit::textChanged, m_controller, &JournalController::setSearchText);
+    connect(m_field, &QLineEdit::textChanged, &m_controller->search(), &EntrySearch::setSearchText);
 
     m_model = new ArrangedObjectsTableModel(
         scratch,
@@ -184,7 +184,7 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setShowGrid(false);
     m_table->setColumnWidth(2, 240);
-    connect(m_table, &QTableView::doubleClicked, m_controller, [this] { m_controller->openDetailSheet(); });
+    connect(m_table, &QTableView::doubleClicked, m_controller, [this] { m_controller->search().openDetailSheet(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionFromView(); });
     connect(scratch, &ArrayController::selectionChanged, this, [this] { selectionToView(); });
     connect(scratch, &ArrayController::arrangedObjectsChanged, this, [this] {
@@ -209,10 +209,10 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
     QPushButton* reveal = button("revealFileButton", "Show File in Folder");
     QPushButton* open = button("openFileButton", "Open File");
     QPushButton* close = button("closeSearchButton", "Close");
-    connect(details, &QPushButton::clicked, m_controller, &JournalController::openDetailSheet);
-    connect(reveal, &QPushButton::clicked, m_controller, &JournalController::revealFile);
-    connect(open, &QPushButton::clicked, m_controller, &JournalController::openFile);
-    connect(close, &QPushButton::clicked, m_controller, &JournalController::closeSearchSheet);
+    connect(details, &QPushButton::clicked, &m_controller->search(), &EntrySearch::openDetailSheet);
+    connect(reveal, &QPushButton::clicked, &m_controller->search(), &EntrySearch::revealFile);
+    connect(open, &QPushButton::clicked, &m_controller->search(), &EntrySearch::openFile);
+    connect(close, &QPushButton::clicked, &m_controller->search(), &EntrySearch::closeSearchSheet);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_field, 1);
@@ -230,18 +230,18 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
     layout->addLayout(bottom);
 
     m_detail = new SearchDetailSheet(m_controller, localizer, this);
-    connect(m_controller, &JournalController::searchStateChanged, this, &SearchWindow::refresh);
+    connect(&m_controller->search(), &EntrySearch::searchStateChanged, this, &SearchWindow::refresh);
     refresh();
 }
 
 void SearchWindow::reject()
 {
-    m_controller->closeSearchSheet();
+    m_controller->search().closeSearchSheet();
 }
 
 void SearchWindow::refresh()
 {
-    const SearchSheetState& s = m_controller->searchState();
+    const SearchSheetState& s = m_controller->search().searchState();
     if (m_field->text() != s.searchText) {
         const QSignalBlocker block(m_field);
         m_field->setText(s.searchText);

@@ -29,14 +29,14 @@ QWidget* addTaxAdviserButton(JournalWindow* window, JournalController* controlle
     window->commandArea()->addWidget(box);
 
     auto show = [controller, button, indicator] {
-        const bool busy = controller->windowState().taxAdviserBusy;
+        const bool busy = controller->output().windowState().taxAdviserBusy;
         button->setVisible(!busy);
         indicator->setVisible(busy);
         indicator->setRange(0, busy ? 0 : 1); // a range of 0 to 0 runs the indicator
     };
     show();
-    QObject::connect(controller, &JournalController::windowStateChanged, box, show);
-    QObject::connect(button, &QPushButton::clicked, controller, &JournalController::steuerberaterAction);
+    QObject::connect(&controller->output(), &AnnualReportOutput::windowStateChanged, box, show);
+    QObject::connect(button, &QPushButton::clicked, &controller->taxAdviser(), &TaxAdviserFolder::steuerberaterAction);
     return box;
 }
 

@@ -105,10 +105,10 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
 
     // ---- Entry editor's welcome sheet ----
     // The start-up's welcome sheet is the welcome window: its assistant button leads on to the set-up assistant.
-    interfaceWindows->setStartupSheetHandlers([add] { add->closeWelcomeSheet(); }, [add] { add->quitApp(); });
-    QObject::connect(add, &AddController::welcomeSheetChanged, owner,
-                     [interfaceWindows, add] { interfaceWindows->showStartupSheet(add->isWelcomeSheetShown()); });
-    add->setQuitHandler([lifecycle] { lifecycle->terminate(); });
+    interfaceWindows->setStartupSheetHandlers([add] { add->sheets().closeWelcomeSheet(); }, [add] { add->sheets().quitApp(); });
+    QObject::connect(&add->sheets(), &MainWindowSheets::welcomeSheetChanged, owner,
+                     [interfaceWindows, add] { interfaceWindows->showStartupSheet(add->sheets().isWelcomeSheetShown()); });
+    add->sheets().setQuitHandler([lifecycle] { lifecycle->terminate(); });
 
     // ---- Shared popover and amount calculator ----
     // One popover for the small buttons of the entry, year, tab and VAT pre-return windows;
@@ -129,7 +129,7 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     QObject::connect(inputs.editing->yearWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
     QObject::connect(inputs.editing->tabWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
     QObject::connect(voranmeldungWindow, &VoranmeldungWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
-    QObject::connect(add, &AddController::splitWindowEnded, gui, &GUIController::closeMultiPopover);
+    QObject::connect(&add->calculator(), &AmountCalculator::splitWindowEnded, gui, &GUIController::closeMultiPopover);
     auto* const entrySearch = f.entrySearch =
         new EntrySearchView(window->itemsTable(), controllers.itemsController, localizer, window);
     entrySearch->hide();
@@ -149,10 +149,10 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     // ---- Templates and the set-up assistant ----
     // The assistant's "+" buttons add an account or category; a template made from an entry
     // brings the Templates pane forward.
-    QObject::connect(interfaceWindows, &QtInterfaceWindows::addAccountSetupClicked, add, &AddController::addAccountSetup);
-    QObject::connect(interfaceWindows, &QtInterfaceWindows::addGroupSetupClicked, add, &AddController::addGroupSetup);
+    QObject::connect(interfaceWindows, &QtInterfaceWindows::addAccountSetupClicked, &add->templates(), &EntryTemplates::addAccountSetup);
+    QObject::connect(interfaceWindows, &QtInterfaceWindows::addGroupSetupClicked, &add->templates(), &EntryTemplates::addGroupSetup);
     if (prefs)
-        QObject::connect(add, &AddController::selectTemplatesPrefsButtonClicked, prefs, &PreferencesWindow::selectTab4);
+        QObject::connect(&add->templates(), &EntryTemplates::selectTemplatesPrefsButtonClicked, prefs, &PreferencesWindow::selectTab4);
     // ---- end templates ----
 
     // ---- update check ----
@@ -175,8 +175,8 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     window->installTrackingView(services.settings, services.scheduler, f.trackingRegistry);
     // The entry editor sets the side view's alpha when its setting changes; the fade then
     // goes on towards what the pointer asks for.
-    QObject::connect(add, &AddController::itemWindowChanged, window, [window, add, last = -1.0]() mutable {
-        const double alpha = add->itemWindow().trackingViewAlpha;
+    QObject::connect(&add->entries(), &EntryEditing::itemWindowChanged, window, [window, add, last = -1.0]() mutable {
+        const double alpha = add->entries().itemWindow().trackingViewAlpha;
         if (alpha == last || !window->trackingView())
             return;
         last = alpha;

@@ -67,7 +67,7 @@ TEST_F(CalculateItem, KindZeroChangesNoKeyButWritesTheRememberedSettings)
     e->setValue(k("taxFee"), Value::float32(7.0f)); // a stale value stays stale
     const Dict before = e->properties();
 
-    c().calculateItem();
+    c().entries().calculateItem();
     EXPECT_EQ(e->properties(), before);
     EXPECT_FALSE(window().sumField.enabled);
     EXPECT_EQ(window().algebraicField.text, QString());
@@ -81,7 +81,7 @@ TEST_F(CalculateItem, KindZeroChangesNoKeyButWritesTheRememberedSettings)
 
     // An entry without a date removes the remembered date.
     e->properties().remove(k("date"));
-    c().calculateItem();
+    c().entries().calculateItem();
     EXPECT_FALSE(settings.contains(k("rememberDate")));
 }
 
@@ -99,7 +99,7 @@ TEST_F(CalculateItem, OpenItemsRepeatTheSignedAmountsUntilPaid)
     // Marking it paid changes nothing stored until the arithmetic runs again.
     setEntry("unpaidBool", Value::boolean(false));
     EXPECT_TRUE(sameBits(120, e->floatValue(k("openWith"))));
-    c().calculateItem();
+    c().entries().calculateItem();
     EXPECT_TRUE(sameBits(0, e->floatValue(k("openWith"))));
     EXPECT_TRUE(sameBits(0, e->floatValue(k("openWithout"))));
 }
@@ -110,14 +110,14 @@ TEST_F(CalculateItem, RatesAreReadFromTheSettingsOnEveryRun)
     setEntry("taxBool", Value::boolean(true));
     setEntry("taxTag", Value::int32(2));
     settings.setDouble(k("prefs2Rate"), 7.0);
-    c().calculateItem();
+    c().entries().calculateItem();
     EXPECT_TRUE(sameBits(7, e->floatValue(k("taxPerecent"))));
     EXPECT_TRUE(sameBits(containedVat(107, 7), e->floatValue(k("taxFee"))));
 
     // A rate as the preferences field stores it (text) reads as its number.
     settings.setString(k("prefs3Rate"), k("5.5"));
     setEntry("taxTag", Value::int32(3));
-    c().calculateItem();
+    c().entries().calculateItem();
     EXPECT_TRUE(sameBits(5.5f, e->floatValue(k("taxPerecent"))));
     EXPECT_TRUE(sameBits(containedVat(107, 5.5f), e->floatValue(k("taxFeeGet"))));
 
@@ -157,7 +157,7 @@ TEST_F(CalculateItem, TheAmountIsTheNumberTheFieldHoldsInTheUsersLocale)
     auto e = existingEntry(k("Tinte"), 1);
     for (const auto& cs : cases) {
         SCOPED_TRACE(cs.typed);
-        c().setAmountLocale(k(cs.locale));
+        c().entries().setAmountLocale(k(cs.locale));
         typeAmount(k(cs.typed));
         EXPECT_EQ(e->value(k("amount")), Value::float32(cs.amount));
         EXPECT_EQ(window().sumField.text, k(cs.shown));
@@ -170,7 +170,7 @@ TEST_F(CalculateItem, WithoutAChosenLocaleAmountsAreReadInTheProgramsLocale)
     // The program's locale (QLocale(), the user's system locale) rules, not "C".
     const QLocale before;
     auto e = existingEntry(k("Papier"), 1);
-    c().setAmountLocale(QString());
+    c().entries().setAmountLocale(QString());
     for (const char* name : {"de_DE", "en_US"}) {
         SCOPED_TRACE(name);
         QLocale::setDefault(QLocale(k(name)));
@@ -186,7 +186,7 @@ TEST_F(CalculateItem, AmountsBeyondTheBoundAreRefusedLikeText)
 {
     // From about 3.4e36 the VAT steps overflow to -inf; far below that the sums lose units.
     auto e = existingEntry(k("Zu viel"), 1, "10");
-    c().calculateItem();
+    c().entries().calculateItem();
     for (const char* typed : {"1.000.000.000", "3,5e36", "340282346638528859811704183484516925440", "inf", "nan"}) {
         SCOPED_TRACE(typed);
         alerts.clear();
@@ -209,14 +209,14 @@ TEST_F(CalculateItem, AFieldHoldingAnUnroundedAmountComputesWithIt)
     e->setValue(k("amount"), Value::float32(119.0f / 100.0f * 50.0f));
     ctl.itemsController->objectDidChange(e);
     EXPECT_EQ(window().sumField.text, k("59,500004"));
-    c().calculateItem();
+    c().entries().calculateItem();
     EXPECT_TRUE(sameBits(-(119.0f / 100.0f * 50.0f), e->floatValue(k("finalAmount"))));
 }
 
 TEST_F(CalculateItem, TextThatIsNoAmountIsRefusedAndTheEntryKeepsItsAmount)
 {
     auto e = existingEntry(k("Tippfehler"), 1, "10");
-    c().calculateItem();
+    c().entries().calculateItem();
     for (const char* typed : {"12,5x", "-3", "abc"}) {
         SCOPED_TRACE(typed);
         alerts.clear();
@@ -233,7 +233,7 @@ TEST_F(CalculateItem, TextThatIsNoAmountIsRefusedAndTheEntryKeepsItsAmount)
 TEST_F(CalculateItem, WithoutASelectedEntryNothingFails)
 {
     settings.setBool(k("allowCashBook"), false);
-    c().calculateItem();
+    c().entries().calculateItem();
     EXPECT_FALSE(settings.contains(k("itemRememberKind")));
     EXPECT_FALSE(settings.boolValue(k("allowCashBook")));
 }
@@ -246,8 +246,8 @@ TEST_F(CalculateItem, BalancingEntriesOfDepreciationsAreNeverRecomputed)
     e->setValue(k("expenseWith"), Value::float32(800));
     e->setValue(k("finalAmount"), Value::float32(800));
     const Dict before = e->properties();
-    c().calculateItem();
-    c().selectExpense();
+    c().entries().calculateItem();
+    c().entries().selectExpense();
     scheduler.runPending();
     EXPECT_EQ(e->properties(), before);
 }
@@ -255,7 +255,7 @@ TEST_F(CalculateItem, BalancingEntriesOfDepreciationsAreNeverRecomputed)
 TEST_F(CalculateItem, DeferredRunsActOnTheEntrySelectedWhenTheyRun)
 {
     auto first = existingEntry(k("Erster"), 0, "100");
-    c().selectExpense(); // kind 1 now, the arithmetic 0 s later
+    c().entries().selectExpense(); // kind 1 now, the arithmetic 0 s later
     EXPECT_TRUE(sameBits(0, first->floatValue(k("finalAmount"))));
     scheduler.runPending();
     EXPECT_TRUE(sameBits(-100, first->floatValue(k("finalAmount"))));
@@ -263,11 +263,11 @@ TEST_F(CalculateItem, DeferredRunsActOnTheEntrySelectedWhenTheyRun)
 
     // setTaxAutomatically gives tag 1 only when the setting asks for it.
     setEntry("taxBool", Value::boolean(true));
-    c().setTaxAutomatically();
+    c().entries().setTaxAutomatically();
     scheduler.runPending();
     EXPECT_EQ(first->intValue(k("taxTag")), 0);
     settings.setBool(k("setTaxAutomatically"), true);
-    c().setTaxAutomatically();
+    c().entries().setTaxAutomatically();
     scheduler.runPending();
     EXPECT_EQ(first->intValue(k("taxTag")), 1);
     EXPECT_TRUE(sameBits(containedVat(100, 20), first->floatValue(k("taxFeeGet"))));

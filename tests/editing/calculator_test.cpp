@@ -49,7 +49,7 @@ protected:
     {
         settings.setInteger(k("calculatorHelpIndex"), 1);
         notifications.post(SPLITACTIONNF); // the view is opened: its input field is empty
-        c().setCalculatorInputText(typed);
+        c().calculator().setCalculatorInputText(typed);
     }
 
     int closes = 0;
@@ -78,11 +78,11 @@ TEST_F(Calculator, PartModeStoresTheShareAndTheArithmeticFollowsAfterTheZeroSeco
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
         auto e = income("119");
-        c().calculateItem();
+        c().entries().calculateItem();
         partMode(cs.index, cs.custom);
         closes = 0;
         for (int i = 0; i < cs.times; ++i) {
-            c().splitAction();
+            c().calculator().splitAction();
             scheduler.advance(0);
         }
         EXPECT_EQ(closes, cs.times);
@@ -103,9 +103,9 @@ TEST_F(Calculator, PartModeStoresTheShareAndTheArithmeticFollowsAfterTheZeroSeco
 TEST_F(Calculator, TheAmountFieldShowsTheNewAmountBeforeTheArithmeticRuns)
 {
     auto e = income("119");
-    c().calculateItem();
+    c().entries().calculateItem();
     partMode(1);
-    c().splitAction();
+    c().calculator().splitAction();
     EXPECT_EQ(window().sumField.text, k("59,500004"));
     EXPECT_EQ(window().sumField.number, 59.5000038f);
     EXPECT_TRUE(sameBits(119.0f, e->floatValue(k("incomeWith")))); // not yet computed
@@ -117,8 +117,8 @@ TEST_F(Calculator, PartModeTakesAnAmountStillBeingTypedFirst)
 {
     auto e = income("119");
     partMode(1);
-    c().setSumFieldText(k("200"));
-    c().splitAction();
+    c().entries().setSumFieldText(k("200"));
+    c().calculator().splitAction();
     EXPECT_EQ(e->value(k("amount")), Value::float32(100.0f));
     scheduler.advance(0);
     EXPECT_TRUE(sameBits(100.0f, e->floatValue(k("finalAmount"))));
@@ -148,7 +148,7 @@ TEST_F(Calculator, NetToGrossAddsTheVatAtTheEntrysRate)
         setEntry("taxTag", Value::int32(cs.tag));
         netMode(k(cs.typed));
         closes = 0;
-        c().splitAction();
+        c().calculator().splitAction();
         EXPECT_EQ(closes, 1);
         EXPECT_EQ(e->value(k("amount")), Value::float32(cs.amount));
         scheduler.advance(0);
@@ -199,12 +199,12 @@ TEST_F(Calculator, RefusalsKeepTheAmountAndThePopoverOpen)
         auto e = income("119");
         setEntry("taxBool", Value::boolean(cs.vat));
         setEntry("taxTag", Value::int32(cs.tag));
-        c().calculateItem();
+        c().entries().calculateItem();
         const Value finalBefore = e->value(k("finalAmount"));
         netMode(k(cs.typed));
         alerts.clear();
         closes = 0;
-        c().splitAction();
+        c().calculator().splitAction();
         scheduler.advance(0);
         EXPECT_EQ(alerts.beeps(), 1);
         if (cs.message.isEmpty()) {
@@ -232,7 +232,7 @@ TEST_F(Calculator, PartModeRefusesAResultThatIsNoPositiveAmount)
         partMode(2, custom);
         alerts.clear();
         closes = 0;
-        c().splitAction();
+        c().calculator().splitAction();
         EXPECT_EQ(alerts.beeps(), 1);
         ASSERT_EQ(alerts.count(), 1);
         EXPECT_EQ(alerts.last().message, L("The amount is not a number. Please enter a positive amount."));
@@ -246,9 +246,9 @@ TEST_F(Calculator, WithoutASelectedEntryOnlyABeep)
     ctl.itemsController->setSelectedObjects({});
     for (qint64 mode : {0, 1}) {
         settings.setInteger(k("calculatorHelpIndex"), mode);
-        c().setCalculatorInputText(k("100"));
+        c().calculator().setCalculatorInputText(k("100"));
         alerts.clear();
-        c().splitAction();
+        c().calculator().splitAction();
         scheduler.advance(0);
         EXPECT_EQ(alerts.beeps(), 1);
         EXPECT_EQ(alerts.count(), 0);
@@ -259,30 +259,30 @@ TEST_F(Calculator, WithoutASelectedEntryOnlyABeep)
 TEST_F(Calculator, OpeningTheViewEmptiesItsInputAndShowsTheSignOfTheKind)
 {
     existingEntry(k("Miete"), 1);
-    c().setCalculatorInputText(k("12"));
+    c().calculator().setCalculatorInputText(k("12"));
     notifications.post(SPLITACTIONNF);
-    EXPECT_EQ(c().calculatorView().sumFieldCalChelp.text, QString());
-    EXPECT_EQ(c().calculatorView().algebraicFieldCalcHelp.text, k("-"));
-    EXPECT_EQ(c().calculatorView().algebraicFieldCalcHelp.tint, Tint::Expense);
+    EXPECT_EQ(c().calculator().calculatorView().sumFieldCalChelp.text, QString());
+    EXPECT_EQ(c().calculator().calculatorView().algebraicFieldCalcHelp.text, k("-"));
+    EXPECT_EQ(c().calculator().calculatorView().algebraicFieldCalcHelp.tint, Tint::Expense);
     // An entry without a kind keeps the sign shown before.
     existingEntry(k("Offen"), 0);
-    c().setCalculatorInputText(k("12"));
+    c().calculator().setCalculatorInputText(k("12"));
     notifications.post(SPLITACTIONNF);
-    EXPECT_EQ(c().calculatorView().sumFieldCalChelp.text, QString());
-    EXPECT_EQ(c().calculatorView().algebraicFieldCalcHelp.text, k("-"));
-    EXPECT_EQ(c().calculatorView().sumFieldCalChelp.tint, Tint::Expense);
+    EXPECT_EQ(c().calculator().calculatorView().sumFieldCalChelp.text, QString());
+    EXPECT_EQ(c().calculator().calculatorView().algebraicFieldCalcHelp.text, k("-"));
+    EXPECT_EQ(c().calculator().calculatorView().sumFieldCalChelp.tint, Tint::Expense);
     existingEntry(k("Honorar"), 2);
     notifications.post(SPLITACTIONNF);
-    EXPECT_EQ(c().calculatorView().algebraicFieldCalcHelp.text, k("+"));
-    EXPECT_EQ(c().calculatorView().algebraicFieldCalcHelp.tint, Tint::Income);
+    EXPECT_EQ(c().calculator().calculatorView().algebraicFieldCalcHelp.text, k("+"));
+    EXPECT_EQ(c().calculator().calculatorView().algebraicFieldCalcHelp.tint, Tint::Income);
 }
 
 TEST_F(Calculator, CancelEndsTheCalculatorWithoutAChange)
 {
     auto e = income("119");
     int ended = 0;
-    QObject::connect(&c(), &AddController::splitWindowEnded, [&ended] { ++ended; });
-    c().cancelSplitWindow();
+    QObject::connect(&c().calculator(), &AmountCalculator::splitWindowEnded, [&ended] { ++ended; });
+    c().calculator().cancelSplitWindow();
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(e->value(k("amount")), Value::float32(119.0f));
     EXPECT_EQ(closes, 0);
@@ -300,7 +300,7 @@ TEST_F(Calculator, TheNetIsReadAsTheAmountFieldReadsAnAmount)
         auto e = income("119");
         netMode(k(text));
         alerts.clear();
-        c().splitAction();
+        c().calculator().splitAction();
         if (field && double(grossFromNet(*field, 19.0f)) < kMaxAmount) {
             EXPECT_EQ(e->value(k("amount")), Value::float32(grossFromNet(*field, 19.0f)));
             EXPECT_EQ(alerts.count(), 0);

@@ -16,13 +16,13 @@ protected:
     // A new entry typed in the window: an expense of `amount` with VAT at tag 1.
     RecordPtr typeNewExpense(const QString& title, const QString& amount)
     {
-        c().addItem();
+        c().entries().addItem();
         RecordPtr e = selected();
-        c().selectExpense();
+        c().entries().selectExpense();
         setEntry("taxBool", Value::boolean(true));
         setEntry("taxTag", Value::int32(1));
         setEntry("title", Value::string(title));
-        c().setSumFieldText(amount);
+        c().entries().setSumFieldText(amount);
         return e;
     }
 };
@@ -32,7 +32,7 @@ protected:
 TEST_F(EntryEditor, NewEntryOpensTheWindowInNewEntryMode)
 {
     settings.setBool(k("allowCashBook"), true);
-    c().addItem();
+    c().entries().addItem();
     ASSERT_EQ(tabEntries().size(), 1);
     const RecordPtr e = selected();
     EXPECT_EQ(e, tabEntries().first());
@@ -55,10 +55,10 @@ TEST_F(EntryEditor, IdentifiersAreWholeSecondsBeyond2038)
 {
     ManualScheduler later(4102444800.75); // 2100-01-01, past the end of 32-bit seconds
     later.installAsClock();
-    c().addItem();
+    c().entries().addItem();
     EXPECT_EQ(selected()->text(k("UUID")), k("4102444800"));
-    c().cancelItemSheet();
-    c().addItem();
+    c().entries().cancelItemSheet();
+    c().entries().addItem();
     EXPECT_EQ(selected()->text(k("UUID")), k("4102444800")); // the same second, the same value
     scheduler.installAsClock();
 }
@@ -68,7 +68,7 @@ TEST_F(EntryEditor, WithoutATabNoEntryIsMade)
     year->mutableRecords(k("thelists")).clear();
     ctl.listController->contentDidChange();
     ASSERT_FALSE(ctl.listController->selectedObject());
-    c().addItem();
+    c().entries().addItem();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, L("Error!"));
     EXPECT_EQ(alerts.last().message, L("You need to create a tab first."));
@@ -99,20 +99,20 @@ TEST_F(EntryEditor, ChecksRunInTheirOrderAndReportTheFirstFailure)
     for (const auto& cs : cases) {
         SCOPED_TRACE(std::string(cs.amount) + " / " + cs.title);
         alerts.clear();
-        c().addItem();
-        c().selectIncome();
+        c().entries().addItem();
+        c().entries().selectIncome();
         setEntry("taxBool", Value::boolean(cs.vat));
         setEntry("taxTag", Value::int32(cs.tag));
         setEntry("title", Value::string(k(cs.title)));
-        c().setSumFieldText(k(cs.amount));
-        c().closeItemSheet();
+        c().entries().setSumFieldText(k(cs.amount));
+        c().entries().closeItemSheet();
         if (cs.message) {
             ASSERT_EQ(alerts.count(), 1);
             EXPECT_EQ(alerts.last().title, L("Error!"));
             EXPECT_EQ(alerts.last().message, L(cs.message));
             EXPECT_EQ(alerts.last().buttons, QStringList{L("OK")});
             EXPECT_TRUE(window().visible()); // stays open on the same entry
-            c().cancelItemSheet();
+            c().entries().cancelItemSheet();
         } else {
             EXPECT_EQ(alerts.count(), 0);
             EXPECT_FALSE(window().visible());
@@ -125,7 +125,7 @@ TEST_F(EntryEditor, SavingComputesTheEntryAtOnceWhateverTheFocusDid)
     // The amount is typed but its field never ended editing: saving hands it
     // over and computes before anything else can run.
     const RecordPtr e = typeNewExpense(k("Drucker"), k("100"));
-    c().closeItemSheet(); // nothing scheduled runs in between: the scheduler is not advanced
+    c().entries().closeItemSheet(); // nothing scheduled runs in between: the scheduler is not advanced
     EXPECT_FALSE(window().visible());
     EXPECT_EQ(e->value(k("amount")), Value::float32(100));
     EXPECT_TRUE(sameBits(-100, e->floatValue(k("finalAmount"))));
@@ -135,7 +135,7 @@ TEST_F(EntryEditor, SavingComputesTheEntryAtOnceWhateverTheFocusDid)
     EXPECT_TRUE(settings.boolValue(k("firstItemSet")));
 
     // From now on a new entry offers to cancel.
-    c().addItem();
+    c().entries().addItem();
     EXPECT_FALSE(window().cancelButton.hidden);
     EXPECT_TRUE(window().cancelButton.enabled);
 }
@@ -144,7 +144,7 @@ TEST_F(EntryEditor, SaveAndNextSavesTheEntryAndStartsTheNext)
 {
     settings.setBool(k("prefsAlwaysRememberLastSettings"), true);
     const RecordPtr first = typeNewExpense(k("Papier"), k("23,80"));
-    c().addItem(); // the window is open: save and next
+    c().entries().addItem(); // the window is open: save and next
     EXPECT_TRUE(sameBits(-23.8f, first->floatValue(k("finalAmount"))));
     EXPECT_TRUE(sameBits(containedVat(23.8f, 20), first->floatValue(k("taxFee"))));
     ASSERT_EQ(tabEntries().size(), 2);
@@ -161,7 +161,7 @@ TEST_F(EntryEditor, SaveAndNextSavesTheEntryAndStartsTheNext)
 
     // A failing check keeps the window on the entry and makes no new one.
     setEntry("title", Value::string(QString()));
-    c().addItem();
+    c().entries().addItem();
     EXPECT_EQ(alerts.last().message, L("The entry is incomplete. Please enter an amount. You have to select expense or income first."));
     EXPECT_EQ(tabEntries().size(), 2);
     EXPECT_EQ(selected(), next);
@@ -172,8 +172,8 @@ TEST_F(EntryEditor, RememberedSettingsGiveTheNextEntryTheLastEntrysChoices)
     settings.setBool(k("prefsAlwaysRememberLastSettings"), true);
     settings.setBool(k("setSelvanosteuerAutomatically"), true); // remembered settings win
     const Date when = Date::fromUnixSeconds(1420156800); // 2015-01-02
-    c().addItem();
-    c().selectExpense();
+    c().entries().addItem();
+    c().entries().selectExpense();
     setEntry("taxBool", Value::boolean(true));
     setEntry("taxTag", Value::int32(2));
     setEntry("group", Value::string(k("Reisekosten")));
@@ -182,11 +182,11 @@ TEST_F(EntryEditor, RememberedSettingsGiveTheNextEntryTheLastEntrysChoices)
     setEntry("date", Value::date(when));
     setEntry("number", Value::string(k("R-2015-1")));
     setEntry("title", Value::string(k("Bahnfahrt")));
-    c().setSumFieldText(k("49,50"));
-    c().closeItemSheet();
+    c().entries().setSumFieldText(k("49,50"));
+    c().entries().closeItemSheet();
     ASSERT_FALSE(window().visible());
 
-    c().addItem();
+    c().entries().addItem();
     const RecordPtr e = selected();
     EXPECT_EQ(e->intValue(k("kind")), 1);
     EXPECT_TRUE(e->flag(k("taxBool")));
@@ -204,9 +204,9 @@ TEST_F(EntryEditor, RememberedSettingsGiveTheNextEntryTheLastEntrysChoices)
     // A remembered "no VAT" is not copied; the automatic VAT setting does not apply either.
     setEntry("taxBool", Value::boolean(false));
     setEntry("title", Value::string(k("Taxi")));
-    c().setSumFieldText(k("5"));
-    c().closeItemSheet();
-    c().addItem();
+    c().entries().setSumFieldText(k("5"));
+    c().entries().closeItemSheet();
+    c().entries().addItem();
     EXPECT_FALSE(selected()->flag(k("taxBool")));
 }
 
@@ -215,7 +215,7 @@ TEST_F(EntryEditor, AutomaticSettingsWhenNothingIsRemembered)
     settings.setBool(k("setSelvanosteuerAutomatically"), true);
     settings.setBool(k("setTaxAutomatically"), true);
     settings.setInteger(k("itemRememberKind"), 2); // ignored while remembering is off
-    c().addItem();
+    c().entries().addItem();
     const RecordPtr e = selected();
     EXPECT_TRUE(e->flag(k("taxBool")));
     EXPECT_EQ(e->intValue(k("taxTag")), 1);
@@ -227,14 +227,14 @@ TEST_F(EntryEditor, RememberedDateOnlyWhenThereIsOne)
 {
     settings.setBool(k("prefsRememberDate"), true);
     scheduler.advance(60);
-    c().addItem();
+    c().entries().addItem();
     EXPECT_EQ(selected()->value(k("date")), Value::date(Date::now()));
     EXPECT_FALSE(log.lines().contains(k("shouldSetRememberDate!")));
-    c().cancelItemSheet();
+    c().entries().cancelItemSheet();
 
     const Date when = Date::fromUnixSeconds(1420156800);
     settings.setDate(k("rememberDate"), when);
-    c().addItem();
+    c().entries().addItem();
     EXPECT_EQ(selected()->value(k("date")), Value::date(when));
     EXPECT_TRUE(log.lines().contains(k("shouldSetRememberDate!")));
 }
@@ -242,47 +242,47 @@ TEST_F(EntryEditor, RememberedDateOnlyWhenThereIsOne)
 TEST_F(EntryEditor, CancelRemovesOnlyTheEntryThisWindowMade)
 {
     const RecordPtr kept = existingEntry(k("Miete Mai"));
-    c().addItem();
+    c().entries().addItem();
     const RecordPtr made = selected();
     ASSERT_EQ(tabEntries().size(), 2);
 
     // The user selects another entry meanwhile: cancel still removes the new one, never that one.
     select(kept);
-    c().cancelItemSheet();
+    c().entries().cancelItemSheet();
     EXPECT_EQ(tabEntries(), RecordList{kept});
     EXPECT_FALSE(window().visible());
 
     // A second cancel has nothing left to remove.
-    c().addItem();
-    c().cancelItemSheet();
-    c().cancelItemSheet();
+    c().entries().addItem();
+    c().entries().cancelItemSheet();
+    c().entries().cancelItemSheet();
     EXPECT_EQ(tabEntries(), RecordList{kept});
 
     // In edit mode cancel removes nothing.
     select(kept);
-    c().editItem();
-    c().cancelItemSheet();
+    c().entries().editItem();
+    c().entries().cancelItemSheet();
     EXPECT_EQ(tabEntries(), RecordList{kept});
 }
 
 TEST_F(EntryEditor, CancelAfterChangingTabRemovesTheNewEntryFromItsOwnTab)
 {
-    c().addItem();
+    c().entries().addItem();
     const RecordPtr made = selected();
     ctl.listController->setSelectedObjects({otherTab});
     const RecordPtr elsewhere = existingEntry(k("Juli-Posten"));
-    c().cancelItemSheet();
+    c().entries().cancelItemSheet();
     EXPECT_TRUE(tabEntries().isEmpty());
     EXPECT_EQ(otherTab->records(k("items")), RecordList{elsewhere});
 }
 
 TEST_F(EntryEditor, CancelLeavesAnEntryThatIsNoLongerInItsTab)
 {
-    c().addItem();
+    c().entries().addItem();
     const RecordPtr made = selected();
     ctl.itemsController->remove(); // the user deleted it
     const RecordPtr other = existingEntry(k("Später"));
-    c().cancelItemSheet();
+    c().entries().cancelItemSheet();
     EXPECT_EQ(tabEntries(), RecordList{other});
 }
 
@@ -309,7 +309,7 @@ TEST_F(EntryEditor, BalancingEntriesAreNotEdited)
         const int beeps = alerts.beeps();
         auto e = existingEntry(k(cs.title));
         e->setValue(k("accountNumber"), Value::string(k(cs.accountNumber)));
-        c().editItem();
+        c().entries().editItem();
         if (cs.refused) {
             EXPECT_EQ(alerts.beeps(), beeps + 1);
             ASSERT_EQ(alerts.count(), 1);
@@ -321,7 +321,7 @@ TEST_F(EntryEditor, BalancingEntriesAreNotEdited)
         } else {
             EXPECT_EQ(alerts.count(), 0);
             EXPECT_EQ(window().mode, Mode::EditEntry);
-            c().closeItemSheet();
+            c().entries().closeItemSheet();
         }
     }
 }
@@ -330,15 +330,15 @@ TEST_F(EntryEditor, AnEmptyBalancingLabelMatchesNoTitle)
 {
     settings.setString(k("locBalancingItem"), QString());
     const RecordPtr e = existingEntry(k("Büromaterial"));
-    EXPECT_FALSE(c().isBalancingEntry(*e));
-    c().editItem();
+    EXPECT_FALSE(c().entries().isBalancingEntry(*e));
+    c().entries().editItem();
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_EQ(window().mode, Mode::EditEntry);
 }
 
 TEST_F(EntryEditor, EditingWithoutSelectionBeeps)
 {
-    c().editItem();
+    c().entries().editItem();
     EXPECT_EQ(alerts.beeps(), 1);
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_FALSE(window().visible());
@@ -352,7 +352,7 @@ TEST_F(EntryEditor, EditingOpensTheEntryAndComputesIt)
     e->setValue(k("taxBool"), Value::boolean(true));
     e->setValue(k("taxTag"), Value::int32(1));
     e->setValue(k("accountNumber"), Value::string(k("8400")));
-    c().editItem();
+    c().entries().editItem();
     EXPECT_EQ(window().mode, Mode::EditEntry);
     EXPECT_TRUE(window().newButton.hidden);
     EXPECT_TRUE(window().cancelButton.hidden);
@@ -374,7 +374,7 @@ TEST_F(EntryEditor, EditingInAFiledTabAsksFirst)
     ctl.itemsController->objectDidChange(e);
 
     alerts.queueAnswer(kAlertDefault); // "Cancel"
-    c().editItem();
+    c().entries().editItem();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, L("Watch Out!"));
     EXPECT_EQ(alerts.last().message, L("This entry is part of a tab that has already been used to create a VAT "
@@ -391,11 +391,11 @@ TEST_F(EntryEditor, EditingInAFiledTabAsksFirst)
         e->setValue(k("misc9"), Value::string(k(cs.misc9)));
         settings.setBool(k("allowCashBook"), !cs.allowCashBook);
         alerts.queueAnswer(kAlertAlternate); // "Edit…"
-        c().editItem();
+        c().entries().editItem();
         EXPECT_EQ(window().mode, Mode::EditEntry);
         EXPECT_FALSE(window().helpDrawerOpen); // the warned edit opens no help
         EXPECT_EQ(settings.boolValue(k("allowCashBook")), cs.allowCashBook); // the empty amount leaves it
-        c().itemWindowShouldClose();
+        c().entries().itemWindowShouldClose();
     }
 }
 
@@ -406,9 +406,9 @@ TEST_F(EntryEditor, NextAndPreviousComputeTheEntryLeftAtOnce)
     const RecordPtr b = existingEntry(k("B"), 2, "20");
     ctl.itemsController->rearrangeObjects();
     select(a);
-    c().editItem();
-    c().setSumFieldText(k("11"));
-    c().selectNext();
+    c().entries().editItem();
+    c().entries().setSumFieldText(k("11"));
+    c().entries().selectNext();
     EXPECT_EQ(selected(), b);
     EXPECT_EQ(a->value(k("amount")), Value::float32(11));
     EXPECT_TRUE(sameBits(-11, a->floatValue(k("finalAmount"))));
@@ -417,8 +417,8 @@ TEST_F(EntryEditor, NextAndPreviousComputeTheEntryLeftAtOnce)
     EXPECT_TRUE(sameBits(20, b->floatValue(k("finalAmount"))));
     EXPECT_EQ(window().algebraicField.text, k("+"));
 
-    c().setSumFieldText(k("21"));
-    c().selectPrevious();
+    c().entries().setSumFieldText(k("21"));
+    c().entries().selectPrevious();
     EXPECT_EQ(selected(), a);
     EXPECT_TRUE(sameBits(21, b->floatValue(k("finalAmount"))));
 }
@@ -428,8 +428,8 @@ TEST_F(EntryEditor, AnAmountTypedBeforeChoosingAnotherEntryStaysWithItsEntry)
     const RecordPtr a = existingEntry(k("A"), 1, "10");
     const RecordPtr b = existingEntry(k("B"), 1, "20");
     select(a);
-    c().editItem();
-    c().setSumFieldText(k("12"));
+    c().entries().editItem();
+    c().entries().setSumFieldText(k("12"));
     select(b); // in the main window's list
     EXPECT_EQ(a->value(k("amount")), Value::float32(12));
     EXPECT_TRUE(sameBits(-12, a->floatValue(k("finalAmount"))));
@@ -440,15 +440,15 @@ TEST_F(EntryEditor, AnAmountTypedBeforeChoosingAnotherEntryStaysWithItsEntry)
 TEST_F(EntryEditor, TheCloseBoxKeepsTheEntryComputed)
 {
     const RecordPtr e = typeNewExpense(k("Porto"), k("2,50"));
-    EXPECT_TRUE(c().itemWindowShouldClose());
+    EXPECT_TRUE(c().entries().itemWindowShouldClose());
     EXPECT_FALSE(window().visible());
     EXPECT_TRUE(sameBits(-2.5f, e->floatValue(k("finalAmount"))));
     EXPECT_EQ(tabEntries(), RecordList{e});
 
     // Text that is no amount keeps the window open.
-    c().addItem();
-    c().setSumFieldText(k("zwei"));
-    EXPECT_FALSE(c().itemWindowShouldClose());
+    c().entries().addItem();
+    c().entries().setSumFieldText(k("zwei"));
+    EXPECT_FALSE(c().entries().itemWindowShouldClose());
     EXPECT_TRUE(window().visible());
 }
 
@@ -458,15 +458,15 @@ TEST_F(EntryEditor, WindowOptionsFromTheSettings)
     settings.setBool(k("alwaysShowProView"), true);
     auto t = Record::create(RecordType::Item);
     ctl.templateController->addObject(t);
-    c().addItem();
+    c().entries().addItem();
     EXPECT_TRUE(window().dateDrawerOpen);
     EXPECT_FALSE(window().helpDrawerOpen);
     EXPECT_TRUE(window().templateButton.enabled);
     EXPECT_EQ(window().trackingViewAlpha, 1.0);
-    c().cancelItemSheet();
+    c().entries().cancelItemSheet();
     EXPECT_FALSE(window().dateDrawerOpen);
     settings.setBool(k("alwaysShowProView"), false);
-    c().toggleTrackingViewAlpha();
+    c().entries().toggleTrackingViewAlpha();
     EXPECT_EQ(window().trackingViewAlpha, 0.3);
 }
 
@@ -475,7 +475,7 @@ TEST_F(EntryEditor, RateLabelsOfTheTaxSegments)
     settings.setDouble(k("prefs1Rate"), 7.5);
     settings.setFloat(k("prefs2Rate"), 19.6f);
     settings.remove(k("prefs3Rate"));
-    c().windowDidBecomeKey();
+    c().entries().windowDidBecomeKey();
     EXPECT_EQ(window().taxSegmentLabels, (QStringList{k("7.5 %"), k("19.6 %"), QString()}));
 
     struct Case {
@@ -491,13 +491,13 @@ TEST_F(EntryEditor, RateLabelsOfTheTaxSegments)
 TEST_F(EntryEditor, WelcomeSheetAfterStartUp)
 {
     int quits = 0;
-    c().setQuitHandler([&quits] { ++quits; });
-    EXPECT_FALSE(c().isWelcomeSheetShown());
+    c().sheets().setQuitHandler([&quits] { ++quits; });
+    EXPECT_FALSE(c().sheets().isWelcomeSheetShown());
     scheduler.advance(0.4);
-    EXPECT_TRUE(c().isWelcomeSheetShown());
+    EXPECT_TRUE(c().sheets().isWelcomeSheetShown());
     EXPECT_TRUE(settings.boolValue(k("allowWindow")));
-    c().quitApp();
-    EXPECT_FALSE(c().isWelcomeSheetShown());
+    c().sheets().quitApp();
+    EXPECT_FALSE(c().sheets().isWelcomeSheetShown());
     EXPECT_EQ(quits, 1);
 
     for (const char* skip : {"prefsAlwaysShowWelcomeSheet", "isSelProAction"}) {
@@ -508,7 +508,7 @@ TEST_F(EntryEditor, WelcomeSheetAfterStartUp)
         AddController second(s, ctl);
         second.awakeEntryEditor();
         scheduler.advance(0.4);
-        EXPECT_FALSE(second.isWelcomeSheetShown()) << skip;
+        EXPECT_FALSE(second.sheets().isWelcomeSheetShown()) << skip;
         EXPECT_TRUE(other.boolValue(k("allowWindow")));
     }
 }
@@ -517,10 +517,10 @@ TEST_F(EntryEditor, TheCalculatorViewIsPreparedForTheSelectedEntry)
 {
     existingEntry(k("Ausgabe"), 1);
     notifications.post(SPLITACTIONNF);
-    EXPECT_EQ(c().calculatorView().algebraicFieldCalcHelp.text, k("-"));
-    EXPECT_EQ(c().calculatorView().sumFieldCalChelp.tint, AddController::Tint::Expense);
+    EXPECT_EQ(c().calculator().calculatorView().algebraicFieldCalcHelp.text, k("-"));
+    EXPECT_EQ(c().calculator().calculatorView().sumFieldCalChelp.tint, AddController::Tint::Expense);
     existingEntry(k("Einnahme"), 2);
     notifications.post(SPLITACTIONNF);
-    EXPECT_EQ(c().calculatorView().algebraicFieldCalcHelp.text, k("+"));
-    EXPECT_EQ(c().calculatorView().sumFieldCalChelp.text, QString());
+    EXPECT_EQ(c().calculator().calculatorView().algebraicFieldCalcHelp.text, k("+"));
+    EXPECT_EQ(c().calculator().calculatorView().sumFieldCalChelp.text, QString());
 }

@@ -48,12 +48,12 @@ protected:
         ctl.clientController->setContent(std::make_shared<RecordList>(RecordList{client}));
 
         controller = std::make_unique<AddController>(services, ctl);
-        controller->setAmountLocale(k("de_DE"));
+        controller->entries().setAmountLocale(k("de_DE"));
         controller->awakeEntryEditor();
     }
 
     AddController& c() { return *controller; }
-    const AddController::ItemWindowState& window() const { return controller->itemWindow(); }
+    const AddController::ItemWindowState& window() const { return controller->entries().itemWindow(); }
     RecordPtr selected() const { return ctl.itemsController->selectedObject(); }
     const RecordList& tabEntries() const { return tab->records(k("items")); }
 
@@ -76,11 +76,11 @@ protected:
     // Types an amount into the window's field and leaves it.
     void typeAmount(const QString& text)
     {
-        controller->setSumFieldText(text);
-        controller->sumFieldEditingEnded();
+        controller->entries().setSumFieldText(text);
+        controller->entries().sumFieldEditingEnded();
     }
 
-    void setEntry(const char* key, const Value& v) { controller->setEntryValue(k(key), v); }
+    void setEntry(const char* key, const Value& v) { controller->entries().setEntryValue(k(key), v); }
 
     RecordingLocalizer localizer;
     QObject owner;

@@ -31,23 +31,23 @@ TEST(EntryRoad, ATypedEntryReachesTheDatabaseFileWithItsComputedKeys)
     testsupport::FakeAppWindows windows;
     delegate.setWindows(&windows);
     AddController controller(t.services, ctl);
-    controller.setAmountLocale(k("de_DE"));
+    controller.entries().setAmountLocale(k("de_DE"));
     controller.awakeEntryEditor();
     ASSERT_TRUE(delegate.awakeFromNib());
     t.scheduler.advance(0.5);
     ASSERT_TRUE(ctl.listController->selectedObject());
 
     // The user makes an income of 119,00 with VAT at the first rate, open, and saves it.
-    controller.addItem();
-    controller.selectIncome();
-    controller.setEntryValue(k("title"), Value::string(k("Honorar Mai")));
-    controller.setEntryValue(k("taxBool"), Value::boolean(true));
-    controller.setEntryValue(k("taxTag"), Value::int32(1));
-    controller.setEntryValue(k("unpaidBool"), Value::boolean(true));
-    controller.setSumFieldText(k("119,00"));
-    controller.closeItemSheet();
+    controller.entries().addItem();
+    controller.entries().selectIncome();
+    controller.entries().setEntryValue(k("title"), Value::string(k("Honorar Mai")));
+    controller.entries().setEntryValue(k("taxBool"), Value::boolean(true));
+    controller.entries().setEntryValue(k("taxTag"), Value::int32(1));
+    controller.entries().setEntryValue(k("unpaidBool"), Value::boolean(true));
+    controller.entries().setSumFieldText(k("119,00"));
+    controller.entries().closeItemSheet();
     ASSERT_EQ(t.alerts.count(), 0);
-    ASSERT_FALSE(controller.itemWindow().visible());
+    ASSERT_FALSE(controller.entries().itemWindow().visible());
 
     t.scheduler.advance(30);
     auto saved = testsupport::readDatabase(t.paths);

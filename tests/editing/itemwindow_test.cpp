@@ -45,7 +45,7 @@ TEST_F(ItemWindowTest, ShowsTheAmountFieldStateAndHandsTypingBack)
     auto* sign = child<QLabel>(w, "algebraicField");
     EXPECT_FALSE(w.isVisible());
 
-    c().addItem();
+    c().entries().addItem();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(sum->isEnabled()); // the remembered kind is an expense
     EXPECT_EQ(sign->text(), k("-"));
@@ -82,8 +82,8 @@ TEST_F(ItemWindowTest, TaxSegmentsShowTheRatesAndSetTheTag)
 {
     settings.setDouble(k("prefs2Rate"), 7.0);
     ItemWindow w(&c());
-    c().addItem();
-    c().windowDidBecomeKey();
+    c().entries().addItem();
+    c().entries().windowDidBecomeKey();
     auto* second = child<QPushButton>(w, "taxSegment1");
     EXPECT_EQ(second->text(), k("7 %"));
     // The rates count only with VAT: their buttons wait for the VAT box.
@@ -153,7 +153,7 @@ TEST_F(ItemWindowTest, TypedDatesGiveTheirDateAndNoDateIsRefused)
         const RecordPtr e = existingEntry(k("Kaffee"));
         e->setValue(k("date"), Value::date(Date::fromDateTime(QDateTime(kept, QTime(9, 30)))));
         select(e);
-        c().editItem();
+        c().entries().editItem();
         ASSERT_TRUE(w.isVisible());
         const int alertsBefore = alerts.count();
 
@@ -169,7 +169,7 @@ TEST_F(ItemWindowTest, TypedDatesGiveTheirDateAndNoDateIsRefused)
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->text(), QLocale().toString(expected, dateFieldFormat(QLocale())));
         EXPECT_EQ(alerts.count() - alertsBefore, t.expected.isValid() ? 0 : 1);
-        c().closeItemSheet();
+        c().entries().closeItemSheet();
     }
 }
 
@@ -185,7 +185,7 @@ TEST_F(ItemWindowTest, ABalancingEntryReachedWithNextIsShownReadOnly)
     balancing->setValue(k("finalAmount"), Value::float32(800));
     ctl.itemsController->rearrangeObjects();
     select(plain);
-    c().editItem();
+    c().entries().editItem();
     ASSERT_EQ(window().mode, Mode::EditEntry);
     EXPECT_TRUE(child<QLineEdit>(w, "titleField")->isEnabled() && !child<QLineEdit>(w, "titleField")->isReadOnly());
     child<QPushButton>(w, "itemNextButton")->click();
@@ -205,11 +205,11 @@ TEST_F(ItemWindowTest, ABalancingEntryReachedWithNextIsShownReadOnly)
     EXPECT_FALSE(child<QWidget>(w, "dateField")->isEnabled());
 
     // What reaches the controller anyway changes nothing.
-    c().setSumFieldText(k("5"));
-    c().sumFieldEditingEnded();
-    c().setEntryValue(k("title"), Value::string(k("Anders")));
-    c().selectIncome();
-    c().setEntryValue(k("taxBool"), Value::boolean(true));
+    c().entries().setSumFieldText(k("5"));
+    c().entries().sumFieldEditingEnded();
+    c().entries().setEntryValue(k("title"), Value::string(k("Anders")));
+    c().entries().selectIncome();
+    c().entries().setEntryValue(k("taxBool"), Value::boolean(true));
     scheduler.runPending();
     EXPECT_EQ(balancing->properties(), before);
 
@@ -228,7 +228,7 @@ TEST_F(ItemWindowTest, OpensCentredOnTheMainWindowAndItsHelpShowsTheWholeText)
     main.setGeometry(40, 60, 500, 400);
     main.show();
     ItemWindow w(&c(), &main);
-    c().addItem();
+    c().entries().addItem();
     ASSERT_TRUE(w.isVisible());
     QApplication::processEvents();
     EXPECT_LE((w.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 10);

@@ -86,7 +86,7 @@ TEST_F(LookupViews, ANewAccountShowsNumberSelectedInItsEditedCellAndTypingReplac
     auto view = table(ctl.accountController, {k("number"), k("title")});
     QuickAddTables tables(&c());
     tables.setTable(AddController::QuickAddTable::Accounts, view.get());
-    c().addAccount();
+    c().templates().addAccount();
 
     ASSERT_TRUE(editorOf(*view));
     EXPECT_EQ(view->currentIndex().row(), 3); // between 1200 and ZZ 9999
@@ -111,7 +111,7 @@ TEST_F(LookupViews, ANewCategoryAndANewTemplateOpenTheirEmptyFirstCell)
     QuickAddTables tables(&c());
     tables.setTable(AddController::QuickAddTable::Groups, groups.get());
     tables.setTable(AddController::QuickAddTable::Templates, templates.get());
-    c().addGroup();
+    c().templates().addGroup();
     ASSERT_TRUE(editorOf(*groups));
     ASSERT_TRUE(editorOf(*groups));
     EXPECT_EQ(editorOf(*groups)->text(), QString());
@@ -120,7 +120,7 @@ TEST_F(LookupViews, ANewCategoryAndANewTemplateOpenTheirEmptyFirstCell)
     QApplication::processEvents();
     EXPECT_EQ(client->records(k("groups")).last()->text(k("title")), k("Reisekosten"));
 
-    c().addTemplate();
+    c().templates().addTemplate();
     ASSERT_TRUE(editorOf(*templates));
     EXPECT_EQ(templates->currentIndex().row(), 0);
     EXPECT_EQ(client->records(k("arrayOne")).last()->text(k("UUID")), k("1434362400"));
@@ -203,7 +203,7 @@ TEST_F(LookupViews, TheDateViewsTodayButtonDatesTheEntryNow)
 TEST_F(LookupViews, TheEntryWindowsAccountPopupAndAccountFieldLookTheAccountUp)
 {
     ItemWindow w(&c());
-    c().addItem();
+    c().entries().addItem();
     const RecordPtr e = selected();
     auto* popup = child<QComboBox>(&w, "accountPopUp");
     auto* field = child<QLineEdit>(&w, "accountField");
@@ -249,7 +249,7 @@ TEST_F(LookupViews, TheEntryWindowsAccountPopupAndAccountFieldLookTheAccountUp)
     for (const char* name : {"datePopoverButton", "accountPopoverButton", "groupPopoverButton"})
         QTest::mouseClick(child<QWidget>(&w, name), Qt::LeftButton);
     EXPECT_EQ(tags, (QList<int>{popovertag::Date, popovertag::Accounts, popovertag::Categories}));
-    c().cancelItemSheet();
+    c().entries().cancelItemSheet();
 }
 
 } // namespace
@@ -290,14 +290,14 @@ TEST(TemplateRoad, AnEntryMadeFromATemplateReachesTheDatabaseFile)
     testsupport::FakeAppWindows windows;
     delegate.setWindows(&windows);
     AddController controller(t.services, ctl);
-    controller.setAmountLocale(k("de_DE"));
+    controller.entries().setAmountLocale(k("de_DE"));
     controller.awakeEntryEditor();
     ASSERT_TRUE(delegate.awakeFromNib());
     t.scheduler.advance(0.5);
     ItemWindow window(&controller);
     const QHash<int, QWidget*> views = makeLookupPopoverViews(&controller, &window);
 
-    controller.addItem();
+    controller.entries().addItem();
     auto* templates = static_cast<SearchListPopoverView*>(views.value(popovertag::Templates));
     templates->show();
     const QRect cell = templates->table()->visualRect(templates->table()->model()->index(0, 0));
@@ -307,7 +307,7 @@ TEST(TemplateRoad, AnEntryMadeFromATemplateReachesTheDatabaseFile)
     EXPECT_EQ(window.findChild<QLineEdit*>(k("sumField"))->text(), k("119,00"));
     QTest::mouseClick(window.findChild<QPushButton*>(k("okButton")), Qt::LeftButton);
     ASSERT_EQ(t.alerts.count(), 0);
-    ASSERT_FALSE(controller.itemWindow().visible());
+    ASSERT_FALSE(controller.entries().itemWindow().visible());
 
     t.scheduler.advance(30);
     auto saved = testsupport::readDatabase(t.paths);
@@ -367,16 +367,16 @@ TEST(LookupViewPictures, SavedWhenAsked)
         client->mutableRecords(k("arrayOne")).append(tmpl);
         ctl.clientController->setContent(std::make_shared<RecordList>(RecordList{client}));
         AddController c(t.services, ctl);
-        c.setAmountLocale(language == Localizer::Language::German ? k("de_DE") : k("en_US"));
+        c.entries().setAmountLocale(language == Localizer::Language::German ? k("de_DE") : k("en_US"));
         c.awakeEntryEditor();
         QWidget main;
         main.setGeometry(0, 0, 1000, 700);
         main.show();
         ItemWindow w(&c, &main);
         const QHash<int, QWidget*> views = makeLookupPopoverViews(&c, nullptr);
-        c.addItem();
-        c.selectExpense();
-        c.chooseAccountTitle(k("Bürobedarf"));
+        c.entries().addItem();
+        c.entries().selectExpense();
+        c.lookup().chooseAccountTitle(k("Bürobedarf"));
         t.scheduler.advance(0.2);
         QApplication::processEvents();
         std::printf("entry window %d x %d\n", w.width(), w.height());
@@ -387,7 +387,7 @@ TEST(LookupViewPictures, SavedWhenAsked)
             it.value()->grab().save(folder + k("/popover%1_").arg(it.key()) + suffix + k(".png"));
             delete it.value();
         }
-        c.cancelItemSheet();
+        c.entries().cancelItemSheet();
         QLocale::setDefault(before);
     }
 }

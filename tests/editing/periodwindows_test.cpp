@@ -39,7 +39,7 @@ TEST_F(PeriodWindows, TheYearWindowShowsTheNewYearAndClosesOnceAYearIsChosen)
 {
     EXPECT_FALSE(yearWindow.isVisible());
     EXPECT_EQ(yearWindow.popUp()->objectName(), QStringLiteral("yearPopUp"));
-    add->addYear();
+    add->periods().addYear();
     EXPECT_TRUE(yearWindow.isVisible());
     EXPECT_EQ(yearWindow.popUp()->currentIndex(), -1);
     EXPECT_TRUE(yearWindow.popUp()->currentText().isEmpty());
@@ -70,7 +70,7 @@ TEST_F(PeriodWindows, TheTabWindowOffersThePeriodsAndKeepsAnOtherTitle)
     EXPECT_EQ(items, QStringList{QStringLiteral("Sonderabrechnung")} + periodNames());
     EXPECT_EQ(tabWindow.popUp()->currentText(), QStringLiteral("Sonderabrechnung"));
 
-    add->addList();
+    add->periods().addList();
     EXPECT_TRUE(tabWindow.isVisible());
     EXPECT_EQ(tabWindow.popUp()->count(), 17);
     pick(tabWindow.popUp(), QStringLiteral("2. Kalendervierteljahr"));
@@ -87,16 +87,16 @@ TEST_F(PeriodWindows, PanesFollowTheSettingAndOpenOnTheFirst)
     struct Case {
         PeriodWindow* window;
         const char* paneKey;
-        void (AddController::*edit)();
-    } cases[] = {{&yearWindow, "prefsSelectedYearTabTag", &AddController::editYear},
-                 {&tabWindow, "prefsSelectedTabTabTag", &AddController::editList}};
+        void (Periods::*edit)();
+    } cases[] = {{&yearWindow, "prefsSelectedYearTabTag", &Periods::editYear},
+                 {&tabWindow, "prefsSelectedTabTabTag", &Periods::editList}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paneKey);
-        (add.get()->*c.edit)();
+        (add->periods().*c.edit)();
         EXPECT_EQ(c.window->panes()->currentIndex(), 0);
         c.window->panes()->setCurrentIndex(1); // the user looks at the files
         EXPECT_EQ(settings.integerValue(QString::fromLatin1(c.paneKey)), 1);
-        (add.get()->*c.edit)();
+        (add->periods().*c.edit)();
         EXPECT_EQ(c.window->panes()->currentIndex(), 0);
     }
 }
@@ -104,20 +104,20 @@ TEST_F(PeriodWindows, PanesFollowTheSettingAndOpenOnTheFirst)
 TEST_F(PeriodWindows, HelpAndFilesButtonsReachTheController)
 {
     const auto y = year(QStringLiteral("2015"));
-    add->editYear();
+    add->periods().editYear();
     EXPECT_EQ(yearWindow.helpButton()->objectName(), QStringLiteral("yearHelpButton"));
     EXPECT_EQ(yearWindow.drawer()->objectName(), QStringLiteral("yearDrawer"));
     EXPECT_FALSE(yearWindow.drawer()->isVisible());
     yearWindow.helpButton()->click();
-    EXPECT_TRUE(add->yearWindowState().drawerOpen);
+    EXPECT_TRUE(add->periods().yearWindowState().drawerOpen);
     EXPECT_TRUE(yearWindow.drawer()->isVisible());
     yearWindow.drawer()->findChild<QPushButton*>(QStringLiteral("closeDrawerButton"))->click();
     EXPECT_FALSE(yearWindow.drawer()->isVisible());
 
-    const int before = add->tabWindowState().fileRefreshes;
+    const int before = add->periods().tabWindowState().fileRefreshes;
     EXPECT_EQ(tabWindow.changeFilesButton()->objectName(), QStringLiteral("changeFilesButton"));
     tabWindow.changeFilesButton()->click();
-    EXPECT_EQ(add->tabWindowState().fileRefreshes, before + 1);
+    EXPECT_EQ(add->periods().tabWindowState().fileRefreshes, before + 1);
     EXPECT_EQ(yearWindow.changeFilesButton()->objectName(), QStringLiteral("changeYearFilesButton"));
 }
 
@@ -155,6 +155,6 @@ TEST_F(PeriodWindows, TheDrawerBoxIsTheHelpSettingAndTheQuickHelpAsksForItsView)
     }
     // Off, the windows open without their drawers.
     const auto y = year(QStringLiteral("2015"));
-    add->editYear();
-    EXPECT_FALSE(add->yearWindowState().drawerOpen);
+    add->periods().editYear();
+    EXPECT_FALSE(add->periods().yearWindowState().drawerOpen);
 }

@@ -63,14 +63,14 @@ protected:
         e->setValue(k("account"), Value::string(k("Bürobedarf")));
         e->setValue(k("accountNumber"), Value::string(k("4930")));
         select(e);
-        c().calculateItem();
+        c().entries().calculateItem();
         return e;
     }
 
     void typeAccountNumber(const QString& text)
     {
-        c().setAccountFieldText(text);
-        c().accountFieldEditingEnded(); // what the window sends when the field's editing ends
+        c().entries().setAccountFieldText(text);
+        c().entries().accountFieldEditingEnded(); // what the window sends when the field's editing ends
     }
 
     // Leaves the tab without entries: nothing is selected.
@@ -94,23 +94,23 @@ TEST_F(Templates, QuickAddEditsTheNewRowFoundByIdentityWhereTheSortPlacesIt)
     group("Auto");
     ctl.accountController->setSortDescriptors({{k("properties.number"), true}});
     ctl.groupController->setSortDescriptors({{k("properties.title"), true}});
-    QSignalSpy edits(&c(), &AddController::editRowRequested);
+    QSignalSpy edits(&c().templates(), &EntryTemplates::editRowRequested);
 
     struct Case {
-        void (AddController::*add)();
+        void (EntryTemplates::*add)();
         Table table;
         ArrayController* list;
         // "Number" between "1200" and "ZZ 9999", the second after the first; an empty title first
         qsizetype row;
     };
-    const Case cases[] = {{&AddController::addAccount, Table::Accounts, ctl.accountController, 3},
-                          {&AddController::addAccountSetup, Table::AccountsSetup, ctl.accountController, 4},
-                          {&AddController::addGroup, Table::Groups, ctl.groupController, 0},
-                          {&AddController::addGroupSetup, Table::GroupsSetup, ctl.groupController, 1}};
+    const Case cases[] = {{&EntryTemplates::addAccount, Table::Accounts, ctl.accountController, 3},
+                          {&EntryTemplates::addAccountSetup, Table::AccountsSetup, ctl.accountController, 4},
+                          {&EntryTemplates::addGroup, Table::Groups, ctl.groupController, 0},
+                          {&EntryTemplates::addGroupSetup, Table::GroupsSetup, ctl.groupController, 1}};
     for (const Case& x : cases) {
         edits.clear();
         const qsizetype before = x.list->content()->size();
-        (c().*x.add)();
+        (c().templates().*x.add)();
         ASSERT_EQ(x.list->content()->size(), before + 1);
         const RecordPtr added = x.list->content()->last();
         EXPECT_EQ(x.list->selectedObject(), added);
@@ -127,8 +127,8 @@ TEST_F(Templates, ANewTemplateIsEmptyWithTheClocksWholeSecondsAsIdentifier)
 {
     qRegisterMetaType<AddController::QuickAddTable>();
     scheduler.advance(0.75); // 1434362400.75
-    QSignalSpy edits(&c(), &AddController::editRowRequested);
-    c().addTemplate();
+    QSignalSpy edits(&c().templates(), &EntryTemplates::editRowRequested);
+    c().templates().addTemplate();
     const RecordList& templates = client->records(k("arrayOne"));
     ASSERT_EQ(templates.size(), 1);
     EXPECT_EQ(templates[0]->type(), RecordType::Item);
@@ -142,9 +142,9 @@ TEST_F(Templates, ANewTemplateIsEmptyWithTheClocksWholeSecondsAsIdentifier)
 TEST_F(Templates, QuickAddWithoutAClientOnlyBeeps)
 {
     ctl.clientController->setContent(std::make_shared<RecordList>());
-    QSignalSpy edits(&c(), &AddController::editRowRequested);
-    for (auto add : {&AddController::addAccount, &AddController::addGroup, &AddController::addTemplate})
-        (c().*add)();
+    QSignalSpy edits(&c().templates(), &EntryTemplates::editRowRequested);
+    for (auto add : {&EntryTemplates::addAccount, &EntryTemplates::addGroup, &EntryTemplates::addTemplate})
+        (c().templates().*add)();
     EXPECT_EQ(alerts.beeps(), 3);
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_TRUE(edits.isEmpty());
@@ -158,9 +158,9 @@ TEST_F(Templates, ATemplateFromAnExpenseTakesTheEightKeysAndNoComputedAmounts)
     const RecordPtr e = expenseWithVat();
     ASSERT_NE(e->floatValue(k("finalAmount")), 0.0f);
     scheduler.advance(5);
-    QSignalSpy prefs(&c(), &AddController::selectTemplatesPrefsButtonClicked);
-    QSignalSpy edits(&c(), &AddController::editRowRequested);
-    c().makeTemplateFromItem();
+    QSignalSpy prefs(&c().templates(), &EntryTemplates::selectTemplatesPrefsButtonClicked);
+    QSignalSpy edits(&c().templates(), &EntryTemplates::editRowRequested);
+    c().templates().makeTemplateFromItem();
 
     const RecordList& templates = client->records(k("arrayOne"));
     ASSERT_EQ(templates.size(), 1);
@@ -190,8 +190,8 @@ TEST_F(Templates, ATemplateFromAnExpenseTakesTheEightKeysAndNoComputedAmounts)
 TEST_F(Templates, WithoutASelectedEntryMakingATemplateOnlyBeeps)
 {
     emptyTab();
-    QSignalSpy prefs(&c(), &AddController::selectTemplatesPrefsButtonClicked);
-    c().makeTemplateFromItem();
+    QSignalSpy prefs(&c().templates(), &EntryTemplates::selectTemplatesPrefsButtonClicked);
+    c().templates().makeTemplateFromItem();
     EXPECT_EQ(alerts.beeps(), 1);
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_TRUE(client->records(k("arrayOne")).isEmpty());
@@ -207,7 +207,7 @@ TEST_F(Templates, AnEntryFromAnOlderFileLackingKeysGivesATemplateWithDefaultsFor
     old->setValue(k("accountNumber"), Value::string(k("4210")));
     ctl.itemsController->addObject(old);
     select(old);
-    c().makeTemplateFromItem();
+    c().templates().makeTemplateFromItem();
     ASSERT_EQ(client->records(k("arrayOne")).size(), 1);
     const Record& t = *client->records(k("arrayOne"))[0];
     const RecordPtr fresh = Record::create(RecordType::Item);
@@ -235,7 +235,7 @@ TEST_F(Templates, ADuplicateIsAFullCopySelectedWithoutArithmetic)
     ctl.itemsController->rearrangeObjects();
     select(e);
 
-    c().duplicateItem();
+    c().templates().duplicateItem();
     scheduler.advance(1);
     ASSERT_EQ(tabEntries().size(), 3);
     const RecordPtr copy = selected();
@@ -256,7 +256,7 @@ TEST_F(Templates, ADuplicateIsAFullCopySelectedWithoutArithmetic)
 TEST_F(Templates, DuplicatingWithoutASelectedEntrySaysSo)
 {
     emptyTab();
-    c().duplicateItem();
+    c().templates().duplicateItem();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, L("Error!"));
     EXPECT_EQ(alerts.last().message, L("No entry selected."));
@@ -284,8 +284,8 @@ TEST_F(Templates, LookupByNumberTakesExactlyTheTypedNumber)
         e->setValue(k("account"), Value::string(k("alt")));
         e->setValue(k("accountNumber"), Value::string(k("0000")));
         select(e);
-        QSignalSpy accepted(&c(), &AddController::accountNumberAccepted);
-        QSignalSpy refused(&c(), &AddController::accountNumberRefused);
+        QSignalSpy accepted(&c().lookup(), &AccountLookup::accountNumberAccepted);
+        QSignalSpy refused(&c().lookup(), &AccountLookup::accountNumberRefused);
         typeAccountNumber(k(x.typed));
         if (x.account) {
             EXPECT_EQ(alerts.count(), 0);
@@ -314,7 +314,7 @@ TEST_F(Templates, AnEmptyAccountFieldDoesNothing)
     const RecordPtr e = existingEntry(k("Eintrag"));
     e->setValue(k("accountNumber"), Value::string(k("1000")));
     select(e);
-    QSignalSpy changed(&c(), &AddController::itemWindowChanged);
+    QSignalSpy changed(&c().entries(), &EntryEditing::itemWindowChanged);
     typeAccountNumber(QString());
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_EQ(alerts.beeps(), 0);
@@ -343,7 +343,7 @@ TEST_F(Templates, LookupsSearchTheWholeChartInSortOrderAndLeaveTheFilter)
 
     e->setValue(k("account"), Value::string(k("Ausgleich")));
     ctl.itemsController->objectDidChange(e);
-    c().validateAccountTitle();
+    c().lookup().validateAccountTitle();
     scheduler.advance(0.1);
     EXPECT_EQ(e->text(k("accountNumber")), k("ZZ 9999"));
     EXPECT_TRUE(ctl.accountController->hasFilterPredicate());
@@ -357,7 +357,7 @@ TEST_F(Templates, LookupByTitleCompletesTheNumberAfterATenthOfASecond)
     chart();
     const RecordPtr e = existingEntry(k("Eintrag"));
     select(e);
-    c().chooseAccountTitle(k("Bank"));
+    c().lookup().chooseAccountTitle(k("Bank"));
     EXPECT_EQ(e->text(k("account")), k("Bank"));
     scheduler.advance(0.05);
     EXPECT_EQ(e->text(k("accountNumber")), QString());
@@ -370,7 +370,7 @@ TEST_F(Templates, LookupByTitleCompletesTheNumberAfterATenthOfASecond)
     e->setValue(k("account"), Value::string(k("Unbekannt")));
     ctl.itemsController->objectDidChange(e);
     EXPECT_EQ(window().accountPopUp.text, k("Unbekannt"));
-    c().validateAccountTitle();
+    c().lookup().validateAccountTitle();
     scheduler.advance(0.2);
     EXPECT_EQ(e->text(k("accountNumber")), k("1200"));
     EXPECT_EQ(window().accountField.text, k("1200"));
@@ -388,7 +388,7 @@ TEST_F(Templates, ACategoryChosenGoesToTheEntryAndClosesThePopover)
     ctl.groupController->setSelectedObjects({buero});
     const RecordPtr e = existingEntry(k("Eintrag"));
     select(e);
-    c().selectGroupSearchSheet();
+    c().popoverChoices().selectGroupSearchSheet();
     EXPECT_EQ(e->text(k("group")), k("Büro"));
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(ctl.groupController->hasFilterPredicate());
@@ -402,7 +402,7 @@ TEST_F(Templates, AnAccountChosenBringsItsNumberAlong)
     ctl.accountController->setSelectedObjects({bank2});
     const RecordPtr e = existingEntry(k("Eintrag"));
     select(e);
-    c().selectAccountSearchSheet();
+    c().popoverChoices().selectAccountSearchSheet();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(e->text(k("account")), k("Bank 2"));
     EXPECT_EQ(e->text(k("accountNumber")), k("1200"));
@@ -435,7 +435,7 @@ TEST_F(Templates, ATemplateChosenFillsTheEntryAndKeepsItsDateNumberAndComment)
     e->setValue(k("UUID"), Value::string(k("1")));
     select(e);
     scheduler.advance(3.5);
-    c().selectTemplateSearchSheet();
+    c().popoverChoices().selectTemplateSearchSheet();
 
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(e->value(k("date")), date);
@@ -475,9 +475,9 @@ TEST_F(Templates, ATemplateWithoutAmountGivesZerosAndOneLackingKeysLeavesTheEntr
     e->setValue(k("group"), Value::string(k("Post")));
     e->setValue(k("accountNumber"), Value::string(k("4910")));
     select(e);
-    c().calculateItem();
+    c().entries().calculateItem();
     ASSERT_NE(e->floatValue(k("finalAmount")), 0.0f);
-    c().selectTemplateSearchSheet();
+    c().popoverChoices().selectTemplateSearchSheet();
     scheduler.advance(0.3);
     EXPECT_EQ(e->text(k("title")), k("Porto"));
     EXPECT_EQ(e->intValue(k("kind")), 1);
@@ -499,7 +499,7 @@ TEST_F(Templates, TodayDatesTheEntryNowThenClosesThePopover)
     notifications.addObserver(CLOSEMULTIPOPOVERNF, &owner, [&] {
         EXPECT_EQ(e->value(k("date")), Value::date(Date::now())); // dated before the close
     });
-    c().setToday();
+    c().popoverChoices().setToday();
     EXPECT_EQ(e->value(k("date")), Value::date(Date::now()));
     EXPECT_EQ(Date::now().unixSeconds(), 1434362442.5);
     EXPECT_EQ(closes, 1);
@@ -517,16 +517,16 @@ TEST_F(Templates, WithoutAnEntryTheChoicesAndTheLookupsChangeNothing)
         list->setFilterPredicate([](const Record&) { return true; });
     }
     emptyTab();
-    const std::pair<const char*, void (AddController::*)()> actions[] = {
-        {"category", &AddController::selectGroupSearchSheet},
-        {"account", &AddController::selectAccountSearchSheet},
-        {"template", &AddController::selectTemplateSearchSheet},
-        {"today", &AddController::setToday},
-        {"title lookup", &AddController::validateAccountTitle}};
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"category", [this] { c().popoverChoices().selectGroupSearchSheet(); }},
+        {"account", [this] { c().popoverChoices().selectAccountSearchSheet(); }},
+        {"template", [this] { c().popoverChoices().selectTemplateSearchSheet(); }},
+        {"today", [this] { c().popoverChoices().setToday(); }},
+        {"title lookup", [this] { c().lookup().validateAccountTitle(); }}};
     for (const auto& [name, action] : actions) {
         SCOPED_TRACE(name);
         const int beeps = alerts.beeps();
-        (c().*action)();
+        action();
         scheduler.advance(0.5);
         EXPECT_LE(alerts.beeps(), beeps + 1);
     }
@@ -547,9 +547,9 @@ TEST_F(Templates, AChoiceWithNothingSelectedInItsListChangesNothing)
     ctl.groupController->setSelectionIndexes({});
     ctl.accountController->setSelectionIndexes({});
     ctl.templateController->setSelectionIndexes({});
-    for (auto action : {&AddController::selectGroupSearchSheet, &AddController::selectAccountSearchSheet,
-                        &AddController::selectTemplateSearchSheet})
-        (c().*action)();
+    for (auto action : {&PopoverChoices::selectGroupSearchSheet, &PopoverChoices::selectAccountSearchSheet,
+                        &PopoverChoices::selectTemplateSearchSheet})
+        (c().popoverChoices().*action)();
     scheduler.advance(0.5);
     EXPECT_EQ(e->text(k("group")), k("Alt"));
     EXPECT_EQ(e->text(k("title")), k("Eintrag"));
@@ -561,20 +561,20 @@ TEST_F(Templates, AChoiceWithNothingSelectedInItsListChangesNothing)
 
 TEST_F(Templates, TheEndHandlerOrdersOutTheSheetItEnds)
 {
-    QSignalSpy changes(&c(), &AddController::sheetChanged);
-    QSignalSpy welcome(&c(), &AddController::welcomeSheetChanged);
-    c().beginSheet(k("tabPrintSheet"));
-    c().showWelcome();
-    ASSERT_TRUE(c().isWelcomeSheetShown());
+    QSignalSpy changes(&c().sheets(), &MainWindowSheets::sheetChanged);
+    QSignalSpy welcome(&c().sheets(), &MainWindowSheets::welcomeSheetChanged);
+    c().sheets().beginSheet(k("tabPrintSheet"));
+    c().sheets().showWelcome();
+    ASSERT_TRUE(c().sheets().isWelcomeSheetShown());
     EXPECT_EQ(welcome.size(), 1);
-    c().didEndSheet(k("welcomeWindow"), 1, this);
-    EXPECT_FALSE(c().isWelcomeSheetShown());
-    EXPECT_TRUE(c().isSheetShown(k("tabPrintSheet")));
+    c().sheets().didEndSheet(k("welcomeWindow"), 1, this);
+    EXPECT_FALSE(c().sheets().isWelcomeSheetShown());
+    EXPECT_TRUE(c().sheets().isSheetShown(k("tabPrintSheet")));
     EXPECT_EQ(welcome.size(), 2);
-    c().didEndSheet(k("tabPrintSheet"));
-    c().didEndSheet(k("tabPrintSheet")); // ended already: nothing more
-    c().didEndSheet(k("neverBegun"));
-    EXPECT_FALSE(c().isSheetShown(k("tabPrintSheet")));
+    c().sheets().didEndSheet(k("tabPrintSheet"));
+    c().sheets().didEndSheet(k("tabPrintSheet")); // ended already: nothing more
+    c().sheets().didEndSheet(k("neverBegun"));
+    EXPECT_FALSE(c().sheets().isSheetShown(k("tabPrintSheet")));
     EXPECT_EQ(changes.size(), 4);
 }
 
@@ -591,12 +591,12 @@ TEST_F(Templates, ATemplateChosenWhileAnAmountIsBeingTypedKeepsTheTemplatesAmoun
     client->mutableRecords(k("arrayOne")).append(t);
     ctl.templateController->contentDidChange();
     ctl.templateController->setSelectedObjects({t});
-    c().addItem();
+    c().entries().addItem();
     const RecordPtr e = selected();
-    c().selectExpense();
+    c().entries().selectExpense();
     scheduler.advance(0);
-    c().setSumFieldText(k("5")); // typed, not yet handed over
-    c().selectTemplateSearchSheet();
+    c().entries().setSumFieldText(k("5")); // typed, not yet handed over
+    c().popoverChoices().selectTemplateSearchSheet();
     scheduler.advance(0.3);
     EXPECT_EQ(e->value(k("amount")), Value::float32(800.0f));
     EXPECT_EQ(window().sumField.text, k("800,00"));
@@ -609,7 +609,7 @@ TEST_F(Templates, AnEntryWithoutAccountTitleIsNeverGivenTheNumberOfAnUntitledAcc
     const RecordPtr e = existingEntry(k("Eintrag"));
     select(e);
     ASSERT_EQ(window().accountPopUp.text, QString());
-    c().validateAccountTitle();
+    c().lookup().validateAccountTitle();
     scheduler.advance(0.2);
     EXPECT_EQ(e->text(k("accountNumber")), QString());
     EXPECT_EQ(window().accountField.text, QString());
@@ -624,8 +624,8 @@ TEST_F(Templates, ABalancingEntryOfADepreciationIsNotChangedByTheChoices)
     const Value date = e->value(k("date"));
     select(e);
     scheduler.advance(10);
-    c().setToday();
-    c().chooseAccountTitle(k("Bank"));
+    c().popoverChoices().setToday();
+    c().lookup().chooseAccountTitle(k("Bank"));
     typeAccountNumber(k("1000"));
     scheduler.advance(0.3);
     EXPECT_EQ(e->value(k("date")), date);

@@ -47,13 +47,13 @@ TEST(YearsTabsDatabase, YearsAndTabsMadeInTheWindowsAreSaved)
     YearWindow yearWindow(&add);
     TabWindow tabWindow(&add);
 
-    add.addYear();
+    add.periods().addYear();
     pick(yearWindow.popUp(), QStringLiteral("2015"));
     yearWindow.doneButton()->click();
-    add.addList();
+    add.periods().addList();
     pick(tabWindow.popUp(), QStringLiteral("Januar"));
     tabWindow.doneButton()->click();
-    add.addList();
+    add.periods().addList();
     pick(tabWindow.popUp(), QStringLiteral("1. Kalendervierteljahr"));
     tabWindow.doneButton()->click();
     EXPECT_EQ(t.alerts.count(), 0);

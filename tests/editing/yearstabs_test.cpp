@@ -28,32 +28,32 @@ TEST_F(YearsAndTabs, AddingAYearPlacesItByTheSortOrderSelectsItAndOpensTheWindow
     settings.setInteger(QStringLiteral("jaImage"), 2);
     settings.setInteger(QStringLiteral("prefsSelectedYearTabTag"), 1);
     int refreshes = 0;
-    QObject::connect(add.get(), &AddController::changeYearFilesClicked, [&] { ++refreshes; });
+    QObject::connect(&add->periods(), &Periods::changeYearFilesClicked, [&] { ++refreshes; });
 
-    add->addYear();
+    add->periods().addYear();
 
     const RecordList& years = client->records(QStringLiteral("theYears"));
     ASSERT_EQ(years.size(), 3);
     // The new, empty year sorts before "2013" and is the one selected and shown.
     EXPECT_EQ(ctl.yearController->arrangedObjectAt(0), years.last());
     EXPECT_EQ(ctl.yearController->selectedObject(), years.last());
-    EXPECT_EQ(add->yearPopUpTitle(), QString());
+    EXPECT_EQ(add->periods().yearPopUpTitle(), QString());
     EXPECT_TRUE(ctl.listController->arrangedObjects().isEmpty());
 
     EXPECT_EQ(settings.integerValue(QStringLiteral("jaImage")), 3);
     EXPECT_TRUE(settings.boolValue(QStringLiteral("firstYearSet")));
     EXPECT_EQ(settings.integerValue(QStringLiteral("prefsSelectedYearTabTag")), 0);
-    EXPECT_TRUE(add->yearWindowState().visible);
-    EXPECT_EQ(add->yearWindowState().broughtToFront, 1);
+    EXPECT_TRUE(add->periods().yearWindowState().visible);
+    EXPECT_EQ(add->periods().yearWindowState().broughtToFront, 1);
     EXPECT_EQ(refreshes, 1);
-    EXPECT_FALSE(add->yearWindowState().drawerOpen);
+    EXPECT_FALSE(add->periods().yearWindowState().drawerOpen);
     EXPECT_EQ(alerts.count(), 0);
 }
 
 TEST_F(YearsAndTabs, AddingATabWithoutAYearMakesNoTabButMovesTheGuideOn)
 {
     settings.setInteger(QStringLiteral("jaImage"), 3);
-    add->addList();
+    add->periods().addList();
 
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, m("Error!"));
@@ -61,8 +61,8 @@ TEST_F(YearsAndTabs, AddingATabWithoutAYearMakesNoTabButMovesTheGuideOn)
     EXPECT_EQ(alerts.last().buttons, QStringList{m("OK")});
     EXPECT_TRUE(settings.boolValue(QStringLiteral("firstListSet")));
     EXPECT_EQ(settings.integerValue(QStringLiteral("jaImage")), 4);
-    EXPECT_FALSE(add->tabWindowState().visible);
-    EXPECT_EQ(add->tabWindowState().fileRefreshes, 0);
+    EXPECT_FALSE(add->periods().tabWindowState().visible);
+    EXPECT_EQ(add->periods().tabWindowState().fileRefreshes, 0);
     EXPECT_FALSE(ctl.listController->hasSelection());
 }
 
@@ -75,7 +75,7 @@ TEST_F(YearsAndTabs, AddingATabPutsItIntoTheSelectedYear)
     settings.setInteger(QStringLiteral("prefsSelectedTabTabTag"), 1);
     settings.setBool(QStringLiteral("prefsAlwaysShowTabHelpDawer"), true);
 
-    add->addList();
+    add->periods().addList();
 
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_TRUE(y2014->records(QStringLiteral("thelists")).isEmpty());
@@ -86,9 +86,9 @@ TEST_F(YearsAndTabs, AddingATabPutsItIntoTheSelectedYear)
     EXPECT_EQ(settings.integerValue(QStringLiteral("jaImage")), 4);
     EXPECT_TRUE(settings.boolValue(QStringLiteral("firstListSet")));
     EXPECT_EQ(settings.integerValue(QStringLiteral("prefsSelectedTabTabTag")), 0);
-    EXPECT_TRUE(add->tabWindowState().visible);
-    EXPECT_EQ(add->tabWindowState().fileRefreshes, 1);
-    EXPECT_TRUE(add->tabWindowState().drawerOpen);
+    EXPECT_TRUE(add->periods().tabWindowState().visible);
+    EXPECT_EQ(add->periods().tabWindowState().fileRefreshes, 1);
+    EXPECT_TRUE(add->periods().tabWindowState().drawerOpen);
 }
 
 TEST_F(YearsAndTabs, CommandsThatNeedASelectionBeepWithoutOne)
@@ -96,11 +96,11 @@ TEST_F(YearsAndTabs, CommandsThatNeedASelectionBeepWithoutOne)
     const auto y = year(QStringLiteral("2015")); // a year without tabs
     struct Case {
         const char* what;
-        void (AddController::*command)();
+        void (Periods::*command)();
         bool clearYears;
     } cases[] = {
-        {"editYear", &AddController::editYear, true},   {"deleteYear", &AddController::deleteYear, true},
-        {"editList", &AddController::editList, false},  {"deleteList", &AddController::deleteList, false},
+        {"editYear", &Periods::editYear, true},   {"deleteYear", &Periods::deleteYear, true},
+        {"editList", &Periods::editList, false},  {"deleteList", &Periods::deleteList, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,16 +109,16 @@ TEST_F(YearsAndTabs, CommandsThatNeedASelectionBeepWithoutOne)
         else
             select(ctl.yearController, y);
         const int beeps = alerts.beeps();
-        (add.get()->*c.command)();
+        (add->periods().*c.command)();
         EXPECT_EQ(alerts.beeps(), beeps + 1);
         EXPECT_EQ(alerts.count(), 0);
-        EXPECT_FALSE(add->yearWindowState().visible);
-        EXPECT_FALSE(add->tabWindowState().visible);
+        EXPECT_FALSE(add->periods().yearWindowState().visible);
+        EXPECT_FALSE(add->periods().tabWindowState().visible);
     }
     EXPECT_EQ(client->records(QStringLiteral("theYears")).size(), 1);
     // Editing refreshes the file pane first, also without a selection.
-    EXPECT_EQ(add->yearWindowState().fileRefreshes, 1);
-    EXPECT_EQ(add->tabWindowState().fileRefreshes, 1);
+    EXPECT_EQ(add->periods().yearWindowState().fileRefreshes, 1);
+    EXPECT_EQ(add->periods().tabWindowState().fileRefreshes, 1);
 }
 
 TEST_F(YearsAndTabs, EditingShowsTheFirstPaneAndOpensOnlyAClosedDrawer)
@@ -130,8 +130,8 @@ TEST_F(YearsAndTabs, EditingShowsTheFirstPaneAndOpensOnlyAClosedDrawer)
         const QString paneKey = QString::fromLatin1(side.year ? "prefsSelectedYearTabTag" : "prefsSelectedTabTabTag");
         const QString helpKey =
             QString::fromLatin1(side.year ? "prefsAlwaysShowYearHelpDawer" : "prefsAlwaysShowTabHelpDawer");
-        const auto edit = [&] { side.year ? add->editYear() : add->editList(); };
-        const auto state = [&] { return side.year ? add->yearWindowState() : add->tabWindowState(); };
+        const auto edit = [&] { side.year ? add->periods().editYear() : add->periods().editList(); };
+        const auto state = [&] { return side.year ? add->periods().yearWindowState() : add->periods().tabWindowState(); };
 
         settings.setInteger(paneKey, 1);
         settings.setBool(helpKey, false);
@@ -150,9 +150,9 @@ TEST_F(YearsAndTabs, EditingShowsTheFirstPaneAndOpensOnlyAClosedDrawer)
         settings.setBool(helpKey, false);
         edit();
         EXPECT_TRUE(state().drawerOpen);
-        side.year ? add->closeYearHelp() : add->closeTabHelp();
+        side.year ? add->periods().closeYearHelp() : add->periods().closeTabHelp();
         EXPECT_FALSE(state().drawerOpen);
-        side.year ? add->showYearHelp() : add->showTabHelp();
+        side.year ? add->periods().showYearHelp() : add->periods().showTabHelp();
         EXPECT_TRUE(state().drawerOpen);
     }
 }
@@ -163,23 +163,23 @@ TEST_F(YearsAndTabs, ClosingNeedsAChoiceOfAtLeastTwoCharacters)
         const char* title;
         bool closes;
     } cases[] = {{"", false}, {"2", false}, {"20", true}, {"2015", true}, {"Jahr", true}, {"Q", false}};
-    add->addYear();
-    add->addList();
+    add->periods().addYear();
+    add->periods().addList();
     for (const Side& side : kSides) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(side.name) + " '" + c.title + "'");
             const int alertsBefore = alerts.count();
             const QString title = QString::fromLatin1(c.title);
             if (side.year) {
-                add->chooseYear(title);
-                EXPECT_EQ(add->yearPopUpTitle(), title);
-                add->closeYear();
+                add->periods().chooseYear(title);
+                EXPECT_EQ(add->periods().yearPopUpTitle(), title);
+                add->periods().closeYear();
             } else {
-                add->choosePeriod(title);
-                EXPECT_EQ(add->listPopUpTitle(), title);
-                add->closeList();
+                add->periods().choosePeriod(title);
+                EXPECT_EQ(add->periods().listPopUpTitle(), title);
+                add->periods().closeList();
             }
-            const auto& state = side.year ? add->yearWindowState() : add->tabWindowState();
+            const auto& state = side.year ? add->periods().yearWindowState() : add->periods().tabWindowState();
             EXPECT_EQ(state.visible, !c.closes);
             if (c.closes) {
                 EXPECT_EQ(alerts.count(), alertsBefore);
@@ -191,7 +191,7 @@ TEST_F(YearsAndTabs, ClosingNeedsAChoiceOfAtLeastTwoCharacters)
                 // The button of the two close checks is shown as it stands.
                 EXPECT_EQ(alerts.last().buttons, QStringList{QStringLiteral("OK")});
             }
-            side.year ? add->editYear() : add->editList();
+            side.year ? add->periods().editYear() : add->periods().editList();
         }
     }
     // The popups wrote into the records themselves.
@@ -213,7 +213,7 @@ TEST_F(YearsAndTabs, DeletingAsksAndOnlyDeleteRemovesTheRecordWithItsContents)
         select(ctl.listController, jan);
         const auto removed = side.year ? y2015 : jan;
         const auto& list = side.year ? client->records(QStringLiteral("theYears")) : y2015->records(QStringLiteral("thelists"));
-        const auto del = [&] { side.year ? add->deleteYear() : add->deleteList(); };
+        const auto del = [&] { side.year ? add->periods().deleteYear() : add->periods().deleteList(); };
 
         alerts.queueAnswer(kAlertAlternate); // Cancel
         del();
@@ -252,26 +252,26 @@ TEST_F(YearsAndTabs, DeletingAsksAndOnlyDeleteRemovesTheRecordWithItsContents)
 
 TEST_F(YearsAndTabs, AWindowWhoseRecordWasDeletedCanBeClosed)
 {
-    add->addYear();
-    add->addList();
+    add->periods().addYear();
+    add->periods().addList();
     alerts.queueAnswers({kAlertDefault, kAlertDefault});
-    add->deleteList();
-    add->deleteYear();
+    add->periods().deleteList();
+    add->periods().deleteYear();
     ASSERT_TRUE(client->records(QStringLiteral("theYears")).isEmpty());
-    add->closeList();
-    add->closeYear();
-    EXPECT_FALSE(add->tabWindowState().visible);
-    EXPECT_FALSE(add->yearWindowState().visible);
+    add->periods().closeList();
+    add->periods().closeYear();
+    EXPECT_FALSE(add->periods().tabWindowState().visible);
+    EXPECT_FALSE(add->periods().yearWindowState().visible);
     EXPECT_EQ(alerts.count(), 2); // the two delete questions only
 }
 
 TEST_F(YearsAndTabs, ATitleOutsideThePeriodNamesIsKept)
 {
     const auto y = year(QStringLiteral("2015"));
-    add->addList();
-    add->choosePeriod(QStringLiteral("Sonderabrechnung"));
-    add->closeList();
-    EXPECT_FALSE(add->tabWindowState().visible);
+    add->periods().addList();
+    add->periods().choosePeriod(QStringLiteral("Sonderabrechnung"));
+    add->periods().closeList();
+    EXPECT_FALSE(add->periods().tabWindowState().visible);
     EXPECT_EQ(y->records(QStringLiteral("thelists")).first()->text(QStringLiteral("title")), QStringLiteral("Sonderabrechnung"));
     EXPECT_EQ(periodCode(QStringLiteral("Sonderabrechnung")), QString());
 }

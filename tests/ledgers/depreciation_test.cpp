@@ -163,11 +163,11 @@ TEST(Depreciation, AnAssetItsMarkAndTheBalancingEntryATenthOfASecondLater)
     // The entry editor refuses to edit it.
     w.ctl.itemsController->setSelectedObjects({balancing});
     const int beeps = w.alerts.beeps();
-    w.editor->editItem();
+    w.editor->entries().editItem();
     EXPECT_EQ(w.alerts.beeps(), beeps + 1);
     EXPECT_EQ(w.alerts.last().title, QStringLiteral("Sorry!"));
-    EXPECT_FALSE(w.editor->itemWindow().visible());
-    w.editor->calculateItem();
+    EXPECT_FALSE(w.editor->entries().itemWindow().visible());
+    w.editor->entries().calculateItem();
     EXPECT_TRUE(sameBits(1000.0f, balancing->floatValue(k("expenseWith"))));
 }
 
@@ -470,7 +470,7 @@ TEST(Depreciation, TheYearlyEntryOpensInTheEntryEditorWithItsArithmetic)
     EXPECT_TRUE(sameBits(-400.0f, yearly->floatValue(k("expenseWith"))));
     EXPECT_TRUE(sameBits(-400.0f, yearly->floatValue(k("expenseWithout"))));
     EXPECT_EQ(yearly->floatValue(k("taxFee")), 0.0f);
-    EXPECT_EQ(w.editor->itemWindow().mode, AddController::ItemWindowMode::EditEntry);
+    EXPECT_EQ(w.editor->entries().itemWindow().mode, AddController::ItemWindowMode::EditEntry);
 
     // Without a tab there is nowhere to put it.
     w.ctl.listController->setSelectionIndexes({});

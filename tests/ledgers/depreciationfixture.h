@@ -77,7 +77,7 @@ struct DepreciationWorld : testsupport::TestServices {
         ctl.listController->setSelectionIndex(0);
 
         editor = std::make_unique<AddController>(services, ctl);
-        editor->setAmountLocale(locale.name());
+        editor->entries().setAmountLocale(locale.name());
         editor->awakeEntryEditor();
 
         printPanel.outputPath = QDir(testsupport::home()).filePath(QStringLiteral("depreciations.pdf"));

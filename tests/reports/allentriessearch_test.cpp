@@ -82,7 +82,7 @@ TEST_F(SearchTest, OpeningGathersEveryEntryOnceInDateOrderWithNothingSelected)
 {
     ASSERT_EQ(ctl.yearController->arrangedCount(), 4);
     QSignalSpy arranged(scratch(), &ArrayController::arrangedObjectsChanged);
-    controller->openSearchSheet();
+    controller->search().openSearchSheet();
 
     EXPECT_EQ(shown(), kAllByDate);
     EXPECT_EQ(scratch()->content()->size(), 6);
@@ -90,7 +90,7 @@ TEST_F(SearchTest, OpeningGathersEveryEntryOnceInDateOrderWithNothingSelected)
     EXPECT_LE(arranged.count(), 3);
     EXPECT_FALSE(scratch()->hasSelection());
 
-    const SearchSheetState& s = controller->searchState();
+    const SearchSheetState& s = controller->search().searchState();
     EXPECT_TRUE(s.visible);
     EXPECT_FALSE(s.tableHidden);
     EXPECT_TRUE(s.indicatorHidden);
@@ -102,14 +102,14 @@ TEST_F(SearchTest, OpeningGathersEveryEntryOnceInDateOrderWithNothingSelected)
                                 ->records(QStringLiteral("items"))[0];
     EXPECT_EQ(scratch()->arrangedObjectAt(1), porto);
 
-    controller->openDetailSheet();
+    controller->search().openDetailSheet();
     EXPECT_EQ(alerts.beeps(), 1);
     EXPECT_FALSE(s.detailVisible);
     scratch()->setSelectionIndex(2);
-    controller->openDetailSheet();
+    controller->search().openDetailSheet();
     EXPECT_TRUE(s.detailVisible);
     EXPECT_EQ(alerts.beeps(), 1);
-    controller->closeDetailSheet();
+    controller->search().closeDetailSheet();
     EXPECT_FALSE(s.detailVisible);
 }
 
@@ -117,14 +117,14 @@ TEST_F(SearchTest, AClientWithoutYearsGivesAnEmptyList)
 {
     client->mutableRecords(QStringLiteral("theYears")).clear();
     refreshLists();
-    controller->openSearchSheet();
+    controller->search().openSearchSheet();
     EXPECT_EQ(scratch()->arrangedCount(), 0);
-    EXPECT_TRUE(controller->searchState().visible);
+    EXPECT_TRUE(controller->search().searchState().visible);
 }
 
 TEST_F(SearchTest, SearchTextMatchesAnywhereInTheSearchedFieldsIgnoringCaseAndDiacritics)
 {
-    controller->openSearchSheet();
+    controller->search().openSearchSheet();
     // Put "Kaffee" into another field of other entries: each searched field counts.
     const RecordList all = scratch()->arrangedObjects();
     all[0]->setValue(QStringLiteral("misc1"), Value::string(QStringLiteral("Beleg KAFFEE-3")));
@@ -133,8 +133,8 @@ TEST_F(SearchTest, SearchTextMatchesAnywhereInTheSearchedFieldsIgnoringCaseAndDi
     all[3]->setValue(QStringLiteral("fileTitle"), Value::string(QStringLiteral("Kaffee.pdf"))); // not searched
     all[4]->setValue(QStringLiteral("accountNumber"), Value::string(QStringLiteral("4650")));
     all[5]->setValue(QStringLiteral("number"), Value::string(QStringLiteral("RE-77")));
-    controller->closeSearchSheet();
-    controller->openSearchSheet(); // the folded texts are made at the gathering
+    controller->search().closeSearchSheet();
+    controller->search().openSearchSheet(); // the folded texts are made at the gathering
 
     struct Case {
         const char* text;
@@ -153,7 +153,7 @@ TEST_F(SearchTest, SearchTextMatchesAnywhereInTheSearchedFieldsIgnoringCaseAndDi
         {"", kAllByDate},
     };
     for (const Case& c : cases) {
-        controller->setSearchText(QString::fromUtf8(c.text));
+        controller->search().setSearchText(QString::fromUtf8(c.text));
         EXPECT_EQ(shown(), c.expected) << c.text;
         EXPECT_EQ(scratch()->content()->size(), 6) << c.text;
     }
@@ -161,41 +161,41 @@ TEST_F(SearchTest, SearchTextMatchesAnywhereInTheSearchedFieldsIgnoringCaseAndDi
 
 TEST_F(SearchTest, ClosingWithASearchTextAndOpeningAgainListsEveryEntryOnce)
 {
-    controller->openSearchSheet();
-    controller->setSearchText(QStringLiteral("miete"));
+    controller->search().openSearchSheet();
+    controller->search().setSearchText(QStringLiteral("miete"));
     ASSERT_EQ(shown(), QStringList{QStringLiteral("Miete")});
-    controller->closeSearchSheet();
-    EXPECT_FALSE(controller->searchState().visible);
-    EXPECT_TRUE(controller->searchState().searchText.isEmpty());
+    controller->search().closeSearchSheet();
+    EXPECT_FALSE(controller->search().searchState().visible);
+    EXPECT_TRUE(controller->search().searchState().searchText.isEmpty());
     EXPECT_TRUE(scratch()->content()->isEmpty());
     EXPECT_FALSE(scratch()->hasFilterPredicate());
 
-    controller->openSearchSheet();
+    controller->search().openSearchSheet();
     EXPECT_EQ(shown(), kAllByDate);
 
     // Opening again while a text is still there empties the list as well.
-    controller->setSearchText(QStringLiteral("porto"));
-    controller->openSearchSheet();
+    controller->search().setSearchText(QStringLiteral("porto"));
+    controller->search().openSearchSheet();
     EXPECT_EQ(shown(), kAllByDate);
-    EXPECT_TRUE(controller->searchState().searchText.isEmpty());
-    EXPECT_EQ(controller->searchState().fieldFocused, 3);
+    EXPECT_TRUE(controller->search().searchState().searchText.isEmpty());
+    EXPECT_EQ(controller->search().searchState().fieldFocused, 3);
 }
 
 TEST_F(SearchTest, RevealAndOpenUseTheFirstSelectedEntrysFile)
 {
-    controller->openSearchSheet();
+    controller->search().openSearchSheet();
     const RecordList all = scratch()->arrangedObjects();
     all[1]->setValue(QStringLiteral("filePath"), Value::string(QStringLiteral("/data/Files/porto.pdf")));
     all[4]->setValue(QStringLiteral("filePath"), Value::string(QStringLiteral("/data/Files/miete.pdf")));
 
     // Nothing selected: nothing, and no beep.
-    controller->revealFile();
-    controller->openFile();
+    controller->search().revealFile();
+    controller->search().openFile();
     EXPECT_TRUE(workspace.calls().empty());
 
     scratch()->setSelectionIndexes({4, 1});
-    controller->revealFile();
-    controller->openFile();
+    controller->search().revealFile();
+    controller->search().openFile();
     using Kind = RecordingWorkspace::Call::Kind;
     const std::vector<RecordingWorkspace::Call> expected = {{Kind::Reveal, QStringLiteral("/data/Files/porto.pdf")},
                                                             {Kind::OpenFile, QStringLiteral("/data/Files/porto.pdf")}};
@@ -204,8 +204,8 @@ TEST_F(SearchTest, RevealAndOpenUseTheFirstSelectedEntrysFile)
     // An entry without a file: nothing either.
     workspace.clear();
     scratch()->setSelectionIndex(2);
-    controller->revealFile();
-    controller->openFile();
+    controller->search().revealFile();
+    controller->search().openFile();
     EXPECT_TRUE(workspace.calls().empty());
     EXPECT_EQ(alerts.beeps(), 0);
 }
@@ -213,7 +213,7 @@ TEST_F(SearchTest, RevealAndOpenUseTheFirstSelectedEntrysFile)
 TEST_F(SearchTest, WindowSortsInTheViewOnlyAndADoubleClickOpensTheDetails)
 {
     SearchWindow window(controller.get(), scratch(), &localizer, nullptr);
-    controller->openSearchSheet();
+    controller->search().openSearchSheet();
     EXPECT_TRUE(window.isVisible());
     QTableView* table = window.table();
     ASSERT_EQ(table->model()->rowCount(), 6);
@@ -229,14 +229,14 @@ TEST_F(SearchTest, WindowSortsInTheViewOnlyAndADoubleClickOpensTheDetails)
     EXPECT_EQ(scratch()->selectedObject()->text(QStringLiteral("title")), QStringLiteral("Kaffee Büro"));
 
     emit table->doubleClicked(table->model()->index(1, 2));
-    EXPECT_TRUE(controller->searchState().detailVisible);
+    EXPECT_TRUE(controller->search().searchState().detailVisible);
     EXPECT_TRUE(window.detailSheet()->isVisible());
     auto* title = window.detailSheet()->findChild<QLineEdit*>(QStringLiteral("detail_title"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), QStringLiteral("Kaffee Büro"));
     EXPECT_TRUE(title->isReadOnly());
     window.detailSheet()->reject(); // Escape
-    EXPECT_FALSE(controller->searchState().detailVisible);
+    EXPECT_FALSE(controller->search().searchState().detailVisible);
 
     // Typing filters the table.
     QTest::keyClicks(window.searchField(), QStringLiteral("miete"));
@@ -285,22 +285,22 @@ TEST_F(SearchTest, Screenshots)
         Services s = services;
         s.localizer = &texts;
         JournalController journal(s, ctl);
-        journal.awakeFromNib();
+        journal.output().awakeFromNib();
         QWidget mainWindow;
         mainWindow.resize(1000, 700);
         mainWindow.show();
         SearchWindow search(&journal, ctl.tempItemsController, &texts, &mainWindow);
-        journal.openSearchSheet();
+        journal.search().openSearchSheet();
         QApplication::processEvents();
         search.grab().save(QDir(folder).filePath(QStringLiteral("search_sheet") + suffix));
         QTest::keyClicks(search.searchField(), QStringLiteral("buro"));
         search.table()->selectRow(1);
         QApplication::processEvents();
         search.grab().save(QDir(folder).filePath(QStringLiteral("search_filtered") + suffix));
-        journal.openDetailSheet();
+        journal.search().openDetailSheet();
         QApplication::processEvents();
         search.detailSheet()->grab().save(QDir(folder).filePath(QStringLiteral("search_detail") + suffix));
-        journal.closeSearchSheet();
+        journal.search().closeSearchSheet();
 
         UebersichtController overview(s, ctl);
         UebersichtWindow sheet(&overview, &texts, &mainWindow);

@@ -222,8 +222,8 @@ protected:
         // The controller again, now with the save panel.
         services.panels = &panels;
         controller = std::make_unique<JournalController>(services, ctl);
-        controller->setPreview(&preview, [this] { ++preview.cleared; });
-        controller->awakeFromNib();
+        controller->output().setPreview(&preview, [this] { ++preview.cleared; });
+        controller->output().awakeFromNib();
         settings.setString(QStringLiteral("prefsCompany"), QStringLiteral("Muster"));
         settings.setBool(QStringLiteral("prefsPrintCustomReportsWithItems"), true);
         settings.setBool(QStringLiteral("showUnpaidOption"), true);
@@ -237,7 +237,7 @@ protected:
             tab(QStringLiteral("Q4 2014"), {dated(income(1190.0f, 1000.0f), at(2014, 12, 20), QStringLiteral("December"))})};
         client->mutableRecords(QStringLiteral("theYears")) = {year, y2014};
         refreshLists();
-        controller->setReportsWindowMaker([this](ReportsWindowController& c) {
+        controller->customReports().setReportsWindowMaker([this](ReportsWindowController& c) {
             c.setPreview(&preview);
             c.setPrintPanel(&notingPanel);
             c.setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
@@ -246,12 +246,12 @@ protected:
     }
     ~CustomReportOutputTest() override { QFile::remove(notingPanel.outputPath); }
 
-    ReportsWindowController& reports() { return *controller->reportsController(); }
+    ReportsWindowController& reports() { return *controller->customReports().reportsController(); }
 
     // Opens the window and runs the filter over the period, the chart page made.
     void openAndFilter(Date begin, Date end)
     {
-        controller->openReports();
+        controller->customReports().openReports();
         reports().setBeginDate(begin);
         reports().setEndDate(end);
         reports().setFilter();
@@ -438,7 +438,7 @@ TEST_F(CustomReportOutputTest, TheWindowsButtonsPreviewPrintAndExport)
         Localizer& texts = german ? germanTexts : englishTexts;
         QPointer<ReportsWindow> window;
         CustomReportOutputs outputs;
-        controller->setReportsWindowMaker([&](ReportsWindowController& c) {
+        controller->customReports().setReportsWindowMaker([&](ReportsWindowController& c) {
             auto* w = new ReportsWindow(&c, &texts, &settings);
             c.setWindow(w);
             window = w;

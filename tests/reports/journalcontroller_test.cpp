@@ -47,13 +47,13 @@ TEST_F(JournalControllerTest, OpeningIsRefusedWithoutAFirstEntryOrATab)
         settings.setBool(QStringLiteral("geduld"), false);
         if (!c.tabs)
             ctl.listController->removeObjects(RecordList(ctl.listController->arrangedObjects()));
-        controller->openJournalWindow();
+        controller->output().openJournalWindow();
         ASSERT_EQ(alerts.count(), 1) << c.message;
         EXPECT_EQ(alerts.last().title, QStringLiteral("Error!"));
         EXPECT_EQ(alerts.last().message, QString::fromLatin1(c.message));
         EXPECT_EQ(alerts.last().buttons, QStringList{QStringLiteral("OK")});
-        EXPECT_FALSE(controller->windowState().visible);
-        EXPECT_EQ(controller->windowState().broughtToFront, 0);
+        EXPECT_FALSE(controller->output().windowState().visible);
+        EXPECT_EQ(controller->output().windowState().broughtToFront, 0);
         EXPECT_TRUE(flag(kJournalButtonsHiddenKey));
     }
     EXPECT_TRUE(localizer.keys().contains(QStringLiteral("You need to create a tab first.")));
@@ -62,25 +62,25 @@ TEST_F(JournalControllerTest, OpeningIsRefusedWithoutAFirstEntryOrATab)
 TEST_F(JournalControllerTest, PatienceHintComesBeforeEveryOpeningUnlessSwitchedOff)
 {
     settings.setBool(QStringLiteral("geduld"), false);
-    controller->openJournalWindow();
-    controller->openJournalWindow();
+    controller->output().openJournalWindow();
+    controller->output().openJournalWindow();
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts.shown()[0].alert.title, QStringLiteral("Patience!"));
     EXPECT_TRUE(alerts.shown()[1].alert.message.startsWith(QStringLiteral("Creating reports is a lot of work")));
-    EXPECT_EQ(controller->windowState().broughtToFront, 2);
+    EXPECT_EQ(controller->output().windowState().broughtToFront, 2);
 
     settings.setBool(QStringLiteral("geduld"), true);
-    controller->openJournalWindow();
+    controller->output().openJournalWindow();
     EXPECT_EQ(alerts.count(), 2);
-    EXPECT_EQ(controller->windowState().broughtToFront, 3);
+    EXPECT_EQ(controller->output().windowState().broughtToFront, 3);
 }
 
 TEST_F(JournalControllerTest, OpeningResetsTheChoiceAndChoosingEnablesTheOutput)
 {
     settings.setInteger(QString::fromLatin1(kSelectedJournalTagKey), 3);
     settings.setInteger(QString::fromLatin1(kSelectedJournalTabTagKey), 2);
-    controller->openJournalWindow();
-    const JournalWindowState& st = controller->windowState();
+    controller->output().openJournalWindow();
+    const JournalWindowState& st = controller->output().windowState();
     EXPECT_TRUE(st.visible);
     EXPECT_EQ(st.reportButtonOn, (std::array<bool, 4>{false, false, false, false}));
     EXPECT_FALSE(st.outputButtonsEnabled);
@@ -90,8 +90,8 @@ TEST_F(JournalControllerTest, OpeningResetsTheChoiceAndChoosingEnablesTheOutput)
     EXPECT_TRUE(flag(kJournalButtonsHiddenKey));
 
     for (int tag = 1; tag <= 4; ++tag) {
-        controller->openJournalWindow();
-        controller->journalButtonTagAction(tag);
+        controller->output().openJournalWindow();
+        controller->output().journalButtonTagAction(tag);
         EXPECT_TRUE(st.outputButtonsEnabled) << tag;
         EXPECT_FALSE(flag(kJournalButtonsHiddenKey)) << tag;
         EXPECT_EQ(integer(kSelectedJournalTagKey), tag);
@@ -99,7 +99,7 @@ TEST_F(JournalControllerTest, OpeningResetsTheChoiceAndChoosingEnablesTheOutput)
             EXPECT_EQ(st.reportButtonOn[size_t(t - 1)], t == tag) << tag << " " << t;
     }
     // Another tag enables the output but changes neither the choice nor the buttons.
-    controller->journalButtonTagAction(7);
+    controller->output().journalButtonTagAction(7);
     EXPECT_EQ(integer(kSelectedJournalTagKey), 4);
     EXPECT_TRUE(st.reportButtonOn[3]);
 }
@@ -110,14 +110,14 @@ TEST_F(JournalControllerTest, PreviewRendersAfterOneSecondAndShowsAfterTwo)
 {
     writeStaleRenderFiles();
     openAndChoose(1);
-    controller->previewJournal();
+    controller->output().previewJournal();
 
     // t = 0: flags, busy display, old files gone, the page written.
     EXPECT_TRUE(flag(kShowPreviewFlagKey));
     EXPECT_FALSE(flag(kPrintFlagKey));
     EXPECT_FALSE(flag(kExportFlagKey));
     EXPECT_TRUE(flag(kNotTaxAdviserFlagKey));
-    EXPECT_TRUE(controller->windowState().busy());
+    EXPECT_TRUE(controller->output().windowState().busy());
     EXPECT_EQ(preview.cleared, 1);
     EXPECT_FALSE(QFile::exists(pdfPath()));
     EXPECT_TRUE(page().contains("<h3><b>Turnover, 2015</b></h3>"));
@@ -129,13 +129,13 @@ TEST_F(JournalControllerTest, PreviewRendersAfterOneSecondAndShowsAfterTwo)
     scheduler.advance(0.001);
     EXPECT_TRUE(testsupport::readFile(pdfPath()).startsWith("%PDF"));
     EXPECT_TRUE(preview.shown.isEmpty());
-    EXPECT_TRUE(controller->windowState().busy());
+    EXPECT_TRUE(controller->output().windowState().busy());
 
     scheduler.advance(1.0);
     EXPECT_EQ(preview.title, QStringLiteral("Preview - Turnover"));
     EXPECT_EQ(preview.shown, QStringList{pdfPath()});
-    EXPECT_FALSE(controller->windowState().busy());
-    EXPECT_FALSE(controller->windowState().contentHidden);
+    EXPECT_FALSE(controller->output().windowState().busy());
+    EXPECT_FALSE(controller->output().windowState().contentHidden);
     EXPECT_FALSE(flag(kShowPreviewFlagKey));
     EXPECT_FALSE(flag(kPrintFlagKey));
     EXPECT_FALSE(flag(kExportFlagKey));
@@ -148,12 +148,12 @@ TEST_F(JournalControllerTest, PreviewInTheSystemViewerStillTitlesThePreviewWindo
 {
     settings.setBool(QStringLiteral("loadInPreview.app"), true);
     openAndChoose(1);
-    controller->previewJournal();
+    controller->output().previewJournal();
     scheduler.advance(2.0);
     EXPECT_EQ(workspace.arguments(Call::Kind::OpenFile), QStringList{pdfPath()});
     EXPECT_TRUE(preview.shown.isEmpty());
     EXPECT_EQ(preview.title, QStringLiteral("Preview - Turnover"));
-    EXPECT_FALSE(controller->windowState().busy());
+    EXPECT_FALSE(controller->output().windowState().busy());
 }
 
 TEST_F(JournalControllerTest, PrintShowsThePanelAtOnceAndRendersOneSecondLater)
@@ -161,11 +161,11 @@ TEST_F(JournalControllerTest, PrintShowsThePanelAtOnceAndRendersOneSecondLater)
     bool busyWhilePanel = true;
     bool pageWhilePanel = false;
     printPanel.onRun = [&] {
-        busyWhilePanel = controller->windowState().busy();
+        busyWhilePanel = controller->output().windowState().busy();
         pageWhilePanel = QFile::exists(htmlPath());
     };
     openAndChoose(1);
-    controller->printJournal();
+    controller->output().printJournal();
     EXPECT_EQ(printPanel.runs, 1);
     EXPECT_FALSE(busyWhilePanel);
     EXPECT_TRUE(pageWhilePanel);
@@ -188,35 +188,35 @@ TEST_F(JournalControllerTest, PrintShowsThePanelAtOnceAndRendersOneSecondLater)
 TEST_F(JournalControllerTest, ExportStoresTheSuggestedNameAndEndsInTheYearExport)
 {
     openAndChoose(1);
-    controller->exportJournal();
+    controller->output().exportJournal();
     EXPECT_EQ(settings.stringValue(QString::fromLatin1(kJournalExportTitleKey)), QStringLiteral("2015 | Turnover"));
     EXPECT_FALSE(flag(kShowPreviewFlagKey));
     EXPECT_FALSE(flag(kPrintFlagKey));
     EXPECT_TRUE(flag(kExportFlagKey));
     EXPECT_TRUE(flag(kNotTaxAdviserFlagKey));
-    EXPECT_TRUE(controller->windowState().busy());
+    EXPECT_TRUE(controller->output().windowState().busy());
     scheduler.advance(1.0);
     EXPECT_TRUE(QFile::exists(pdfPath()));
-    EXPECT_TRUE(controller->windowState().busy());
+    EXPECT_TRUE(controller->output().windowState().busy());
     scheduler.advance(1.0);
-    EXPECT_FALSE(controller->windowState().busy());
+    EXPECT_FALSE(controller->output().windowState().busy());
     EXPECT_TRUE(preview.shown.isEmpty());
 
     // Without a chosen report the name is the bare year, and the window does not stay busy.
-    controller->openJournalWindow();
-    controller->exportJournal();
+    controller->output().openJournalWindow();
+    controller->output().exportJournal();
     EXPECT_EQ(settings.stringValue(QString::fromLatin1(kJournalExportTitleKey)), QStringLiteral("2015"));
-    EXPECT_FALSE(controller->windowState().busy());
+    EXPECT_FALSE(controller->output().windowState().busy());
 }
 
 TEST_F(JournalControllerTest, TheShowStepRunsBeforeTheYearExportWhenBothAreAsked)
 {
     openAndChoose(1);
-    controller->previewJournal();
+    controller->output().previewJournal();
     settings.setBool(QString::fromLatin1(kExportFlagKey), true);
     scheduler.advance(2.0);
     EXPECT_EQ(preview.shown.size(), 1);
-    EXPECT_FALSE(controller->windowState().busy());
+    EXPECT_FALSE(controller->output().windowState().busy());
 }
 
 // A page that cannot be written, or a PDF that cannot be rendered: the alert,
@@ -231,9 +231,9 @@ TEST_F(JournalControllerTest, FailuresAlertAndEndTheBusyDisplay)
     for (const Case& c : cases) {
         alerts.clear();
         QDir(paths.supportFolder()).removeRecursively();
-        QDir().mkpath(controller->supportFilePath(c.blocked));
+        QDir().mkpath(controller->output().supportFilePath(c.blocked));
         openAndChoose(1);
-        controller->previewJournal();
+        controller->output().previewJournal();
         scheduler.advance(3.0);
         ASSERT_EQ(alerts.count(), 1) << c.blocked;
         EXPECT_EQ(alerts.last().title, QStringLiteral("Ooops!"));
@@ -242,8 +242,8 @@ TEST_F(JournalControllerTest, FailuresAlertAndEndTheBusyDisplay)
         EXPECT_EQ(QFileInfo(htmlPath()).isFile(), c.pageWritten) << c.blocked;
         EXPECT_FALSE(QFileInfo(pdfPath()).isFile());
         EXPECT_TRUE(preview.shown.isEmpty());
-        EXPECT_FALSE(controller->windowState().busy()) << c.blocked;
-        EXPECT_FALSE(controller->windowState().contentHidden) << c.blocked;
+        EXPECT_FALSE(controller->output().windowState().busy()) << c.blocked;
+        EXPECT_FALSE(controller->output().windowState().contentHidden) << c.blocked;
         EXPECT_EQ(scheduler.pendingCount(), 0);
     }
 }
@@ -251,8 +251,8 @@ TEST_F(JournalControllerTest, FailuresAlertAndEndTheBusyDisplay)
 TEST_F(JournalControllerTest, WithoutAChosenReportTheOutputDoesNotLeaveTheWindowBusy)
 {
     openAndChoose(0); // enables the output buttons, chooses nothing
-    controller->previewJournal();
-    EXPECT_FALSE(controller->windowState().busy());
+    controller->output().previewJournal();
+    EXPECT_FALSE(controller->output().windowState().busy());
     EXPECT_TRUE(preview.title.isEmpty());
     EXPECT_EQ(scheduler.pendingCount(), 0);
     EXPECT_FALSE(QFile::exists(htmlPath()));
@@ -275,7 +275,7 @@ TEST_F(JournalControllerTest, EndGeneratingEmptiesTheWholeScratchListAndItsFilte
     scratch->setFilterPredicate([](const Record& r) { return r.text(QStringLiteral("title")) != QLatin1String("Kaffee"); });
     ASSERT_EQ(scratch->arrangedCount(), 2);
 
-    controller->endGenerating();
+    controller->output().endGenerating();
     EXPECT_FALSE(scratch->hasFilterPredicate());
     EXPECT_EQ(scratch->arrangedCount(), 0);
     EXPECT_TRUE(scratch->content()->isEmpty());
@@ -284,11 +284,11 @@ TEST_F(JournalControllerTest, EndGeneratingEmptiesTheWholeScratchListAndItsFilte
 TEST_F(JournalControllerTest, DatevHintOnlyForTheDatevKindUntilSwitchedOff)
 {
     settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 2);
-    controller->journalTagKindAction();
+    controller->output().journalTagKindAction();
     EXPECT_EQ(alerts.count(), 0);
 
     settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 99);
-    controller->journalTagKindAction();
+    controller->output().journalTagKindAction();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, QStringLiteral("IMPORTANT!"));
     EXPECT_EQ(alerts.last().buttons,
@@ -296,8 +296,8 @@ TEST_F(JournalControllerTest, DatevHintOnlyForTheDatevKindUntilSwitchedOff)
     EXPECT_FALSE(flag(kDontShowDatevJournalHintKey));
 
     alerts.queueAnswer(kAlertAlternate);
-    controller->journalTagKindAction();
+    controller->output().journalTagKindAction();
     EXPECT_TRUE(flag(kDontShowDatevJournalHintKey));
-    controller->journalTagKindAction();
+    controller->output().journalTagKindAction();
     EXPECT_EQ(alerts.count(), 2);
 }

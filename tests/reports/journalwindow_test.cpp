@@ -58,7 +58,7 @@ TEST_F(JournalWindowTest, ShowsTheControllersStateAndSendsItsCommands)
 {
     Localizer german(Localizer::Language::German);
     JournalWindow window(controller.get(), &german, &settings);
-    controller->openJournalWindow();
+    controller->output().openJournalWindow();
     ASSERT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Jahresberichte"));
 
@@ -118,7 +118,7 @@ TEST_F(JournalWindowTest, TheTaxAdviserButtonGivesWayToItsIndicatorWhileTheFolde
     Localizer german(Localizer::Language::German);
     JournalWindow window(controller.get(), &german, &settings);
     addTaxAdviserButton(&window, controller.get(), &german);
-    controller->openJournalWindow();
+    controller->output().openJournalWindow();
     auto* button = child<QPushButton>(window, "steuerberaterButton");
     auto* indicator = child<QProgressBar>(window, "steuerberaterIndicator");
     ASSERT_TRUE(button && indicator);
@@ -127,20 +127,20 @@ TEST_F(JournalWindowTest, TheTaxAdviserButtonGivesWayToItsIndicatorWhileTheFolde
     EXPECT_FALSE(indicator->isVisible());
 
     button->click();
-    EXPECT_TRUE(controller->windowState().taxAdviserBusy);
+    EXPECT_TRUE(controller->output().windowState().taxAdviserBusy);
     EXPECT_FALSE(button->isVisible());
     EXPECT_TRUE(indicator->isVisible());
     EXPECT_EQ(indicator->maximum(), 0); // running
     screenshot(window, QStringLiteral("journal_taxadviser_busy_de"));
 
-    for (int i = 0; i < 100 && controller->taxAdviserRunning(); ++i) {
+    for (int i = 0; i < 100 && controller->taxAdviser().taxAdviserRunning(); ++i) {
         scheduler.advance(0.5);
         QThread::msleep(5);
     }
-    EXPECT_FALSE(controller->taxAdviserRunning());
+    EXPECT_FALSE(controller->taxAdviser().taxAdviserRunning());
     EXPECT_TRUE(button->isVisible());
     EXPECT_FALSE(indicator->isVisible());
-    QDir(controller->taxAdviserFolder()).removeRecursively();
+    QDir(controller->taxAdviser().taxAdviserFolder()).removeRecursively();
 }
 
 // Pictures of the window in both languages, for looking at (SELVANO_SCREENSHOTS).
@@ -155,18 +155,18 @@ TEST_F(JournalWindowTest, Screenshots)
         JournalWindow window(controller.get(), &texts, &settings);
         addTaxAdviserButton(&window, controller.get(), &texts);
         PreviewWindow previewWindow;
-        controller->setPreview(&previewWindow);
-        controller->openJournalWindow();
+        controller->output().setPreview(&previewWindow);
+        controller->output().openJournalWindow();
         screenshot(window, QStringLiteral("journal_opened") + suffix);
-        controller->journalButtonTagAction(1);
+        controller->output().journalButtonTagAction(1);
         screenshot(window, QStringLiteral("journal_chosen") + suffix);
-        controller->previewJournal();
+        controller->output().previewJournal();
         screenshot(window, QStringLiteral("journal_busy") + suffix);
         scheduler.advance(2.0);
         screenshot(previewWindow, QStringLiteral("journal_preview") + suffix);
         QFile::copy(pdfPath(), qEnvironmentVariable("SELVANO_SCREENSHOTS") + QStringLiteral("/journal") + suffix + QStringLiteral(".pdf"));
-        controller->journalButtonTagAction(4);
-        controller->previewJournal();
+        controller->output().journalButtonTagAction(4);
+        controller->output().previewJournal();
         scheduler.advance(2.0);
         QFile::copy(pdfPath(), qEnvironmentVariable("SELVANO_SCREENSHOTS") + QStringLiteral("/journal_taxableincome") + suffix
                                    + QStringLiteral(".pdf"));
@@ -185,7 +185,7 @@ TEST_F(JournalWindowTest, TheHelpDrawerOpensWithTheWindowWhileItsBoxIsOn)
     auto* drawer = child<QWidget>(w, "journalHelpDrawer");
     auto* box = drawer->findChild<QCheckBox*>(key);
     ASSERT_TRUE(box);
-    controller->openJournalWindow();
+    controller->output().openJournalWindow();
     EXPECT_TRUE(drawer->isHidden());
     child<QPushButton>(w, "journalHelpButton")->click();
     EXPECT_FALSE(drawer->isHidden());
@@ -193,7 +193,7 @@ TEST_F(JournalWindowTest, TheHelpDrawerOpensWithTheWindowWhileItsBoxIsOn)
     EXPECT_TRUE(settings.boolValue(key));
     child<QPushButton>(w, "journalHelpButton")->click();
     EXPECT_TRUE(drawer->isHidden());
-    controller->openJournalWindow();
+    controller->output().openJournalWindow();
     EXPECT_FALSE(drawer->isHidden());
     settings.setBool(key, false);
     EXPECT_FALSE(box->isChecked());

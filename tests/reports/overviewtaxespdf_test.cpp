@@ -15,7 +15,7 @@ protected:
     QStringList previewPages(int tag)
     {
         openAndChoose(tag);
-        controller->previewJournal();
+        controller->output().previewJournal();
         scheduler.advance(2.0);
         EXPECT_EQ(preview.shown.size(), 1);
         return pdftext::pages(pdfPath());

@@ -170,10 +170,10 @@ protected:
 
         printPanel.outputPath = QDir(testsupport::home()).filePath(QStringLiteral("printed.pdf"));
         controller = std::make_unique<JournalController>(services, ctl);
-        controller->setPreview(&preview, [this] { ++preview.cleared; });
-        controller->setPrintPanel(&printPanel);
-        controller->setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
-        controller->awakeFromNib();
+        controller->output().setPreview(&preview, [this] { ++preview.cleared; });
+        controller->output().setPrintPanel(&printPanel);
+        controller->output().setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
+        controller->output().awakeFromNib();
     }
 
     ~JournalTest() override
@@ -195,16 +195,16 @@ protected:
             c->contentDidChange();
     }
 
-    QString htmlPath() const { return controller->supportFilePath(kJournalPageHtmlFile); }
-    QString pdfPath() const { return controller->supportFilePath(kJournalPagePdfFile); }
+    QString htmlPath() const { return controller->output().supportFilePath(kJournalPageHtmlFile); }
+    QString pdfPath() const { return controller->output().supportFilePath(kJournalPagePdfFile); }
     bool flag(const char* key) const { return settings.boolValue(QString::fromLatin1(key)); }
     qint64 integer(const char* key) const { return settings.integerValue(QString::fromLatin1(key)); }
 
     // Opens the window and chooses the report of the tag.
     void openAndChoose(int tag)
     {
-        controller->openJournalWindow();
-        controller->journalButtonTagAction(tag);
+        controller->output().openJournalWindow();
+        controller->output().journalButtonTagAction(tag);
     }
 
     // The pages' figures are checked in English, whatever the desktop's language.

@@ -62,7 +62,7 @@ protected:
     void useLanguage(Localizer::Language language)
     {
         texts = std::make_unique<Localizer>(language);
-        controller->setReportsWindowMaker([this](ReportsWindowController& c) {
+        controller->customReports().setReportsWindowMaker([this](ReportsWindowController& c) {
             auto* w = new ReportsWindow(&c, texts.get(), &settings);
             c.setWindow(w);
             window = w;
@@ -96,7 +96,7 @@ TEST_F(ReportsWindowTest, ShowsTheFilterAndSendsTheUsersChoices)
 {
     const LocaleGuard locale(german());
     useLanguage(Localizer::Language::German);
-    controller->openReports();
+    controller->customReports().openReports();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Eigene Berichte"));
@@ -111,7 +111,7 @@ TEST_F(ReportsWindowTest, ShowsTheFilterAndSendsTheUsersChoices)
     // Only entries whose comment begins with "reise".
     child<QCheckBox>("filterCustomSwitch")->click();
     QTest::keyClicks(child<QLineEdit>("searchStringField"), QStringLiteral("reise"));
-    ReportsWindowController& r = *controller->reportsController();
+    ReportsWindowController& r = *controller->customReports().reportsController();
     EXPECT_TRUE(r.filter().filterCustom);
     EXPECT_EQ(r.filter().searchString, QStringLiteral("reise"));
     child<QPushButton>("filterButton")->click();
@@ -144,11 +144,11 @@ TEST_F(ReportsWindowTest, EnglishWindowAndTheAnnualReportWindowsButton)
     QWidget mainWindow;
     QWidget* sheet = installReportsProgressSheet(controller.get(), texts.get(), &mainWindow);
     bool sheetShownWhileGathering = false;
-    QObject::connect(controller.get(), &JournalController::reportsProgressChanged, sheet,
+    QObject::connect(&controller->customReports(), &CustomReportsLauncher::reportsProgressChanged, sheet,
             [&](bool shown) { sheetShownWhileGathering |= shown && sheet->isVisible(); });
 
     if (!qEnvironmentVariableIsEmpty("SELVANO_SCREENSHOTS")) {
-        controller->openJournalWindow();
+        controller->output().openJournalWindow();
         QApplication::processEvents();
         journal.grab().save(QDir(qEnvironmentVariable("SELVANO_SCREENSHOTS")).filePath(QStringLiteral("journal_en.png")));
     }
@@ -159,7 +159,7 @@ TEST_F(ReportsWindowTest, EnglishWindowAndTheAnnualReportWindowsButton)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Custom Reports"));
     // Return in the comment field runs the filter.
     QTest::keyClick(child<QLineEdit>("searchStringField"), Qt::Key_Return);
-    EXPECT_TRUE(controller->reportsController()->windowState().areButtonsEnabled);
+    EXPECT_TRUE(controller->customReports().reportsController()->windowState().areButtonsEnabled);
     scheduler.advance(0.3);
     const QString page = window->chartView()->toPlainText();
     EXPECT_TRUE(page.contains(QStringLiteral("Entries: 2"))) << page.toStdString();
@@ -188,7 +188,7 @@ TEST_F(ReportsWindowTest, TheSettingsPopoverTurnsTheHelpAtOpeningOnAndOff)
 {
     const LocaleGuard locale(german());
     useLanguage(Localizer::Language::German);
-    controller->openReports();
+    controller->customReports().openReports();
     ASSERT_TRUE(window);
     auto* view = window->findChild<QWidget*>(QStringLiteral("reportsSettingsView"));
     ASSERT_TRUE(view);

@@ -59,7 +59,7 @@ protected:
         client->mutableRecords(QStringLiteral("accounts")) = {named(RecordType::Account, QStringLiteral("Bürobedarf"))};
         client->mutableRecords(QStringLiteral("groups")) = {named(RecordType::Group, QStringLiteral("Reisen"))};
         refreshLists();
-        controller->setReportsWindowMaker([this](ReportsWindowController& c) {
+        controller->customReports().setReportsWindowMaker([this](ReportsWindowController& c) {
             auto* w = new QWidget;
             c.setWindow(w);
             c.setPopover(&popover, &helpView, &settingsView, &helpButton);
@@ -69,7 +69,7 @@ protected:
         settings.set(settingkeys::alwaysShowReportsHelp, false);
     }
 
-    ReportsWindowController& reports() { return *controller->reportsController(); }
+    ReportsWindowController& reports() { return *controller->customReports().reportsController(); }
 
     RecordPtr y2016, y2014;
     RecordingPopover popover;
@@ -83,15 +83,15 @@ TEST_F(CustomReportsTest, OpeningGathersEveryYearAndStartsThePeriodAtTheEarliest
 {
     ASSERT_EQ(ctl.yearController->arrangedCount(), 3);
     ASSERT_EQ(ctl.yearController->arrangedObjectAt(0), y2016);
-    QSignalSpy progress(controller.get(), &JournalController::reportsProgressChanged);
+    QSignalSpy progress(&controller->customReports(), &CustomReportsLauncher::reportsProgressChanged);
     scheduler.advance(1000.0);
     const Date opened = Date::now();
 
-    controller->openReports();
+    controller->customReports().openReports();
 
-    ASSERT_NE(controller->reportsController(), nullptr);
+    ASSERT_NE(controller->customReports().reportsController(), nullptr);
     EXPECT_EQ(progress.count(), 2);
-    EXPECT_FALSE(controller->reportsProgressShown());
+    EXPECT_FALSE(controller->customReports().reportsProgressShown());
     // Every entry once: 2016 (by date), 2015, 2014.
     RecordList expected = {y2016->records(QStringLiteral("thelists"))[0]->records(QStringLiteral("items"))[1],
                            y2016->records(QStringLiteral("thelists"))[0]->records(QStringLiteral("items"))[0],
@@ -119,7 +119,7 @@ TEST_F(CustomReportsTest, OpeningGathersEveryYearAndStartsThePeriodAtTheEarliest
 
 TEST_F(CustomReportsTest, AFilterRunBlanksThePageAndShowsTheChartAThirdOfASecondLater)
 {
-    controller->openReports();
+    controller->customReports().openReports();
     ReportsWindowController& r = reports();
     r.setFilter();
     EXPECT_TRUE(r.windowState().areButtonsEnabled);
@@ -166,7 +166,7 @@ TEST_F(CustomReportsTest, AClientWithoutEntriesOpensWithoutABeginAndCountsZero)
     for (const RecordPtr& y : {y2016, year, y2014})
         y->mutableRecords(QStringLiteral("thelists")).clear();
     refreshLists();
-    controller->openReports();
+    controller->customReports().openReports();
     EXPECT_FALSE(reports().filter().beginDate);
     EXPECT_TRUE(reports().array().isEmpty());
     reports().setFilter();
@@ -177,9 +177,9 @@ TEST_F(CustomReportsTest, AClientWithoutEntriesOpensWithoutABeginAndCountsZero)
 
 TEST_F(CustomReportsTest, TheChartScriptIsCopiedWhenMissingKeptWhenPresentAndReadOnce)
 {
-    const QString copy = controller->supportFilePath(kChartScriptFile);
+    const QString copy = controller->output().supportFilePath(kChartScriptFile);
     QFile::remove(copy);
-    controller->openReports();
+    controller->customReports().openReports();
     ASSERT_TRUE(QFile::exists(copy));
     QFile shipped(QStringLiteral(SELVANO_SOURCE_RESOURCES "/charts.js"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
@@ -189,7 +189,7 @@ TEST_F(CustomReportsTest, TheChartScriptIsCopiedWhenMissingKeptWhenPresentAndRea
 
     // The user's own copy stays and is used; a change shows at the next opening only.
     testsupport::writeFile(copy, QByteArray("/* mine %CURRENCY% */"));
-    controller->openReports();
+    controller->customReports().openReports();
     EXPECT_EQ(reports().script(), QStringLiteral("/* mine %CURRENCY% */"));
     testsupport::writeFile(copy, QByteArray("/* changed */"));
     reports().setFilter();
@@ -202,7 +202,7 @@ TEST_F(CustomReportsTest, TheChartScriptIsCopiedWhenMissingKeptWhenPresentAndRea
 
 TEST_F(CustomReportsTest, WithoutTheTemplateThePageSaysSoAndTheWindowWorksOn)
 {
-    controller->openReports();
+    controller->customReports().openReports();
     Paths::Roots roots = paths.roots();
     roots.resources = testsupport::home() + QStringLiteral("/no-resources");
     Paths elsewhere(roots);
@@ -218,12 +218,12 @@ TEST_F(CustomReportsTest, WithoutTheTemplateThePageSaysSoAndTheWindowWorksOn)
 
 TEST_F(CustomReportsTest, HelpShowsByItselfOnlyWithTheSettingPopoversByTag)
 {
-    controller->openReports();
+    controller->customReports().openReports();
     scheduler.advance(1.0);
     EXPECT_TRUE(popover.showings().empty());
 
     settings.set(settingkeys::alwaysShowReportsHelp, true);
-    controller->openReports();
+    controller->customReports().openReports();
     scheduler.advance(0.29);
     EXPECT_TRUE(popover.showings().empty());
     scheduler.advance(0.01);
@@ -244,7 +244,7 @@ TEST_F(CustomReportsTest, HelpShowsByItselfOnlyWithTheSettingPopoversByTag)
 
 TEST_F(CustomReportsTest, TheManualOpensItsWebPageAndARefusalBeeps)
 {
-    controller->openReports();
+    controller->customReports().openReports();
     reports().showIBookWindow();
     EXPECT_EQ(workspace.arguments(RecordingWorkspace::Call::Kind::OpenUrl),
               QStringList{QStringLiteral("https://dravik.example/ibook/")});
@@ -256,10 +256,10 @@ TEST_F(CustomReportsTest, TheManualOpensItsWebPageAndARefusalBeeps)
 
 TEST_F(CustomReportsTest, ASecondOpeningReplacesControllerAndWindowAndPendingStepsDieWithThem)
 {
-    controller->openReports();
-    QPointer<ReportsWindowController> first = controller->reportsController();
+    controller->customReports().openReports();
+    QPointer<ReportsWindowController> first = controller->customReports().reportsController();
     first->setFilter(); // the chart page is pending
-    controller->openReports();
+    controller->customReports().openReports();
     EXPECT_TRUE(first.isNull());
     ASSERT_EQ(windows.size(), 2);
     EXPECT_TRUE(windows[0].isNull());

@@ -332,7 +332,7 @@ TEST_F(TaxableIncomeWindowTest, PreviewUsesTheClientsChartAndLeavesTheScratchLis
     ctl.tempItemsController->setFilterPredicate([](const Record&) { return false; });
 
     openAndChoose(4);
-    controller->previewJournal();
+    controller->output().previewJournal();
     const QString html = QString::fromUtf8(testsupport::readFile(htmlPath()));
     EXPECT_EQ(numbersAndTitles(sections(html)), (QStringList{"4930 Bürobedarf", "8400 Erlöse 19 % USt", "9999 —", "— —"}));
     EXPECT_EQ(yearTotals(html), (QStringList{"975.80 EUR", "820.00 EUR"}));

@@ -41,12 +41,12 @@ protected:
         refreshLists();
         addTabs({tab(QStringLiteral("Januar"), {dated(income(1190.0f, 1000.0f), 1, 5), dated(expense(-59.5f, -50.0f), 1, 9)}),
                  tab(QStringLiteral("Februar"), {dated(expense(-119.0f, -100.0f), 2, 3)})});
-        controller->setProgramSite(QStringLiteral("https://selvano.example"));
+        controller->taxAdviser().setProgramSite(QStringLiteral("https://selvano.example"));
         QDir(folder()).removeRecursively();
     }
     ~TaxAdviserTest() override { QDir(folder()).removeRecursively(); }
 
-    QString folder() const { return controller->taxAdviserFolder(); }
+    QString folder() const { return controller->taxAdviser().taxAdviserFolder(); }
     QString file(const QString& name) const { return QDir(folder()).filePath(name); }
     bool has(const char* name) const { return QFile::exists(file(QString::fromUtf8(name))); }
     QStringList titles() const
@@ -60,9 +60,9 @@ protected:
     // most `seconds`: the finish waits for the copy thread.
     void runUntilFinished(double seconds = 30.0)
     {
-        for (double t = 0; t < seconds && controller->taxAdviserRunning(); t += 0.5) {
+        for (double t = 0; t < seconds && controller->taxAdviser().taxAdviserRunning(); t += 0.5) {
             scheduler.advance(0.5);
-            if (controller->taxAdviserRunning())
+            if (controller->taxAdviser().taxAdviserRunning())
                 QThread::msleep(5);
         }
     }
@@ -86,13 +86,13 @@ TEST_F(TaxAdviserTest, TheChainFillsTheFolderOnItsSchedule)
     for (const char* key : {kShowPreviewFlagKey, kPrintFlagKey, kExportFlagKey, kNotTaxAdviserFlagKey})
         settings.setBool(QString::fromLatin1(key), true);
 
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     // t = 0: the patience alert, the busy state, the CSV in Mac Roman ("ü" is byte 9F).
     ASSERT_EQ(titles(), QStringList{"Patience!"});
     EXPECT_EQ(alerts.last().message,
               QStringLiteral("Creating reports is a lot of work for your Mac. Especially when there is lots of data to "
                              "compute. Even though it may look like nothing is happening or worse - everything is fine."));
-    EXPECT_TRUE(controller->windowState().taxAdviserBusy);
+    EXPECT_TRUE(controller->output().windowState().taxAdviserBusy);
     const QByteArray csv = testsupport::readFile(file(QStringLiteral("Annual Report.csv")));
     EXPECT_TRUE(csv.contains("Geb\x9F" "hren")) << csv.toStdString();
     EXPECT_FALSE(csv.contains("\xC3\xBC"));
@@ -111,14 +111,14 @@ TEST_F(TaxAdviserTest, TheChainFillsTheFolderOnItsSchedule)
         EXPECT_TRUE(testsupport::readFile(file(QString::fromUtf8(p.file))).startsWith("%PDF")) << p.file;
     }
     EXPECT_FALSE(has("Annual Report.xml"));
-    EXPECT_TRUE(controller->windowState().taxAdviserBusy);
+    EXPECT_TRUE(controller->output().windowState().taxAdviserBusy);
     scheduler.advance(1.0);
     runUntilFinished();
     EXPECT_TRUE(testsupport::readFile(file(QStringLiteral("Annual Report.xml"))).contains("Bürobedarf"));
     EXPECT_EQ(titles(), (QStringList{"Patience!", "Success!"}));
     EXPECT_EQ(alerts.last().buttons, (QStringList{"OK", "Reveal", "Send As Mail Attachment…"}));
     EXPECT_EQ(alerts.last().cancelButton, 0);
-    EXPECT_FALSE(controller->windowState().taxAdviserBusy);
+    EXPECT_FALSE(controller->output().windowState().taxAdviserBusy);
     EXPECT_TRUE(pdftext::pages(file(QStringLiteral("Taxable Income.pdf"))).join(u' ').contains(QStringLiteral("4930")));
     for (const char* key : {kShowPreviewFlagKey, kPrintFlagKey, kExportFlagKey, kNotTaxAdviserFlagKey})
         EXPECT_FALSE(flag(key)) << key;
@@ -127,12 +127,12 @@ TEST_F(TaxAdviserTest, TheChainFillsTheFolderOnItsSchedule)
 
 TEST_F(TaxAdviserTest, ASecondRunReplacesTheReportsOfTheFirst)
 {
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
     ASSERT_TRUE(pdftext::pages(file(QStringLiteral("Turnover.pdf"))).join(u' ').contains(QStringLiteral("2015")));
 
     year->setValue(QStringLiteral("dateValue"), Value::string(QStringLiteral("2016")));
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
     for (const char* name : {"Turnover.pdf", "Months.pdf", "Taxes.pdf", "Taxable Income.pdf"}) {
         const QString text = pdftext::pages(file(QString::fromUtf8(name))).join(u' ');
@@ -149,7 +149,7 @@ TEST_F(TaxAdviserTest, ARenderFailureLeavesThatReportOutOrEndsTheChainAtTheLast)
     testsupport::writeFile(file(QStringLiteral("Months.pdf")), "%PDF old");
 
     // Step 2's render fails (t = 4): "Ooops!", no Months.pdf, the chain completes.
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     scheduler.advance(3.5);
     blockPdf();
     scheduler.advance(1.0);
@@ -165,14 +165,14 @@ TEST_F(TaxAdviserTest, ARenderFailureLeavesThatReportOutOrEndsTheChainAtTheLast)
     // "Success!", and the command is back.
     alerts.clear();
     QFile::remove(file(QStringLiteral("Annual Report.xml")));
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     scheduler.advance(8.5);
     blockPdf();
     scheduler.advance(0.5);
     unblockPdf();
     EXPECT_EQ(titles(), (QStringList{"Patience!", "Mist!"}));
     EXPECT_EQ(alerts.last().message.left(40), QStringLiteral("Fehler beim Erstellen des Berichtes. Sol"));
-    EXPECT_FALSE(controller->windowState().taxAdviserBusy);
+    EXPECT_FALSE(controller->output().windowState().taxAdviserBusy);
     scheduler.advance(30.0);
     EXPECT_FALSE(has("Taxable Income.pdf"));
     EXPECT_FALSE(has("Annual Report.xml"));
@@ -185,11 +185,11 @@ TEST_F(TaxAdviserTest, WithoutAFirstEntryOrATabThereIsOnlyTheAlert)
     for (const char* key : {kShowPreviewFlagKey, kPrintFlagKey, kExportFlagKey, kNotTaxAdviserFlagKey})
         settings.setBool(QString::fromLatin1(key), true);
     settings.setBool(QStringLiteral("firstStepsDone"), false);
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     ASSERT_EQ(titles(), QStringList{"Error!"});
     EXPECT_EQ(alerts.last().message, QStringLiteral("You need to create a tab and at least one entry first."));
     EXPECT_FALSE(QFileInfo::exists(folder()));
-    EXPECT_FALSE(controller->windowState().taxAdviserBusy);
+    EXPECT_FALSE(controller->output().windowState().taxAdviserBusy);
     EXPECT_EQ(scheduler.pendingCount(), 0);
     for (const char* key : {kShowPreviewFlagKey, kPrintFlagKey, kExportFlagKey, kNotTaxAdviserFlagKey})
         EXPECT_FALSE(flag(key)) << key;
@@ -197,7 +197,7 @@ TEST_F(TaxAdviserTest, WithoutAFirstEntryOrATabThereIsOnlyTheAlert)
     // A year without tabs: the same alert.
     settings.setBool(QStringLiteral("firstStepsDone"), true);
     ctl.listController->removeObjects(RecordList(ctl.listController->arrangedObjects()));
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     EXPECT_EQ(titles(), (QStringList{"Error!", "Error!"}));
     EXPECT_EQ(alerts.last().message, QStringLiteral("You need to create a tab and at least one entry first."));
     EXPECT_FALSE(QFileInfo::exists(folder()));
@@ -208,10 +208,10 @@ TEST_F(TaxAdviserTest, AFolderThatCannotBeCreatedIsReportedAndNothingStarts)
     // A file where the folder should be.
     QDir().mkpath(QFileInfo(QDir(folder()).absolutePath()).absolutePath());
     ASSERT_TRUE(testsupport::writeFile(QDir(folder()).absolutePath(), "in the way"));
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     EXPECT_EQ(titles(), (QStringList{"Patience!", "Error!"}));
     EXPECT_TRUE(alerts.last().message.startsWith(QStringLiteral("The folder “"))) << alerts.last().message.toStdString();
-    EXPECT_FALSE(controller->windowState().taxAdviserBusy);
+    EXPECT_FALSE(controller->output().windowState().taxAdviserBusy);
     EXPECT_EQ(scheduler.pendingCount(), 0);
     QFile::remove(QDir(folder()).absolutePath());
 }
@@ -233,7 +233,7 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinningA
     entryAt(2, 0)->setValue(QStringLiteral("filePath"), Value::string(QStringLiteral("/x/")));          // too short
     entryAt(2, 1)->setValue(QStringLiteral("filePath"), Value::string(source + QStringLiteral("/gone.pdf"))); // missing
 
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
     QStringList names = QDir(file(QStringLiteral("Files"))).entryList(QDir::Files);
     names.sort();
@@ -248,7 +248,7 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinningA
     QDir().mkpath(file(QStringLiteral("Files/Belege 2014")));
     testsupport::writeFile(file(QStringLiteral("Files/Belege 2014/scan.pdf")), "scan");
     testsupport::writeFile(source + QStringLiteral("/b/other.png"), "changed later");
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
     names = QDir(file(QStringLiteral("Files"))).entryList(QDir::Files);
     names.sort();
@@ -264,7 +264,7 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinningA
     testsupport::writeFile(elsewhere + QStringLiteral("/keep.txt"), "keep");
     QDir(file(QStringLiteral("Files"))).removeRecursively();
     ASSERT_TRUE(QFile::link(elsewhere, file(QStringLiteral("Files"))));
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
     EXPECT_TRUE(QFileInfo(file(QStringLiteral("Files"))).isSymLink());
     EXPECT_EQ(testsupport::readFile(elsewhere + QStringLiteral("/keep.txt")), "keep");
@@ -273,7 +273,7 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinningA
 TEST_F(TaxAdviserTest, RevealAndMailReachTheWorkspace)
 {
     alerts.queueAnswers({kAlertDefault, kAlertAlternate});
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
     ASSERT_EQ(workspace.calls().size(), 1u);
     EXPECT_EQ(workspace.calls()[0].kind, Kind::Reveal);
@@ -281,13 +281,13 @@ TEST_F(TaxAdviserTest, RevealAndMailReachTheWorkspace)
 
     workspace.clear();
     alerts.queueAnswers({kAlertDefault, kAlertOther});
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
     ASSERT_EQ(workspace.calls().size(), 1u);
     const auto& mail = workspace.calls()[0];
     EXPECT_EQ(mail.kind, Kind::Mail);
     EXPECT_EQ(mail.argument, QStringLiteral("Selvano (https://selvano.example) Attachment "));
-    const QString zip = controller->supportFilePath("brevalo Annual Reports.zip");
+    const QString zip = controller->output().supportFilePath("brevalo Annual Reports.zip");
     EXPECT_EQ(mail.attachments, QStringList{zip});
 
     // Debian's python3 reads the zip: the folder's name is its top entry.
@@ -309,29 +309,29 @@ TEST_F(TaxAdviserTest, RevealAndMailReachTheWorkspace)
     workspace.setResult(Kind::Mail, false);
     alerts.clear();
     alerts.queueAnswers({kAlertDefault, kAlertOther});
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
     EXPECT_EQ(titles(), (QStringList{"Patience!", "Success!", "Error!"}));
 }
 
 TEST_F(TaxAdviserTest, WhileTheChainRunsTheWindowsOutputAndTheCommandBeep)
 {
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     openAndChoose(1);
-    controller->previewJournal();
-    controller->printJournal();
-    controller->exportJournal();
-    controller->steuerberaterAction();
+    controller->output().previewJournal();
+    controller->output().printJournal();
+    controller->output().exportJournal();
+    controller->taxAdviser().steuerberaterAction();
     EXPECT_EQ(alerts.beeps(), 4);
     EXPECT_EQ(printPanel.runs, 0);
     EXPECT_FALSE(flag(kShowPreviewFlagKey));
     EXPECT_FALSE(flag(kNotTaxAdviserFlagKey));
     runUntilFinished();
     EXPECT_TRUE(preview.shown.isEmpty());
-    EXPECT_FALSE(controller->windowState().taxAdviserBusy);
+    EXPECT_FALSE(controller->output().windowState().taxAdviserBusy);
 
     // Afterwards the window works again.
-    controller->previewJournal();
+    controller->output().previewJournal();
     scheduler.advance(2.0);
     EXPECT_EQ(preview.shown, QStringList{pdfPath()});
 }
@@ -340,7 +340,7 @@ TEST_F(TaxAdviserTest, TheCsvIsWrittenAtTheStartInMacRomanWithQuestionMarksForWh
 {
     // "ü" is byte 9F in Mac Roman; "ł" is not in it and becomes "?", and the file is still written.
     entryAt(1, 0)->setValue(QStringLiteral("group"), Value::string(QStringLiteral("Gebühren Łódź")));
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     const QByteArray csv = testsupport::readFile(file(QStringLiteral("Annual Report.csv")));
     EXPECT_TRUE(csv.contains("Geb\x9F" "hren")) << csv.toStdString();
     EXPECT_TRUE(csv.contains("Geb\x9F" "hren ?\x97" "d?")) << csv.toStdString();
@@ -359,11 +359,11 @@ TEST_F(TaxAdviserTest, TheClosingAlertWaitsUntilTheAttachedFilesAreCopied)
     for (int i = 0; i < 5; ++i)
         alerts.queueAnswer(ScriptedAlerts::kEscape);
 
-    controller->steuerberaterAction();
+    controller->taxAdviser().steuerberaterAction();
     scheduler.advance(20.0);
     EXPECT_FALSE(titles().contains(QStringLiteral("Success!")));
     EXPECT_FALSE(has("Annual Report.xml"));
-    EXPECT_TRUE(controller->windowState().taxAdviserBusy);
+    EXPECT_TRUE(controller->output().windowState().taxAdviserBusy);
 
     {
         // Should the reading side be gone, the write fails here instead of the whole test

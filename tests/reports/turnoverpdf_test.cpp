@@ -19,7 +19,7 @@ TEST_F(TurnoverPdfTest, PdfShowsTheFooterTheRowsAndTheBalances)
     settings.setString(QStringLiteral("prefsCompany"), QStringLiteral("Müller & Söhne"));
     addTabs(exampleTabs());
     openAndChoose(1);
-    controller->previewJournal();
+    controller->output().previewJournal();
     scheduler.advance(2.0);
     ASSERT_EQ(preview.shown.size(), 1);
 

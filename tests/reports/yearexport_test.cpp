@@ -45,10 +45,10 @@ protected:
         writers = std::make_unique<ExportWriters>(services, ctl);
         writers->setLocale(english());
         controller = std::make_unique<JournalController>(services, ctl);
-        controller->setPreview(&preview);
-        controller->setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
-        controller->setExportWriters(writers.get());
-        controller->awakeFromNib();
+        controller->output().setPreview(&preview);
+        controller->output().setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
+        controller->output().setExportWriters(writers.get());
+        controller->output().awakeFromNib();
 
         // Januar holds an entry of February and Februar one of January: the
         // tab order and the date order differ.
@@ -76,7 +76,7 @@ protected:
         else
             panels.queuePath(QDir(folder).filePath(fileName));
         openAndChoose(tag);
-        controller->exportJournal();
+        controller->output().exportJournal();
         scheduler.advance(2.0);
     }
 
@@ -91,7 +91,7 @@ protected:
         EXPECT_FALSE(flag(kShowPreviewFlagKey));
         EXPECT_FALSE(flag(kPrintFlagKey));
         EXPECT_TRUE(flag(kExportFlagKey));
-        EXPECT_FALSE(controller->windowState().busy());
+        EXPECT_FALSE(controller->output().windowState().busy());
     }
 
     ScriptedPanels panels;
@@ -226,7 +226,7 @@ TEST_F(YearExportTest, CancelledPanelOrMissingDatevNumbersWriteNothing)
     panels.queuePath(path(QStringLiteral("x.csv")));
     settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 99);
     openAndChoose(1);
-    controller->exportJournal();
+    controller->output().exportJournal();
     scheduler.advance(2.0);
     EXPECT_EQ(panels.count(), 1);
     ASSERT_EQ(alerts.count(), 1);
@@ -241,7 +241,7 @@ TEST_F(YearExportTest, AFailedWriteIsReported)
     settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 2);
     panels.queuePath(missing);
     openAndChoose(1);
-    controller->exportJournal();
+    controller->output().exportJournal();
     scheduler.advance(2.0);
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, QStringLiteral("Error!"));

@@ -441,9 +441,9 @@ protected:
 
         // Nothing to work on yet.
         ctl.yearController->setSelectionIndexes({});
-        c.addList();
+        c.periods().addList();
         ctl.yearController->setSelectionIndex(0);
-        c.addItem();
+        c.entries().addItem();
         vat.openVoranmeldungsWindow();
         settings.setBool(q("firstStepsDone"), false);
         vat.openVoranmeldungsWindow();
@@ -451,13 +451,13 @@ protected:
 
         // Years and tabs without a name, and their delete questions.
         year->setValue(q("dateValue"), Value::string(QString()));
-        c.closeYear();
+        c.periods().closeYear();
         year->setValue(q("dateValue"), Value::string(q("2015")));
         const RecordPtr empty = addTab(QString(), {});
-        c.closeList();
+        c.periods().closeList();
         alerts.queueAnswers({ScriptedAlerts::kEscape, ScriptedAlerts::kEscape});
-        c.deleteYear();
-        c.deleteList();
+        c.periods().deleteYear();
+        c.periods().deleteList();
         vat.openVoranmeldungsWindow(); // a tab without entries
         // File > Print's tab printout sheet: a tab without entries, no first entry.
         TabOverviewController overview(services, ctl, &vat);
@@ -469,25 +469,25 @@ protected:
         // Entries: a new one left without an amount, a typed amount that is no
         // number, a balancing entry, an entry of a filed tab.
         empty->setValue(q("title"), Value::string(q("Januar")));
-        c.addItem();
-        c.closeItemSheet();
-        c.setSumFieldText(q("abc"));
-        c.sumFieldEditingEnded();
-        c.cancelItemSheet();
+        c.entries().addItem();
+        c.entries().closeItemSheet();
+        c.entries().setSumFieldText(q("abc"));
+        c.entries().sumFieldEditingEnded();
+        c.entries().cancelItemSheet();
         auto balancing = entryWith({});
         balancing->setValue(q("accountNumber"), Value::string(q("ZZ 9999")));
         ctl.itemsController->addObject(balancing);
-        c.editItem();
+        c.entries().editItem();
         empty->setValue(q("taxBool"), Value::boolean(true));
         auto plain = entryWith({});
         ctl.itemsController->addObject(plain);
         alerts.queueAnswer(ScriptedAlerts::kEscape);
-        c.editItem();
+        c.entries().editItem();
         // An account number no account has; duplicating with no entry selected.
-        c.setAccountFieldText(q("no such account"));
-        c.validateAccountNumber();
+        c.entries().setAccountFieldText(q("no such account"));
+        c.lookup().validateAccountNumber();
         ctl.itemsController->setSelectionIndexes({});
-        c.duplicateItem();
+        c.templates().duplicateItem();
 
         // The VAT pre-return: the DATEV hint, booking, the non-taxable hint.
         settings.set(settingkeys::selectedTabExport, kDatevExportKind);
@@ -546,7 +546,7 @@ protected:
         ImportController imports(services, ctl);
         imports.csv().openCSVImport(); // "You need to create a tab first."
         JournalController journal(services, ctl);
-        journal.openJournalWindow(); // the same message
+        journal.output().openJournalWindow(); // the same message
         take(alerts);
     }
 
@@ -593,10 +593,10 @@ protected:
         settings.setInteger(q("calculatorHelpIndex"), 1);
         ctl.itemsController->setSelectedObjects({entry});
         entry->setValue(q("taxBool"), Value::boolean(false));
-        c.splitAction();
+        c.calculator().splitAction();
         entry->setValue(q("taxBool"), Value::boolean(true));
         entry->setValue(q("taxTag"), Value::int32(5));
-        c.splitAction();
+        c.calculator().splitAction();
         take(alerts);
 
         // The database folder: the warning, a folder that is the backup folder, one holding another database.
@@ -660,42 +660,42 @@ protected:
         // The annual reports: the patience hint, the DATEV hint, a page that cannot be written.
         JournalController journal(services, ctl);
         settings.setBool(q(kPatienceKey), false);
-        journal.openJournalWindow();
+        journal.output().openJournalWindow();
         settings.setInteger(q(kSelectedExportJournalKey), 99);
         alerts.queueAnswer(ScriptedAlerts::kEscape);
-        journal.journalTagKindAction();
-        const QString blocked = journal.supportFilePath(kJournalPageHtmlFile);
+        journal.output().journalTagKindAction();
+        const QString blocked = journal.output().supportFilePath(kJournalPageHtmlFile);
         QDir().mkpath(blocked + q("/in-the-way"));
-        journal.journalButtonTagAction(1);
-        journal.previewJournal();
+        journal.output().journalButtonTagAction(1);
+        journal.output().previewJournal();
         scheduler.advance(3.0);
         QDir(blocked).removeRecursively();
 
         // The tax-adviser folder: "Success!" with the mail program that cannot be
         // asked, a last report that cannot be rendered, a folder that cannot be made.
-        journal.setProgramSite(q("https://selvano.example"));
+        journal.taxAdviser().setProgramSite(q("https://selvano.example"));
         auto finish = [&] {
-            for (int i = 0; i < 200 && journal.taxAdviserRunning(); ++i) {
+            for (int i = 0; i < 200 && journal.taxAdviser().taxAdviserRunning(); ++i) {
                 scheduler.advance(0.5);
                 QThread::msleep(5);
             }
         };
         workspace.setResult(RecordingWorkspace::Call::Kind::Mail, false);
         alerts.setDefaultAnswer(kAlertOther); // "Send As Mail Attachment…"
-        journal.steuerberaterAction();
+        journal.taxAdviser().steuerberaterAction();
         finish();
         alerts.setDefaultAnswer(kAlertDefault);
-        journal.steuerberaterAction();
+        journal.taxAdviser().steuerberaterAction();
         scheduler.advance(8.5);
-        const QString pdf = journal.supportFilePath(kJournalPagePdfFile);
+        const QString pdf = journal.output().supportFilePath(kJournalPagePdfFile);
         QFile::remove(pdf);
         QDir().mkpath(pdf);
         scheduler.advance(0.5);
         QDir(pdf).removeRecursively();
-        const QString adviser = QDir(journal.taxAdviserFolder()).absolutePath();
+        const QString adviser = QDir(journal.taxAdviser().taxAdviserFolder()).absolutePath();
         QDir(adviser).removeRecursively();
         testsupport::writeFile(adviser, QByteArray("in the way"));
-        journal.steuerberaterAction();
+        journal.taxAdviser().steuerberaterAction();
         QFile::remove(adviser);
         take(alerts);
     }
@@ -956,8 +956,8 @@ protected:
         services.panels = &panels;
         {
             JournalController journal(services, ctl);
-            journal.openReports();
-            ReportsWindowController& reports = *journal.reportsController();
+            journal.customReports().openReports();
+            ReportsWindowController& reports = *journal.customReports().reportsController();
             reports.setFilter();
             scheduler.advance(ReportsWindowController::kDelay);
             const QString page = QDir(paths.supportFolder()).filePath(q(kCustomReportHtmlFile));

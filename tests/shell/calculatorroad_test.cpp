@@ -94,7 +94,7 @@ TEST(CalculatorRoad, ANetAmountTypedInThePopoverReachesTheDatabaseAsItsGrossAmou
     delegate.setWindows(&appWindows);
     AddController controller(t.services, ctl);
     const QLocale locale = screenshots.isEmpty() ? QLocale(QStringLiteral("de_DE")) : QLocale();
-    controller.setAmountLocale(locale.name());
+    controller.entries().setAmountLocale(locale.name());
     controller.awakeEntryEditor();
     ASSERT_TRUE(delegate.awakeFromNib());
     t.scheduler.advance(0.5);
@@ -110,11 +110,11 @@ TEST(CalculatorRoad, ANetAmountTypedInThePopoverReachesTheDatabaseAsItsGrossAmou
     for (auto it = views.cbegin(); it != views.cend(); ++it)
         gui.setPopoverView(it.key(), it.value());
     QObject::connect(&itemWindow, &ItemWindow::popoverRequested, &gui, &GUIController::showMultiPopOver);
-    QObject::connect(&controller, &AddController::splitWindowEnded, &gui, &GUIController::closeMultiPopover);
+    QObject::connect(&controller.calculator(), &AmountCalculator::splitWindowEnded, &gui, &GUIController::closeMultiPopover);
     gui.awakeFromNib();
 
     // A new income with VAT at the first rate.
-    controller.addItem();
+    controller.entries().addItem();
     ASSERT_TRUE(itemWindow.isVisible());
     child<QPushButton>(&itemWindow, "incomeButton")->click();
     t.scheduler.advance(0);
@@ -133,7 +133,7 @@ TEST(CalculatorRoad, ANetAmountTypedInThePopoverReachesTheDatabaseAsItsGrossAmou
     QLineEdit* net = child<QLineEdit>(calculator, "sumFieldCalChelp");
     EXPECT_EQ(net->text(), QString());
     type(net, locale.toString(84.03, 'f', 2));
-    EXPECT_EQ(controller.calculatorView().sumFieldCalChelp.text, locale.toString(84.03, 'f', 2));
+    EXPECT_EQ(controller.calculator().calculatorView().sumFieldCalChelp.text, locale.toString(84.03, 'f', 2));
     if (!screenshots.isEmpty()) {
         QDir().mkpath(screenshots);
         QApplication::processEvents(); // the windows take their final sizes
@@ -153,7 +153,7 @@ TEST(CalculatorRoad, ANetAmountTypedInThePopoverReachesTheDatabaseAsItsGrossAmou
     }
     child<QPushButton>(&itemWindow, "okButton")->click();
     ASSERT_EQ(t.alerts.count(), 0) << t.alerts.last().message.toStdString();
-    ASSERT_FALSE(controller.itemWindow().visible());
+    ASSERT_FALSE(controller.entries().itemWindow().visible());
 
     t.scheduler.advance(30);
     auto saved = testsupport::readDatabase(t.paths);

@@ -55,9 +55,9 @@ protected:
         tables->setTable(AddController::QuickAddTable::Accounts, prefs->accountsTable());
         tables->setTable(AddController::QuickAddTable::Groups, prefs->groupsTable());
         tables->setTable(AddController::QuickAddTable::Templates, prefs->templateTable());
-        QObject::connect(prefs->command(k("addAccount")), &QAction::triggered, add.get(), &AddController::addAccount);
-        QObject::connect(prefs->command(k("addGroup")), &QAction::triggered, add.get(), &AddController::addGroup);
-        QObject::connect(add.get(), &AddController::selectTemplatesPrefsButtonClicked, prefs.get(),
+        QObject::connect(prefs->command(k("addAccount")), &QAction::triggered, &add->templates(), &EntryTemplates::addAccount);
+        QObject::connect(prefs->command(k("addGroup")), &QAction::triggered, &add->templates(), &EntryTemplates::addGroup);
+        QObject::connect(&add->templates(), &EntryTemplates::selectTemplatesPrefsButtonClicked, prefs.get(),
                          &PreferencesWindow::selectTab4);
     }
 
@@ -109,7 +109,7 @@ TEST_F(QuickAddPrefs, ATemplateFromAnEntryBringsTheTemplatesPaneForwardWithItsRo
     e->setValue(k("title"), Value::string(k("Druckerpapier")));
     controllers.itemsController->addObject(e);
     prefs->selectTab1();
-    add->makeTemplateFromItem();
+    add->templates().makeTemplateFromItem();
     EXPECT_TRUE(prefs->isVisible());
     EXPECT_EQ(prefs->currentPane(), PreferencesWindow::Templates);
     QLineEdit* editor = editorOf(prefs->templateTable());
@@ -129,8 +129,8 @@ TEST_F(QuickAddPrefs, TheAssistantsTablesAddAccountsAndCategoriesInPlace)
     gui.setWindows(&windows);
     tables->setTable(AddController::QuickAddTable::AccountsSetup, windows.accountsTableSetup());
     tables->setTable(AddController::QuickAddTable::GroupsSetup, windows.groupsTableSetup());
-    QObject::connect(&windows, &QtInterfaceWindows::addAccountSetupClicked, add.get(), &AddController::addAccountSetup);
-    QObject::connect(&windows, &QtInterfaceWindows::addGroupSetupClicked, add.get(), &AddController::addGroupSetup);
+    QObject::connect(&windows, &QtInterfaceWindows::addAccountSetupClicked, &add->templates(), &EntryTemplates::addAccountSetup);
+    QObject::connect(&windows, &QtInterfaceWindows::addGroupSetupClicked, &add->templates(), &EntryTemplates::addGroupSetup);
 
     bool closed = false;
     windows.setStartupSheetHandlers([&closed] { closed = true; }, nullptr);
