@@ -99,7 +99,7 @@ static void BM_CustomReportPage(benchmark::State& state)
     if (b.reports().result().count() != 3600)
         state.SkipWithError("the filter does not pass the year's 3,600 entries");
     for (auto _ : state) {
-        ReportPage page = customReportPage(b.reports().pageInput());
+        ReportPage page = customReportPage(b.reports().output().pageInput());
         benchmark::DoNotOptimize(page.html.data());
     }
 }
@@ -110,7 +110,7 @@ static void BM_CustomReportPagePdf(benchmark::State& state)
     PrintoutBench b;
     const QString pdf = QDir(b.doubles->paths.supportFolder()).filePath(QString::fromLatin1(kCustomReportPdfFile));
     for (auto _ : state) {
-        b.reports().preview(); // writes, reads back and renders; the panel comes 1 s later
+        b.reports().output().preview(); // writes, reads back and renders; the panel comes 1 s later
         if (!QFile::exists(pdf))
             state.SkipWithError("no Preview.pdf");
     }

@@ -40,7 +40,7 @@ static void BM_SearchOpen(benchmark::State& state)
 {
     Setup s;
     for (auto _ : state) {
-        s.journal->openSearchSheet();
+        s.journal->search().openSearchSheet();
         if (s.ctl.tempItemsController->arrangedCount() != 36000)
             state.SkipWithError("not every entry gathered");
     }
@@ -50,12 +50,12 @@ BENCHMARK(BM_SearchOpen)->Unit(benchmark::kMillisecond);
 static void BM_SearchKeystroke(benchmark::State& state)
 {
     Setup s;
-    s.journal->openSearchSheet();
+    s.journal->search().openSearchSheet();
     bool longer = false;
     for (auto _ : state) {
         // Alternately "bur" and "buro": every run filters all 36,000 entries.
         longer = !longer;
-        s.journal->setSearchText(longer ? QStringLiteral("buro") : QStringLiteral("bur"));
+        s.journal->search().setSearchText(longer ? QStringLiteral("buro") : QStringLiteral("bur"));
         if (s.ctl.tempItemsController->arrangedCount() == 0)
             state.SkipWithError("nothing found");
     }

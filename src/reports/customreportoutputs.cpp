@@ -27,13 +27,14 @@ CustomReportOutputs installCustomReportOutputs(ReportsWindow* window, ReportsWin
     out.preview = button("customReportPreviewButton", "Preview");
     out.print = button("customReportPrintButton", "Print");
     out.workbook = button("customReportExportButton", "Excel Workbook");
-    QObject::connect(out.preview, &QPushButton::clicked, controller, &ReportsWindowController::preview);
-    QObject::connect(out.print, &QPushButton::clicked, controller, &ReportsWindowController::print);
-    QObject::connect(out.workbook, &QPushButton::clicked, controller, &ReportsWindowController::exportWorkbook);
+    ReportsWindowOutput* const output = &controller->output();
+    QObject::connect(out.preview, &QPushButton::clicked, output, &ReportsWindowOutput::preview);
+    QObject::connect(out.print, &QPushButton::clicked, output, &ReportsWindowOutput::print);
+    QObject::connect(out.workbook, &QPushButton::clicked, output, &ReportsWindowOutput::exportWorkbook);
 
     out.previewPanel = new PreviewWindow(window);
     out.previewPanel->setObjectName(QStringLiteral("customReportPreviewWindow"));
-    controller->setPreview(out.previewPanel);
+    output->setPreview(out.previewPanel);
     return out;
 }
 

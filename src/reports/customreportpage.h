@@ -5,7 +5,7 @@
 // items (with "showUnpaidOption") and, with "prefsPrintCustomReportsWithItems",
 // a numbered table of every entry, newest first. A pure function over the
 // filtered entries; ReportsWindowController writes, renders, shows and prints it
-// (reportswindowcontroller_output.cpp).
+// (ReportsWindowOutput, reportswindowoutput.h).
 //
 // Every value that goes into the page (company, tax number, labels, currency,
 // report title, entry texts) is HTML-escaped; only the letterhead goes in as

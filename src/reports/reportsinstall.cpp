@@ -52,7 +52,7 @@ ReportsFeatures installReports(const Services& services, const SharedControllers
             reports.setManualUrl(manual);
             // ---- Custom report outputs: preview, print and workbook buttons, the window's preview panel ----
             installCustomReportOutputs(reportsWindow, &reports, localizer);
-            reports.setLetterhead(letterhead);
+            reports.output().setLetterhead(letterhead);
             // ---- end Custom report outputs ----
         });
     // ---- end Custom reports ----

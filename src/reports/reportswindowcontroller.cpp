@@ -50,6 +50,7 @@ QStringList titlesOf(const RecordList& records, const QString& titleKey)
 ReportsWindowController::ReportsWindowController(const Services& services, QObject* parent)
     : QObject(parent), m_s(services), m_arrayController(RecordType::Item)
 {
+    m_output = new ReportsWindowOutput(m_s, *this, this);
     m_arrayController.setContent(std::make_shared<RecordList>());
     // The support folder, with the chart script's copy; failures are in the log.
     const QString folder = m_s.paths ? m_s.paths->supportFolder() : QString();

@@ -18,6 +18,7 @@
 #include "model/listcontroller.h"
 #include "platform/services.h"
 #include "reports/customreport.h"
+#include "reports/reportswindowoutput.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,11 +33,7 @@
 
 namespace selvano {
 
-class PdfPresenter;
 class Popover;
-class PrintPanel;
-class ReportText;
-struct CustomReportPageInput;
 
 // What the custom-report window shows.
 struct ReportsWindowState {
@@ -125,32 +122,8 @@ public:
     void enterBusyDisplay();
     void leaveBusyDisplay();
 
-    // ---- The printout, the PDF preview and the workbook (reportswindowcontroller_output.cpp) ----
-    // The letterhead opening the page (HTML source), read at every output.
-    void setLetterhead(std::function<QString()> letterhead) { m_letterhead = std::move(letterhead); }
-    // The window's own preview panel.
-    void setPreview(PdfPresenter* preview) { m_preview = preview; }
-    // Where printing goes; the platform's print dialog when none is set.
-    void setPrintPanel(PrintPanel* panel) { m_printPanel = panel; }
-    // What the page is made of: the filtered entries, the title, the dates, the settings.
-    CustomReportPageInput pageInput() const;
-    // The page: removes the tab page's render files, stores the footer in
-    // "printFooter", writes "index.html" and reads it back. Null (and logged)
-    // when the page cannot be written or read back.
-    std::unique_ptr<ReportText> previewString();
-    // Renders the page to "Preview.pdf"; the preview panel shows it 1 s later
-    // (loadPDF). "Ooops!" when it cannot be made.
-    void preview();
-    // Shows "Preview.pdf" in the preview panel, ends the busy display, runs the filter again.
-    void loadPDF();
-    // The page with the print panel; busy until the panel returns.
-    void print();
-    // The filtered entries, oldest first, as a workbook: the save panel
-    // ("Export Excel", proposed name the title), then the workbook titled by
-    // the report's title; "Error!" when it cannot be written.
-    void exportWorkbook();
-    // The file name the export proposes: the title with "/" as "-".
-    static QString proposedFileName(const QString& title);
+    // The printout, the PDF preview and the workbook (reports/reportswindowoutput.h).
+    ReportsWindowOutput& output() const { return *m_output; }
 
 signals:
     void windowStateChanged();
@@ -180,12 +153,7 @@ private:
     QPointer<QWidget> m_helpButton;
     QUrl m_manualUrl;
     QPointer<QWidget> m_ownedWindow;
-    std::function<QString()> m_letterhead;
-    PdfPresenter* m_preview = nullptr;
-    PrintPanel* m_printPanel = nullptr;
-
-    QString supportFilePath(const char* fileName) const;
-    void showOutputFailure();
+    ReportsWindowOutput* m_output = nullptr; // a child of this object
 };
 
 } // namespace selvano

@@ -238,9 +238,9 @@ protected:
         client->mutableRecords(QStringLiteral("theYears")) = {year, y2014};
         refreshLists();
         controller->customReports().setReportsWindowMaker([this](ReportsWindowController& c) {
-            c.setPreview(&preview);
-            c.setPrintPanel(&notingPanel);
-            c.setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
+            c.output().setPreview(&preview);
+            c.output().setPrintPanel(&notingPanel);
+            c.output().setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
         });
         notingPanel.outputPath = QDir(testsupport::home()).filePath(QStringLiteral("printed-report.pdf"));
     }
@@ -280,7 +280,7 @@ TEST_F(CustomReportOutputTest, PreviewRendersThePageShowsItASecondLaterAndFilter
     scheduler.advance(3 * 86400.0); // the report date stays the opening's
     writeTabPageFiles();
 
-    reports().preview();
+    reports().output().preview();
     EXPECT_TRUE(reports().windowState().busy());
     EXPECT_FALSE(QFile::exists(support(kTabPageHtmlFile)));
     EXPECT_FALSE(QFile::exists(support(kTabPagePdfFile)));
@@ -325,7 +325,7 @@ TEST_F(CustomReportOutputTest, PrintHandsAPortraitJobToThePanelAndStaysBusyUntil
     bool busyDuringPanel = false;
     notingPanel.onRun = [&] { busyDuringPanel = reports().windowState().busy(); };
 
-    reports().print();
+    reports().output().print();
     EXPECT_EQ(notingPanel.runs, 1);
     EXPECT_TRUE(busyDuringPanel);
     EXPECT_FALSE(reports().windowState().busy());
@@ -351,7 +351,7 @@ TEST_F(CustomReportOutputTest, APageThatCannotBeWrittenShowsOoopsAndEndsTheBusyD
     ASSERT_TRUE(QDir().mkpath(support(kCustomReportHtmlFile)));
     ASSERT_TRUE(writeFileAtomically(support(kCustomReportPdfFile), "old"));
 
-    reports().preview();
+    reports().output().preview();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, QStringLiteral("Ooops!"));
     EXPECT_EQ(alerts.last().cancelButton, 0);
@@ -360,7 +360,7 @@ TEST_F(CustomReportOutputTest, APageThatCannotBeWrittenShowsOoopsAndEndsTheBusyD
     scheduler.advance(2.0);
     EXPECT_TRUE(preview.shown.isEmpty());
 
-    reports().print();
+    reports().output().print();
     EXPECT_EQ(alerts.count(), 2);
     EXPECT_EQ(notingPanel.runs, 0);
     EXPECT_FALSE(reports().windowState().busy());
@@ -373,7 +373,7 @@ TEST_F(CustomReportOutputTest, WorkbookHoldsTheFilteredEntriesOfBothYearsOldestF
     const QString path = QDir(testsupport::home()).filePath(QStringLiteral("custom.xlsx"));
     QFile::remove(path);
     panels.queuePath(path);
-    reports().exportWorkbook();
+    reports().output().exportWorkbook();
     ASSERT_EQ(panels.count(), 1);
     EXPECT_EQ(panels.requests()[0].save.title, QStringLiteral("Export Excel"));
     EXPECT_EQ(panels.requests()[0].save.proposedName, QStringLiteral("Report"));
@@ -398,13 +398,13 @@ TEST_F(CustomReportOutputTest, WorkbookCancelledOrOddlyTitled)
     QFile::remove(path);
 
     panels.queueCancel();
-    reports().exportWorkbook();
+    reports().output().exportWorkbook();
     EXPECT_FALSE(reports().windowState().busy());
     EXPECT_FALSE(QFile::exists(path));
 
     reports().setReportTitle(QStringLiteral("Q1/Q2"));
     panels.queuePath(path);
-    reports().exportWorkbook();
+    reports().output().exportWorkbook();
     ASSERT_EQ(panels.count(), 2);
     EXPECT_EQ(panels.requests()[1].save.proposedName, QStringLiteral("Q1-Q2"));
     const auto sheets = testsupport::readXlsxWithOpenpyxl(path);
@@ -416,7 +416,7 @@ TEST_F(CustomReportOutputTest, WorkbookCancelledOrOddlyTitled)
     // A folder that is not there: "Error!" names the file, the display is not left busy.
     const QString missing = QDir(testsupport::home()).filePath(QStringLiteral("no/such/folder/r.xlsx"));
     panels.queuePath(missing);
-    reports().exportWorkbook();
+    reports().output().exportWorkbook();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, QStringLiteral("Error!"));
     EXPECT_TRUE(alerts.last().message.contains(missing));
@@ -443,8 +443,8 @@ TEST_F(CustomReportOutputTest, TheWindowsButtonsPreviewPrintAndExport)
             c.setWindow(w);
             window = w;
             outputs = installCustomReportOutputs(w, &c, &texts);
-            c.setPrintPanel(&notingPanel);
-            c.setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Muster</b><br>Hauptstra\u00dfe 1"); });
+            c.output().setPrintPanel(&notingPanel);
+            c.output().setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Muster</b><br>Hauptstra\u00dfe 1"); });
         });
         openAndFilter(at(2014, 1, 1, 0), at(2015, 12, 31, 23));
         ASSERT_TRUE(window);

@@ -962,11 +962,11 @@ protected:
             scheduler.advance(ReportsWindowController::kDelay);
             const QString page = QDir(paths.supportFolder()).filePath(q(kCustomReportHtmlFile));
             QDir().mkpath(page + q("/in-the-way"));
-            reports.preview();
-            reports.print();
+            reports.output().preview();
+            reports.output().print();
             QDir(page).removeRecursively();
             panels.queuePath(testsupport::home() + q("/no/such/folder/Report.xlsx"));
-            reports.exportWorkbook();
+            reports.output().exportWorkbook();
             EXPECT_FALSE(reports.windowState().busy());
         }
         services.panels = oldPanels;

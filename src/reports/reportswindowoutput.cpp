@@ -1,5 +1,4 @@
-// The custom report's printout, PDF preview and workbook (reports/reportswindowcontroller.h).
-#include "reports/reportswindowcontroller.h"
+#include "reports/reportswindowoutput.h"
 
 #include "export/exportkinds.h"
 #include "export/workbook.h"
@@ -12,6 +11,7 @@
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "reports/customreportpage.h"
+#include "reports/reportswindowcontroller.h"
 #include "vat/printpipeline.h"
 
 #include <QDir>
@@ -37,34 +37,45 @@ void log(const Services& s, const QString& text)
 
 } // namespace
 
-QString ReportsWindowController::supportFilePath(const char* fileName) const
+ReportsWindowOutput::ReportsWindowOutput(const Services& services, ReportsWindowController& window, QObject* parent)
+    : QObject(parent), m_s(services), m_window(window)
+{
+}
+
+QString ReportsWindowOutput::loc(const char* key) const
+{
+    const QString k = QString::fromUtf8(key);
+    return m_s.localizer ? m_s.localizer->text(k) : k;
+}
+
+QString ReportsWindowOutput::supportFilePath(const char* fileName) const
 {
     return m_s.paths ? QDir(m_s.paths->supportFolder()).filePath(QString::fromLatin1(fileName)) : QString();
 }
 
-QString ReportsWindowController::proposedFileName(const QString& title)
+QString ReportsWindowOutput::proposedFileName(const QString& title)
 {
     QString name = title;
     name.replace(u'/', u'-');
     return name;
 }
 
-CustomReportPageInput ReportsWindowController::pageInput() const
+CustomReportPageInput ReportsWindowOutput::pageInput() const
 {
     CustomReportPageInput in;
-    in.entries = m_arrayController.arrangedObjects();
+    in.entries = m_window.arrayController()->arrangedObjects();
     in.letterhead = m_letterhead ? m_letterhead() : QString();
-    in.reportTitle = m_reportTitle;
-    in.reportDate = m_reportDate;
-    in.beginDate = m_filter.beginDate;
-    in.endDate = m_filter.endDate;
+    in.reportTitle = m_window.reportTitle();
+    in.reportDate = m_window.reportDate();
+    in.beginDate = m_window.filter().beginDate;
+    in.endDate = m_window.filter().endDate;
     SettingsStore* settings = m_s.settings;
     in.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
     in.locale = QLocale();
     return in;
 }
 
-std::unique_ptr<ReportText> ReportsWindowController::previewString()
+std::unique_ptr<ReportText> ReportsWindowOutput::previewString()
 {
     // The tab page's render files go; what they held is out of date.
     for (const char* name : {kTabPageHtmlFile, kTabPagePdfFile}) {
@@ -92,15 +103,15 @@ std::unique_ptr<ReportText> ReportsWindowController::previewString()
     return text;
 }
 
-void ReportsWindowController::showOutputFailure()
+void ReportsWindowOutput::showOutputFailure()
 {
     runNotice(m_s.alerts, Alert::Style::Warning, loc(kFailureTitle), loc(kFailureMessage), loc("OK"));
-    leaveBusyDisplay();
+    m_window.leaveBusyDisplay();
 }
 
-void ReportsWindowController::preview()
+void ReportsWindowOutput::preview()
 {
-    enterBusyDisplay();
+    m_window.enterBusyDisplay();
     const QString pdfPath = supportFilePath(kCustomReportPdfFile);
     if (!pdfPath.isEmpty() && QFile::exists(pdfPath))
         QFile::remove(pdfPath);
@@ -119,27 +130,27 @@ void ReportsWindowController::preview()
         loadPDF();
         return;
     }
-    QPointer<ReportsWindowController> self(this);
+    QPointer<ReportsWindowOutput> self(this);
     m_s.scheduler->performAfterDelay(kLoadDelay, [self] {
         if (self)
             self->loadPDF();
     });
 }
 
-void ReportsWindowController::loadPDF()
+void ReportsWindowOutput::loadPDF()
 {
     // Always the window's own panel, whatever "loadInPreview.app" says.
     if (m_preview) {
         m_preview->setPreviewTitle(loc(kPreviewTitle));
         m_preview->showPdf(supportFilePath(kCustomReportPdfFile));
     }
-    leaveBusyDisplay();
-    doTheFilter();
+    m_window.leaveBusyDisplay();
+    m_window.doTheFilter();
 }
 
-void ReportsWindowController::print()
+void ReportsWindowOutput::print()
 {
-    enterBusyDisplay();
+    m_window.enterBusyDisplay();
     const std::unique_ptr<ReportText> text = previewString();
     if (!text) {
         showOutputFailure();
@@ -149,27 +160,27 @@ void ReportsWindowController::print()
     env.paperSize = QPageSize(QPageSize::A4);
     env.orientation = QPageLayout::Portrait;
     {
-        DialogPrintPanel dialog(m_ownedWindow);
+        DialogPrintPanel dialog(m_window.window());
         PrintPanel& panel = m_printPanel ? *m_printPanel : static_cast<PrintPanel&>(dialog);
         ModalGuard modal(m_s.scheduler);
         printWithPanel(*text, customReportPrintParameters(), env, panel);
     }
-    leaveBusyDisplay();
+    m_window.leaveBusyDisplay();
 }
 
-void ReportsWindowController::exportWorkbook()
+void ReportsWindowOutput::exportWorkbook()
 {
-    enterBusyDisplay();
+    m_window.enterBusyDisplay();
     ExportKind kind = ExportKindTable(QStringLiteral("kxdbt")).kind(kWorkbookKind);
-    const RecordList rows = entriesOldestFirst(m_arrayController.arrangedObjects());
-    const QString title = m_reportTitle;
+    const RecordList rows = entriesOldestFirst(m_window.arrayController()->arrangedObjects());
+    const QString title = m_window.reportTitle();
     SettingsStore* settings = m_s.settings;
     kind.writer = [rows, title, settings](const QString& path) {
         return settings ? writeWorkbookForItems(rows, title, path, *settings)
                         : writeWorkbook(rows, title, path, WorkbookOptions{});
     };
     runExportKind(m_s, kind, proposedFileName(title));
-    leaveBusyDisplay();
+    m_window.leaveBusyDisplay();
 }
 
 } // namespace selvano
