@@ -72,7 +72,7 @@ struct PrintoutBench {
             s.setString(QString::fromLatin1(key), QString::fromUtf8(text));
         s.setBool(QStringLiteral("prefsPrintCurrency"), true);
         s.setBool(QStringLiteral("showUnpaidOption"), true);
-        s.setBool(QString::fromLatin1(kPrintCustomReportsWithItemsKey), true);
+        s.setBool(QStringLiteral("prefsPrintCustomReportsWithItems"), true);
         ctl = makeSharedControllers(&owner);
         ctl.clientController->setContent(std::make_shared<RecordList>(bench::makeDatabase(1, 12, 300)));
         journal = std::make_unique<JournalController>(doubles->services, ctl);
