@@ -3,10 +3,12 @@
 #include "platform/settingkey.h"
 #include "platform/value.h"
 
-namespace selvano::testsupport {
+namespace testsupport {
 
-inline bool fitsSettingType(SettingType type, const Value& v)
+inline bool fitsSettingType(selvano::SettingType type, const selvano::Value& v)
 {
+    using selvano::SettingType;
+    using selvano::Value;
     switch (type) {
     case SettingType::Bool: return v.kind() == Value::Kind::Bool;
     case SettingType::Int: return v.kind() == Value::Kind::Int32 || v.kind() == Value::Kind::Int64;
@@ -21,4 +23,4 @@ inline bool fitsSettingType(SettingType type, const Value& v)
     return false;
 }
 
-} // namespace selvano::testsupport
+} // namespace testsupport
