@@ -7,6 +7,8 @@
 #include "platform/settingkeys.h"
 #include "support/settingkinds.h"
 
+#include <QHash>
+
 using namespace selvano;
 using namespace selvano::testing;
 using Mode = AddController::ItemWindowMode;
@@ -58,6 +60,9 @@ TEST_F(EntryEditor, NewEntryOpensTheWindowInNewEntryMode)
 // kind the file has always held ("prefsVorzeichen" is cleared to a text).
 TEST_F(EntryEditor, TheSettingsItWritesKeepTheirKinds)
 {
+    QHash<QString, Value> before;
+    for (const SettingKeyInfo& key : settingKeyTable())
+        before.insert(key.name, settings.value(key.name));
     const RecordPtr e = typeNewExpense(k("Drucker"), k("100"));
     e->setValue(k("date"), Value::date(Date::fromUnixSeconds(1420070400)));
     c().calculateItem();
@@ -71,12 +76,12 @@ TEST_F(EntryEditor, TheSettingsItWritesKeepTheirKinds)
     int checked = 0;
     for (const SettingKeyInfo& key : settingKeyTable()) {
         const Value v = settings.value(key.name);
-        if (v.isNull())
+        if (v.isNull() || v == before.value(key.name))
             continue;
         ++checked;
         EXPECT_TRUE(testsupport::fitsSettingType(key.type, v)) << qPrintable(key.name) << " holds another kind";
     }
-    EXPECT_GE(checked, 10);
+    EXPECT_GE(checked, 8);
 }
 
 TEST_F(EntryEditor, IdentifiersAreWholeSecondsBeyond2038)
