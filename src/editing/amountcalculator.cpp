@@ -8,6 +8,7 @@
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/mainloop.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QPointer>
@@ -89,12 +90,12 @@ void AmountCalculator::splitAction()
     }
     const SettingsStore& s = *m_s.settings;
     float amount = 0.0f;
-    if (s.integerValue(key("calculatorHelpIndex")) == 0) {
+    if (s.get(settingkeys::calculatorMode) == 0) {
         // A part of the amount the entry holds; an amount still being typed goes to the entry first.
         if (!m_entries.finishEditing())
             return;
-        const float percent = splitPercent(s.integerValue(key("selectedSplitIndex")),
-                                           s.floatValue(key("customSplitValue")));
+        const float percent = splitPercent(s.get(settingkeys::calculatorPart),
+                                           s.get(settingkeys::calculatorCustomPart).toFloat());
         amount = partOfAmount(e->value(ItemKeys::enteredAmount()).toFloat(), percent);
     } else {
         const ItemView entry(*e);
@@ -122,7 +123,7 @@ void AmountCalculator::splitAction()
             showError(kMessageInvalidAmount);
             return;
         }
-        amount = grossFromNet(*net, s.floatValue(QStringLiteral("prefs%1Rate").arg(tag)));
+        amount = grossFromNet(*net, s.get(settingkeys::vatRate(tag)).toFloat());
     }
     // A custom percentage or a large net may give anything: a result the amount
     // field would not take is not stored.

@@ -11,6 +11,7 @@
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/mainloop.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/valuetransformer.h"
 
@@ -92,7 +93,7 @@ bool EntryEditing::isBalancingEntry(const Record& entry) const
     if (ItemView(entry).accountNumber() == kBalancingAccountNumber)
         return true;
     // An empty label is no prefix: it would make every entry a balancing entry.
-    const QString label = m_s.settings->stringValue(key("locBalancingItem"));
+    const QString label = m_s.settings->get(settingkeys::locBalancingItem);
     return !label.isEmpty() && ItemView(entry).title().startsWith(label);
 }
 
@@ -107,7 +108,7 @@ void EntryEditing::scheduleCalculateItem()
 
 void EntryEditing::updateTrackingViewAlpha()
 {
-    m_itemWindow.trackingViewAlpha = m_s.settings->boolValue(key("alwaysShowProView")) ? 1.0 : 0.3;
+    m_itemWindow.trackingViewAlpha = m_s.settings->get(settingkeys::alwaysShowProView) ? 1.0 : 0.3;
 }
 
 // ---- start-up ------------------------------------------------------------------------
@@ -130,13 +131,13 @@ void EntryEditing::rememberSettingsOf(const Record& e)
 {
     SettingsStore& s = *m_s.settings;
     const Value date = e.value(ItemKeys::date());
-    s.setValue(key("rememberDate"), date.toDate() ? date : Value());
-    s.setValue(key("itemRememberGroup"), e.value(ItemKeys::group()));
-    s.setValue(key("itemRememberAccount"), e.value(ItemKeys::account()));
-    s.setValue(key("itemRememberAccountNumber"), e.value(ItemKeys::accountNumber()));
-    s.setBool(key("itemRememberTaxBool"), ItemView(e).hasVat());
-    s.setInteger(key("itemRememberTaxTag"), ItemView(e).taxTag());
-    s.setInteger(key("itemRememberKind"), ItemView(e).kind());
+    s.set(settingkeys::rememberedDate, date.toDate() ? date : Value());
+    s.set(settingkeys::rememberedGroup, e.value(ItemKeys::group()));
+    s.set(settingkeys::rememberedAccount, e.value(ItemKeys::account()));
+    s.set(settingkeys::rememberedAccountNumber, e.value(ItemKeys::accountNumber()));
+    s.set(settingkeys::rememberedTaxBool, ItemView(e).hasVat());
+    s.set(settingkeys::rememberedTaxTag, ItemView(e).taxTag());
+    s.set(settingkeys::rememberedKind, ItemView(e).kind());
 }
 
 void EntryEditing::computeEntry(Record& e, float amount)
@@ -150,7 +151,8 @@ void EntryEditing::computeEntry(Record& e, float amount)
     in.taxBool = ItemView(e).hasVat();
     in.taxTag = ItemView(e).taxTag();
     in.unpaid = ItemView(e).isUnpaid();
-    in.rates = {s.floatValue(key("prefs1Rate")), s.floatValue(key("prefs2Rate")), s.floatValue(key("prefs3Rate"))};
+    in.rates = {s.get(settingkeys::vatRate(1)).toFloat(), s.get(settingkeys::vatRate(2)).toFloat(),
+                s.get(settingkeys::vatRate(3)).toFloat()};
     if (const auto amounts = computeEntryAmounts(in))
         applyEntryAmounts(e, *amounts);
 }
@@ -161,7 +163,7 @@ void EntryEditing::calculateItem()
     syncSumFieldWithEntry();
     w.algebraicField.text.clear();
     if (!w.sumField.text.isEmpty())
-        m_s.settings->setBool(key("allowCashBook"), true);
+        m_s.settings->set(settingkeys::cashBookAllowed, true);
     const RecordPtr e = selectedEntry();
     w.readOnly = e && isBalancingEntry(*e);
     if (!e || w.readOnly) {
@@ -387,9 +389,9 @@ void EntryEditing::windowDidBecomeKey()
 {
     updateTrackingViewAlpha();
     const SettingsStore& s = *m_s.settings;
-    m_itemWindow.taxSegmentLabels = {percentStringFromNumber(s.value(key("prefs1Rate"))),
-                                     percentStringFromNumber(s.value(key("prefs2Rate"))),
-                                     percentStringFromNumber(s.value(key("prefs3Rate")))};
+    m_itemWindow.taxSegmentLabels = {percentStringFromNumber(s.get(settingkeys::vatRate(1))),
+                                     percentStringFromNumber(s.get(settingkeys::vatRate(2))),
+                                     percentStringFromNumber(s.get(settingkeys::vatRate(3)))};
     emit itemWindowChanged();
 }
 
@@ -404,30 +406,31 @@ void EntryEditing::applyNewEntrySettings(Record& e)
     e.setValue(ItemKeys::parentYear(), Value::string(year ? year->value(YearKeys::yearText()).displayText() : QString()));
     e.setValue(ItemKeys::uuid(), Value::string(QString::number(qint64(std::floor(Date::now().unixSeconds())))));
 
-    if (s.boolValue(key("prefsAlwaysRememberLastSettings"))) {
-        const std::pair<QString, const char*> remembered[] = {{ItemKeys::group(), "itemRememberGroup"},
-                                                              {ItemKeys::account(), "itemRememberAccount"},
-                                                              {ItemKeys::accountNumber(), "itemRememberAccountNumber"}};
+    if (s.get(settingkeys::alwaysRememberLastSettings)) {
+        const std::pair<QString, const ValueSetting*> remembered[] = {
+            {ItemKeys::group(), &settingkeys::rememberedGroup},
+            {ItemKeys::account(), &settingkeys::rememberedAccount},
+            {ItemKeys::accountNumber(), &settingkeys::rememberedAccountNumber}};
         for (const auto& [entryKey, settingsKey] : remembered)
-            if (s.contains(key(settingsKey)))
-                e.setValue(entryKey, s.value(key(settingsKey)));
-        if (s.boolValue(key("itemRememberTaxBool")))
+            if (s.contains(*settingsKey))
+                e.setValue(entryKey, s.get(*settingsKey));
+        if (s.get(settingkeys::rememberedTaxBool))
             ItemEdit(e).setHasVat(true);
-        if (const qint64 tag = s.integerValue(key("itemRememberTaxTag")); tag != 0)
+        if (const qint64 tag = s.get(settingkeys::rememberedTaxTag); tag != 0)
             ItemEdit(e).setTaxTag(qint32(tag));
-        if (const qint64 kind = s.integerValue(key("itemRememberKind")); kind != 0)
+        if (const qint64 kind = s.get(settingkeys::rememberedKind); kind != 0)
             ItemEdit(e).setKind(qint32(kind));
-        if (const auto date = s.dateValue(key("rememberDate")))
+        if (const auto date = s.get(settingkeys::rememberedDate).toDate())
             ItemEdit(e).setDate(Value::date(*date));
     } else {
-        if (s.boolValue(key("setSelvanosteuerAutomatically")))
+        if (s.get(settingkeys::carryVatAutomatically))
             ItemEdit(e).setHasVat(true);
-        if (s.boolValue(key("setTaxAutomatically")))
+        if (s.get(settingkeys::setTaxAutomatically))
             ItemEdit(e).setTaxTag(1);
     }
 
-    if (s.boolValue(key("prefsRememberDate"))) {
-        if (const auto date = s.dateValue(key("rememberDate"))) {
+    if (s.get(settingkeys::rememberDate)) {
+        if (const auto date = s.get(settingkeys::rememberedDate).toDate()) {
             if (m_s.log)
                 m_s.log->line(QStringLiteral("shouldSetRememberDate!"));
             ItemEdit(e).setDate(Value::date(*date));
@@ -465,7 +468,7 @@ void EntryEditing::showNewEntryButtons()
     ItemWindowState& w = m_itemWindow;
     w.newButton.hidden = false;
     w.newButton.enabled = true;
-    const bool offerCancel = m_s.settings->boolValue(key("firstStepsDone"));
+    const bool offerCancel = m_s.settings->get(settingkeys::firstStepsDone);
     w.cancelButton.hidden = !offerCancel;
     w.cancelButton.enabled = offerCancel;
 }
@@ -475,9 +478,9 @@ void EntryEditing::addItem()
     SettingsStore& s = *m_s.settings;
     ItemWindowState& w = m_itemWindow;
     w.accountNumberIndicatorShown = false;
-    s.setInteger(key("jaImage"), 5);
-    s.setBool(key("allowCashBook"), false);
-    s.setString(key("prefsVorzeichen"), QString());
+    s.set(settingkeys::firstStepsImage, 5);
+    s.set(settingkeys::cashBookAllowed, false);
+    s.set(settingkeys::negativeSign, QString());
 
     if (!w.visible()) {
         w.accountField.text.clear();
@@ -489,9 +492,9 @@ void EntryEditing::addItem()
             showError(loc(key("You need to create a tab first.")), loc(key("OK")));
             return;
         }
-        s.setInteger(key("prefsSelectedItemTabTag"), 0);
+        s.set(settingkeys::selectedItemPane, 0);
         w.sumField.enabled = false;
-        if (s.boolValue(key("prefsAlwaysShowDateDawer")) && !w.dateDrawerOpen)
+        if (s.get(settingkeys::alwaysShowDateDrawer) && !w.dateDrawerOpen)
             w.dateDrawerOpen = true;
         if (!makeNewEntry()) {
             emit itemWindowChanged();
@@ -499,7 +502,7 @@ void EntryEditing::addItem()
         }
         w.itemNextButton.hidden = w.itemPreviousButton.hidden = true;
         raiseItemWindow(ItemWindowMode::NewEntry);
-        if (s.boolValue(key("prefsAlwaysShowItemHelpDawer")))
+        if (s.get(settingkeys::alwaysShowItemHelpDrawer))
             setItemHelpDrawerOpen(true);
         return;
     }
@@ -510,7 +513,7 @@ void EntryEditing::addItem()
     calculateItem();
     if (!runEntryChecks())
         return;
-    s.setInteger(key("prefsSelectedItemTabTag"), 0);
+    s.set(settingkeys::selectedItemPane, 0);
     w.sumField.enabled = false;
     w.accountField.text.clear();
     if (!makeNewEntry()) {
@@ -566,14 +569,14 @@ void EntryEditing::editItem()
         if (answer != kAlertAlternate)
             return;
     }
-    s.setInteger(key("prefsSelectedItemTabTag"), 0);
+    s.set(settingkeys::selectedItemPane, 0);
     w.itemNextButton.hidden = false;
     w.itemPreviousButton.hidden = false;
     syncSumFieldWithEntry();
     raiseItemWindow(ItemWindowMode::EditEntry);
     if (warned)
-        s.setBool(key("allowCashBook"), ItemView(*e).cashBookMark().size() < 4);
-    else if (s.boolValue(key("prefsAlwaysShowItemHelpDawer")))
+        s.set(settingkeys::cashBookAllowed, ItemView(*e).cashBookMark().size() < 4);
+    else if (s.get(settingkeys::alwaysShowItemHelpDrawer))
         setItemHelpDrawerOpen(true);
     showKindOf(*e);
     w.accountField.text = ItemView(*e).accountNumber();
@@ -621,8 +624,8 @@ void EntryEditing::closeItemSheet()
     if (!runEntryChecks())
         return;
     orderOutItemWindow();
-    m_s.settings->setBool(key("firstItemSet"), true);
-    m_s.settings->setBool(key("firstStepsDone"), true);
+    m_s.settings->set(settingkeys::firstItemSet, true);
+    m_s.settings->set(settingkeys::firstStepsDone, true);
 }
 
 void EntryEditing::cancelItemSheet()
@@ -666,7 +669,7 @@ void EntryEditing::selectIncome()
 
 void EntryEditing::setTaxAutomatically()
 {
-    if (m_s.settings->boolValue(key("setTaxAutomatically")))
+    if (m_s.settings->get(settingkeys::setTaxAutomatically))
         setEntryValue(ItemKeys::taxTag(), Value::int32(1));
     scheduleCalculateItem();
 }

@@ -2,6 +2,7 @@
 #include "editing/mainwindowsheets.h"
 
 #include "platform/mainloop.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 #include <QPointer>
@@ -9,8 +10,6 @@
 namespace selvano {
 
 namespace {
-
-QString key(const char* k) { return QString::fromLatin1(k); }
 
 const QString kWelcomeSheet = QStringLiteral("welcomeWindow");
 
@@ -56,9 +55,9 @@ void MainWindowSheets::scheduleWelcome()
 void MainWindowSheets::showWelcome()
 {
     SettingsStore& s = *m_s.settings;
-    if (!s.boolValue(key("prefsAlwaysShowWelcomeSheet")) && !s.boolValue(key("isSelProAction")))
+    if (!s.get(settingkeys::alwaysShowWelcomeSheet) && !s.get(settingkeys::handOverPending))
         beginSheet(kWelcomeSheet);
-    s.setBool(key("allowWindow"), true);
+    s.set(settingkeys::windowAllowed, true);
 }
 
 void MainWindowSheets::closeWelcomeSheet()

@@ -5,6 +5,7 @@
 
 #include "platform/alerts.h"
 #include "platform/localization.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 
 namespace selvano {
@@ -51,11 +52,11 @@ void Periods::showError(const QString& message, const QString& button)
 void Periods::addYear()
 {
     SettingsStore& s = *m_s.settings;
-    s.setInteger(QStringLiteral("jaImage"), 3);
-    s.setBool(QStringLiteral("firstYearSet"), true);
+    s.set(settingkeys::firstStepsImage, 3);
+    s.set(settingkeys::firstYearSet, true);
 
     refreshYearFiles();
-    s.setInteger(QStringLiteral("prefsSelectedYearTabTag"), 0);
+    s.set(settingkeys::selectedYearPane, 0);
     m_yearWindow.visible = true;
     ++m_yearWindow.broughtToFront;
     emit yearWindowChanged();
@@ -69,7 +70,7 @@ void Periods::addYear()
     }
     m_years->rearrangeObjects();
 
-    if (s.boolValue(QStringLiteral("prefsAlwaysShowYearHelpDawer")))
+    if (s.get(settingkeys::alwaysShowYearHelpDrawer))
         showYearHelp();
 }
 
@@ -81,9 +82,9 @@ void Periods::editYear()
         return;
     }
     SettingsStore& s = *m_s.settings;
-    if (s.boolValue(QStringLiteral("prefsAlwaysShowYearHelpDawer")) && !m_yearWindow.drawerOpen)
+    if (s.get(settingkeys::alwaysShowYearHelpDrawer) && !m_yearWindow.drawerOpen)
         m_yearWindow.drawerOpen = true;
-    s.setInteger(QStringLiteral("prefsSelectedYearTabTag"), 0);
+    s.set(settingkeys::selectedYearPane, 0);
     m_yearWindow.visible = true;
     ++m_yearWindow.broughtToFront;
     emit yearWindowChanged();
@@ -159,8 +160,8 @@ void Periods::addList()
 {
     SettingsStore& s = *m_s.settings;
     // The guide moves on also when no tab can be made.
-    s.setBool(QStringLiteral("firstListSet"), true);
-    s.setInteger(QStringLiteral("jaImage"), 4);
+    s.set(settingkeys::firstTabSet, true);
+    s.set(settingkeys::firstStepsImage, 4);
 
     if (!m_years->hasSelection()) {
         showError(loc("You need to open a year first."), loc("OK"));
@@ -168,7 +169,7 @@ void Periods::addList()
     }
 
     refreshTabFiles();
-    s.setInteger(QStringLiteral("prefsSelectedTabTabTag"), 0);
+    s.set(settingkeys::selectedTabPane, 0);
     m_tabWindow.visible = true;
     ++m_tabWindow.broughtToFront;
     emit tabWindowChanged();
@@ -181,7 +182,7 @@ void Periods::addList()
     }
     m_tabs->rearrangeObjects();
 
-    if (s.boolValue(QStringLiteral("prefsAlwaysShowTabHelpDawer")))
+    if (s.get(settingkeys::alwaysShowTabHelpDrawer))
         showTabHelp();
 }
 
@@ -193,9 +194,9 @@ void Periods::editList()
         return;
     }
     SettingsStore& s = *m_s.settings;
-    if (s.boolValue(QStringLiteral("prefsAlwaysShowTabHelpDawer")) && !m_tabWindow.drawerOpen)
+    if (s.get(settingkeys::alwaysShowTabHelpDrawer) && !m_tabWindow.drawerOpen)
         m_tabWindow.drawerOpen = true;
-    s.setInteger(QStringLiteral("prefsSelectedTabTabTag"), 0);
+    s.set(settingkeys::selectedTabPane, 0);
     m_tabWindow.visible = true;
     ++m_tabWindow.broughtToFront;
     emit tabWindowChanged();

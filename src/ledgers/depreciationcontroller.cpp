@@ -409,9 +409,9 @@ void AllowanceController::calculateCompensationItem()
     s.set(settingkeys::rememberedGroup, e->value(ItemKeys::group()));
     s.set(settingkeys::rememberedAccount, e->value(ItemKeys::account()));
     s.set(settingkeys::rememberedAccountNumber, e->value(ItemKeys::accountNumber()));
-    s.set(settingkeys::rememberedTaxBool, Value::boolean(view.hasVat()));
-    s.set(settingkeys::rememberedTaxTag, Value::int64(view.taxTag()));
-    s.set(settingkeys::rememberedKind, Value::int64(view.kind()));
+    s.set(settingkeys::rememberedTaxBool, view.hasVat());
+    s.set(settingkeys::rememberedTaxTag, view.taxTag());
+    s.set(settingkeys::rememberedKind, view.kind());
     if (view.kind() != entrykind::Expense)
         return;
     VatInput in;

@@ -127,15 +127,17 @@ inline const BoolSetting alwaysRememberLastSettings{u"prefsAlwaysRememberLastSet
 inline const BoolSetting rememberDate{u"prefsRememberDate"};
 inline const BoolSetting carryVatAutomatically{u"setSelvanosteuerAutomatically"};
 inline const BoolSetting setTaxAutomatically{u"setTaxAutomatically"};
-inline const BoolSetting negativeSign{u"prefsVorzeichen"};
-// The last entry's values, as remembered for the next one.
+// Cleared to an empty text whenever a new entry is begun.
+inline const StringSetting negativeSign{u"prefsVorzeichen"};
+// The last entry's values, as remembered for the next one: the date, group
+// and accounts as the entry holds them (the date absent when it has none).
 inline const ValueSetting rememberedDate{u"rememberDate"};
-inline const ValueSetting rememberedKind{u"itemRememberKind"};
+inline const IntSetting rememberedKind{u"itemRememberKind"};
 inline const ValueSetting rememberedGroup{u"itemRememberGroup"};
 inline const ValueSetting rememberedAccount{u"itemRememberAccount"};
 inline const ValueSetting rememberedAccountNumber{u"itemRememberAccountNumber"};
-inline const ValueSetting rememberedTaxBool{u"itemRememberTaxBool"};
-inline const ValueSetting rememberedTaxTag{u"itemRememberTaxTag"};
+inline const BoolSetting rememberedTaxBool{u"itemRememberTaxBool"};
+inline const IntSetting rememberedTaxTag{u"itemRememberTaxTag"};
 
 // ---- The amount calculator ----------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/paths.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
 #include "reports/annualreports.h"
@@ -41,7 +42,6 @@ const char* const kDatevMessage = "IF YOU MAKE USE OF DATEV YOU NEED TO KNOW WHA
 const char* const kDatevGoOn = "OK, I know what I'm doing";
 const char* const kDatevDontShow = "OK, please don't show again";
 
-constexpr const char* kFirstStepsDoneKey = "firstStepsDone";
 constexpr int kDatevExportKind = 99;
 constexpr double kStepDelay = 1.0; // between the steps of the output chain
 
@@ -100,23 +100,23 @@ void AnnualReportOutput::showRenderFailure()
     endGenerating();
 }
 
-bool AnnualReportOutput::setting(const char* key) const
+bool AnnualReportOutput::setting(const BoolSetting& key) const
 {
-    return m_s.settings && m_s.settings->boolValue(QString::fromLatin1(key));
+    return m_s.settings && m_s.settings->get(key);
 }
 
-void AnnualReportOutput::setFlag(const char* key, bool value)
+void AnnualReportOutput::setFlag(const BoolSetting& key, bool value)
 {
     if (m_s.settings)
-        m_s.settings->setBool(QString::fromLatin1(key), value);
+        m_s.settings->set(key, value);
 }
 
 void AnnualReportOutput::setModeFlags(bool show, bool print, bool exportYear, bool notTaxAdviser)
 {
-    setFlag(kShowPreviewFlagKey, show);
-    setFlag(kPrintFlagKey, print);
-    setFlag(kExportFlagKey, exportYear);
-    setFlag(kNotTaxAdviserFlagKey, notTaxAdviser);
+    setFlag(settingkeys::journalShowPreview, show);
+    setFlag(settingkeys::journalPrint, print);
+    setFlag(settingkeys::journalExport, exportYear);
+    setFlag(settingkeys::journalNotForTaxAdviser, notTaxAdviser);
 }
 
 void AnnualReportOutput::setTaxAdviserBusy(bool busy)
@@ -171,8 +171,8 @@ AnnualReportInput AnnualReportOutput::reportInput() const
 
 void AnnualReportOutput::openJournalWindow()
 {
-    setFlag(kJournalButtonsHiddenKey, true);
-    if (!setting(kFirstStepsDoneKey)) {
+    setFlag(settingkeys::journalButtonsHidden, true);
+    if (!setting(settingkeys::firstStepsDone)) {
         showError(kNoFirstEntry);
         return;
     }
@@ -180,7 +180,7 @@ void AnnualReportOutput::openJournalWindow()
         showError(kNoTab);
         return;
     }
-    if (!setting(kPatienceKey))
+    if (!setting(settingkeys::patience))
         showAlert(loc(kPatienceTitle), loc(kPatienceMessage), {loc("OK")});
 
     m_window.outputButtonsEnabled = false;
@@ -189,8 +189,8 @@ void AnnualReportOutput::openJournalWindow()
     m_window.indicatorHidden = true;
     m_window.reportButtonOn.fill(false);
     if (m_s.settings) {
-        m_s.settings->setInteger(QString::fromLatin1(kSelectedJournalTagKey), 0);
-        m_s.settings->setInteger(QString::fromLatin1(kSelectedJournalTabTagKey), 0);
+        m_s.settings->set(settingkeys::selectedJournalTag, 0);
+        m_s.settings->set(settingkeys::selectedJournalPane, 0);
     }
     changed();
     emit windowRaised();
@@ -198,12 +198,12 @@ void AnnualReportOutput::openJournalWindow()
 
 void AnnualReportOutput::journalButtonTagAction(int tag)
 {
-    setFlag(kJournalButtonsHiddenKey, false);
+    setFlag(settingkeys::journalButtonsHidden, false);
     if (tag >= 1 && tag <= 4) {
         for (int t = 1; t <= 4; ++t)
             m_window.reportButtonOn[size_t(t - 1)] = t == tag;
         if (m_s.settings)
-            m_s.settings->setInteger(QString::fromLatin1(kSelectedJournalTagKey), tag);
+            m_s.settings->set(settingkeys::selectedJournalTag, tag);
     }
     m_window.outputButtonsEnabled = true;
     changed();
@@ -212,13 +212,13 @@ void AnnualReportOutput::journalButtonTagAction(int tag)
 void AnnualReportOutput::journalTagKindAction()
 {
     SettingsStore* settings = m_s.settings;
-    if (!settings || settings->integerValue(QString::fromLatin1(kSelectedExportJournalKey)) != kDatevExportKind
-        || settings->boolValue(QString::fromLatin1(kDontShowDatevJournalHintKey)))
+    if (!settings || settings->get(settingkeys::selectedYearExport) != kDatevExportKind
+        || settings->get(settingkeys::dontShowDatevJournalHint))
         return;
     const int answer = showAlert(loc(kDatevTitle), loc(kDatevMessage), {loc(kDatevGoOn), loc(kDatevDontShow)},
                                  0); // Escape keeps the hint
     if (answer == kAlertAlternate)
-        settings->setBool(QString::fromLatin1(kDontShowDatevJournalHintKey), true);
+        settings->set(settingkeys::dontShowDatevJournalHint, true);
 }
 
 // ---- Output actions -------------------------------------------------------------------
@@ -242,7 +242,7 @@ void AnnualReportOutput::previewJournal()
         m_clearPreview();
     enterBusyDisplay();
     setModeFlags(true, false, false, true);
-    const int tag = m_s.settings ? int(m_s.settings->integerValue(QString::fromLatin1(kSelectedJournalTagKey))) : 0;
+    const int tag = m_s.settings ? int(m_s.settings->get(settingkeys::selectedJournalTag)) : 0;
     const AnnualReport* report = annualReport(tag);
     if (!report) {
         endGenerating();
@@ -265,7 +265,7 @@ void AnnualReportOutput::printJournal()
     m_window.indicatorRunning = true;
     enterBusyDisplay();
     setModeFlags(false, true, false, true);
-    const int tag = m_s.settings ? int(m_s.settings->integerValue(QString::fromLatin1(kSelectedJournalTagKey))) : 0;
+    const int tag = m_s.settings ? int(m_s.settings->get(settingkeys::selectedJournalTag)) : 0;
     if (!annualReport(tag)) {
         endGenerating();
         return;
@@ -286,7 +286,7 @@ void AnnualReportOutput::exportJournal()
     const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
     QString title = year ? YearView(*year).yearText() : QString();
     setModeFlags(false, false, true, true);
-    const int tag = m_s.settings ? int(m_s.settings->integerValue(QString::fromLatin1(kSelectedJournalTagKey))) : 0;
+    const int tag = m_s.settings ? int(m_s.settings->get(settingkeys::selectedJournalTag)) : 0;
     const AnnualReport* report = annualReport(tag);
     if (report) {
         deleteFiles();
@@ -294,7 +294,7 @@ void AnnualReportOutput::exportJournal()
         title += QString::fromLatin1(report->exportSuffix);
     }
     if (m_s.settings)
-        m_s.settings->setString(QString::fromLatin1(kJournalExportTitleKey), title);
+        m_s.settings->set(settingkeys::journalExportTitle, title);
     if (!report)
         endGenerating();
 }
@@ -324,7 +324,7 @@ void AnnualReportOutput::generateReport(int tag)
 void AnnualReportOutput::finishReport(const ReportPage& page)
 {
     if (m_s.settings)
-        m_s.settings->setString(QString::fromLatin1(kPrintFooterKey), page.footer);
+        m_s.settings->set(settingkeys::printFooter, page.footer);
     const QString path = supportFilePath(kJournalPageHtmlFile);
     const Status written = path.isEmpty() ? Status::failure(QStringLiteral("no support folder"))
                                           : writeFileAtomically(path, page.html.toUtf8());
@@ -334,9 +334,9 @@ void AnnualReportOutput::finishReport(const ReportPage& page)
         showRenderFailure();
         return;
     }
-    if (setting(kNotTaxAdviserFlagKey))
+    if (setting(settingkeys::journalNotForTaxAdviser))
         generateRTF();
-    if (setting(kPrintFlagKey))
+    if (setting(settingkeys::journalPrint))
         print();
 }
 
@@ -388,25 +388,25 @@ void AnnualReportOutput::generateRTFDelayAction()
 
 void AnnualReportOutput::loadAndExportDelayAction()
 {
-    if (setting(kShowPreviewFlagKey))
+    if (setting(settingkeys::journalShowPreview))
         loadPDF();
-    if (setting(kExportFlagKey))
+    if (setting(settingkeys::journalExport))
         exportYear();
 }
 
 void AnnualReportOutput::loadPDF()
 {
     const QString path = supportFilePath(kJournalPagePdfFile);
-    if (!setting(kLoadInPreviewKey)) {
+    if (!setting(settingkeys::loadInPreview)) {
         if (m_preview)
             m_preview->showPdf(path);
     } else if (m_s.workspace) {
         m_s.workspace->openFile(path);
     }
     endGenerating();
-    setFlag(kShowPreviewFlagKey, false);
-    setFlag(kPrintFlagKey, false);
-    setFlag(kExportFlagKey, false);
+    setFlag(settingkeys::journalShowPreview, false);
+    setFlag(settingkeys::journalPrint, false);
+    setFlag(settingkeys::journalExport, false);
 }
 
 void AnnualReportOutput::print()
@@ -442,13 +442,13 @@ void AnnualReportOutput::endGenerating()
 void AnnualReportOutput::exportYear()
 {
     endGenerating();
-    const int kind = m_s.settings ? int(m_s.settings->integerValue(QString::fromLatin1(kSelectedExportJournalKey))) : 2;
-    const QString title = m_s.settings ? m_s.settings->stringValue(QString::fromLatin1(kJournalExportTitleKey)) : QString();
+    const int kind = m_s.settings ? int(m_s.settings->get(settingkeys::selectedYearExport)) : 2;
+    const QString title = m_s.settings ? m_s.settings->get(settingkeys::journalExportTitle) : QString();
     if (!YearExport(m_s, m_ctl, m_exportWriters).run(kind, title))
         return;
-    setFlag(kShowPreviewFlagKey, false);
-    setFlag(kPrintFlagKey, false);
-    setFlag(kExportFlagKey, true);
+    setFlag(settingkeys::journalShowPreview, false);
+    setFlag(settingkeys::journalPrint, false);
+    setFlag(settingkeys::journalExport, true);
 }
 
 } // namespace selvano

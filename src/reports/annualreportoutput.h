@@ -14,6 +14,7 @@
 // Every delay goes through the scheduler, so tests drive the chain on a manual clock.
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
+#include "platform/settingkey.h"
 #include "reports/reportframe.h"
 
 #include <QObject>
@@ -27,19 +28,6 @@ class ExportWriters;
 class PdfPresenter;
 class PrintPanel;
 struct PrintEnvironment;
-
-// Settings of the annual-report window and its output chain.
-inline constexpr const char* kSelectedJournalTagKey = "selectedJournalTag";
-inline constexpr const char* kJournalButtonsHiddenKey = "journalButtonsHidden";
-inline constexpr const char* kSelectedJournalTabTagKey = "prefsSelectedJournalTabTag";
-inline constexpr const char* kShowPreviewFlagKey = "showPrevieJournalRTFAction";
-inline constexpr const char* kPrintFlagKey = "isPrintActionJournalRTFAction";
-inline constexpr const char* kExportFlagKey = "doExportJornalAction";
-inline constexpr const char* kNotTaxAdviserFlagKey = "isNotSteuerberaterAction";
-inline constexpr const char* kJournalExportTitleKey = "journalExportTitleString";
-inline constexpr const char* kPatienceKey = "geduld";
-inline constexpr const char* kSelectedExportJournalKey = "prefsSelectedExportJournal";
-inline constexpr const char* kDontShowDatevJournalHintKey = "prefsDontShowTheDATEVJournalHINT";
 
 // What the annual-report window shows.
 struct JournalWindowState {
@@ -142,8 +130,8 @@ private:
     int showAlert(const QString& title, const QString& message, const QStringList& buttons, int cancelButton = 0);
     void showError(const char* message);
     void showRenderFailure();
-    bool setting(const char* key) const;
-    void setFlag(const char* key, bool value);
+    bool setting(const BoolSetting& key) const;
+    void setFlag(const BoolSetting& key, bool value);
     void enterBusyDisplay();
     // Report frame steps 4 to 6: the page written, then render and print as the flags say.
     void finishReport(const ReportPage& page);

@@ -167,7 +167,7 @@ JournalWindow::JournalWindow(JournalController* controller, const Localizer* loc
         connect(m_settings, &SettingsStore::changed, always, [this, always](const QString& key) {
             if (key == settingkeys::alwaysShowJournalHelpDrawer.name()) {
                 const QSignalBlocker block(always);
-                always->setChecked(m_settings->boolValue(key));
+                always->setChecked(m_settings->get(settingkeys::alwaysShowJournalHelpDrawer));
             }
         });
     } else {

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/paths.h"
+#include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/textcodec.h"
 #include "platform/workspace.h"
@@ -65,7 +66,6 @@ const char* const kSendAsMail = "Send As Mail Attachment…";
 const char* const kMailFailedMessage = "The folder could not be handed to the mail program: %1";
 const char* const kNoFolderMessage = "The folder “%1” could not be created on your Desktop.";
 
-constexpr const char* kFirstStepsDoneKey = "firstStepsDone";
 constexpr double kRenderDelay = 1.0;
 constexpr double kCopyDelay = 2.0;
 constexpr double kNextStepDelay = 3.0;
@@ -197,7 +197,7 @@ void TaxAdviserFolder::steuerberaterAction()
         return;
     }
     m_output.setModeFlags(false, false, false, false);
-    const bool firstStepsDone = m_s.settings && m_s.settings->boolValue(QString::fromLatin1(kFirstStepsDoneKey));
+    const bool firstStepsDone = m_s.settings && m_s.settings->get(settingkeys::firstStepsDone);
     if (!firstStepsDone || !m_ctl.listController || m_ctl.listController->arrangedCount() == 0) {
         showAlert(loc(kErrorTitle), loc(kNoFirstEntry), {loc("OK")});
         return;

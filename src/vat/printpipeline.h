@@ -33,10 +33,6 @@ namespace selvano {
 using SettingReader = std::function<Value(const QString&)>;
 using SettingWriter = std::function<void(const QString&, const Value&)>;
 
-// The names of settingkeys::printFooter and settingkeys::loadInPreview, for the
-// journal's code that still spells them.
-inline constexpr const char* kPrintFooterKey = "printFooter";
-inline constexpr const char* kLoadInPreviewKey = "loadInPreview.app";
 // Render files of the tab pages, in the support folder.
 inline constexpr const char* kTabPageHtmlFile = "PDFPreviewTab.html";
 inline constexpr const char* kTabPagePdfFile = "PDFPreviewTab.pdf";

@@ -4,6 +4,10 @@
 #include "editing/vatarithmetic.h"
 
 #include "entryfixture.h"
+#include "platform/settingkeys.h"
+#include "support/settingkinds.h"
+
+#include <QHash>
 
 using namespace selvano;
 using namespace selvano::testing;
@@ -49,6 +53,35 @@ TEST_F(EntryEditor, NewEntryOpensTheWindowInNewEntryMode)
     EXPECT_EQ(e->text(k("parentYear")), k("2015"));
     EXPECT_EQ(e->text(k("UUID")), k("1434362400"));
     EXPECT_EQ(e->value(k("image")), Value::image(k("miniItemGrey")));
+}
+
+// What the editor keeps in the settings through a new entry, its arithmetic
+// and its save is stored in the kind the key table gives each key, and in the
+// kind the file has always held ("prefsVorzeichen" is cleared to a text).
+TEST_F(EntryEditor, TheSettingsItWritesKeepTheirKinds)
+{
+    QHash<QString, Value> before;
+    for (const SettingKeyInfo& key : settingKeyTable())
+        before.insert(key.name, settings.value(key.name));
+    const RecordPtr e = typeNewExpense(k("Drucker"), k("100"));
+    e->setValue(k("date"), Value::date(Date::fromUnixSeconds(1420070400)));
+    c().calculateItem();
+    c().closeItemSheet();
+
+    EXPECT_EQ(settings.value(k("prefsVorzeichen")), Value::string(QString()));
+    EXPECT_EQ(settings.value(k("itemRememberTaxBool")).kind(), Value::Kind::Bool);
+    EXPECT_TRUE(settings.value(k("itemRememberTaxTag")).isNumber());
+    EXPECT_TRUE(settings.value(k("itemRememberKind")).isNumber());
+    EXPECT_EQ(settings.value(k("rememberDate")).kind(), Value::Kind::Date);
+    int checked = 0;
+    for (const SettingKeyInfo& key : settingKeyTable()) {
+        const Value v = settings.value(key.name);
+        if (v.isNull() || v == before.value(key.name))
+            continue;
+        ++checked;
+        EXPECT_TRUE(testsupport::fitsSettingType(key.type, v)) << qPrintable(key.name) << " holds another kind";
+    }
+    EXPECT_GE(checked, 8);
 }
 
 TEST_F(EntryEditor, IdentifiersAreWholeSecondsBeyond2038)

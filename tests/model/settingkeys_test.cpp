@@ -7,29 +7,9 @@
 
 #include "support/modelfixture.h"
 #include "support/servicesfixture.h"
+#include "support/settingkinds.h"
 
 using namespace selvano;
-
-namespace {
-
-// Whether a stored value is of the kind the table gives its key.
-bool fits(SettingType type, const Value& v)
-{
-    switch (type) {
-    case SettingType::Bool: return v.kind() == Value::Kind::Bool;
-    case SettingType::Int: return v.kind() == Value::Kind::Int32 || v.kind() == Value::Kind::Int64;
-    case SettingType::Double:
-    case SettingType::Float: return v.isNumber();
-    case SettingType::String: return v.isString();
-    case SettingType::Date: return v.kind() == Value::Kind::Date;
-    case SettingType::Array: return v.isArray();
-    case SettingType::Dict: return v.isDict();
-    case SettingType::Value: return true;
-    }
-    return false;
-}
-
-} // namespace
 
 // The program's defaults are the values it writes on the very first start (the
 // interface's first-start settings, the one-time upgrade, the delegate's first
@@ -59,7 +39,7 @@ TEST(SettingKeys, TheFirstStartWritesEveryKeyAsItsType)
         if (v.isNull())
             continue;
         ++checked;
-        EXPECT_TRUE(fits(k.type, v)) << qPrintable(k.name) << " holds a value of another type";
+        EXPECT_TRUE(testsupport::fitsSettingType(k.type, v)) << qPrintable(k.name) << " holds a value of another type";
     }
     EXPECT_GT(checked, 80);
 

@@ -54,7 +54,7 @@ TEST_F(JournalControllerTest, OpeningIsRefusedWithoutAFirstEntryOrATab)
         EXPECT_EQ(alerts.last().buttons, QStringList{QStringLiteral("OK")});
         EXPECT_FALSE(controller->output().windowState().visible);
         EXPECT_EQ(controller->output().windowState().broughtToFront, 0);
-        EXPECT_TRUE(flag(kJournalButtonsHiddenKey));
+        EXPECT_TRUE(flag(settingkeys::journalButtonsHidden));
     }
     EXPECT_TRUE(localizer.keys().contains(QStringLiteral("You need to create a tab first.")));
 }
@@ -77,30 +77,30 @@ TEST_F(JournalControllerTest, PatienceHintComesBeforeEveryOpeningUnlessSwitchedO
 
 TEST_F(JournalControllerTest, OpeningResetsTheChoiceAndChoosingEnablesTheOutput)
 {
-    settings.setInteger(QString::fromLatin1(kSelectedJournalTagKey), 3);
-    settings.setInteger(QString::fromLatin1(kSelectedJournalTabTagKey), 2);
+    settings.set(settingkeys::selectedJournalTag, 3);
+    settings.set(settingkeys::selectedJournalPane, 2);
     controller->output().openJournalWindow();
     const JournalWindowState& st = controller->output().windowState();
     EXPECT_TRUE(st.visible);
     EXPECT_EQ(st.reportButtonOn, (std::array<bool, 4>{false, false, false, false}));
     EXPECT_FALSE(st.outputButtonsEnabled);
     EXPECT_TRUE(st.indicatorHidden);
-    EXPECT_EQ(integer(kSelectedJournalTagKey), 0);
-    EXPECT_EQ(integer(kSelectedJournalTabTagKey), 0);
-    EXPECT_TRUE(flag(kJournalButtonsHiddenKey));
+    EXPECT_EQ(integer(settingkeys::selectedJournalTag), 0);
+    EXPECT_EQ(integer(settingkeys::selectedJournalPane), 0);
+    EXPECT_TRUE(flag(settingkeys::journalButtonsHidden));
 
     for (int tag = 1; tag <= 4; ++tag) {
         controller->output().openJournalWindow();
         controller->output().journalButtonTagAction(tag);
         EXPECT_TRUE(st.outputButtonsEnabled) << tag;
-        EXPECT_FALSE(flag(kJournalButtonsHiddenKey)) << tag;
-        EXPECT_EQ(integer(kSelectedJournalTagKey), tag);
+        EXPECT_FALSE(flag(settingkeys::journalButtonsHidden)) << tag;
+        EXPECT_EQ(integer(settingkeys::selectedJournalTag), tag);
         for (int t = 1; t <= 4; ++t)
             EXPECT_EQ(st.reportButtonOn[size_t(t - 1)], t == tag) << tag << " " << t;
     }
     // Another tag enables the output but changes neither the choice nor the buttons.
     controller->output().journalButtonTagAction(7);
-    EXPECT_EQ(integer(kSelectedJournalTagKey), 4);
+    EXPECT_EQ(integer(settingkeys::selectedJournalTag), 4);
     EXPECT_TRUE(st.reportButtonOn[3]);
 }
 
@@ -113,10 +113,10 @@ TEST_F(JournalControllerTest, PreviewRendersAfterOneSecondAndShowsAfterTwo)
     controller->output().previewJournal();
 
     // t = 0: flags, busy display, old files gone, the page written.
-    EXPECT_TRUE(flag(kShowPreviewFlagKey));
-    EXPECT_FALSE(flag(kPrintFlagKey));
-    EXPECT_FALSE(flag(kExportFlagKey));
-    EXPECT_TRUE(flag(kNotTaxAdviserFlagKey));
+    EXPECT_TRUE(flag(settingkeys::journalShowPreview));
+    EXPECT_FALSE(flag(settingkeys::journalPrint));
+    EXPECT_FALSE(flag(settingkeys::journalExport));
+    EXPECT_TRUE(flag(settingkeys::journalNotForTaxAdviser));
     EXPECT_TRUE(controller->output().windowState().busy());
     EXPECT_EQ(preview.cleared, 1);
     EXPECT_FALSE(QFile::exists(pdfPath()));
@@ -136,10 +136,10 @@ TEST_F(JournalControllerTest, PreviewRendersAfterOneSecondAndShowsAfterTwo)
     EXPECT_EQ(preview.shown, QStringList{pdfPath()});
     EXPECT_FALSE(controller->output().windowState().busy());
     EXPECT_FALSE(controller->output().windowState().contentHidden);
-    EXPECT_FALSE(flag(kShowPreviewFlagKey));
-    EXPECT_FALSE(flag(kPrintFlagKey));
-    EXPECT_FALSE(flag(kExportFlagKey));
-    EXPECT_TRUE(flag(kNotTaxAdviserFlagKey));
+    EXPECT_FALSE(flag(settingkeys::journalShowPreview));
+    EXPECT_FALSE(flag(settingkeys::journalPrint));
+    EXPECT_FALSE(flag(settingkeys::journalExport));
+    EXPECT_TRUE(flag(settingkeys::journalNotForTaxAdviser));
     EXPECT_TRUE(workspace.calls().empty());
     EXPECT_EQ(alerts.count(), 0);
 }
@@ -180,20 +180,20 @@ TEST_F(JournalControllerTest, PrintShowsThePanelAtOnceAndRendersOneSecondLater)
     EXPECT_TRUE(preview.shown.isEmpty());
     EXPECT_TRUE(workspace.calls().empty());
     EXPECT_EQ(printPanel.runs, 1);
-    EXPECT_TRUE(flag(kPrintFlagKey)); // until the next action
-    EXPECT_FALSE(flag(kShowPreviewFlagKey));
-    EXPECT_FALSE(flag(kExportFlagKey));
+    EXPECT_TRUE(flag(settingkeys::journalPrint)); // until the next action
+    EXPECT_FALSE(flag(settingkeys::journalShowPreview));
+    EXPECT_FALSE(flag(settingkeys::journalExport));
 }
 
 TEST_F(JournalControllerTest, ExportStoresTheSuggestedNameAndEndsInTheYearExport)
 {
     openAndChoose(1);
     controller->output().exportJournal();
-    EXPECT_EQ(settings.stringValue(QString::fromLatin1(kJournalExportTitleKey)), QStringLiteral("2015 | Turnover"));
-    EXPECT_FALSE(flag(kShowPreviewFlagKey));
-    EXPECT_FALSE(flag(kPrintFlagKey));
-    EXPECT_TRUE(flag(kExportFlagKey));
-    EXPECT_TRUE(flag(kNotTaxAdviserFlagKey));
+    EXPECT_EQ(settings.get(settingkeys::journalExportTitle), QStringLiteral("2015 | Turnover"));
+    EXPECT_FALSE(flag(settingkeys::journalShowPreview));
+    EXPECT_FALSE(flag(settingkeys::journalPrint));
+    EXPECT_TRUE(flag(settingkeys::journalExport));
+    EXPECT_TRUE(flag(settingkeys::journalNotForTaxAdviser));
     EXPECT_TRUE(controller->output().windowState().busy());
     scheduler.advance(1.0);
     EXPECT_TRUE(QFile::exists(pdfPath()));
@@ -205,7 +205,7 @@ TEST_F(JournalControllerTest, ExportStoresTheSuggestedNameAndEndsInTheYearExport
     // Without a chosen report the name is the bare year, and the window does not stay busy.
     controller->output().openJournalWindow();
     controller->output().exportJournal();
-    EXPECT_EQ(settings.stringValue(QString::fromLatin1(kJournalExportTitleKey)), QStringLiteral("2015"));
+    EXPECT_EQ(settings.get(settingkeys::journalExportTitle), QStringLiteral("2015"));
     EXPECT_FALSE(controller->output().windowState().busy());
 }
 
@@ -213,7 +213,7 @@ TEST_F(JournalControllerTest, TheShowStepRunsBeforeTheYearExportWhenBothAreAsked
 {
     openAndChoose(1);
     controller->output().previewJournal();
-    settings.setBool(QString::fromLatin1(kExportFlagKey), true);
+    settings.set(settingkeys::journalExport, true);
     scheduler.advance(2.0);
     EXPECT_EQ(preview.shown.size(), 1);
     EXPECT_FALSE(controller->output().windowState().busy());
@@ -283,21 +283,21 @@ TEST_F(JournalControllerTest, EndGeneratingEmptiesTheWholeScratchListAndItsFilte
 
 TEST_F(JournalControllerTest, DatevHintOnlyForTheDatevKindUntilSwitchedOff)
 {
-    settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 2);
+    settings.set(settingkeys::selectedYearExport, 2);
     controller->output().journalTagKindAction();
     EXPECT_EQ(alerts.count(), 0);
 
-    settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 99);
+    settings.set(settingkeys::selectedYearExport, 99);
     controller->output().journalTagKindAction();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, QStringLiteral("IMPORTANT!"));
     EXPECT_EQ(alerts.last().buttons,
               (QStringList{QStringLiteral("OK, I know what I'm doing"), QStringLiteral("OK, please don't show again")}));
-    EXPECT_FALSE(flag(kDontShowDatevJournalHintKey));
+    EXPECT_FALSE(flag(settingkeys::dontShowDatevJournalHint));
 
     alerts.queueAnswer(kAlertAlternate);
     controller->output().journalTagKindAction();
-    EXPECT_TRUE(flag(kDontShowDatevJournalHintKey));
+    EXPECT_TRUE(flag(settingkeys::dontShowDatevJournalHint));
     controller->output().journalTagKindAction();
     EXPECT_EQ(alerts.count(), 2);
 }

@@ -76,7 +76,7 @@ TEST_F(JournalWindowTest, ShowsTheControllersStateAndSendsItsCommands)
     EXPECT_TRUE(turnover->isChecked());
     EXPECT_TRUE(previewButton->isEnabled());
     EXPECT_TRUE(previewButton->isVisibleTo(&window));
-    EXPECT_EQ(integer(kSelectedJournalTagKey), 1);
+    EXPECT_EQ(integer(settingkeys::selectedJournalTag), 1);
 
 
     // The busy display while the report is made, the content again once it is shown.
@@ -97,12 +97,12 @@ TEST_F(JournalWindowTest, ShowsTheControllersStateAndSendsItsCommands)
     ASSERT_GE(datev, 0);
     kind->setCurrentIndex(datev);
     emit kind->activated(datev);
-    EXPECT_EQ(integer(kSelectedExportJournalKey), 99);
+    EXPECT_EQ(integer(settingkeys::selectedYearExport), 99);
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, QStringLiteral("IMPORTANT!"));
 
     // An unknown code shows as the CSV it writes.
-    settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 7);
+    settings.set(settingkeys::selectedYearExport, 7);
     EXPECT_EQ(kind->currentData().toInt(), 2);
 }
 

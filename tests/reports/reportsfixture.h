@@ -3,6 +3,7 @@
 // for the tests of the annual reports.
 #include "model/sharedcontrollers.h"
 #include "platform/plist.h"
+#include "platform/settingkeys.h"
 #include "platform/testing/recordinglocalizer.h"
 #include "platform/testing/recordingworkspace.h"
 #include "reports/journalcontroller.h"
@@ -198,7 +199,9 @@ protected:
     QString htmlPath() const { return controller->output().supportFilePath(kJournalPageHtmlFile); }
     QString pdfPath() const { return controller->output().supportFilePath(kJournalPagePdfFile); }
     bool flag(const char* key) const { return settings.boolValue(QString::fromLatin1(key)); }
+    bool flag(const BoolSetting& key) const { return settings.get(key); }
     qint64 integer(const char* key) const { return settings.integerValue(QString::fromLatin1(key)); }
+    qint64 integer(const IntSetting& key) const { return settings.get(key); }
 
     // Opens the window and chooses the report of the tag.
     void openAndChoose(int tag)

@@ -83,8 +83,9 @@ protected:
 
 TEST_F(TaxAdviserTest, TheChainFillsTheFolderOnItsSchedule)
 {
-    for (const char* key : {kShowPreviewFlagKey, kPrintFlagKey, kExportFlagKey, kNotTaxAdviserFlagKey})
-        settings.setBool(QString::fromLatin1(key), true);
+    for (const BoolSetting* key : {&settingkeys::journalShowPreview, &settingkeys::journalPrint, &settingkeys::journalExport,
+                                   &settingkeys::journalNotForTaxAdviser})
+        settings.set(*key, true);
 
     controller->taxAdviser().steuerberaterAction();
     // t = 0: the patience alert, the busy state, the CSV in Mac Roman ("ü" is byte 9F).
@@ -120,8 +121,9 @@ TEST_F(TaxAdviserTest, TheChainFillsTheFolderOnItsSchedule)
     EXPECT_EQ(alerts.last().cancelButton, 0);
     EXPECT_FALSE(controller->output().windowState().taxAdviserBusy);
     EXPECT_TRUE(pdftext::pages(file(QStringLiteral("Taxable Income.pdf"))).join(u' ').contains(QStringLiteral("4930")));
-    for (const char* key : {kShowPreviewFlagKey, kPrintFlagKey, kExportFlagKey, kNotTaxAdviserFlagKey})
-        EXPECT_FALSE(flag(key)) << key;
+    for (const BoolSetting* key : {&settingkeys::journalShowPreview, &settingkeys::journalPrint, &settingkeys::journalExport,
+                                   &settingkeys::journalNotForTaxAdviser})
+        EXPECT_FALSE(flag(*key)) << qPrintable(key->name());
     EXPECT_TRUE(workspace.calls().empty());
 }
 
@@ -182,8 +184,9 @@ TEST_F(TaxAdviserTest, ARenderFailureLeavesThatReportOutOrEndsTheChainAtTheLast)
 
 TEST_F(TaxAdviserTest, WithoutAFirstEntryOrATabThereIsOnlyTheAlert)
 {
-    for (const char* key : {kShowPreviewFlagKey, kPrintFlagKey, kExportFlagKey, kNotTaxAdviserFlagKey})
-        settings.setBool(QString::fromLatin1(key), true);
+    for (const BoolSetting* key : {&settingkeys::journalShowPreview, &settingkeys::journalPrint, &settingkeys::journalExport,
+                                   &settingkeys::journalNotForTaxAdviser})
+        settings.set(*key, true);
     settings.setBool(QStringLiteral("firstStepsDone"), false);
     controller->taxAdviser().steuerberaterAction();
     ASSERT_EQ(titles(), QStringList{"Error!"});
@@ -191,8 +194,9 @@ TEST_F(TaxAdviserTest, WithoutAFirstEntryOrATabThereIsOnlyTheAlert)
     EXPECT_FALSE(QFileInfo::exists(folder()));
     EXPECT_FALSE(controller->output().windowState().taxAdviserBusy);
     EXPECT_EQ(scheduler.pendingCount(), 0);
-    for (const char* key : {kShowPreviewFlagKey, kPrintFlagKey, kExportFlagKey, kNotTaxAdviserFlagKey})
-        EXPECT_FALSE(flag(key)) << key;
+    for (const BoolSetting* key : {&settingkeys::journalShowPreview, &settingkeys::journalPrint, &settingkeys::journalExport,
+                                   &settingkeys::journalNotForTaxAdviser})
+        EXPECT_FALSE(flag(*key)) << qPrintable(key->name());
 
     // A year without tabs: the same alert.
     settings.setBool(QStringLiteral("firstStepsDone"), true);
@@ -324,8 +328,8 @@ TEST_F(TaxAdviserTest, WhileTheChainRunsTheWindowsOutputAndTheCommandBeep)
     controller->taxAdviser().steuerberaterAction();
     EXPECT_EQ(alerts.beeps(), 4);
     EXPECT_EQ(printPanel.runs, 0);
-    EXPECT_FALSE(flag(kShowPreviewFlagKey));
-    EXPECT_FALSE(flag(kNotTaxAdviserFlagKey));
+    EXPECT_FALSE(flag(settingkeys::journalShowPreview));
+    EXPECT_FALSE(flag(settingkeys::journalNotForTaxAdviser));
     runUntilFinished();
     EXPECT_TRUE(preview.shown.isEmpty());
     EXPECT_FALSE(controller->output().windowState().taxAdviserBusy);

@@ -70,7 +70,7 @@ protected:
     // The report of the tag exported in the kind, the panel answered with the file name.
     void exportAs(int tag, int kind, const QString& fileName)
     {
-        settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), kind);
+        settings.set(settingkeys::selectedYearExport, kind);
         if (fileName.isEmpty())
             panels.queueCancel();
         else
@@ -88,9 +88,9 @@ protected:
     }
     void expectFlagsAfterExport()
     {
-        EXPECT_FALSE(flag(kShowPreviewFlagKey));
-        EXPECT_FALSE(flag(kPrintFlagKey));
-        EXPECT_TRUE(flag(kExportFlagKey));
+        EXPECT_FALSE(flag(settingkeys::journalShowPreview));
+        EXPECT_FALSE(flag(settingkeys::journalPrint));
+        EXPECT_TRUE(flag(settingkeys::journalExport));
         EXPECT_FALSE(controller->output().windowState().busy());
     }
 
@@ -224,7 +224,7 @@ TEST_F(YearExportTest, CancelledPanelOrMissingDatevNumbersWriteNothing)
 
     // No DATEV numbers: the alert, and no panel.
     panels.queuePath(path(QStringLiteral("x.csv")));
-    settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 99);
+    settings.set(settingkeys::selectedYearExport, 99);
     openAndChoose(1);
     controller->output().exportJournal();
     scheduler.advance(2.0);
@@ -238,7 +238,7 @@ TEST_F(YearExportTest, CancelledPanelOrMissingDatevNumbersWriteNothing)
 TEST_F(YearExportTest, AFailedWriteIsReported)
 {
     const QString missing = QDir(folder).filePath(QStringLiteral("gone/year"));
-    settings.setInteger(QString::fromLatin1(kSelectedExportJournalKey), 2);
+    settings.set(settingkeys::selectedYearExport, 2);
     panels.queuePath(missing);
     openAndChoose(1);
     controller->output().exportJournal();

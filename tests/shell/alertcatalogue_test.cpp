@@ -659,9 +659,9 @@ protected:
 
         // The annual reports: the patience hint, the DATEV hint, a page that cannot be written.
         JournalController journal(services, ctl);
-        settings.setBool(q(kPatienceKey), false);
-        journal.output().openJournalWindow();
-        settings.setInteger(q(kSelectedExportJournalKey), 99);
+        settings.set(settingkeys::patience, false);
+        journal.openJournalWindow();
+        settings.set(settingkeys::selectedYearExport, 99);
         alerts.queueAnswer(ScriptedAlerts::kEscape);
         journal.output().journalTagKindAction();
         const QString blocked = journal.output().supportFilePath(kJournalPageHtmlFile);
