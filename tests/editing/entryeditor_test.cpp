@@ -65,8 +65,8 @@ TEST_F(EntryEditor, TheSettingsItWritesKeepTheirKinds)
         before.insert(key.name, settings.value(key.name));
     const RecordPtr e = typeNewExpense(k("Drucker"), k("100"));
     e->setValue(k("date"), Value::date(Date::fromUnixSeconds(1420070400)));
-    c().calculateItem();
-    c().closeItemSheet();
+    c().entries().calculateItem();
+    c().entries().closeItemSheet();
 
     EXPECT_EQ(settings.value(k("prefsVorzeichen")), Value::string(QString()));
     EXPECT_EQ(settings.value(k("itemRememberTaxBool")).kind(), Value::Kind::Bool);

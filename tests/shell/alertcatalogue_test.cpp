@@ -660,7 +660,7 @@ protected:
         // The annual reports: the patience hint, the DATEV hint, a page that cannot be written.
         JournalController journal(services, ctl);
         settings.set(settingkeys::patience, false);
-        journal.openJournalWindow();
+        journal.output().openJournalWindow();
         settings.set(settingkeys::selectedYearExport, 99);
         alerts.queueAnswer(ScriptedAlerts::kEscape);
         journal.output().journalTagKindAction();
