@@ -136,7 +136,6 @@ public:
         ledgers = installLedgers(services, controllers, host, editing, vat, this);
         shell = installShell(services, controllers, frame,
                              {delegate, this, &images, &model, &editing, &vat, &imports}, this);
-
         installSignalHandlers();
         m_dismissTimer.setInterval(50);
         connect(&m_dismissTimer, &QTimer::timeout, this, [this] { dismissModalWindow(); });
@@ -182,7 +181,6 @@ public:
         if (!settingsLoad)
             alerts.runModal(settingsReadFailedAlert(&localizer, settingsLoad.error)); // settings read failures
         frame.gui->awakeFromNib();
-        editing.addController->awakeEntryEditor(); // entry editor
         reports.journalController->output().awakeFromNib(); // annual reports
         editing.entryLists->awakeFromNib();        // reorderable lists
         if (!delegate->awakeFromNib())

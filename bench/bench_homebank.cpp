@@ -92,9 +92,16 @@ struct Figures {
     qint64 peakKb = -1;
 };
 
-Figures run(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+// Every program started gets a runtime folder of its own (private, as the desktop makes it): a
+// Selvano running in the same session would otherwise take the start's hand-over and end it.
+Figures run(const QString& program, const QStringList& args, QProcessEnvironment env)
 {
     Figures f;
+    QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/selvano-bench-runtime-XXXXXX"));
+    if (!runtime.isValid() || !QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                          QFileDevice::ExeOwner))
+        return f;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.setProcessEnvironment(env);

@@ -76,6 +76,10 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     QTableView* const itemsTable = host.table(QStringLiteral("itemsTable"));
     // The controller of entries, years and tabs.
     auto* const add = f.addController = new AddController(services, controllers, owner);
+    // Its start-up wiring at once: the welcome sheet it schedules counts its delay from here,
+    // and the windows (its own and the other libraries') are built meanwhile. The scheduler
+    // holds the sheet while an alert is open.
+    add->awakeEntryEditor();
 
     // Years and tabs: the toolbar's new-year and new-tab commands, double clicks on their rows.
     f.yearWindow = new YearWindow(add, window);

@@ -174,14 +174,17 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     f.trackingRegistry = new TrackingRegistry(services.scheduler, f.pointerSource.get(), owner);
     window->installTrackingView(services.settings, services.scheduler, f.trackingRegistry);
     // The entry editor sets the side view's alpha when its setting changes; the fade then
-    // goes on towards what the pointer asks for.
-    QObject::connect(&add->entries(), &EntryEditing::itemWindowChanged, window, [window, add, last = -1.0]() mutable {
+    // goes on towards what the pointer asks for. The editor started before the side view was
+    // made, so its alpha is taken once now as well.
+    auto followTrackingViewAlpha = [window, add, last = -1.0]() mutable {
         const double alpha = add->entries().itemWindow().trackingViewAlpha;
         if (alpha == last || !window->trackingView())
             return;
         last = alpha;
         window->trackingView()->setOpacityDirectly(alpha);
-    });
+    };
+    QObject::connect(&add->entries(), &EntryEditing::itemWindowChanged, window, followTrackingViewAlpha);
+    followTrackingViewAlpha();
     // ---- end side view ----
 
     // ---- import: the File menu's Import items (CSV, other programs' files, MoneyMoney) ----

@@ -124,3 +124,26 @@ TEST_F(EditingInstall, TheWindowsAreTheMainWindowsAndTheEntryWindowHasItsReceipt
 }
 
 } // namespace
+
+// The entry editor starts as soon as the installer made it: the entries are sorted by date and
+// the welcome sheet comes 0.4 seconds later, without any further start-up call, so the windows
+// built after it do not push the sheet back.
+TEST_F(EditingInstall, TheEntryEditorStartsWithItsInstallerAndTheWelcomeSheetFollowsAfterTheDelay)
+{
+    const QList<SortDescriptor>& order = ctl.itemsController->sortDescriptors();
+    ASSERT_EQ(order.size(), 1);
+    EXPECT_EQ(order.front().keyPath, QStringLiteral("properties.date"));
+    EXPECT_TRUE(order.front().ascending);
+    settings.setBool(QStringLiteral("allowWindow"), false);
+    scheduler.advance(0.39);
+    EXPECT_FALSE(features.addController->isWelcomeSheetShown());
+    EXPECT_FALSE(settings.boolValue(QStringLiteral("allowWindow")));
+    scheduler.advance(0.02);
+    EXPECT_TRUE(features.addController->isWelcomeSheetShown());
+    EXPECT_TRUE(settings.boolValue(QStringLiteral("allowWindow")));
+    // The start-up wiring runs once: a later call schedules no second sheet.
+    features.addController->closeWelcomeSheet();
+    features.addController->awakeEntryEditor();
+    scheduler.advance(1.0);
+    EXPECT_FALSE(features.addController->isWelcomeSheetShown());
+}
