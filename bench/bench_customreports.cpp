@@ -7,6 +7,7 @@
 // the preview's page written, read back and rendered to "Preview.pdf" (goal
 // under 1 s).
 #include "platform/numericlocale.h"
+#include "platform/settingkeys.h"
 #include "benchdata.h"
 #include "model/sharedcontrollers.h"
 #include "reports/customreportpage.h"
@@ -72,7 +73,7 @@ struct PrintoutBench {
             s.setString(QString::fromLatin1(key), QString::fromUtf8(text));
         s.setBool(QStringLiteral("prefsPrintCurrency"), true);
         s.setBool(QStringLiteral("showUnpaidOption"), true);
-        s.setBool(QStringLiteral("prefsPrintCustomReportsWithItems"), true);
+        s.set(settingkeys::printCustomReportsWithItems, true);
         ctl = makeSharedControllers(&owner);
         ctl.clientController->setContent(std::make_shared<RecordList>(bench::makeDatabase(1, 12, 300)));
         journal = std::make_unique<JournalController>(doubles->services, ctl);

@@ -7,6 +7,7 @@
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
 #include "model/listcontroller.h"
+#include "platform/settingkeys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -134,16 +135,16 @@ TEST_F(EditingInstall, TheEntryEditorStartsWithItsInstallerAndTheWelcomeSheetFol
     ASSERT_EQ(order.size(), 1);
     EXPECT_EQ(order.front().keyPath, QStringLiteral("properties.date"));
     EXPECT_TRUE(order.front().ascending);
-    settings.setBool(QStringLiteral("allowWindow"), false);
+    settings.set(settingkeys::windowAllowed, false);
     scheduler.advance(0.39);
-    EXPECT_FALSE(features.addController->isWelcomeSheetShown());
-    EXPECT_FALSE(settings.boolValue(QStringLiteral("allowWindow")));
+    EXPECT_FALSE(features.addController->sheets().isWelcomeSheetShown());
+    EXPECT_FALSE(settings.get(settingkeys::windowAllowed));
     scheduler.advance(0.02);
-    EXPECT_TRUE(features.addController->isWelcomeSheetShown());
-    EXPECT_TRUE(settings.boolValue(QStringLiteral("allowWindow")));
+    EXPECT_TRUE(features.addController->sheets().isWelcomeSheetShown());
+    EXPECT_TRUE(settings.get(settingkeys::windowAllowed));
     // The start-up wiring runs once: a later call schedules no second sheet.
-    features.addController->closeWelcomeSheet();
+    features.addController->sheets().closeWelcomeSheet();
     features.addController->awakeEntryEditor();
     scheduler.advance(1.0);
-    EXPECT_FALSE(features.addController->isWelcomeSheetShown());
+    EXPECT_FALSE(features.addController->sheets().isWelcomeSheetShown());
 }
