@@ -18,20 +18,31 @@ PopoverChoices::PopoverChoices(const Services& services, EntryEditing& entries, 
 
 PopoverChoices::~PopoverChoices() = default;
 
+// The row chosen in a popover's list and the entry it goes into. A double click on no
+// row beeps and leaves the popover open for a choice; with a row the popover closes, and
+// without an entry to change it beeps.
+bool PopoverChoices::takeChoice(ArrayController* list, RecordPtr& chosen, RecordPtr& entry)
+{
+    chosen = list ? list->selectedObject() : nullptr;
+    if (!chosen) {
+        m_s.alerts->beep();
+        return false;
+    }
+    m_s.notifications->post(CLOSEMULTIPOPOVERNF);
+    entry = m_entries.changeableEntry();
+    if (!entry) {
+        m_s.alerts->beep();
+        return false;
+    }
+    return true;
+}
+
 void PopoverChoices::selectGroupSearchSheet()
 {
     ArrayController* groups = m_lists.groups;
-    const RecordPtr group = groups ? groups->selectedObject() : nullptr;
-    if (!group) { // a double click on no row: the popover stays for a choice
-        m_s.alerts->beep();
+    RecordPtr group, e;
+    if (!takeChoice(groups, group, e))
         return;
-    }
-    m_s.notifications->post(CLOSEMULTIPOPOVERNF);
-    const RecordPtr e = m_entries.changeableEntry();
-    if (!e) {
-        m_s.alerts->beep();
-        return;
-    }
     ItemEdit(*e).setGroup(GroupView(*group).title());
     m_entries.entryList()->objectDidChange(e);
     groups->setFilterPredicate({});
@@ -40,17 +51,9 @@ void PopoverChoices::selectGroupSearchSheet()
 void PopoverChoices::selectAccountSearchSheet()
 {
     ArrayController* accounts = m_lists.accounts;
-    const RecordPtr account = accounts ? accounts->selectedObject() : nullptr;
-    if (!account) {
-        m_s.alerts->beep();
+    RecordPtr account, e;
+    if (!takeChoice(accounts, account, e))
         return;
-    }
-    m_s.notifications->post(CLOSEMULTIPOPOVERNF);
-    const RecordPtr e = m_entries.changeableEntry();
-    if (!e) {
-        m_s.alerts->beep();
-        return;
-    }
     ItemEdit(*e).setAccount(AccountView(*account).title());
     m_entries.setAccountPopUpText(AccountView(*account).title());
     m_entries.entryList()->objectDidChange(e);
@@ -62,17 +65,9 @@ void PopoverChoices::selectAccountSearchSheet()
 void PopoverChoices::selectTemplateSearchSheet()
 {
     ArrayController* templates = m_lists.templates;
-    const RecordPtr t = templates ? templates->selectedObject() : nullptr;
-    if (!t) {
-        m_s.alerts->beep();
+    RecordPtr t, e;
+    if (!takeChoice(templates, t, e))
         return;
-    }
-    m_s.notifications->post(CLOSEMULTIPOPOVERNF);
-    const RecordPtr e = m_entries.changeableEntry();
-    if (!e) {
-        m_s.alerts->beep();
-        return;
-    }
     const RecordPtr tab = m_entries.currentTab();
     const RecordPtr year = m_lists.years ? m_lists.years->selectedObject() : nullptr;
     e->setValue(ItemKeys::parentTab(), Value::string(tab ? tab->value(ThelistKeys::title()).displayText() : QString()));

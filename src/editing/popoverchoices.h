@@ -30,6 +30,8 @@ public:
     void setToday();
 
 private:
+    bool takeChoice(ArrayController* list, RecordPtr& chosen, RecordPtr& entry);
+
     Services m_s;
     EntryEditing& m_entries;
     AccountLookup& m_lookup;

@@ -230,19 +230,32 @@ void AnnualReportOutput::enterBusyDisplay()
     changed();
 }
 
+// The tax-adviser folder uses the render files and the mode flags: an output asked for
+// meanwhile beeps and does nothing.
+bool AnnualReportOutput::refusedWhileTaxAdviserRuns()
+{
+    if (!m_window.taxAdviserBusy)
+        return false;
+    if (m_s.alerts)
+        m_s.alerts->beep();
+    return true;
+}
+
+int AnnualReportOutput::selectedReportTag() const
+{
+    return m_s.settings ? int(m_s.settings->get(settingkeys::selectedJournalTag)) : 0;
+}
+
 void AnnualReportOutput::previewJournal()
 {
-    if (m_window.taxAdviserBusy) { // the tax-adviser folder uses the render files and the mode flags
-        if (m_s.alerts)
-            m_s.alerts->beep();
+    if (refusedWhileTaxAdviserRuns())
         return;
-    }
     m_window.indicatorRunning = true;
     if (m_clearPreview)
         m_clearPreview();
     enterBusyDisplay();
     setModeFlags(true, false, false, true);
-    const int tag = m_s.settings ? int(m_s.settings->get(settingkeys::selectedJournalTag)) : 0;
+    const int tag = selectedReportTag();
     const AnnualReport* report = annualReport(tag);
     if (!report) {
         endGenerating();
@@ -257,15 +270,12 @@ void AnnualReportOutput::previewJournal()
 
 void AnnualReportOutput::printJournal()
 {
-    if (m_window.taxAdviserBusy) { // the tax-adviser folder uses the render files and the mode flags
-        if (m_s.alerts)
-            m_s.alerts->beep();
+    if (refusedWhileTaxAdviserRuns())
         return;
-    }
     m_window.indicatorRunning = true;
     enterBusyDisplay();
     setModeFlags(false, true, false, true);
-    const int tag = m_s.settings ? int(m_s.settings->get(settingkeys::selectedJournalTag)) : 0;
+    const int tag = selectedReportTag();
     if (!annualReport(tag)) {
         endGenerating();
         return;
@@ -276,17 +286,14 @@ void AnnualReportOutput::printJournal()
 
 void AnnualReportOutput::exportJournal()
 {
-    if (m_window.taxAdviserBusy) { // the tax-adviser folder uses the render files and the mode flags
-        if (m_s.alerts)
-            m_s.alerts->beep();
+    if (refusedWhileTaxAdviserRuns())
         return;
-    }
     m_window.indicatorRunning = true;
     enterBusyDisplay();
     const RecordPtr year = m_ctl.yearController ? m_ctl.yearController->selectedObject() : nullptr;
     QString title = year ? YearView(*year).yearText() : QString();
     setModeFlags(false, false, true, true);
-    const int tag = m_s.settings ? int(m_s.settings->get(settingkeys::selectedJournalTag)) : 0;
+    const int tag = selectedReportTag();
     const AnnualReport* report = annualReport(tag);
     if (report) {
         deleteFiles();

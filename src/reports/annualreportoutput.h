@@ -133,6 +133,8 @@ private:
     bool setting(const BoolSetting& key) const;
     void setFlag(const BoolSetting& key, bool value);
     void enterBusyDisplay();
+    bool refusedWhileTaxAdviserRuns();
+    int selectedReportTag() const;
     // Report frame steps 4 to 6: the page written, then render and print as the flags say.
     void finishReport(const ReportPage& page);
     PrintEnvironment printEnvironment() const;

@@ -112,36 +112,41 @@ std::vector<Accessor> accessors()
     };
 }
 
+// The accessor reads the key of its class table: the default, a value set, an absent key.
+void checkAccessor(const Accessor& a)
+{
+    SCOPED_TRACE(a.name);
+    const QString key = QString::fromLatin1(a.key);
+    const KeyInfo* info = keyOf(a.type, key);
+    ASSERT_NE(info, nullptr) << "the class has no key " << a.key;
+    EXPECT_EQ(info->kind, a.kind);
+
+    // A new record: the accessor reads the class's default.
+    const RecordPtr fresh = Record::create(a.type);
+    if (a.kind == KeyInfo::Kind::Date)
+        EXPECT_TRUE(a.read(*fresh).toDate().has_value());
+    else
+        EXPECT_TRUE(a.read(*fresh) == fresh->value(key));
+
+    // The key set to a marker: the accessor reads it.
+    const RecordPtr marked = Record::create(a.type);
+    marked->setValue(key, marker(a.kind));
+    if (a.kind == KeyInfo::Kind::Date)
+        EXPECT_TRUE(a.read(*marked) == marked->value(key));
+    else
+        EXPECT_TRUE(a.read(*marked) == marker(a.kind));
+
+    // The key absent (a file of another version): the accessor reads as the record does.
+    const RecordPtr bare = Record::createBare(a.type);
+    EXPECT_TRUE(a.read(*bare) == Value() || !a.read(*bare).toBool());
+}
+
 } // namespace
 
 TEST(RecordViews, EveryAccessorReadsTheKeyOfTheClassTableWithItsDefault)
 {
-    for (const Accessor& a : accessors()) {
-        SCOPED_TRACE(a.name);
-        const QString key = QString::fromLatin1(a.key);
-        const KeyInfo* info = keyOf(a.type, key);
-        ASSERT_NE(info, nullptr) << "the class has no key " << a.key;
-        EXPECT_EQ(info->kind, a.kind);
-
-        // A new record: the accessor reads the class's default.
-        const RecordPtr fresh = Record::create(a.type);
-        if (a.kind == KeyInfo::Kind::Date)
-            EXPECT_TRUE(a.read(*fresh).toDate().has_value());
-        else
-            EXPECT_TRUE(a.read(*fresh) == fresh->value(key));
-
-        // The key set to a marker: the accessor reads it.
-        const RecordPtr marked = Record::create(a.type);
-        marked->setValue(key, marker(a.kind));
-        if (a.kind == KeyInfo::Kind::Date)
-            EXPECT_TRUE(a.read(*marked) == marked->value(key));
-        else
-            EXPECT_TRUE(a.read(*marked) == marker(a.kind));
-
-        // The key absent (a file of another version): the accessor reads as the record does.
-        const RecordPtr bare = Record::createBare(a.type);
-        EXPECT_TRUE(a.read(*bare) == Value() || !a.read(*bare).toBool());
-    }
+    for (const Accessor& a : accessors())
+        checkAccessor(a);
 }
 
 TEST(RecordViews, TabSettersWriteTheirKeysAndTheListsAreTheClassLists)
@@ -308,28 +313,6 @@ TEST(RecordViews, ClientAndChartKeysAreTheClassTablesKeysAndLists)
 // ---- The ledgers' records ----------------------------------------------------------------
 
 namespace {
-
-void checkAccessor(const Accessor& a)
-{
-    SCOPED_TRACE(a.name);
-    const QString key = QString::fromLatin1(a.key);
-    const KeyInfo* info = keyOf(a.type, key);
-    ASSERT_NE(info, nullptr) << "the class has no key " << a.key;
-    EXPECT_EQ(info->kind, a.kind);
-
-    const RecordPtr fresh = Record::create(a.type);
-    if (a.kind == KeyInfo::Kind::Date)
-        EXPECT_TRUE(a.read(*fresh).toDate().has_value());
-    else
-        EXPECT_TRUE(a.read(*fresh) == fresh->value(key));
-
-    const RecordPtr marked = Record::create(a.type);
-    marked->setValue(key, marker(a.kind));
-    EXPECT_TRUE(a.read(*marked) == marker(a.kind));
-
-    const RecordPtr bare = Record::createBare(a.type);
-    EXPECT_TRUE(a.read(*bare) == Value() || !a.read(*bare).toBool());
-}
 
 std::vector<Accessor> ledgerAccessors()
 {
