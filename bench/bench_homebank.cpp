@@ -4,6 +4,8 @@
 // as a HomeBank file. Each program is started the same way on the same display, in turns:
 //   - start to ready: from the start until the process has gone quiet (no CPU time used for
 //     0.5 s after its window showed and its books were loaded): the time of its last busy tick;
+//     ours twice: as at first, with the welcome sheet shown 0.4 s after the main window is
+//     wired, and with the sheet switched off, as a returning user mostly has it;
 //   - peak memory: the process's VmHWM, until it ended after a SIGTERM.
 // Run it on a display both programs use, e.g. `xvfb-run -a bench_homebank`.
 //
@@ -41,9 +43,13 @@ QString k(const char* s)
 
 using programfixture::writeFile;
 
-QByteArray selvanoSettings(int years)
+// welcomeSheet: whether the user left the welcome sheet on (as it is at first); a user of ten
+// years of books has mostly switched it off in its own checkbox.
+QByteArray selvanoSettings(int years, bool welcomeSheet)
 {
-    return programfixture::settingsDocument(programfixture::setUpUserSettings() + QByteArrayLiteral(R"(<key>clientControllerSelectionIndex</key><integer>0</integer>
+    return programfixture::settingsDocument(programfixture::setUpUserSettings() +
+                                            (welcomeSheet ? QByteArray() : QByteArrayLiteral("<key>prefsAlwaysShowWelcomeSheet</key><true/>\n")) +
+                                            QByteArrayLiteral(R"(<key>clientControllerSelectionIndex</key><integer>0</integer>
 <key>yearControllerSelectionIndex</key><integer>)") +
            QByteArray::number(years - 1) + QByteArrayLiteral(R"(</integer>
 <key>listControllerSelectionIndex</key><integer>11</integer>
@@ -187,13 +193,17 @@ int main(int argc, char** argv)
         QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
         env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
         env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
-        std::vector<double> ourReady, theirReady, ourPeak, theirPeak;
+        std::vector<double> ourReady, quietReady, theirReady, ourPeak, theirPeak;
         for (int r = 0; r < runs; ++r) {
             // Fresh settings each time: a run's quit writes its own.
-            if (!writeFile(programfixture::settingsPath(root), selvanoSettings(entries / 3600)))
+            if (!writeFile(programfixture::settingsPath(root), selvanoSettings(entries / 3600, true)))
                 return 1;
             const Figures ours = run(selvano, {}, env);
+            if (!writeFile(programfixture::settingsPath(root), selvanoSettings(entries / 3600, false)))
+                return 1;
+            const Figures quiet = run(selvano, {}, env);
             const Figures theirs = run(k("homebank"), {xhb}, env);
+            quietReady.push_back(quiet.readyMs);
             ourReady.push_back(ours.readyMs);
             theirReady.push_back(theirs.readyMs);
             ourPeak.push_back(double(ours.peakKb) / 1024.0);
@@ -203,7 +213,10 @@ int main(int argc, char** argv)
         const double peak = median(ourPeak), hbPeak = median(theirPeak);
         printf("%d entries (database %.1f MB, HomeBank file %.1f MB), median of %d runs:\n", entries,
                double(archive.size()) / 1e6, double(homeBank.size()) / 1e6, runs);
-        printf("  start to ready: Selvano %.0f ms, HomeBank %.0f ms (%.2fx)\n", ready, hbReady, ready / hbReady);
+        const double quietStart = median(quietReady);
+        printf("  start to ready: Selvano %.0f ms, HomeBank %.0f ms (%.2fx); the welcome sheet 0.4 s after the main\n"
+               "                  window's wiring included\n", ready, hbReady, ready / hbReady);
+        printf("  start to ready, welcome sheet switched off: Selvano %.0f ms (%.2fx)\n", quietStart, quietStart / hbReady);
         printf("  peak memory:    Selvano %.1f MiB, HomeBank %.1f MiB (%.2fx)\n", peak, hbPeak, peak / hbPeak);
         fflush(stdout);
     }

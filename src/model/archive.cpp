@@ -1,5 +1,6 @@
 #include "model/archive.h"
 
+#include "platform/fileio.h"
 #include "platform/mappedfile.h"
 
 #include <algorithm>
@@ -308,18 +309,37 @@ Result<RecordPtr> unarchiveRecord(const QByteArray& bytes, std::optional<RecordT
     return r;
 }
 
-QByteArray archiveRecordList(const QString& key, const RecordList& records, qsizetype expectedSize)
+namespace {
+KeyedArchiver::Uid encodeRecordList(KeyedArchiver& a, const QString& key, const RecordList& records)
 {
-    KeyedArchiver a;
-    if (expectedSize > 0)
-        a.reserve(size_t(expectedSize) + size_t(expectedSize) / 8); // room for some growth; untouched room costs nothing
     std::vector<KeyedArchiver::Uid> uids;
     uids.reserve(size_t(records.size()));
     for (const auto& r : records)
         uids.push_back(encodeRecord(a, *r));
     const auto list = a.encodeArrayOfUids(uids);
-    const auto root = a.encodeDictOfUids({{key, list}});
+    return a.encodeDictOfUids({{key, list}});
+}
+} // namespace
+
+QByteArray archiveRecordList(const QString& key, const RecordList& records, qsizetype expectedSize)
+{
+    KeyedArchiver a;
+    if (expectedSize > 0)
+        a.reserve(size_t(expectedSize) + size_t(expectedSize) / 8); // room for some growth; untouched room costs nothing
+    const auto root = encodeRecordList(a, key, records);
     return a.finish(root);
+}
+
+Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records)
+{
+    return writeFileAtomically(path, [&](int fd) {
+        KeyedArchiver a;
+        if (a.writeInto(fd))
+            return a.finishFile(encodeRecordList(a, key, records));
+        // A file that cannot be mapped is written from memory.
+        const QByteArray bytes = a.finish(encodeRecordList(a, key, records));
+        return writeAllAt(fd, bytes.constData(), bytes.size(), 0);
+    });
 }
 
 namespace {

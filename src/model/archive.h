@@ -30,6 +30,9 @@ Result<RecordPtr> unarchiveRecord(const QByteArray& bytes, std::optional<RecordT
 // (the database {"clients": [...]}, a chart {"accounts": [...]}).
 // `expectedSize`: about how large the archive will be (the last one of the same list), or 0.
 QByteArray archiveRecordList(const QString& key, const RecordList& records, qsizetype expectedSize = 0);
+// The same archive written atomically to the file at path, without holding it in memory:
+// the file's pages go to the system's file cache as they are written (the database).
+Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records);
 Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& key);
 // unarchiveRecordList() of the file at `path` (the database), read through a map of the file
 // whose pages go back to the system as the records are read: the file's bytes never sit in

@@ -22,15 +22,13 @@ DatabaseWriter::Outcome DatabaseWriter::write(Job& job)
     Outcome out;
     out.path = job.path;
     out.generation = job.generation;
-    {
-        const QByteArray bytes = archiveRecordList(job.rootKey, job.records, job.sizeHint);
-        job.records.clear(); // the copy's dictionaries let go of the values the tree shares
-        out.size = bytes.size();
-        out.status = writeFileAtomically(job.path, bytes);
-    }
-    if (out.status)
+    out.status = writeRecordListFile(job.path, job.rootKey, job.records);
+    job.records.clear(); // the copy's dictionaries let go of the values the tree shares
+    if (out.status) {
         out.stamp = fileStamp(job.path);
-    returnFreeMemory(); // the archive and the writer's tables: as large as the file
+        out.size = out.stamp ? out.stamp->size : 0;
+    }
+    returnFreeMemory(); // the writer's tables: a part of the file's size
     return out;
 }
 

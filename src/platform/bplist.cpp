@@ -1,6 +1,12 @@
 #include "platform/bplist.h"
 
+#include "platform/fileio.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -87,6 +93,45 @@ char* putRefs(char* p, const quint32* refs, size_t n)
 
 // ---- writing ----------------------------------------------------------------
 
+BinaryPlistWriter::~BinaryPlistWriter()
+{
+    if (m_fd >= 0 && m_mapped)
+        ::munmap(m_base, m_mapped);
+}
+
+BinaryPlistWriter::BinaryPlistWriter(BinaryPlistWriter&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+BinaryPlistWriter& BinaryPlistWriter::operator=(BinaryPlistWriter&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    if (m_fd >= 0 && m_mapped)
+        ::munmap(m_base, m_mapped);
+    m_starts = std::move(other.m_starts);
+    m_body = std::move(other.m_body);
+    m_base = other.m_base;
+    m_size = other.m_size;
+    m_capacity = other.m_capacity;
+    m_fd = other.m_fd;
+    m_mapped = other.m_mapped;
+    m_dropped = other.m_dropped;
+    m_fileError = std::move(other.m_fileError);
+    m_table = std::move(other.m_table);
+    m_leafCount = other.m_leafCount;
+    m_uidRefs = std::move(other.m_uidRefs);
+    m_boolRefs[0] = other.m_boolRefs[0];
+    m_boolRefs[1] = other.m_boolRefs[1];
+    other.m_fd = -1;
+    other.m_mapped = 0;
+    other.m_base = nullptr;
+    other.m_size = 0;
+    other.m_capacity = 0;
+    return *this;
+}
+
 BinaryPlistWriter::BinaryPlistWriter()
 {
     m_table.assign(1024, Slot{0, kNone});
@@ -96,20 +141,101 @@ BinaryPlistWriter::BinaryPlistWriter()
 
 void BinaryPlistWriter::grow(size_t n)
 {
+    if (m_fd >= 0) {
+        growFile(n);
+        if (m_fd >= 0)
+            return;
+    }
     // The body only grows at its end: realloc can often keep it in place. Past a few
     // megabytes it grows by a quarter, so that it does not end up far larger than the file.
-    const size_t capacity = size_t(m_body.size());
+    const size_t capacity = m_capacity;
     const size_t step = capacity < (size_t(4) << 20) ? capacity : capacity / 4;
     const size_t wanted = std::max({capacity + step, m_size + n + tableRoom(), size_t(1) << 16});
     m_body.reserve(qsizetype(wanted)); // exactly this much: resize() alone would round up
     m_body.resize(qsizetype(wanted));
     m_base = m_body.data();
+    m_capacity = wanted;
 }
 
 void BinaryPlistWriter::reserve(size_t bytes)
 {
-    if (bytes + tableRoom() > size_t(m_body.size()))
+    if (m_fd < 0 && bytes + tableRoom() > m_capacity)
         grow(bytes + tableRoom() - m_size);
+}
+
+namespace {
+// A mapped file grows by this much at a time; what lies further back than this is handed
+// to the file cache when it grows.
+constexpr size_t kFileStep = size_t(8) << 20;
+constexpr size_t kKeptBack = size_t(2) << 20;
+
+size_t pageFloor(size_t n)
+{
+    static const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    return n / page * page;
+}
+} // namespace
+
+bool BinaryPlistWriter::mapToFile(int fd)
+{
+    if (fd < 0 || m_fd >= 0 || m_size != 8 || !m_starts.empty())
+        return false;
+    m_fd = fd;
+    m_mapped = 0;
+    m_dropped = 0;
+    growFile(0);
+    return m_fd >= 0;
+}
+
+void BinaryPlistWriter::growFile(size_t n)
+{
+    const size_t wanted = std::max(m_mapped + kFileStep, (m_size + n + tableRoom() + kFileStep - 1) / kFileStep * kFileStep);
+    // The blocks are taken on the disk first: writing to a page of a mapped file that has no
+    // block behind it would end the program when the disk is full.
+    const int taken = ::posix_fallocate(m_fd, off_t(m_mapped), off_t(wanted - m_mapped));
+    void* base = MAP_FAILED;
+    if (taken == 0)
+        base = m_mapped == 0 ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0)
+                             : ::mremap(m_base, m_mapped, wanted, MREMAP_MAYMOVE);
+    if (base == MAP_FAILED) {
+        m_fileError = QString::fromLocal8Bit(std::strerror(taken != 0 ? taken : errno));
+        leaveFile();
+        return;
+    }
+    if (m_mapped == 0) {
+        std::memcpy(base, m_base, m_size); // what was written in memory so far: the header
+        m_body = QByteArray();
+    }
+    m_base = static_cast<char*>(base);
+    m_mapped = wanted;
+    m_capacity = wanted;
+    dropWrittenPages();
+}
+
+void BinaryPlistWriter::dropWrittenPages()
+{
+    // The pages stay in the file cache (dirty ones are written out by the system); a later
+    // look at an old leaf maps its page again.
+    const size_t upTo = m_size > kKeptBack ? pageFloor(m_size - kKeptBack) : 0;
+    if (upTo > m_dropped) {
+        ::madvise(m_base + m_dropped, upTo - m_dropped, MADV_DONTNEED);
+        m_dropped = upTo;
+    }
+}
+
+void BinaryPlistWriter::leaveFile()
+{
+    // Carries on in memory with what was written so far; finishFile() reports the failure.
+    if (m_mapped) {
+        QByteArray body(qsizetype(m_size + tableRoom()), Qt::Uninitialized);
+        std::memcpy(body.data(), m_base, m_size);
+        ::munmap(m_base, m_mapped);
+        m_body = std::move(body);
+    }
+    m_base = m_body.data();
+    m_capacity = size_t(m_body.size());
+    m_mapped = 0;
+    m_fd = -1;
 }
 
 void BinaryPlistWriter::growTable()
@@ -336,6 +462,26 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addValue(const Value& v)
     return addString(QString());
 }
 
+template <typename OffsetAt>
+char* BinaryPlistWriter::putTable(char* p, quint64 count, quint64 tableOffset, int refSize, Ref top, OffsetAt offsetAt)
+{
+    const int offsetSize = bytesFor(tableOffset);
+    switch (offsetSize) {
+    case 1: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 1); break;
+    case 2: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 2); break;
+    case 4: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 4); break;
+    default: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 8); break;
+    }
+    std::memset(p, 0, 6);
+    p += 6;
+    *p++ = char(offsetSize);
+    *p++ = char(refSize);
+    p = putBigEndian(p, count, 8);
+    p = putBigEndian(p, top, 8);
+    p = putBigEndian(p, tableOffset, 8);
+    return p;
+}
+
 QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
 {
     const quint64 count = m_starts.size();
@@ -374,18 +520,10 @@ QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
     }
     char* const base = out.data();
     char* p = base + tableOffset;
-    const auto putOffsets = [&](auto offsetAt) {
-        switch (offsetSize) {
-        case 1: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 1); break;
-        case 2: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 2); break;
-        case 4: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 4); break;
-        default: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 8); break;
-        }
-    };
     if (refSize == 4) {
         if (!inPlace)
             std::memcpy(base, source, m_size);
-        putOffsets([&](quint64 i) { return m_starts[i]; });
+        p = putTable(p, count, tableOffset, refSize, top, [&](quint64 i) { return m_starts[i]; });
     } else {
         std::vector<quint64> offsets;
         offsets.reserve(count);
@@ -410,15 +548,8 @@ QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
                 q = putBigEndian(q, quint64(r[0]) << 24 | quint64(r[1]) << 16 | quint64(r[2]) << 8 | r[3], refSize);
         }
         Q_ASSERT(q == p);
-        putOffsets([&](quint64 i) { return offsets[i]; });
+        p = putTable(p, count, tableOffset, refSize, top, [&](quint64 i) { return offsets[i]; });
     }
-    std::memset(p, 0, 6);
-    p += 6;
-    *p++ = char(offsetSize);
-    *p++ = char(refSize);
-    p = putBigEndian(p, count, 8);
-    p = putBigEndian(p, top, 8);
-    p = putBigEndian(p, tableOffset, 8);
     Q_ASSERT(p == base + total);
     return out;
 }
@@ -426,6 +557,49 @@ QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
 QByteArray BinaryPlistWriter::finish(Ref top) const
 {
     return finishBody(nullptr, top);
+}
+
+Status BinaryPlistWriter::finishFile(Ref top)
+{
+    const auto failed = [this](const QString& why) {
+        *this = BinaryPlistWriter();
+        return Status::failure(why);
+    };
+    if (!m_fileError.isEmpty())
+        return failed(m_fileError);
+    if (m_fd < 0)
+        return failed(QStringLiteral("the archive was not given a file"));
+    std::vector<Slot>().swap(m_table); // only needed while adding
+    const int fd = m_fd;
+    const quint64 count = m_starts.size();
+    const int refSize = bytesFor(count ? count - 1 : 0);
+    quint64 total = 0;
+    if (refSize == 4) {
+        // The references keep their four bytes: the table goes after the body, in the file.
+        total = m_size + count * quint64(bytesFor(m_size)) + 32;
+        if (total > m_capacity)
+            growFile(size_t(total - m_size));
+        if (m_fd < 0)
+            return failed(m_fileError);
+        char* const end = putTable(m_base + m_size, count, m_size, refSize, top, [&](quint64 i) { return m_starts[i]; });
+        Q_ASSERT(quint64(end - m_base) == total);
+        (void)end;
+        ::munmap(m_base, m_mapped);
+    } else {
+        // A small archive: its references are narrowed in a copy, written over the body.
+        const QByteArray bytes = finishBody(nullptr, top);
+        ::munmap(m_base, m_mapped);
+        total = quint64(bytes.size());
+        m_mapped = 0;
+        if (const Status written = writeAllAt(fd, bytes.constData(), bytes.size(), 0); !written)
+            return failed(written.error);
+    }
+    m_mapped = 0;
+    m_fd = -1;
+    if (::ftruncate(fd, off_t(total)) != 0)
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    *this = BinaryPlistWriter();
+    return Status::success();
 }
 
 QByteArray BinaryPlistWriter::take(Ref top)

@@ -27,6 +27,11 @@ public:
     using Ref = quint32;
 
     BinaryPlistWriter();
+    ~BinaryPlistWriter();
+    BinaryPlistWriter(BinaryPlistWriter&& other) noexcept;
+    BinaryPlistWriter& operator=(BinaryPlistWriter&& other) noexcept;
+    BinaryPlistWriter(const BinaryPlistWriter&) = delete;
+    BinaryPlistWriter& operator=(const BinaryPlistWriter&) = delete;
 
     Ref addBool(bool b);
     Ref addInt(qint64 v);
@@ -52,6 +57,19 @@ public:
     // Like finish(), handing over the bytes without a copy; the writer is empty afterwards.
     QByteArray take(Ref top);
 
+    // Writes the body into the empty file open for reading and writing as fd instead of
+    // memory, to be ended by finishFile(): the file's pages are mapped, and those written
+    // more than a few megabytes ago are left to the system's file cache, so that writing a
+    // file of any size holds only the writer's tables and its last few megabytes. Space on
+    // the disk is taken before it is written, so a full disk is an error, not a crash.
+    // Call it on a new writer, before anything is added. False when the file cannot be
+    // mapped; the writer then keeps writing into memory.
+    bool mapToFile(int fd);
+    // Ends a writer given a file: the file holds exactly the bytes take() would give (cut to
+    // their length); the writer is empty afterwards. Fails when the disk was full or the file
+    // could not be grown, mapped or written.
+    Status finishFile(Ref top);
+
 private:
     static constexpr Ref kNone = ~Ref(0);
 
@@ -64,7 +82,7 @@ private:
     // offset table as well, so that finishing need not move the body again.
     char* room(size_t n)
     {
-        if (n + tableRoom() > size_t(m_body.size()) - m_size)
+        if (n + tableRoom() > m_capacity - m_size)
             grow(n);
         return m_base + m_size;
     }
@@ -80,12 +98,25 @@ private:
     Ref addContainer(quint8 kind, const Ref* first, size_t firstCount, const Ref* second, size_t secondCount);
     // The file: body, offset table and trailer, in the bytes of *adopt when given (then taken over).
     QByteArray finishBody(QByteArray* adopt, Ref top) const;
+    // Writes the offset table (from the objects' offsets) and the trailer at p; returns their end.
+    template <typename OffsetAt>
+    static char* putTable(char* p, quint64 count, quint64 tableOffset, int refSize, Ref top, OffsetAt offsetAt);
+    // The file behind a mapped writer: growing it, leaving written pages to the file cache,
+    // and falling back to memory when it cannot be grown.
+    void growFile(size_t n);
+    void dropWrittenPages();
+    void leaveFile();
 
     // Where each object starts in the body; it ends where the next one starts.
     std::vector<quint64> m_starts;
     QByteArray m_body;     // "bplist00" and the objects; its size is the capacity
-    char* m_base = nullptr; // m_body's bytes
+    char* m_base = nullptr; // m_body's bytes, or the mapped file's
+    int m_fd = -1;          // the file the body is mapped from, -1 when in memory
+    size_t m_mapped = 0;    // bytes of the file mapped (and taken on the disk)
+    size_t m_dropped = 0;   // bytes of the mapping handed to the file cache
+    QString m_fileError;    // why the file could not be grown; the body then is in memory
     size_t m_size = 0;      // bytes in use
+    size_t m_capacity = 0;  // bytes at m_base
     std::vector<Slot> m_table; // open addressing over the leaves, power-of-two size
     size_t m_leafCount = 0;
     std::vector<Ref> m_uidRefs; // the leaf of each small UID, by value

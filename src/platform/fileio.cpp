@@ -1,12 +1,17 @@
 #include "platform/fileio.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace selvano {
 
@@ -22,6 +27,61 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes)
     }
     if (!file.commit())
         return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    return Status::success();
+}
+
+Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill)
+{
+    const auto failed = [&path](const QString& why) {
+        return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, why));
+    };
+    const auto systemError = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
+    // A link is written where it points, as the other writes do.
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
+    // A temporary file beside the target (the same disk, so that the rename is atomic), read
+    // and written: the writer may map it.
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 100))
+            return failed(systemError(errno));
+    }
+    struct stat st;
+    if (::stat(target.constData(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777); // a file written again keeps its permissions
+    Status done = fill(fd);
+    if (done && ::fsync(fd) != 0)
+        done = Status::failure(systemError(errno));
+    if (::close(fd) != 0 && done)
+        done = Status::failure(systemError(errno));
+    if (done && ::rename(temp.constData(), target.constData()) != 0)
+        done = Status::failure(systemError(errno));
+    if (!done) {
+        ::unlink(temp.constData());
+        return failed(done.error);
+    }
+    // The rename reaches the disk with its folder.
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return Status::success();
+}
+
+Status writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return Status::failure(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
+        done += n;
+    }
     return Status::success();
 }
 

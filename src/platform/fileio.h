@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace selvano {
@@ -12,6 +13,11 @@ namespace selvano {
 // Writes the bytes to a temporary file in the same folder and renames it over
 // the target, so a crash or a full disk never leaves half a file.
 Status writeFileAtomically(const QString& path, const QByteArray& bytes);
+// The same for a file written through its descriptor (open for reading and writing, empty):
+// fill writes it; the file replaces the target only when fill succeeds.
+Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill);
+// Writes all the bytes into the open file at the offset (a full disk is an error).
+Status writeAllAt(int fd, const char* data, qint64 size, qint64 offset);
 
 // What tells one state of a file on disk from another: a file written, replaced or
 // changed in any way since gets another stamp.

@@ -279,7 +279,7 @@ KeyedArchiver::Uid KeyedArchiver::knownObject(const void* identity) const
     return it == m_objectUids.end() ? 0 : it->second;
 }
 
-QByteArray KeyedArchiver::finish(Uid root, const QString& topKey)
+BinaryPlistWriter::Ref KeyedArchiver::addTop(Uid root, const QString& topKey)
 {
     const Ref objects = m_writer.addArray(m_objects);
     const Ref rootRef = m_writer.addUid(root);
@@ -290,9 +290,24 @@ QByteArray KeyedArchiver::finish(Uid root, const QString& topKey)
     const Ref keys[] = {m_writer.addString(QStringLiteral("$version")), m_writer.addString(QStringLiteral("$archiver")),
                         m_writer.addString(QStringLiteral("$top")), m_writer.addString(QStringLiteral("$objects"))};
     const Ref values[] = {version, archiver, top, objects};
-    QByteArray bytes = m_writer.take(m_writer.addDict(keys, values, 4));
+    return m_writer.addDict(keys, values, 4);
+}
+
+QByteArray KeyedArchiver::finish(Uid root, const QString& topKey)
+{
+    const Ref top = addTop(root, topKey);
+    // The archiver's tables go before the file is finished: they are as large as a part of it.
+    BinaryPlistWriter writer = std::move(m_writer);
     *this = KeyedArchiver();
-    return bytes;
+    return writer.take(top);
+}
+
+Status KeyedArchiver::finishFile(Uid root, const QString& topKey)
+{
+    const Ref top = addTop(root, topKey);
+    BinaryPlistWriter writer = std::move(m_writer);
+    *this = KeyedArchiver();
+    return writer.finishFile(top);
 }
 
 // ---- reading ----------------------------------------------------------------

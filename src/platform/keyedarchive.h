@@ -48,12 +48,21 @@ public:
     // The finished archive with $top {topKey: root}. The archiver starts afresh afterwards.
     QByteArray finish(Uid root, const QString& topKey = QStringLiteral("root"));
 
+    // Writes the archive into the empty file open as fd rather than into memory (see
+    // BinaryPlistWriter::mapToFile); call before encoding anything. False when the file cannot
+    // be mapped: the archive is then built in memory and finishFile() fails.
+    bool writeInto(int fd) { return m_writer.mapToFile(fd); }
+    // Ends an archive given a file with writeInto(): the file then holds the bytes finish()
+    // would give. The archiver starts afresh afterwards.
+    Status finishFile(Uid root, const QString& topKey = QStringLiteral("root"));
+
 private:
     using Ref = BinaryPlistWriter::Ref;
     static constexpr Uid kNoUid = ~Uid(0);
     static constexpr size_t kRemembered = 256; // dictionary positions whose last key and value are kept
 
     Uid classUid(const QString& className, const QStringList& superclasses);
+    Ref addTop(Uid root, const QString& topKey);
     Uid arrayClass();
     Uid dictionaryClass();
     Uid addPlain(Ref ref); // a leaf shared by value

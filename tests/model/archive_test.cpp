@@ -645,3 +645,29 @@ TEST(Archive, ADatabaseFileReadThroughItsMapGivesTheSameTreeAndBytes)
     ASSERT_FALSE(missing.ok());
     EXPECT_TRUE(missing.error().contains(QStringLiteral("missing.kxdb4"))) << missing.error().toStdString();
 }
+
+TEST(Archive, ADatabaseWrittenToItsFileHoldsTheArchivesBytes)
+{
+    // The database is written straight into its file; the bytes are those of the archive
+    // made in memory, for the large database and for one written before.
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brevalo.kxdb4"));
+    const QByteArray before = testsupport::readFile(QStringLiteral(SELVANO_MODEL_TESTDATA "/written-before.kxdb4"));
+    auto beforeTree = unarchiveRecordList(before, kClientsKey);
+    ASSERT_TRUE(beforeTree.ok());
+    const RecordList large{largeClient()};
+    for (const RecordList* records : std::initializer_list<const RecordList*>{&large, &*beforeTree}) {
+        const Status written = writeRecordListFile(path, kClientsKey, *records);
+        ASSERT_TRUE(written.ok) << written.error.toStdString();
+        EXPECT_TRUE(testsupport::readFile(path) == archiveRecordList(kClientsKey, *records));
+    }
+    EXPECT_TRUE(testsupport::readFile(path) == before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("brevalo.kxdb4")});
+
+    // A folder that is gone: an error naming the file, nothing written.
+    const QString gone = dir.filePath(QStringLiteral("gone/brevalo.kxdb4"));
+    const Status failed = writeRecordListFile(gone, kClientsKey, large);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.error.contains(gone)) << failed.error.toStdString();
+    EXPECT_FALSE(QFile::exists(gone));
+}

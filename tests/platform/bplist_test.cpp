@@ -1,8 +1,19 @@
 #include "platform/bplist.h"
+#include "platform/fileio.h"
 
 #include <gtest/gtest.h>
 
 #include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace selvano;
 
@@ -41,6 +52,102 @@ TEST(BinaryPlistWriter, EveryReferenceSizeReadsBackAndFinishingTwiceGivesTheSame
         ASSERT_TRUE(back.ok()) << back.error().toStdString();
         EXPECT_EQ(*back, Value::dict(Dict{{QStringLiteral("list"), Value::array(expected)}, {QStringLiteral("n"), Value::int32(-7)}}));
     }
+}
+
+namespace {
+// Fills a writer with `strings` texts (each given twice) and, when asked, blobs of data of a
+// megabyte each; the top object.
+BinaryPlistWriter::Ref fill(BinaryPlistWriter& w, int strings, int megabytes)
+{
+    std::vector<BinaryPlistWriter::Ref> refs;
+    for (int i = 0; i < strings; ++i)
+        refs.push_back(w.addString(QStringLiteral("s%1").arg(i)));
+    for (int i = 0; i < strings; i += 7)
+        refs.push_back(w.addString(QStringLiteral("s%1").arg(i))); // shared with one written long before
+    for (int i = 0; i < megabytes; ++i)
+        refs.push_back(w.addData(QByteArray(1 << 20, char('a' + i % 26))));
+    return w.addDict({w.addString(QStringLiteral("list"))}, {w.addArray(refs)});
+}
+
+QByteArray inMemory(int strings, int megabytes)
+{
+    BinaryPlistWriter w;
+    const auto top = fill(w, strings, megabytes);
+    return w.take(top);
+}
+} // namespace
+
+TEST(BinaryPlistWriter, AWriterGivenAFileLeavesInItTheBytesItWouldHaveGiven)
+{
+    // Small files (narrowed references), one of four-byte references, and one far larger
+    // than the steps the file grows by, whose early pages go to the file cache while leaves
+    // written at the start are still shared.
+    struct Case { int strings; int megabytes; };
+    const QTemporaryDir dir;
+    for (const Case c : {Case{10, 0}, Case{400, 1}, Case{70000, 0}, Case{70000, 40}}) {
+        SCOPED_TRACE(testing::Message() << c.strings << " texts, " << c.megabytes << " MB");
+        const QString path = dir.filePath(QStringLiteral("out.plist"));
+        QFile::remove(path);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        BinaryPlistWriter w;
+        ASSERT_TRUE(w.mapToFile(fd));
+        const auto top = fill(w, c.strings, c.megabytes);
+        const Status done = w.finishFile(top);
+        ::close(fd);
+        ASSERT_TRUE(done.ok) << done.error.toStdString();
+        const QByteArray expected = inMemory(c.strings, c.megabytes);
+        const QByteArray written = testsupport::readFile(path);
+        EXPECT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+        EXPECT_TRUE(readBinaryPlist(written).ok());
+    }
+}
+
+TEST(BinaryPlistWriter, AFileThatCannotGrowIsAnErrorAndTheAtomicWriteKeepsTheOldFile)
+{
+    // Files may not grow past 4 MB in this process (as on a full disk, the space for the next
+    // step cannot be taken): the writer carries on in memory, finishing says why, and the
+    // file that was there stays as it was, with no temporary file left beside it.
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("db.plist"));
+    ASSERT_TRUE(testsupport::writeFile(path, QByteArrayLiteral("the old file")));
+    struct rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4 << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Status refused = writeFileAtomically(path, [](int fd) {
+        BinaryPlistWriter w;
+        if (!w.mapToFile(fd))
+            return Status::failure(QStringLiteral("not mapped"));
+        const auto top = fill(w, 1000, 20);
+        return w.finishFile(top);
+    });
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(path)) << refused.error.toStdString();
+    EXPECT_EQ(testsupport::readFile(path), QByteArrayLiteral("the old file"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("db.plist")});
+
+    // Written again without the limit: the new bytes replace the old, and the file keeps its
+    // permissions.
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const Status again = writeFileAtomically(path, [](int fd) {
+        BinaryPlistWriter w;
+        if (!w.mapToFile(fd))
+            return Status::failure(QStringLiteral("not mapped"));
+        const auto top = fill(w, 1000, 20);
+        return w.finishFile(top);
+    });
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_TRUE(testsupport::readFile(path) == inMemory(1000, 20));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("db.plist")});
 }
 
 TEST(BinaryPlistWriter, LeavesAreSharedByTheirBytesContainersNever)
