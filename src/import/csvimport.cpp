@@ -96,14 +96,14 @@ bool CsvImport::importFile(const QString& path)
         m_core.showError(loc("The selected CSV file is either empty, not formatted correctly, or corrupted."));
         return false;
     }
-    m_csvArray = *rows;
+    m_csvArray = std::move(*rows);
     return doTheCSVImportAction();
 }
 
 bool CsvImport::doTheCSVImportAction()
 {
     // The rows are used once, whatever happens.
-    const CSVRows rows = std::exchange(m_csvArray, CSVRows());
+    CSVRows rows = std::exchange(m_csvArray, CSVRows());
     if (!m_core.requireTab())
         return false;
     Log* log = m_core.services().log;
@@ -122,6 +122,7 @@ bool CsvImport::doTheCSVImportAction()
             return false;
         }
         checked.push_back(std::get<CsvEntryRow>(std::move(result)));
+        rows[r] = QStringList(); // what the entry does not keep goes now, not with the whole file
     }
     if (checked.empty()) {
         m_core.showError(loc("The selected CSV file is either empty, not formatted correctly, or corrupted."));

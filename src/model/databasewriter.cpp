@@ -38,6 +38,9 @@ bool DatabaseWriter::start(Job job, Completion done)
         return false;
     m_busy = true;
     m_done = std::move(done);
+    // What an import or a large change left freed goes back to the system first: the write's
+    // tables come from the system then, and the program's peak is not the sum of both.
+    returnFreeMemory();
     if (!m_background) {
         m_outcome = write(job);
         finish();

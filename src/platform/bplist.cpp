@@ -178,7 +178,7 @@ size_t pageFloor(size_t n)
 
 bool BinaryPlistWriter::mapToFile(int fd)
 {
-    if (fd < 0 || m_fd >= 0 || m_size != 8 || !m_starts.empty())
+    if (fd < 0 || m_fd >= 0)
         return false;
     m_fd = fd;
     m_mapped = 0;
@@ -280,7 +280,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::intern(size_t length)
     }
     const Ref ref = keep(length);
     m_table[i] = Slot{hash, ref};
-    if (++m_leafCount * 2 > m_table.size())
+    if (++m_leafCount * 4 > m_table.size() * 3) // at most three quarters full
         growTable();
     return ref;
 }

@@ -62,8 +62,8 @@ public:
     // more than a few megabytes ago are left to the system's file cache, so that writing a
     // file of any size holds only the writer's tables and its last few megabytes. Space on
     // the disk is taken before it is written, so a full disk is an error, not a crash.
-    // Call it on a new writer, before anything is added. False when the file cannot be
-    // mapped; the writer then keeps writing into memory.
+    // What was added before is moved into the file. False when the file cannot be mapped;
+    // the writer then keeps writing into memory.
     bool mapToFile(int fd);
     // Ends a writer given a file: the file holds exactly the bytes take() would give (cut to
     // their length); the writer is empty afterwards. Fails when the disk was full or the file

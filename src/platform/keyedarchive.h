@@ -49,8 +49,8 @@ public:
     QByteArray finish(Uid root, const QString& topKey = QStringLiteral("root"));
 
     // Writes the archive into the empty file open as fd rather than into memory (see
-    // BinaryPlistWriter::mapToFile); call before encoding anything. False when the file cannot
-    // be mapped: the archive is then built in memory and finishFile() fails.
+    // BinaryPlistWriter::mapToFile). False when the file cannot be mapped: the archive is then
+    // built in memory.
     bool writeInto(int fd) { return m_writer.mapToFile(fd); }
     // Ends an archive given a file with writeInto(): the file then holds the bytes finish()
     // would give. The archiver starts afresh afterwards.

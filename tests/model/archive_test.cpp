@@ -664,6 +664,12 @@ TEST(Archive, ADatabaseWrittenToItsFileHoldsTheArchivesBytes)
     EXPECT_TRUE(testsupport::readFile(path) == before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("brevalo.kxdb4")});
 
+    // (Written through the file's pages, not from memory.)
+    QFile file(dir.filePath(QStringLiteral("mapped")));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    KeyedArchiver archiver;
+    EXPECT_TRUE(archiver.writeInto(file.handle()));
+
     // A folder that is gone: an error naming the file, nothing written.
     const QString gone = dir.filePath(QStringLiteral("gone/brevalo.kxdb4"));
     const Status failed = writeRecordListFile(gone, kClientsKey, large);
