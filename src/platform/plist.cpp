@@ -208,7 +208,9 @@ plist_t toNode(const Value& v)
 
 } // namespace
 
-Result<Value> readPlist(const QByteArray& bytes)
+namespace {
+// readPlist() of bytes the caller lets go of: they are dropped as soon as libplist has read them.
+Result<Value> readPlistTaking(QByteArray bytes)
 {
     if (bytes.isEmpty())
         return Result<Value>::failure(QStringLiteral("The property list is empty."));
@@ -220,8 +222,11 @@ Result<Value> readPlist(const QByteArray& bytes)
     if (bytes.contains('\0'))
         return Result<Value>::failure(QStringLiteral("The property list cannot be read: it holds a NUL character."));
     plist_t root = nullptr;
-    const CNumbersScope points; // <real>0.19</real> is 0.19 in every session
-    plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    {
+        const CNumbersScope points; // <real>0.19</real> is 0.19 in every session
+        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    }
+    bytes = QByteArray();
     if (!root)
         return Result<Value>::failure(QStringLiteral("The property list cannot be read."));
     PlistPtr guard(root);
@@ -231,13 +236,19 @@ Result<Value> readPlist(const QByteArray& bytes)
         return Result<Value>::failure(QStringLiteral("The property list cannot be read: ") + error);
     return v;
 }
+} // namespace
+
+Result<Value> readPlist(const QByteArray& bytes)
+{
+    return readPlistTaking(bytes);
+}
 
 Result<Value> readPlistFile(const QString& path)
 {
     auto bytes = readWholeFile(path, qint64(512) << 20);
     if (!bytes)
         return Result<Value>::failure(bytes.error());
-    auto v = readPlist(*bytes);
+    auto v = readPlistTaking(std::move(*bytes));
     if (!v)
         return Result<Value>::failure(QStringLiteral("\"%1\": %2").arg(path, v.error()));
     return v;
