@@ -166,8 +166,8 @@ void BinaryPlistWriter::reserve(size_t bytes)
 namespace {
 // A mapped file grows by this much at a time; what lies further back than this is handed
 // to the file cache when it grows.
-constexpr size_t kFileStep = size_t(8) << 20;
-constexpr size_t kKeptBack = size_t(2) << 20;
+constexpr size_t kFileStep = size_t(4) << 20;
+constexpr size_t kKeptBack = size_t(1) << 20;
 
 size_t pageFloor(size_t n)
 {

@@ -185,7 +185,11 @@ Value& Dict::held(Data& data, qsizetype slot)
     quint16& w = data.where[size_t(slot)];
     if (w == Data::kDefault) {
         compactOwn(data);
-        // About to change: the slot gets a value of its own.
+        // About to change: the slot gets a value of its own. A record's values are set one
+        // by one (an entry made by an import, say, gets twenty): room for a few more at a
+        // time, not twice as much.
+        if (data.own.size() == data.own.capacity())
+            data.own.reserve(data.own.size() + 8);
         w = quint16(data.own.size());
         data.own.push_back(*data.layout->defaultAt(slot));
     }
