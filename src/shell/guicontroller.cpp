@@ -2,8 +2,6 @@
 #include "shell/aboutwindow.h"
 
 #include "model/appdelegate.h"
-#include "platform/mainloop.h"
-#include "platform/popover.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/workspace.h"
@@ -11,7 +9,17 @@
 
 namespace selvano {
 
-GUIController::GUIController(const Services& services, QObject* parent) : QObject(parent), m_s(services) {}
+GUIController::GUIController(const Services& services, QObject* parent)
+    : QObject(parent), m_s(services), m_sheets(new InterfaceSheets(this)),
+      m_popovers(new InterfacePopovers(services, this))
+{
+}
+
+void GUIController::setWindows(InterfaceWindows* windows)
+{
+    m_windows = windows;
+    m_sheets->setWindows(windows);
+}
 
 void GUIController::awakeFromNib()
 {
@@ -26,14 +34,7 @@ void GUIController::awakeFromNib()
     if (m_windows)
         m_windows->showWelcomeContent(WelcomeContent::Welcome, true);
     // Whoever took a value from the shared popover asks it to close.
-    if (m_s.notifications && !m_closeObserved) {
-        m_closeObserved = true;
-        QPointer<GUIController> self(this);
-        m_s.notifications->addObserver(CLOSEMULTIPOPOVERNF, this, [self] {
-            if (self)
-                self->closeMultiPopover();
-        });
-    }
+    m_popovers->observeCloseNotification();
 }
 
 // ---- the welcome window ---------------------------------------------------------
@@ -58,7 +59,7 @@ void GUIController::showWelcome()
     if (!m_windows)
         return;
     m_windows->showWelcomeContent(WelcomeContent::Welcome, true);
-    beginSheet(InterfaceSheet::Welcome);
+    m_sheets->beginSheet(InterfaceSheet::Welcome);
 }
 
 // ---- help and documentation -----------------------------------------------------------
@@ -75,40 +76,6 @@ void GUIController::toggle(InterfaceWindow window)
 
 void GUIController::toggleHelp() { toggle(InterfaceWindow::Help); }
 void GUIController::toggleDocs() { toggle(InterfaceWindow::Docs); }
-
-// ---- sheets -------------------------------------------------------------------------
-
-void GUIController::beginSheet(InterfaceSheet sheet)
-{
-    if (m_windows)
-        m_windows->beginSheet(sheet, [this, sheet](int returnCode) { didEndSheet(sheet, returnCode); });
-}
-
-void GUIController::endSheet(InterfaceSheet sheet)
-{
-    if (m_windows)
-        m_windows->endSheet(sheet);
-}
-
-void GUIController::didEndSheet(InterfaceSheet sheet, int)
-{
-    if (m_windows)
-        m_windows->orderOutSheet(sheet);
-}
-
-void GUIController::openSheetFirst() { beginSheet(InterfaceSheet::First); }
-void GUIController::openSheetAssi() { beginSheet(InterfaceSheet::Assi); }
-void GUIController::openSheetAccount() { beginSheet(InterfaceSheet::Account); }
-void GUIController::openSheetEntry() { beginSheet(InterfaceSheet::Entry); }
-void GUIController::closeSheetFirst() { endSheet(InterfaceSheet::First); }
-void GUIController::cancelSheetFirst() { endSheet(InterfaceSheet::First); }
-void GUIController::closeSheetAssi() { endSheet(InterfaceSheet::Assi); }
-void GUIController::cancelSheetAssi() { endSheet(InterfaceSheet::Assi); }
-void GUIController::closeSheetAccount() { endSheet(InterfaceSheet::Account); }
-void GUIController::cancelSheetAccount() { endSheet(InterfaceSheet::Account); }
-void GUIController::closeSheetEntry() { endSheet(InterfaceSheet::Entry); }
-void GUIController::cancelSheetEntry() { endSheet(InterfaceSheet::Entry); }
-void GUIController::openSheet() { endSheet(InterfaceSheet::Entry); }
 
 // ---- preferences ------------------------------------------------------------------------
 
@@ -175,55 +142,5 @@ void GUIController::openACK() { openLink(QStringLiteral("openACK")); }
 void GUIController::openFeedback() { openLink(QStringLiteral("openFeedback")); }
 void GUIController::openTwitter() { openLink(QStringLiteral("openTwitter")); }
 void GUIController::openADN() { openLink(QStringLiteral("openADN")); }
-
-// ---- the shared popover and the search popover ---------------------------------------
-
-void GUIController::setPopoverView(int tag, QWidget* view)
-{
-    if (view)
-        m_popoverViews.insert(tag, view);
-    else
-        m_popoverViews.remove(tag);
-}
-
-void GUIController::showMultiPopOver(int tag, QWidget* anchor)
-{
-    QWidget* view = m_popoverViews.value(tag);
-    if (!view || !m_multiPopover)
-        return;
-    if (tag == popovertag::Calculator && m_s.notifications)
-        m_s.notifications->post(SPLITACTIONNF); // the calculator is prepared before it shows
-    m_multiPopover->show(view, anchor);
-}
-
-void GUIController::closeMultiPopover()
-{
-    if (m_multiPopover)
-        m_multiPopover->close();
-}
-
-void GUIController::setSearchControls(QWidget* content, QWidget* searchButton, const QObject* searchField)
-{
-    m_searchContent = content;
-    m_searchButton = searchButton;
-    m_searchField = searchField;
-}
-
-void GUIController::showSearchPopover()
-{
-    if (m_searchPopover && m_searchContent)
-        m_searchPopover->show(m_searchContent, m_searchButton);
-}
-
-void GUIController::controlTextDidChange(const QObject* field, const QString& text)
-{
-    if (!field || field != m_searchField)
-        return;
-    const QString image = text.isEmpty() ? QStringLiteral("searchTemplate") : QStringLiteral("searchBlue");
-    if (image == m_searchButtonImage)
-        return;
-    m_searchButtonImage = image;
-    emit searchButtonImageChanged(image);
-}
 
 } // namespace selvano

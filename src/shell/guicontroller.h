@@ -5,26 +5,26 @@
 //    currency and taxation kind) once;
 //  - the welcome window: welcome view or set-up assistant; finishing the
 //    assistant records `isSetupDone` and moves the first-steps guide on;
-//  - four panels run as sheets on the main window;
-//  - the help and documentation windows, the preferences window, web links;
-//  - the shared popover of the small buttons of the entry, year, tab and VAT
-//    pre-return windows, and the search popover with its button's icon.
+//  - the help and documentation windows, the preferences window, web links,
+//    the About window.
+// Its features, each reached through an accessor (gui.sheets().openSheetFirst()):
+//   shell/interfacesheets.h   InterfaceSheets    the four help panels and the welcome window as sheets
+//   shell/interfacepopovers.h InterfacePopovers  the shared popover and the search popover
 // The windows are reached through InterfaceWindows, so the controller runs
 // headless in tests; QtInterfaceWindows (interfacewindows.h) is the real one.
 #include "platform/services.h"
+#include "shell/interfacepopovers.h"
+#include "shell/interfacesheets.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QWidget>
 
 #include <functional>
 
 namespace selvano {
 
 class AboutNIBController;
-class Popover;
 
 enum class InterfaceWindow { Main, Help, Docs, Welcome, Prefs };
 // What can run as a sheet on the main window.
@@ -57,9 +57,13 @@ class GUIController : public QObject {
 public:
     explicit GUIController(const Services& services, QObject* parent = nullptr);
 
-    void setWindows(InterfaceWindows* windows) { m_windows = windows; }
+    void setWindows(InterfaceWindows* windows);
 
-    // Once, when the windows exist: the first start, then the welcome view.
+    InterfaceSheets& sheets() const { return *m_sheets; }
+    InterfacePopovers& popovers() const { return *m_popovers; }
+
+    // Once, when the windows exist: the first start, then the welcome view; from
+    // then on CLOSEMULTIPOPOVERNF closes the shared popover.
     void awakeFromNib();
 
     // The welcome window.
@@ -69,23 +73,6 @@ public:
 
     void toggleHelp();
     void toggleDocs();
-
-    // The sheets. Closing and cancelling are the same; openSheet ends the entry panel.
-    void openSheetFirst();
-    void openSheetAssi();
-    void openSheetAccount();
-    void openSheetEntry();
-    void closeSheetFirst();
-    void cancelSheetFirst();
-    void closeSheetAssi();
-    void cancelSheetAssi();
-    void closeSheetAccount();
-    void cancelSheetAccount();
-    void closeSheetEntry();
-    void cancelSheetEntry();
-    void openSheet();
-    // The end handler of every sheet: orders it out.
-    void didEndSheet(InterfaceSheet sheet, int returnCode);
 
     // The preferences window, centred, with its help drawer when the setting asks for it.
     void showPrefs();
@@ -112,37 +99,7 @@ public:
     };
     static const QList<WebLink>& webLinks();
 
-    // ---- The shared popover and the search popover ---------------------------------
-    //
-    // The tags of the popover buttons are in platform/popover.h (popovertag).
-    // The one popover all small buttons share, and the search popover.
-    void setMultiPopover(Popover* popover) { m_multiPopover = popover; }
-    void setSearchPopover(Popover* popover) { m_searchPopover = popover; }
-    // The windows that own the views register them by tag; a null view removes the tag.
-    void setPopoverView(int tag, QWidget* view);
-    QWidget* popoverView(int tag) const { return m_popoverViews.value(tag); }
-
-    // A popover button was clicked: shows the view of its tag at the button.
-    // For the calculator SPLITACTIONNF goes out after the view is chosen and
-    // before the popover shows. A tag without a view shows and posts nothing.
-    void showMultiPopOver(int tag, QWidget* anchor);
-    // What CLOSEMULTIPOPOVERNF does (observed from awakeFromNib on).
-    void closeMultiPopover();
-
-    // The search popover: its content, the button it opens at and the search field in it.
-    void setSearchControls(QWidget* content, QWidget* searchButton, const QObject* searchField);
-    void showSearchPopover();
-    // A text field's text changed; only the search field counts: its button
-    // shows "searchBlue" while the field holds text, else "searchTemplate".
-    void controlTextDidChange(const QObject* field, const QString& text);
-    const QString& searchButtonImage() const { return m_searchButtonImage; }
-
-signals:
-    void searchButtonImageChanged(const QString& imageName);
-
 private:
-    void beginSheet(InterfaceSheet sheet);
-    void endSheet(InterfaceSheet sheet);
     void toggle(InterfaceWindow window);
     void openLink(const QString& action);
 
@@ -150,15 +107,8 @@ private:
     InterfaceWindows* m_windows = nullptr;
     QPointer<AboutNIBController> m_aboutNIBController; // the About window, once asked for
 
-    // The popovers.
-    Popover* m_multiPopover = nullptr;
-    Popover* m_searchPopover = nullptr;
-    QHash<int, QPointer<QWidget>> m_popoverViews;
-    QPointer<QWidget> m_searchContent;
-    QPointer<QWidget> m_searchButton;
-    QPointer<const QObject> m_searchField;
-    QString m_searchButtonImage = QStringLiteral("searchTemplate");
-    bool m_closeObserved = false;
+    InterfaceSheets* m_sheets = nullptr;
+    InterfacePopovers* m_popovers = nullptr;
 };
 
 } // namespace selvano

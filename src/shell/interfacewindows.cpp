@@ -73,16 +73,16 @@ QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* contr
     buildWelcomeWindow();
     m_panels.insert(int(InterfaceSheet::First),
                     makePanel(QStringLiteral("firstPanel"), QStringLiteral("First Steps"),
-                              QStringLiteral("FirstPanelText"), &GUIController::closeSheetFirst));
+                              QStringLiteral("FirstPanelText"), &InterfaceSheets::closeSheetFirst));
     m_panels.insert(int(InterfaceSheet::Assi),
                     makePanel(QStringLiteral("assi"), QStringLiteral("Setting Up Selvano"),
-                              QStringLiteral("AssiPanelText"), &GUIController::closeSheetAssi));
+                              QStringLiteral("AssiPanelText"), &InterfaceSheets::closeSheetAssi));
     m_panels.insert(int(InterfaceSheet::Account),
                     makePanel(QStringLiteral("accountPanel"), QStringLiteral("Accounts and Categories"),
-                              QStringLiteral("AccountPanelText"), &GUIController::closeSheetAccount));
+                              QStringLiteral("AccountPanelText"), &InterfaceSheets::closeSheetAccount));
     m_panels.insert(int(InterfaceSheet::Entry),
                     makePanel(QStringLiteral("entryPanel"), QStringLiteral("Entries and VAT"),
-                              QStringLiteral("EntryPanelText"), &GUIController::openSheet));
+                              QStringLiteral("EntryPanelText"), &InterfaceSheets::openSheet));
     // A window of its own, not a child of the main window: a sheet running on the
     // main window (the set-up assistant) would otherwise block it and keep it behind.
     m_prefs = new PreferencesWindow(prefs);
@@ -115,7 +115,7 @@ QWidget* QtInterfaceWindows::makeTextWindow(const QString& name, const QString& 
 }
 
 QDialog* QtInterfaceWindows::makePanel(const QString& name, const QString& titleKey, const QString& textKey,
-                                       void (GUIController::*close)())
+                                       void (InterfaceSheets::*close)())
 {
     auto* panel = new QDialog(m_main);
     panel->setObjectName(name);
@@ -130,7 +130,7 @@ QDialog* QtInterfaceWindows::makePanel(const QString& name, const QString& title
     closeButton->setDefault(true);
     layout->addWidget(closeButton, 0, Qt::AlignRight);
     panel->setMinimumWidth(440);
-    connect(closeButton, &QPushButton::clicked, this, [this, close] { (m_controller->*close)(); });
+    connect(closeButton, &QPushButton::clicked, this, [this, close] { (m_controller->sheets().*close)(); });
     return panel;
 }
 

@@ -73,7 +73,7 @@ public:
 private:
     QString text(const QString& key) const;
     QDialog* makePanel(const QString& name, const QString& titleKey, const QString& textKey,
-                       void (GUIController::*close)());
+                       void (InterfaceSheets::*close)());
     QWidget* makeTextWindow(const QString& name, const QString& titleKey, const QString& textKey);
     void buildWelcomeWindow();
     void sheetFinished(InterfaceSheet sheet);

@@ -83,10 +83,10 @@ void installMainWindowCommands(MainWindow& window, MainWindowCommands& commands,
         {QStringLiteral("welcomeAction"), [&gui] { gui.showWelcome(); }},
         {QStringLiteral("helpAction"), [&gui] { gui.toggleHelp(); }},
         {QStringLiteral("docsAction"), [&gui] { gui.toggleDocs(); }},
-        {QStringLiteral("firstPanelAction"), [&gui] { gui.openSheetFirst(); }},
-        {QStringLiteral("assiPanelAction"), [&gui] { gui.openSheetAssi(); }},
-        {QStringLiteral("accountPanelAction"), [&gui] { gui.openSheetAccount(); }},
-        {QStringLiteral("entryPanelAction"), [&gui] { gui.openSheetEntry(); }},
+        {QStringLiteral("firstPanelAction"), [&gui] { gui.sheets().openSheetFirst(); }},
+        {QStringLiteral("assiPanelAction"), [&gui] { gui.sheets().openSheetAssi(); }},
+        {QStringLiteral("accountPanelAction"), [&gui] { gui.sheets().openSheetAccount(); }},
+        {QStringLiteral("entryPanelAction"), [&gui] { gui.sheets().openSheetEntry(); }},
         {QStringLiteral("selvanoWebsiteAction"), [&gui] { gui.openSelvano(); }},
         {QStringLiteral("supportAction"), [&gui] { gui.openSupport(); }},
         {QStringLiteral("feedbackAction"), [&gui] { gui.openFeedback(); }},
@@ -206,7 +206,7 @@ void installMainWindowCommands(MainWindow& window, MainWindowCommands& commands,
 
     // The title-bar views: the search view's button opens the search popover; in full screen they step aside.
     if (QToolButton* search = window.searchViewButton())
-        QObject::connect(search, &QToolButton::clicked, &gui, &GUIController::showSearchPopover);
+        QObject::connect(search, &QToolButton::clicked, &gui.popovers(), &InterfacePopovers::showSearchPopover);
     commands.setWindow(w);
     commands.setTitleBarViews(window.newsletterView(), window.searchView());
     commands.setButtons([w = &window](const QString& name) -> QAbstractButton* { return w->hiddenButton(name); });

@@ -43,13 +43,13 @@ QTableView* MainWindowHost::table(const QString& name)
     if (!prefs)
         return nullptr;
     if (name == QLatin1String("clientsTable"))
-        return prefs->clientsTable();
+        return prefs->clientsPane().table();
     if (name == QLatin1String("groupsTable"))
-        return prefs->groupsTable();
+        return prefs->categoriesPane().table();
     if (name == QLatin1String("accountsTable"))
-        return prefs->accountsTable();
+        return prefs->accountsPane().table();
     if (name == QLatin1String("templateTable"))
-        return prefs->templateTable();
+        return prefs->templatesPane().table();
     return nullptr;
 }
 

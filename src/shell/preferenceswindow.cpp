@@ -1,11 +1,7 @@
 #include "shell/preferenceswindow.h"
 
-#include "model/appdelegate.h"
 #include "model/recordviews.h"
-#include "model/tablemodel.h"
-#include "platform/alerts.h"
 #include "platform/images.h"
-#include "platform/localization.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
@@ -14,25 +10,16 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSignalBlocker>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace selvano {
 
@@ -62,40 +49,22 @@ const PaneInfo kPanes[PreferencesWindow::kPaneCount] = {
 // The toolbar's order: General, Taxes, Clients, Data, Categories, Accounts, Templates.
 const int kToolbarOrder[PreferencesWindow::kPaneCount] = {0, 6, 5, 1, 2, 3, 4};
 
-QLabel* paneHeading(const QString& text, QWidget* parent)
+// The Accounts pane's menu of the charts of accounts.
+QPushButton* makeChartsButton(PreferencesCommands& commands, const Localizer* localizer, QWidget* parent)
 {
-    auto* heading = new QLabel(text, parent);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    heading->setFont(font);
-    return heading;
-}
-
-QLabel* paneIntro(const QString& text, QWidget* parent)
-{
-    auto* intro = new QLabel(text, parent);
-    intro->setWordWrap(true);
-    intro->setTextFormat(Qt::PlainText);
-    return intro;
-}
-
-// The heading of a group of controls within a pane.
-QLabel* paneSection(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-QPushButton* smallButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
+    const auto text = [localizer](const char* key) { return prefsText(localizer, key); };
+    auto* charts = smallButton(text("Charts of Accounts"), QStringLiteral("chartsButton"), parent);
+    auto* menu = new QMenu(charts);
+    menu->addAction(commands.make("loadCompleteAccounts", text("Load the complete DATEV chart (SK04)…")));
+    menu->addAction(commands.make("loadDefaultAccounts", text("Load the standard DATEV chart (after SK04)…")));
+    menu->addAction(commands.make("loadMinimalAccounts", text("Load the minimal chart…")));
+    menu->addSeparator();
+    menu->addAction(commands.make("importAccountsCSV", text("Add accounts from a CSV file…")));
+    menu->addAction(commands.make("exportAccountsCSV", text("Save the chart as a CSV file…")));
+    menu->addSeparator();
+    menu->addAction(commands.make("runPlanmacher", text("Open the chart editor")));
+    charts->setMenu(menu);
+    return charts;
 }
 
 } // namespace
@@ -106,9 +75,11 @@ PreferencesWindow::PreferencesWindow(SettingsStore* settings, const Localizer* l
 }
 
 PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_ctx(context), m_settings(context.settings), m_localizer(context.localizer)
+    : QWidget(parent, Qt::Window), m_ctx(context), m_commands(this)
 {
     setObjectName(QStringLiteral("prefs"));
+    const Localizer* const localizer = m_ctx.localizer;
+    const auto text = [localizer](const char* key) { return prefsText(localizer, key); };
 
     // The toolbar: fixed, nothing to customise or store.
     m_toolbar = new QToolBar(this);
@@ -139,43 +110,41 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_panes[General] = buildGeneralPane();
-    m_panes[Data] = buildDataPane();
-    m_panes[Clients] = buildClientsPane();
+    SettingsStore* const settings = m_ctx.settings;
     const SharedControllers& ctl = m_ctx.controllers;
-    m_groupsTable = makeTable("groupsTable", ctl.groupController, {GroupKeys::title()}, {text("Title")}, {true});
-    m_panes[Categories] = buildListPane("Categories", "CategoriesPaneIntro", m_groupsTable, "addGroup", "removeGroup",
-                                        ctl.groupController, nullptr);
-    m_accountsTable = makeTable("accountsTable", ctl.accountController,
-                                {AccountKeys::number(), AccountKeys::title()},
-                                {text("Number"), text("Account Title")}, {true, true});
-    auto* charts = smallButton(text("Charts of Accounts"), QStringLiteral("chartsButton"), this);
-    {
-        auto* menu = new QMenu(charts);
-        menu->addAction(makeCommand("loadCompleteAccounts", text("Load the complete DATEV chart (SK04)…")));
-        menu->addAction(makeCommand("loadDefaultAccounts", text("Load the standard DATEV chart (after SK04)…")));
-        menu->addAction(makeCommand("loadMinimalAccounts", text("Load the minimal chart…")));
-        menu->addSeparator();
-        menu->addAction(makeCommand("importAccountsCSV", text("Add accounts from a CSV file…")));
-        menu->addAction(makeCommand("exportAccountsCSV", text("Save the chart as a CSV file…")));
-        menu->addSeparator();
-        menu->addAction(makeCommand("runPlanmacher", text("Open the chart editor")));
-        charts->setMenu(menu);
-    }
-    m_panes[Accounts] = buildListPane("Accounts", "AccountsPaneIntro", m_accountsTable, "addAccount", "removeAccount",
-                                      ctl.accountController, charts);
-    m_templateTable = makeTable("templateTable", ctl.templateController,
-                                {ItemKeys::title(), ItemKeys::group(), ItemKeys::account(),
-                                 ItemKeys::enteredAmount()},
-                                {text("Description"), text("Category"), text("Account"), text("Amount")},
-                                {true, false, false, false});
-    m_panes[Templates] = buildListPane("Templates", "TemplatesPaneIntro", m_templateTable, "addTemplate",
-                                       "removeTemplate", ctl.templateController, nullptr);
-    m_panes[Taxes] = buildTaxesPane();
+    m_panes[General] = m_general = new GeneralPrefsPane(settings, localizer, this);
+    m_panes[Data] = m_data = new DataPrefsPane(settings, localizer, m_commands, this);
+    m_panes[Clients] = m_clients = new ClientsPrefsPane(ctl.clientController, m_ctx.delegate, m_ctx.alerts, localizer, this);
+    m_panes[Categories] = m_categories = new ListPrefsPane(
+        {text("Categories"), text("CategoriesPaneIntro"), "groupsTable", {GroupKeys::title()}, {text("Title")}, {true},
+         "addGroup", "removeGroup"},
+        ctl.groupController, m_ctx.alerts, localizer, m_commands, nullptr, this);
+    m_panes[Accounts] = m_accounts = new ListPrefsPane(
+        {text("Accounts"), text("AccountsPaneIntro"), "accountsTable", {AccountKeys::number(), AccountKeys::title()},
+         {text("Number"), text("Account Title")}, {true, true}, "addAccount", "removeAccount"},
+        ctl.accountController, m_ctx.alerts, localizer, m_commands, makeChartsButton(m_commands, localizer, this), this);
+    m_panes[Templates] = m_templates = new ListPrefsPane(
+        {text("Templates"), text("TemplatesPaneIntro"), "templateTable",
+         {ItemKeys::title(), ItemKeys::group(), ItemKeys::account(), ItemKeys::enteredAmount()},
+         {text("Description"), text("Category"), text("Account"), text("Amount")}, {true, false, false, false},
+         "addTemplate", "removeTemplate"},
+        ctl.templateController, m_ctx.alerts, localizer, m_commands, nullptr, this);
+    m_panes[Taxes] = m_taxes = new TaxesPrefsPane(settings, localizer, this);
     for (int tag = 0; tag < kPaneCount; ++tag) {
         m_panes[tag]->setObjectName(QString::fromLatin1(kPanes[tag].view));
         m_panes[tag]->hide();
     }
+    // Every pane's "?" opens or closes the drawer.
+    for (PreferencesPane* p : {static_cast<PreferencesPane*>(m_general), static_cast<PreferencesPane*>(m_data),
+                               static_cast<PreferencesPane*>(m_clients), static_cast<PreferencesPane*>(m_categories),
+                               static_cast<PreferencesPane*>(m_accounts), static_cast<PreferencesPane*>(m_templates),
+                               static_cast<PreferencesPane*>(m_taxes)})
+        connect(p, &PreferencesPane::helpButtonClicked, this, [this] {
+            if (isHelpDrawerClosed())
+                openHelpDrawer();
+            else
+                closeHelpDrawer();
+        });
 
     m_drawer = new QFrame(this);
     m_drawer->setObjectName(QStringLiteral("helpDrawer"));
@@ -196,7 +165,7 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
     // Whether the drawer opens with the window (GUIController::showPrefs reads it).
     auto* always = new QCheckBox(text("Open the help with the window"), m_drawer);
     always->setObjectName(settingkeys::alwaysShowPrefsHelpDrawer.name());
-    bindSetting(always, m_settings, settingkeys::alwaysShowPrefsHelpDrawer);
+    bindSetting(always, settings, settingkeys::alwaysShowPrefsHelpDrawer);
     drawerLayout->addWidget(always);
     auto* hide = new QPushButton(text("Hide Help"), m_drawer);
     drawerLayout->addWidget(hide, 0, Qt::AlignRight);
@@ -225,12 +194,6 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
 
 PreferencesWindow::~PreferencesWindow() = default;
 
-QString PreferencesWindow::text(const char* key) const
-{
-    const QString k = QString::fromUtf8(key);
-    return m_localizer ? m_localizer->text(k) : k;
-}
-
 QString PreferencesWindow::paneIdentifier(int tag)
 {
     return tag >= 0 && tag < kPaneCount ? QString::fromLatin1(kPanes[tag].identifier) : QString();
@@ -251,37 +214,6 @@ QStringList PreferencesWindow::commandNames()
             QStringLiteral("importAccountsCSV"),   QStringLiteral("exportAccountsCSV"),
             QStringLiteral("runPlanmacher"),       QStringLiteral("addTemplate"),
             QStringLiteral("removeTemplate"),      QStringLiteral("useCustomLocation")};
-}
-
-QStringList PreferencesWindow::clientKeys()
-{
-    using K = ClientKeys;
-    return {K::company(), K::taxNumber(), K::elsterNumber(), K::currency(), K::datevConsultantNumber(),
-            K::datevClientNumber()};
-}
-
-QAction* PreferencesWindow::makeCommand(const char* name, const QString& label)
-{
-    auto* action = new QAction(label, this);
-    action->setObjectName(QString::fromLatin1(name));
-    m_commands.insert(action->objectName(), action);
-    return action;
-}
-
-void PreferencesWindow::addHelpButton(QVBoxLayout* layout, QWidget* pane)
-{
-    auto* helpButton = new QPushButton(QStringLiteral("?"), pane);
-    helpButton->setObjectName(QStringLiteral("helpButton"));
-    helpButton->setFixedWidth(32);
-    helpButton->setAutoDefault(false);
-    helpButton->setToolTip(text("Help"));
-    layout->addWidget(helpButton, 0, Qt::AlignLeft);
-    connect(helpButton, &QPushButton::clicked, this, [this] {
-        if (isHelpDrawerClosed())
-            openHelpDrawer();
-        else
-            closeHelpDrawer();
-    });
 }
 
 // ---- switching panes -----------------------------------------------------------------
@@ -312,7 +244,7 @@ void PreferencesWindow::changePanes(int tag)
         return;
     setWindowTitle(QStringLiteral("Preferences - ") + QString::fromLatin1(kPanes[tag].label));
     m_paneActions[tag]->setChecked(true);
-    m_helpText->setText(text(kPanes[tag].helpKey));
+    m_helpText->setText(prefsText(m_ctx.localizer, kPanes[tag].helpKey));
     if (m_current != tag) {
         if (QWidget* previous = pane(m_current)) {
             m_contentLayout->removeWidget(previous);
@@ -370,429 +302,15 @@ void PreferencesWindow::closeHelpDrawer()
     fitToPane(false);
 }
 
-// ---- General ---------------------------------------------------------------------------
-
-QWidget* PreferencesWindow::buildGeneralPane()
-{
-    auto* pane = new QWidget(this);
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(20, 16, 20, 12);
-    layout->addWidget(paneHeading(text("General"), pane));
-    const auto box = [this, pane, layout](const BoolSetting& key, const char* label) {
-        auto* check = new QCheckBox(text(label), pane);
-        check->setObjectName(key.name());
-        bindSetting(check, m_settings, key);
-        layout->addWidget(check);
-    };
-    layout->addSpacing(4);
-    layout->addWidget(paneSection(text("Entry window"), pane));
-    box(settingkeys::alwaysShowProView, "Always show the side panel of the entry window in full");
-    layout->addSpacing(8);
-    layout->addWidget(paneSection(text("Reports and printouts"), pane));
-    box(settingkeys::printBorder, "Print tables with borders");
-    box(settingkeys::printCurrency, "Print the currency after amounts");
-    box(settingkeys::printUnshortened, "Print long texts in full");
-    box(settingkeys::showUnpaid, "Include open items in reports");
-    box(settingkeys::patience, "Don't show the hint before creating annual reports");
-    box(settingkeys::loadInPreview, "Open PDF previews in the system's PDF viewer");
-    {
-        // The order of the entries in the tab overview printout: 0 by date, 1 by receipt number.
-        auto* row = new QHBoxLayout;
-        auto* order = new QComboBox(pane);
-        order->setObjectName(settingkeys::tabSortOrder.name());
-        order->addItem(text("by date, newest first"), 0);
-        order->addItem(text("by receipt number"), 1);
-        const IntSetting& key = settingkeys::tabSortOrder;
-        const auto show = [this, order, &key] {
-            const QSignalBlocker block(order);
-            order->setCurrentIndex(m_settings && m_settings->get(key) != 0 ? 1 : 0);
-        };
-        show();
-        connect(order, &QComboBox::activated, this, [this, order, &key](int index) {
-            if (m_settings && m_settings->get(key) != order->itemData(index).toInt())
-                m_settings->set(key, order->itemData(index).toInt());
-        });
-        if (m_settings)
-            connect(m_settings, &SettingsStore::changed, order, [show, &key](const QString& changed) {
-                if (changed == key.name())
-                    show();
-            });
-        row->addWidget(new QLabel(text("Entries of the tab overview printout:"), pane));
-        row->addWidget(order);
-        row->addStretch(1);
-        layout->addLayout(row);
-    }
-    layout->addSpacing(8);
-    layout->addWidget(paneSection(text("Updates"), pane));
-    m_updateCheckBox = new QCheckBox(text("Check for a newer version once a day at start-up"), pane);
-    m_updateCheckBox->setObjectName(QStringLiteral("checkAtStartupButton"));
-    layout->addWidget(m_updateCheckBox);
-    layout->addStretch(1);
-    addHelpButton(layout, pane);
-    return pane;
-}
-
-// ---- Data ------------------------------------------------------------------------------
-
-QWidget* PreferencesWindow::buildDataPane()
-{
-    auto* pane = new QWidget(this);
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(20, 16, 20, 12);
-    layout->addWidget(paneHeading(text("Data"), pane));
-    const auto check = [this, pane](const BoolSetting& key, const char* label) {
-        auto* box = new QCheckBox(text(label), pane);
-        box->setObjectName(key.name());
-        bindSetting(box, m_settings, key);
-        return box;
-    };
-    // A folder as stored, with the button that chooses it.
-    const auto folder = [this, pane, layout](const StringSetting& key, const char* command) {
-        auto* row = new QHBoxLayout;
-        auto* field = new QLineEdit(pane);
-        field->setObjectName(key.name());
-        field->setReadOnly(true);
-        field->setPlaceholderText(text("No folder chosen"));
-        bindSetting(field, m_settings, key);
-        auto* choose = smallButton(text("Choose…"), QString::fromLatin1(command) + QStringLiteral("Button"), pane);
-        QAction* action = makeCommand(command, text("Choose…"));
-        connect(choose, &QPushButton::clicked, action, &QAction::trigger);
-        row->addSpacing(22);
-        row->addWidget(field, 1);
-        row->addWidget(choose);
-        layout->addLayout(row);
-    };
-    layout->addSpacing(4);
-    layout->addWidget(paneSection(text("Database"), pane));
-    // Ticked, the database goes to the chosen folder at the next save: the box runs the command
-    // "useCustomLocation" with the wished state as its data, which asks for the folder when there
-    // is none yet and may leave the setting as it was; the box then shows the setting.
-    {
-        auto* box = new QCheckBox(text("Keep the database in a folder of my choice"), pane);
-        box->setObjectName(settingkeys::useCustomLocation.name());
-        QAction* command = makeCommand("useCustomLocation", box->text());
-        bindSetting(box, m_settings, settingkeys::useCustomLocation, [command](bool on) {
-            command->setData(on);
-            command->trigger();
-        });
-        layout->addWidget(box);
-    }
-    folder(settingkeys::customLocationPath, "setLibraryPath");
-    layout->addSpacing(8);
-    layout->addWidget(paneSection(text("Backups"), pane));
-    layout->addWidget(check(settingkeys::makeBackup, "Make a backup at every start"));
-    folder(settingkeys::backupPath, "setBackupPath");
-    layout->addSpacing(8);
-    layout->addWidget(paneSection(text("Attachments"), pane));
-    folder(settingkeys::attachmentsPath, "setDocumentsPath");
-    layout->addSpacing(8);
-    layout->addWidget(check(settingkeys::useMultipleAccounts, "Set up for several users"));
-    layout->addStretch(1);
-    addHelpButton(layout, pane);
-    return pane;
-}
-
-// ---- the lists -------------------------------------------------------------------------
-
-QTableView* PreferencesWindow::makeTable(const char* name, ArrayController* controller, const QStringList& keys,
-                                         const QStringList& titles, const QList<bool>& editable)
-{
-    auto* view = new QTableView(this);
-    view->setObjectName(QString::fromLatin1(name));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setAlternatingRowColors(true);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(22);
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->setShowGrid(false);
-    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    if (!controller)
-        return view;
-    QList<TableColumn> columns;
-    for (int i = 0; i < keys.size(); ++i) {
-        TableColumn c;
-        c.keyPath = propertyPath(keys[i]);
-        c.title = titles.value(i);
-        c.editable = editable.value(i);
-        columns << c;
-    }
-    view->setModel(new ArrangedObjectsTableModel(controller, columns, view));
-    if (keys.size() > 1)
-        view->horizontalHeader()->resizeSection(0, 160);
-    bindSelection(view, controller);
-    return view;
-}
-
-void PreferencesWindow::removeSelected(ArrayController* controller, const QString& command)
-{
-    if (!controller || !controller->hasSelection()) {
-        if (m_ctx.alerts)
-            m_ctx.alerts->beep();
-        return;
-    }
-    if (QAction* action = m_commands.value(command))
-        action->trigger();
-}
-
-QWidget* PreferencesWindow::buildListPane(const char* name, const char* intro, QTableView* table,
-                                          const char* addCommand, const char* removeCommand,
-                                          ArrayController* controller, QWidget* extra)
-{
-    auto* pane = new QWidget(this);
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(20, 16, 20, 12);
-    layout->addWidget(paneHeading(text(name), pane));
-    layout->addWidget(paneIntro(text(intro), pane));
-    table->setParent(pane);
-    layout->addWidget(table, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* add = smallButton(QStringLiteral("+"), QString::fromLatin1(addCommand) + QStringLiteral("Button"), pane);
-    add->setToolTip(text("Add"));
-    add->setFixedWidth(32);
-    auto* remove = smallButton(QStringLiteral("−"), QString::fromLatin1(removeCommand) + QStringLiteral("Button"), pane);
-    remove->setToolTip(text("Remove"));
-    remove->setFixedWidth(32);
-    QAction* addAction = makeCommand(addCommand, text("Add"));
-    makeCommand(removeCommand, text("Remove"));
-    connect(add, &QPushButton::clicked, addAction, &QAction::trigger);
-    const QString removeName = QString::fromLatin1(removeCommand);
-    connect(remove, &QPushButton::clicked, this, [this, controller, removeName] { removeSelected(controller, removeName); });
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    if (extra) {
-        extra->setParent(pane);
-        buttons->addWidget(extra);
-    }
-    layout->addLayout(buttons);
-    addHelpButton(layout, pane);
-    return pane;
-}
-
 // ---- Clients ---------------------------------------------------------------------------
-
-QWidget* PreferencesWindow::buildClientsPane()
-{
-    auto* pane = new QWidget(this);
-    auto* layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(20, 16, 20, 12);
-    layout->addWidget(paneHeading(text("Clients"), pane));
-    layout->addWidget(paneIntro(text("ClientsPaneIntro"), pane));
-    ArrayController* clients = m_ctx.controllers.clientController;
-    m_clientsTable = makeTable("clientsTable", clients, {ClientKeys::company()}, {text("Company")}, {false});
-    m_clientsTable->setParent(pane);
-    layout->addWidget(m_clientsTable, 1);
-
-    auto* buttons = new QHBoxLayout;
-    auto* add = smallButton(QStringLiteral("+"), QStringLiteral("createClientButton"), pane);
-    add->setToolTip(text("New Client"));
-    add->setFixedWidth(32);
-    auto* remove = smallButton(QStringLiteral("−"), QStringLiteral("deleteClientButton"), pane);
-    remove->setToolTip(text("Delete Client"));
-    remove->setFixedWidth(32);
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, [this] {
-        if (m_ctx.delegate)
-            m_ctx.delegate->createClient();
-    });
-    connect(remove, &QPushButton::clicked, this, &PreferencesWindow::deleteClient);
-
-    auto* form = new QGridLayout;
-    form->setColumnStretch(1, 1);
-    const char* labels[] = {"Company", "Tax Number", "ELSTER Number", "Currency", "DATEV Consultant Number",
-                            "DATEV Client Number"};
-    const QStringList keys = clientKeys();
-    for (int i = 0; i < keys.size(); ++i) {
-        auto* field = new QLineEdit(pane);
-        const QString key = keys[i];
-        field->setObjectName(key == ClientKeys::company() ? QStringLiteral("newClientField") : key + QStringLiteral("Field"));
-        field->setEnabled(false);
-        if (key == ClientKeys::currency())
-            field->setMaximumWidth(100);
-        auto* label = new QLabel(text(labels[i]), pane);
-        label->setBuddy(field);
-        form->addWidget(label, i, 0);
-        form->addWidget(field, i, 1);
-        m_clientFields.insert(key, field);
-        connect(field, &QLineEdit::textChanged, this, [this, key](const QString& value) { clientFieldEdited(key, value); });
-    }
-    layout->addLayout(form);
-    addHelpButton(layout, pane);
-
-    if (clients) {
-        connect(clients, &ArrayController::selectionChanged, this, &PreferencesWindow::showSelectedClient);
-        connect(clients, &ArrayController::arrangedObjectsChanged, this, &PreferencesWindow::showSelectedClient);
-        connect(clients, &ArrayController::objectChanged, this, [this, clients](qsizetype index) {
-            if (clients->arrangedObjectAt(index) == m_shownClient.lock())
-                showSelectedClient();
-        });
-    }
-    showSelectedClient();
-    return pane;
-}
-
-void PreferencesWindow::showSelectedClient()
-{
-    ArrayController* clients = m_ctx.controllers.clientController;
-    const RecordPtr client = clients ? clients->selectedObject() : nullptr;
-    m_shownClient = client;
-    for (auto it = m_clientFields.cbegin(); it != m_clientFields.cend(); ++it) {
-        QLineEdit* field = it.value();
-        const QString value = client ? client->text(it.key()) : QString();
-        if (field->text() != value) {
-            const QSignalBlocker block(field);
-            field->setText(value);
-        }
-        field->setEnabled(bool(client));
-    }
-}
-
-void PreferencesWindow::clientFieldEdited(const QString& key, const QString& value)
-{
-    // The edit goes to the client the field shows, and only while it is still in the list.
-    ArrayController* clients = m_ctx.controllers.clientController;
-    const RecordPtr client = m_shownClient.lock();
-    if (!clients || !client)
-        return;
-    const qsizetype index = clients->arrangedIndexOf(client);
-    if (index == kNotFound || client->text(key) == value)
-        return;
-    clients->setValue(index, propertyPath(key), Value::string(value));
-    // The settings the reports read follow the current client.
-    if (m_ctx.delegate && clients->selectedObject() == client)
-        m_ctx.delegate->changeCurrentClient();
-}
-
-void PreferencesWindow::deleteClient()
-{
-    ArrayController* clients = m_ctx.controllers.clientController;
-    if (!clients || !clients->hasSelection() || !m_ctx.delegate) {
-        if (m_ctx.alerts)
-            m_ctx.alerts->beep();
-        return;
-    }
-    m_ctx.delegate->deleteClient();
-}
 
 void PreferencesWindow::focusNewClientField()
 {
-    QLineEdit* field = newClientField();
+    QLineEdit* field = m_clients->newClientField();
     if (m_current != Clients)
         changePanes(Clients);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
-}
-
-// ---- Taxes -----------------------------------------------------------------------------
-
-QWidget* PreferencesWindow::buildTaxesPane()
-{
-    auto* pane = new QWidget(this);
-    auto* paneLayout = new QVBoxLayout(pane);
-    paneLayout->setContentsMargins(20, 16, 20, 12);
-    paneLayout->addWidget(paneHeading(text("Taxes"), pane));
-    auto* intro = new QLabel(text("The three VAT rates offered for entries, in percent."), pane);
-    intro->setWordWrap(true);
-    paneLayout->addWidget(intro);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(text("Title"), pane), 0, 1);
-    grid->addWidget(new QLabel(text("Rate"), pane), 0, 2);
-    for (int i = 0; i < 3; ++i) {
-        const int tag = i + 1;
-        grid->addWidget(new QLabel(QString::number(tag), pane), tag, 0);
-        auto* title = new QLineEdit(pane);
-        title->setObjectName(settingkeys::vatRateTitle(tag).name());
-        title->setMinimumWidth(180);
-        auto* rate = new QDoubleSpinBox(pane);
-        rate->setObjectName(QStringLiteral("prefsTax%1").arg(tag));
-        rate->setRange(0.0, 100.0);
-        rate->setDecimals(2);
-        rate->setSuffix(QStringLiteral(" %"));
-        rate->setAlignment(Qt::AlignRight);
-        rate->setKeyboardTracking(false); // written when the user is done, not per keystroke
-        grid->addWidget(title, tag, 1);
-        grid->addWidget(rate, tag, 2);
-        m_titles[i] = title;
-        m_rates[i] = rate;
-        connect(title, &QLineEdit::editingFinished, this, [this, title, tag] {
-            if (m_settings && m_settings->get(settingkeys::vatRateTitle(tag)) != title->text())
-                m_settings->set(settingkeys::vatRateTitle(tag), title->text());
-        });
-        connect(rate, &QDoubleSpinBox::valueChanged, this, [this, tag](double value) {
-            if (m_settings)
-                writeRate(*m_settings, settingkeys::vatRate(tag), value);
-        });
-    }
-    grid->setColumnStretch(1, 1);
-    paneLayout->addLayout(grid);
-
-    // The DATEV batch file books every entry without its own DATEV data against this account.
-    paneLayout->addSpacing(8);
-    paneLayout->addWidget(paneSection(text("DATEV"), pane));
-    auto* datevForm = new QFormLayout;
-    auto* contra = new QLineEdit(pane);
-    contra->setObjectName(settingkeys::defaultDatevAccount.name());
-    contra->setMaximumWidth(120);
-    bindSetting(contra, m_settings, settingkeys::defaultDatevAccount);
-    datevForm->addRow(text("Default contra account"), contra);
-    paneLayout->addLayout(datevForm);
-    auto* datevHint = new QLabel(text("The bank or cash account the DATEV export books entries against, unless an "
-                                      "entry has its own DATEV data."),
-                                 pane);
-    datevHint->setWordWrap(true);
-    paneLayout->addWidget(datevHint);
-    paneLayout->addStretch(1);
-    addHelpButton(paneLayout, pane);
-
-    if (m_settings)
-        connect(m_settings, &SettingsStore::changed, this, &PreferencesWindow::load);
-    for (int tag = 1; tag <= 3; ++tag) {
-        load(settingkeys::vatRate(tag).name());
-        load(settingkeys::vatRateTitle(tag).name());
-    }
-    return pane;
-}
-
-QDoubleSpinBox* PreferencesWindow::rateField(int tag) const
-{
-    return tag >= 1 && tag <= 3 ? m_rates[tag - 1] : nullptr;
-}
-
-QLineEdit* PreferencesWindow::rateTitleField(int tag) const
-{
-    return tag >= 1 && tag <= 3 ? m_titles[tag - 1] : nullptr;
-}
-
-void PreferencesWindow::writeRate(SettingsStore& settings, const ValueSetting& key, double rate)
-{
-    const Value current = settings.get(key);
-    if (current.isNumber() && current.toDouble() == rate)
-        return;
-    if (rate == std::floor(rate))
-        settings.set(key, Value::int64(qint64(rate)));
-    else
-        settings.set(key, Value::real(rate));
-}
-
-void PreferencesWindow::load(const QString& key)
-{
-    if (!m_settings)
-        return;
-    for (int tag = 1; tag <= 3; ++tag) {
-        const ValueSetting rate = settingkeys::vatRate(tag);
-        const StringSetting title = settingkeys::vatRateTitle(tag);
-        if (key == rate.name()) {
-            const QSignalBlocker block(m_rates[tag - 1]);
-            m_rates[tag - 1]->setValue(m_settings->get(rate).toDouble());
-        } else if (key == title.name()) {
-            m_titles[tag - 1]->setText(m_settings->get(title));
-        }
-    }
 }
 
 } // namespace selvano

@@ -1,13 +1,12 @@
 #pragma once
 // The preferences window: a fixed toolbar of seven panes above the pane shown,
-// and a help drawer beside it.
-//  - General: check boxes of the report, preview and entry-window settings and
-//    of the update check at start-up.
-//  - Data: the database, backup and attachments folders and the several-users mode.
-//  - Clients: the clients with the selected client's company data.
-//  - Categories, Accounts, Templates: the current client's lists, edited in place.
-//  - Taxes: the three VAT rates (`prefs1Rate` .. `prefs3Rate`, fields prefsTax1 ..
-//    prefsTax3) and their titles (`prefs1RateTitle` .. `prefs3RateTitle`).
+// and a help drawer beside it. Each pane is its own class:
+//   General     GeneralPrefsPane (shell/generalprefspane.h)
+//   Data        DataPrefsPane    (shell/dataprefspane.h)
+//   Clients     ClientsPrefsPane (shell/clientsprefspane.h)
+//   Categories, Accounts, Templates
+//               ListPrefsPane    (shell/listprefspane.h), the current client's lists
+//   Taxes       TaxesPrefsPane   (shell/taxesprefspane.h)
 // Every control follows its settings key or record value both ways. Switching
 // panes resizes the window to the pane while its top edge stays.
 //
@@ -15,24 +14,19 @@
 // choices, the quick-add rows, templates, the charts of accounts and removing
 // list rows. Their buttons trigger the action; the composition root connects
 // each action's triggered() to its feature, so one not connected does nothing.
-#include "model/recordviews.h"
 #include "model/sharedcontrollers.h"
-#include "platform/settingkey.h"
+#include "shell/clientsprefspane.h"
+#include "shell/dataprefspane.h"
+#include "shell/generalprefspane.h"
+#include "shell/listprefspane.h"
+#include "shell/preferencespane.h"
+#include "shell/taxesprefspane.h"
 
-#include <QHash>
-#include <QPointer>
 #include <QWidget>
 
-#include <memory>
-
-class QAction;
-class QCheckBox;
 class QActionGroup;
-class QDoubleSpinBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
-class QTableView;
 class QToolBar;
 class QVBoxLayout;
 
@@ -40,8 +34,6 @@ namespace selvano {
 
 class AlertService;
 class ImageLibrary;
-class Localizer;
-class Record;
 class SelvanoAppDelegate;
 class SettingsStore;
 
@@ -93,6 +85,15 @@ public:
     static QString paneIdentifier(int tag); // "GeneralItemIdentifier", ...
     static QString paneLabel(int tag);      // "General", ... (the localisation key)
 
+    // The panes with their controls.
+    GeneralPrefsPane& generalPane() const { return *m_general; }
+    DataPrefsPane& dataPane() const { return *m_data; }
+    ClientsPrefsPane& clientsPane() const { return *m_clients; }
+    ListPrefsPane& categoriesPane() const { return *m_categories; }
+    ListPrefsPane& accountsPane() const { return *m_accounts; }
+    ListPrefsPane& templatesPane() const { return *m_templates; }
+    TaxesPrefsPane& taxesPane() const { return *m_taxes; }
+
     // --- commands of other features -------------------------------------------
     // "setLibraryPath", "setBackupPath", "setDocumentsPath", "addGroup",
     // "removeGroup", "addAccount", "removeAccount", "loadCompleteAccounts",
@@ -104,26 +105,9 @@ public:
     QAction* command(const QString& name) const { return m_commands.value(name); }
     static QStringList commandNames();
 
-    // --- the lists -----------------------------------------------------------------
-    QTableView* clientsTable() const { return m_clientsTable; }
-    QTableView* groupsTable() const { return m_groupsTable; }
-    QTableView* accountsTable() const { return m_accountsTable; }
-    QTableView* templateTable() const { return m_templateTable; }
-    // The selected client's fields by key: company (newClientField), taxNumber,
-    // elsterNumber, currency, datevConsultantNumber, datevClientNumber.
-    QLineEdit* clientField(const QString& key) const { return m_clientFields.value(key); }
-    static QStringList clientKeys();
-    QLineEdit* newClientField() const { return clientField(ClientKeys::company()); }
-    // Focuses the company field with its text selected (after a new client).
+    // Shows the Clients pane and focuses the company field with its text
+    // selected (after a new client).
     void focusNewClientField();
-
-    // The General pane's box of the update check at start-up ("checkAtStartupButton").
-    // It is bound to no setting here: the update checker owns it (its prefsButton).
-    QCheckBox* updateCheckBox() const { return m_updateCheckBox; }
-
-    // --- taxes ---------------------------------------------------------------------
-    QDoubleSpinBox* rateField(int tag) const;   // tag 1 to 3
-    QLineEdit* rateTitleField(int tag) const;  // tag 1 to 3
 
     // The help drawer beside the pane; it explains the pane shown.
     QFrame* helpDrawer() const { return m_drawer; }
@@ -131,52 +115,29 @@ public:
     void openHelpDrawer();
     void closeHelpDrawer();
 
-    // A rate as it is stored: whole numbers as integers, others as reals.
-    static void writeRate(SettingsStore& settings, const ValueSetting& key, double rate);
-
 private:
-    QString text(const char* key) const;
-    QWidget* buildGeneralPane();
-    QWidget* buildDataPane();
-    QWidget* buildClientsPane();
-    QWidget* buildListPane(const char* name, const char* intro, QTableView* table, const char* addCommand,
-                           const char* removeCommand, ArrayController* controller, QWidget* extra);
-    QWidget* buildTaxesPane();
-    QTableView* makeTable(const char* name, ArrayController* controller, const QStringList& keys,
-                          const QStringList& titles, const QList<bool>& editable);
-    QAction* makeCommand(const char* name, const QString& label);
-    void addHelpButton(QVBoxLayout* layout, QWidget* pane);
-    void removeSelected(ArrayController* controller, const QString& command);
     void openAt(int tag);
     void fitToPane(bool animate);
-    void load(const QString& key);
-    void showSelectedClient();
-    void clientFieldEdited(const QString& key, const QString& text);
-    void deleteClient();
 
     Context m_ctx;
-    SettingsStore* m_settings;
-    const Localizer* m_localizer;
+    PreferencesCommands m_commands;
     QToolBar* m_toolbar = nullptr;
     QActionGroup* m_paneGroup = nullptr;
     QAction* m_paneActions[kPaneCount] = {};
     QWidget* m_panes[kPaneCount] = {};
+    GeneralPrefsPane* m_general = nullptr;
+    DataPrefsPane* m_data = nullptr;
+    ClientsPrefsPane* m_clients = nullptr;
+    ListPrefsPane* m_categories = nullptr;
+    ListPrefsPane* m_accounts = nullptr;
+    ListPrefsPane* m_templates = nullptr;
+    TaxesPrefsPane* m_taxes = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     QLabel* m_helpText = nullptr;
     int m_current = -1;
     bool m_animated = true;
-    QHash<QString, QAction*> m_commands;
-    QTableView* m_clientsTable = nullptr;
-    QTableView* m_groupsTable = nullptr;
-    QTableView* m_accountsTable = nullptr;
-    QTableView* m_templateTable = nullptr;
-    QHash<QString, QLineEdit*> m_clientFields;
-    std::weak_ptr<Record> m_shownClient; // the client whose values the fields show
-    QDoubleSpinBox* m_rates[3] = {};
-    QLineEdit* m_titles[3] = {};
     QFrame* m_drawer = nullptr;
-    QCheckBox* m_updateCheckBox = nullptr;
 };
 
 } // namespace selvano

@@ -115,33 +115,34 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     // each window's views are registered by their tags. The search popover at the title bar's search button.
     f.multiPopover = new QtPopover(window);
     f.searchPopover = new QtPopover(window);
-    gui->setMultiPopover(f.multiPopover);
-    gui->setSearchPopover(f.searchPopover);
-    const auto registerPopoverViews = [gui](const QHash<int, QWidget*>& views) {
+    InterfacePopovers* const popovers = &gui->popovers();
+    popovers->setMultiPopover(f.multiPopover);
+    popovers->setSearchPopover(f.searchPopover);
+    const auto registerPopoverViews = [popovers](const QHash<int, QWidget*>& views) {
         for (auto it = views.cbegin(); it != views.cend(); ++it)
-            gui->setPopoverView(it.key(), it.value());
+            popovers->setPopoverView(it.key(), it.value());
     };
     VoranmeldungWindow* const voranmeldungWindow = inputs.vat->voranmeldungWindow.get();
     registerPopoverViews(makeEntryPopoverViews(add, itemWindow));
     registerPopoverViews(makePeriodPopoverViews(add, inputs.editing->yearWindow, inputs.editing->tabWindow));
     registerPopoverViews(makeVoranmeldungPopoverViews(add, voranmeldungWindow));
-    QObject::connect(itemWindow, &ItemWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
-    QObject::connect(inputs.editing->yearWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
-    QObject::connect(inputs.editing->tabWindow, &PeriodWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
-    QObject::connect(voranmeldungWindow, &VoranmeldungWindow::popoverRequested, gui, &GUIController::showMultiPopOver);
-    QObject::connect(&add->calculator(), &AmountCalculator::splitWindowEnded, gui, &GUIController::closeMultiPopover);
+    QObject::connect(itemWindow, &ItemWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
+    QObject::connect(inputs.editing->yearWindow, &PeriodWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
+    QObject::connect(inputs.editing->tabWindow, &PeriodWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
+    QObject::connect(voranmeldungWindow, &VoranmeldungWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
+    QObject::connect(&add->calculator(), &AmountCalculator::splitWindowEnded, popovers, &InterfacePopovers::closeMultiPopover);
     auto* const entrySearch = f.entrySearch =
         new EntrySearchView(window->itemsTable(), controllers.itemsController, localizer, window);
     entrySearch->hide();
-    gui->setSearchControls(entrySearch, window->searchViewButton(), entrySearch->searchField());
-    QObject::connect(entrySearch->searchField(), &QLineEdit::textChanged, gui,
-                     [gui, entrySearch](const QString& text) { gui->controlTextDidChange(entrySearch->searchField(), text); });
+    popovers->setSearchControls(entrySearch, window->searchViewButton(), entrySearch->searchField());
+    QObject::connect(entrySearch->searchField(), &QLineEdit::textChanged, popovers,
+                     [popovers, entrySearch](const QString& text) { popovers->controlTextDidChange(entrySearch->searchField(), text); });
     const ImageLibrary* const images = inputs.images;
     const auto showSearchImage = [window, images](const QString& name) {
         window->searchViewButton()->setIcon(images->icon(name));
     };
-    QObject::connect(gui, &GUIController::searchButtonImageChanged, window, showSearchImage);
-    showSearchImage(gui->searchButtonImage());
+    QObject::connect(popovers, &InterfacePopovers::searchButtonImageChanged, window, showSearchImage);
+    showSearchImage(popovers->searchButtonImage());
     // The entry window's date, accounts, categories and templates views.
     registerPopoverViews(makeLookupPopoverViews(add, itemWindow));
     // ---- end shared popover ----
@@ -161,7 +162,7 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     auto* const updateChecker = f.updateChecker = new WyUpdateChecker(services, owner);
     installUpdateMenuItem(*window, *updateChecker, localizer);
     if (prefs) {
-        if (QCheckBox* box = prefs->updateCheckBox()) {
+        if (QCheckBox* box = prefs->generalPane().updateCheckBox()) {
             updateChecker->setPrefsButton(box);
             QObject::connect(box, &QCheckBox::clicked, updateChecker,
                              [updateChecker, box] { updateChecker->takeBoolFromObject(box); });

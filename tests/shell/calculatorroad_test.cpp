@@ -105,12 +105,12 @@ TEST(CalculatorRoad, ANetAmountTypedInThePopoverReachesTheDatabaseAsItsGrossAmou
     ItemWindow itemWindow(&controller, &mainWindow);
     GUIController gui(t.services);
     QtPopover popover(&mainWindow);
-    gui.setMultiPopover(&popover);
+    gui.popovers().setMultiPopover(&popover);
     const QHash<int, QWidget*> views = makeEntryPopoverViews(&controller, &itemWindow);
     for (auto it = views.cbegin(); it != views.cend(); ++it)
-        gui.setPopoverView(it.key(), it.value());
-    QObject::connect(&itemWindow, &ItemWindow::popoverRequested, &gui, &GUIController::showMultiPopOver);
-    QObject::connect(&controller.calculator(), &AmountCalculator::splitWindowEnded, &gui, &GUIController::closeMultiPopover);
+        gui.popovers().setPopoverView(it.key(), it.value());
+    QObject::connect(&itemWindow, &ItemWindow::popoverRequested, &gui.popovers(), &InterfacePopovers::showMultiPopOver);
+    QObject::connect(&controller.calculator(), &AmountCalculator::splitWindowEnded, &gui.popovers(), &InterfacePopovers::closeMultiPopover);
     gui.awakeFromNib();
 
     // A new income with VAT at the first rate.

@@ -182,35 +182,35 @@ TEST_F(Interface, ToggleTwiceLeavesAWindowAsItWas)
 
 TEST_F(Interface, SheetsOpenOnTheMainWindowAndCloseOrCancelAlike)
 {
-    using Op = void (GUIController::*)();
+    using Op = void (InterfaceSheets::*)();
     const struct {
         InterfaceSheet sheet;
         Op open;
         std::vector<Op> ends;
     } cases[] = {
-        {InterfaceSheet::First, &GUIController::openSheetFirst, {&GUIController::closeSheetFirst, &GUIController::cancelSheetFirst}},
-        {InterfaceSheet::Assi, &GUIController::openSheetAssi, {&GUIController::closeSheetAssi, &GUIController::cancelSheetAssi}},
-        {InterfaceSheet::Account, &GUIController::openSheetAccount, {&GUIController::closeSheetAccount, &GUIController::cancelSheetAccount}},
-        {InterfaceSheet::Entry, &GUIController::openSheetEntry,
-         {&GUIController::closeSheetEntry, &GUIController::cancelSheetEntry, &GUIController::openSheet}},
+        {InterfaceSheet::First, &InterfaceSheets::openSheetFirst, {&InterfaceSheets::closeSheetFirst, &InterfaceSheets::cancelSheetFirst}},
+        {InterfaceSheet::Assi, &InterfaceSheets::openSheetAssi, {&InterfaceSheets::closeSheetAssi, &InterfaceSheets::cancelSheetAssi}},
+        {InterfaceSheet::Account, &InterfaceSheets::openSheetAccount, {&InterfaceSheets::closeSheetAccount, &InterfaceSheets::cancelSheetAccount}},
+        {InterfaceSheet::Entry, &InterfaceSheets::openSheetEntry,
+         {&InterfaceSheets::closeSheetEntry, &InterfaceSheets::cancelSheetEntry, &InterfaceSheets::openSheet}},
     };
     for (const auto& c : cases) {
         const int key = int(c.sheet);
         for (Op end : c.ends) {
-            (gui.get()->*c.open)();
+            (gui->sheets().*c.open)();
             EXPECT_TRUE(windows.shown.contains(key));
             const int before = windows.orderedOut.value(key);
-            (gui.get()->*end)();
+            (gui->sheets().*end)();
             EXPECT_FALSE(windows.shown.contains(key));
             EXPECT_EQ(windows.orderedOut.value(key), before + 1);
             // Ending again, with no sheet running, changes nothing.
-            (gui.get()->*end)();
+            (gui->sheets().*end)();
             EXPECT_EQ(windows.orderedOut.value(key), before + 1);
         }
     }
     // One sheet's end leaves the others alone.
-    gui->openSheetFirst();
-    gui->closeSheetAccount();
+    gui->sheets().openSheetFirst();
+    gui->sheets().closeSheetAccount();
     EXPECT_TRUE(windows.shown.contains(int(InterfaceSheet::First)));
 }
 

@@ -141,7 +141,7 @@ TEST(PreferencesRates, AreTypedAndShownInTheUsersLocale)
     SettingsStore settings;
     settings.setInteger(QStringLiteral("prefs1Rate"), 19);
     PreferencesWindow prefs(&settings, nullptr);
-    QDoubleSpinBox* rate = prefs.rateField(1);
+    QDoubleSpinBox* rate = prefs.taxesPane().rateField(1);
     EXPECT_EQ(rate->text(), QStringLiteral("19,00 %"));
     const auto type = [rate](const QString& text) {
         rate->selectAll();

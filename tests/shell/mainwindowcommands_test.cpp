@@ -165,8 +165,8 @@ TEST_F(MainWindowWired, EachToolbarItemRunsItsCommandOnce)
     // The title-bar search view's button opens the search popover at itself, and runs no command.
     RecordingPopover searchPopover;
     QWidget searchContent;
-    gui->setSearchPopover(&searchPopover);
-    gui->setSearchControls(&searchContent, window->searchViewButton(), &searchContent);
+    gui->popovers().setSearchPopover(&searchPopover);
+    gui->popovers().setSearchControls(&searchContent, window->searchViewButton(), &searchContent);
     clicks.clear();
     window->searchViewButton()->click();
     EXPECT_TRUE(clicks.isEmpty());
@@ -225,9 +225,9 @@ TEST_F(MainWindowWired, APanelClosesByItsButtonAndOpensAgain)
     window->show();
     QDialog* entry = windows->sheet(InterfaceSheet::Entry);
     for (int round = 0; round < 2; ++round) {
-        gui->openSheetEntry();
+        gui->sheets().openSheetEntry();
         ASSERT_TRUE(entry->isVisible());
-        gui->openSheetEntry(); // already running: stays one sheet
+        gui->sheets().openSheetEntry(); // already running: stays one sheet
         entry->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
         EXPECT_FALSE(entry->isVisible());
         EXPECT_FALSE(windows->isSheetRunning(InterfaceSheet::Entry));
@@ -264,26 +264,26 @@ TEST_F(MainWindowWired, ThePreferencesShowAndEditTheThreeRates)
 {
     PreferencesWindow* prefs = windows->preferences();
     // The first start's values.
-    EXPECT_EQ(prefs->rateField(1)->value(), 20.0);
-    EXPECT_EQ(prefs->rateField(2)->value(), 10.0);
-    EXPECT_EQ(prefs->rateField(3)->value(), 5.0);
-    EXPECT_EQ(prefs->rateTitleField(1)->text(), QStringLiteral("Standard VAT"));
-    EXPECT_EQ(prefs->rateTitleField(3)->text(), QStringLiteral("Third VAT"));
-    EXPECT_EQ(prefs->rateField(1)->objectName(), QStringLiteral("prefsTax1"));
+    EXPECT_EQ(prefs->taxesPane().rateField(1)->value(), 20.0);
+    EXPECT_EQ(prefs->taxesPane().rateField(2)->value(), 10.0);
+    EXPECT_EQ(prefs->taxesPane().rateField(3)->value(), 5.0);
+    EXPECT_EQ(prefs->taxesPane().rateTitleField(1)->text(), QStringLiteral("Standard VAT"));
+    EXPECT_EQ(prefs->taxesPane().rateTitleField(3)->text(), QStringLiteral("Third VAT"));
+    EXPECT_EQ(prefs->taxesPane().rateField(1)->objectName(), QStringLiteral("prefsTax1"));
 
-    prefs->rateField(1)->setValue(19.0);
+    prefs->taxesPane().rateField(1)->setValue(19.0);
     EXPECT_EQ(settings.value(QStringLiteral("prefs1Rate")).toInt64(), 19);
     EXPECT_NE(settings.value(QStringLiteral("prefs1Rate")).kind(), Value::Kind::Double); // whole rates stay integers
-    prefs->rateField(2)->setValue(5.5);
+    prefs->taxesPane().rateField(2)->setValue(5.5);
     EXPECT_EQ(settings.floatValue(QStringLiteral("prefs2Rate")), 5.5f);
-    prefs->rateTitleField(2)->setText(QStringLiteral("Reduced"));
-    emit prefs->rateTitleField(2)->editingFinished();
+    prefs->taxesPane().rateTitleField(2)->setText(QStringLiteral("Reduced"));
+    emit prefs->taxesPane().rateTitleField(2)->editingFinished();
     EXPECT_EQ(settings.stringValue(QStringLiteral("prefs2RateTitle")), QStringLiteral("Reduced"));
 
     // A change from elsewhere shows at once.
     settings.setInteger(QStringLiteral("prefs3Rate"), 7);
     QCoreApplication::processEvents();
-    EXPECT_EQ(prefs->rateField(3)->value(), 7.0);
+    EXPECT_EQ(prefs->taxesPane().rateField(3)->value(), 7.0);
 
     // The help drawer.
     settings.setBool(QStringLiteral("prefsAlwaysShowPrefsHelpDawer"), true);
@@ -320,7 +320,7 @@ TEST_F(MainWindowWired, PreferencesOpenedFromTheAssistantComeToTheFront)
     EXPECT_TRUE(QTest::qWaitForWindowActive(prefs, 2000));
     EXPECT_EQ(QApplication::activeWindow(), prefs);
     // Typing reaches it while the sheet is still open.
-    auto* title = prefs->rateTitleField(1);
+    auto* title = prefs->taxesPane().rateTitleField(1);
     title->setFocus();
     QTest::keyClicks(title, QStringLiteral("x"));
     EXPECT_TRUE(title->text().endsWith(QLatin1Char('x')));

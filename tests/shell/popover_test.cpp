@@ -25,8 +25,8 @@ protected:
         services.settings = &settings;
         services.notifications = &notifications;
         gui = std::make_unique<GUIController>(services);
-        gui->setMultiPopover(&popover);
-        gui->setSearchPopover(&searchPopover);
+        gui->popovers().setMultiPopover(&popover);
+        gui->popovers().setSearchPopover(&searchPopover);
         gui->awakeFromNib();
     }
 
@@ -46,12 +46,12 @@ TEST_F(SharedPopover, EachTagShowsItsViewAtTheClickedButton)
     std::map<int, std::unique_ptr<QWidget>> views;
     for (int tag : tags) {
         views[tag] = std::make_unique<QWidget>();
-        gui->setPopoverView(tag, views[tag].get());
+        gui->popovers().setPopoverView(tag, views[tag].get());
     }
     for (int tag : tags) {
         SCOPED_TRACE(tag);
         const size_t before = popover.showings().size();
-        gui->showMultiPopOver(tag, &anchor);
+        gui->popovers().showMultiPopOver(tag, &anchor);
         ASSERT_EQ(popover.showings().size(), before + 1);
         EXPECT_EQ(popover.showings().back().view, views[tag].get());
         EXPECT_EQ(popover.showings().back().anchor, &anchor);
@@ -63,11 +63,11 @@ TEST_F(SharedPopover, EachTagShowsItsViewAtTheClickedButton)
     notifications.addObserver(SPLITACTIONNF, this, [&splits] { ++splits; });
     const size_t shown = popover.showings().size();
     for (int tag : {1, 3, 4, 5, 47, 0, 100}) {
-        gui->showMultiPopOver(tag, &anchor);
+        gui->popovers().showMultiPopOver(tag, &anchor);
         EXPECT_EQ(popover.showings().size(), shown) << tag;
     }
-    gui->setPopoverView(2, nullptr);
-    gui->showMultiPopOver(2, &anchor);
+    gui->popovers().setPopoverView(2, nullptr);
+    gui->popovers().showMultiPopOver(2, &anchor);
     EXPECT_EQ(popover.showings().size(), shown);
     EXPECT_EQ(splits, 0);
     notifications.removeObserver(this);
@@ -76,16 +76,16 @@ TEST_F(SharedPopover, EachTagShowsItsViewAtTheClickedButton)
 TEST_F(SharedPopover, TheCalculatorIsPreparedBeforeThePopoverShows)
 {
     QWidget calculator, help;
-    gui->setPopoverView(2, &calculator);
-    gui->setPopoverView(7, &help);
+    gui->popovers().setPopoverView(2, &calculator);
+    gui->popovers().setPopoverView(7, &help);
     QStringList heard;
     notifications.addObserver(SPLITACTIONNF, this, [&] {
         heard << (popover.isShown() ? QStringLiteral("shown") : QStringLiteral("hidden"));
     });
-    gui->showMultiPopOver(2, &anchor);
+    gui->popovers().showMultiPopOver(2, &anchor);
     EXPECT_EQ(heard, QStringList{QStringLiteral("hidden")});
     EXPECT_EQ(popover.view(), &calculator);
-    gui->showMultiPopOver(7, &anchor); // other views post nothing
+    gui->popovers().showMultiPopOver(7, &anchor); // other views post nothing
     EXPECT_EQ(heard.size(), 1);
     notifications.removeObserver(this);
 }
@@ -93,10 +93,10 @@ TEST_F(SharedPopover, TheCalculatorIsPreparedBeforeThePopoverShows)
 TEST_F(SharedPopover, TheCloseNotificationClosesItWhateverItShows)
 {
     QWidget calculator, comment;
-    gui->setPopoverView(2, &calculator);
-    gui->setPopoverView(14, &comment);
+    gui->popovers().setPopoverView(2, &calculator);
+    gui->popovers().setPopoverView(14, &comment);
     for (int tag : {2, 14}) {
-        gui->showMultiPopOver(tag, &anchor);
+        gui->popovers().showMultiPopOver(tag, &anchor);
         ASSERT_TRUE(popover.isShown());
         notifications.post(CLOSEMULTIPOPOVERNF);
         EXPECT_FALSE(popover.isShown()) << tag;
@@ -104,7 +104,7 @@ TEST_F(SharedPopover, TheCloseNotificationClosesItWhateverItShows)
     EXPECT_EQ(popover.closes(), 2);
     // A second start-up call registers no second observer.
     gui->awakeFromNib();
-    gui->showMultiPopOver(2, &anchor);
+    gui->popovers().showMultiPopOver(2, &anchor);
     notifications.post(CLOSEMULTIPOPOVERNF);
     EXPECT_EQ(popover.closes(), 3);
 }
@@ -114,23 +114,23 @@ TEST_F(SharedPopover, TheSearchPopoverAndTheIconOfItsButton)
     QWidget content;
     QLineEdit searchField, otherField;
     QPushButton searchButton;
-    gui->setSearchControls(&content, &searchButton, &searchField);
-    gui->showSearchPopover();
+    gui->popovers().setSearchControls(&content, &searchButton, &searchField);
+    gui->popovers().showSearchPopover();
     ASSERT_EQ(searchPopover.showings().size(), 1u);
     EXPECT_EQ(searchPopover.showings()[0].view, &content);
     EXPECT_EQ(searchPopover.showings()[0].anchor, &searchButton);
     EXPECT_TRUE(popover.showings().empty());
 
     QStringList images;
-    QObject::connect(gui.get(), &GUIController::searchButtonImageChanged,
+    QObject::connect(&gui->popovers(), &InterfacePopovers::searchButtonImageChanged,
                      [&images](const QString& name) { images << name; });
-    EXPECT_EQ(gui->searchButtonImage(), QStringLiteral("searchTemplate"));
-    gui->controlTextDidChange(&otherField, QStringLiteral("Miete")); // another field: ignored
-    EXPECT_EQ(gui->searchButtonImage(), QStringLiteral("searchTemplate"));
-    gui->controlTextDidChange(&searchField, QStringLiteral("M"));
-    gui->controlTextDidChange(&searchField, QStringLiteral("Mi"));
-    EXPECT_EQ(gui->searchButtonImage(), QStringLiteral("searchBlue"));
-    gui->controlTextDidChange(&searchField, QString());
-    EXPECT_EQ(gui->searchButtonImage(), QStringLiteral("searchTemplate"));
+    EXPECT_EQ(gui->popovers().searchButtonImage(), QStringLiteral("searchTemplate"));
+    gui->popovers().controlTextDidChange(&otherField, QStringLiteral("Miete")); // another field: ignored
+    EXPECT_EQ(gui->popovers().searchButtonImage(), QStringLiteral("searchTemplate"));
+    gui->popovers().controlTextDidChange(&searchField, QStringLiteral("M"));
+    gui->popovers().controlTextDidChange(&searchField, QStringLiteral("Mi"));
+    EXPECT_EQ(gui->popovers().searchButtonImage(), QStringLiteral("searchBlue"));
+    gui->popovers().controlTextDidChange(&searchField, QString());
+    EXPECT_EQ(gui->popovers().searchButtonImage(), QStringLiteral("searchTemplate"));
     EXPECT_EQ(images, (QStringList{QStringLiteral("searchBlue"), QStringLiteral("searchTemplate")}));
 }

@@ -365,8 +365,8 @@ TEST_F(Prefs, RemovingWithoutASelectionBeepsAndNeverDeletesDirectly)
 
 TEST_F(Prefs, TheClientFieldsEditTheSelectedClientAndTheMirrorFollows)
 {
-    auto* company = prefs->newClientField();
-    auto* currency = prefs->clientField(QStringLiteral("currency"));
+    auto* company = prefs->clientsPane().newClientField();
+    auto* currency = prefs->clientsPane().clientField(QStringLiteral("currency"));
     ASSERT_NE(company, nullptr);
     EXPECT_EQ(company->objectName(), QStringLiteral("newClientField"));
     EXPECT_EQ(company->text(), QStringLiteral("Alpha GmbH"));
@@ -383,7 +383,7 @@ TEST_F(Prefs, TheClientFieldsEditTheSelectedClientAndTheMirrorFollows)
                   {"datevClientNumber", "datevClientNumber"}};
     for (const auto& f : fields) {
         const QString key = QString::fromLatin1(f.key);
-        QLineEdit* field = prefs->clientField(key);
+        QLineEdit* field = prefs->clientsPane().clientField(key);
         ASSERT_NE(field, nullptr) << f.key;
         const QString typed = key + QStringLiteral(" typed");
         field->setText(typed);
@@ -395,7 +395,7 @@ TEST_F(Prefs, TheClientFieldsEditTheSelectedClientAndTheMirrorFollows)
         controllers.clientController->setValue(0, QStringLiteral("properties.") + key, Value::string(QStringLiteral("outside")));
         EXPECT_EQ(field->text(), QStringLiteral("outside")) << f.key;
     }
-    EXPECT_EQ(prefs->clientsTable()->model()->data(prefs->clientsTable()->model()->index(0, 0)).toString(),
+    EXPECT_EQ(prefs->clientsPane().table()->model()->data(prefs->clientsPane().table()->model()->index(0, 0)).toString(),
               QStringLiteral("outside"));
 
     // Another client selected: the fields show it and write into it only.
@@ -407,9 +407,9 @@ TEST_F(Prefs, TheClientFieldsEditTheSelectedClientAndTheMirrorFollows)
 
     // No client selected: the fields are empty, disabled and write nowhere.
     controllers.clientController->setSelectionIndexes({});
-    for (const QString& key : PreferencesWindow::clientKeys()) {
-        EXPECT_FALSE(prefs->clientField(key)->isEnabled()) << key.toStdString();
-        EXPECT_TRUE(prefs->clientField(key)->text().isEmpty()) << key.toStdString();
+    for (const QString& key : ClientsPrefsPane::clientKeys()) {
+        EXPECT_FALSE(prefs->clientsPane().clientField(key)->isEnabled()) << key.toStdString();
+        EXPECT_TRUE(prefs->clientsPane().clientField(key)->text().isEmpty()) << key.toStdString();
     }
     company->setText(QStringLiteral("Nobody"));
     EXPECT_EQ(client(0)->text(QStringLiteral("company")), QStringLiteral("outside"));
@@ -422,8 +422,8 @@ TEST_F(Prefs, ClientsAreCreatedAndDeletedThroughTheDelegateOnThisWindow)
     prefs->findChild<QPushButton*>(QStringLiteral("createClientButton"))->click();
     ASSERT_EQ(delegate->clients()->size(), 3);
     EXPECT_EQ(controllers.clientController->selectionIndex(), 2);
-    EXPECT_EQ(prefs->newClientField()->text(), QStringLiteral("New Company"));
-    EXPECT_EQ(prefs->newClientField()->selectedText(), QStringLiteral("New Company"));
+    EXPECT_EQ(prefs->clientsPane().newClientField()->text(), QStringLiteral("New Company"));
+    EXPECT_EQ(prefs->clientsPane().newClientField()->selectedText(), QStringLiteral("New Company"));
 
     // The delete question runs as a sheet on the preferences window; "Cancel" keeps the client.
     services.alerts.queueAnswer(kAlertAlternate);
@@ -451,7 +451,7 @@ TEST_F(Prefs, TheListsShowTheCurrentClientsRecordsAndEditThemInPlace)
     account->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Bank")));
     client(0)->mutableRecords(QStringLiteral("accounts")).append(account);
     controllers.accountController->contentDidChange();
-    QAbstractItemModel* model = prefs->accountsTable()->model();
+    QAbstractItemModel* model = prefs->accountsPane().table()->model();
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("1200"));
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QStringLiteral("Bank"));
@@ -461,8 +461,8 @@ TEST_F(Prefs, TheListsShowTheCurrentClientsRecordsAndEditThemInPlace)
     // The other client's lists replace them when it is selected.
     controllers.clientController->setSelectionIndex(1);
     EXPECT_EQ(model->rowCount(), 0);
-    EXPECT_EQ(prefs->groupsTable()->model()->rowCount(), 0);
-    EXPECT_EQ(prefs->templateTable()->model()->rowCount(), 0);
+    EXPECT_EQ(prefs->categoriesPane().table()->model()->rowCount(), 0);
+    EXPECT_EQ(prefs->templatesPane().table()->model()->rowCount(), 0);
 }
 
 // The settings without a control of their own elsewhere: the default DATEV

@@ -52,9 +52,9 @@ protected:
         add = std::make_unique<AddController>(services.services, controllers);
         tables = std::make_unique<QuickAddTables>(add.get());
         // As the program connects them.
-        tables->setTable(AddController::QuickAddTable::Accounts, prefs->accountsTable());
-        tables->setTable(AddController::QuickAddTable::Groups, prefs->groupsTable());
-        tables->setTable(AddController::QuickAddTable::Templates, prefs->templateTable());
+        tables->setTable(AddController::QuickAddTable::Accounts, prefs->accountsPane().table());
+        tables->setTable(AddController::QuickAddTable::Groups, prefs->categoriesPane().table());
+        tables->setTable(AddController::QuickAddTable::Templates, prefs->templatesPane().table());
         QObject::connect(prefs->command(k("addAccount")), &QAction::triggered, &add->templates(), &EntryTemplates::addAccount);
         QObject::connect(prefs->command(k("addGroup")), &QAction::triggered, &add->templates(), &EntryTemplates::addGroup);
         QObject::connect(&add->templates(), &EntryTemplates::selectTemplatesPrefsButtonClicked, prefs.get(),
@@ -90,7 +90,7 @@ TEST_F(QuickAddPrefs, TheAccountsPanesAddButtonOpensTheNewRowWithNumberSelected)
     controllers.accountController->setSortDescriptors({{k("properties.number"), true}});
     prefs->selectTab3();
     prefs->command(k("addAccount"))->trigger();
-    QTableView* table = prefs->accountsTable();
+    QTableView* table = prefs->accountsPane().table();
     QLineEdit* editor = editorOf(table);
     ASSERT_TRUE(editor);
     EXPECT_EQ(table->currentIndex().row(), 2); // between 1200 and ZZ 9999
@@ -112,7 +112,7 @@ TEST_F(QuickAddPrefs, ATemplateFromAnEntryBringsTheTemplatesPaneForwardWithItsRo
     add->templates().makeTemplateFromItem();
     EXPECT_TRUE(prefs->isVisible());
     EXPECT_EQ(prefs->currentPane(), PreferencesWindow::Templates);
-    QLineEdit* editor = editorOf(prefs->templateTable());
+    QLineEdit* editor = editorOf(prefs->templatesPane().table());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->selectedText(), k("Druckerpapier"));
 }

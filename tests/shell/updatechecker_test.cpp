@@ -472,7 +472,7 @@ TEST_F(UpdateCheck, TheMenuItemAndThePreferencesBoxReachTheChecker)
 
     // The General pane's box is the checker's, bound to no setting of its own.
     PreferencesWindow prefs(&ts.settings, &localizer);
-    QCheckBox* prefsBox = prefs.updateCheckBox();
+    QCheckBox* prefsBox = prefs.generalPane().updateCheckBox();
     ASSERT_NE(prefsBox, nullptr);
     EXPECT_TRUE(prefs.pane(PreferencesWindow::General)->isAncestorOf(prefsBox));
     EXPECT_EQ(prefsBox->objectName(), q("checkAtStartupButton"));
