@@ -1,8 +1,8 @@
 #pragma once
-// The cash books of the current client: copying the entry shown in the entry
-// window into the selected cash book, cash deposits and new cash books with a
-// carry-over, through the window's three sheets; and the two features each a
-// class of its own, made here and given only the lists and services it uses:
+// The cash books of the current client: the cash-book window and its three
+// sheets (copying the entry shown in the entry window into the selected cash
+// book, a cash deposit, a new cash book with a carry-over). Two features are
+// classes of their own, made here and given only the lists and services they use:
 //
 //   ledgers/cashbooklines.h  CashBookLines   the books' lines and balance, deleting books and lines
 //   ledgers/cashbookoutput.h CashBookOutput  the printout and the CSV file
