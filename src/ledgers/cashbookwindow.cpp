@@ -249,7 +249,7 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
                            keyName == K::taxRate() || keyName == K::balance();
         c.role = [right](const Record& line, int role) -> QVariant {
             if (role == Qt::ForegroundRole)
-                return KassenbuchController::lineColor(line);
+                return CashBookLines::lineColor(line);
             if (role == Qt::TextAlignmentRole && right)
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return {};
@@ -268,25 +268,27 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
     m_balance = new QLabel(this);
     m_balance->setObjectName(QStringLiteral("kassenbestandField"));
 
-    const auto button = [this](const char* name, const char* label, void (KassenbuchController::*command)()) {
+    const auto button = [this](const char* name, const char* label, auto* receiver, auto command) {
         auto* b = new QPushButton(loc(label), this);
         b->setObjectName(key(name));
-        connect(b, &QPushButton::clicked, m_c, command);
+        connect(b, &QPushButton::clicked, receiver, command);
         return b;
     };
+    CashBookLines* const lines = &m_c->lines();
+    CashBookOutput* const output = &m_c->output();
     auto* booksButtons = new QHBoxLayout;
-    booksButtons->addWidget(button("addCashBookButton", "New Cash Book\u2026", &KassenbuchController::addCashBook));
-    booksButtons->addWidget(button("deleteCashBookButton", "Delete Cash Book\u2026", &KassenbuchController::deleteCashBook));
+    booksButtons->addWidget(button("addCashBookButton", "New Cash Book\u2026", m_c, &KassenbuchController::addCashBook));
+    booksButtons->addWidget(button("deleteCashBookButton", "Delete Cash Book\u2026", lines, &CashBookLines::deleteCashBook));
     booksButtons->addStretch(1);
     auto* linesButtons = new QHBoxLayout;
-    linesButtons->addWidget(button("depositButton", "Cash Deposit\u2026", &KassenbuchController::openBareinzahlung));
+    linesButtons->addWidget(button("depositButton", "Cash Deposit\u2026", m_c, &KassenbuchController::openBareinzahlung));
     linesButtons->addWidget(
-        button("deleteLineButton", "Delete Cash Book Entry\u2026", &KassenbuchController::deleteCashBookItem));
+        button("deleteLineButton", "Delete Cash Book Entry\u2026", lines, &CashBookLines::deleteCashBookItem));
     linesButtons->addStretch(1);
     linesButtons->addWidget(m_balance);
     linesButtons->addSpacing(12);
-    linesButtons->addWidget(button("printButton", "Print\u2026", &KassenbuchController::printKassenbuch));
-    linesButtons->addWidget(button("exportButton", "Export CSV\u2026", &KassenbuchController::exportKassenbuch));
+    linesButtons->addWidget(button("printButton", "Print\u2026", output, &CashBookOutput::printKassenbuch));
+    linesButtons->addWidget(button("exportButton", "Export CSV\u2026", output, &CashBookOutput::exportKassenbuch));
 
     auto* left = new QWidget(this);
     auto* leftLayout = new QVBoxLayout(left);
@@ -331,7 +333,7 @@ CashBookSheet* CashBookWindow::sheet(Sheet which) const
 
 void CashBookWindow::syncBalance()
 {
-    const QString amount = m_c->balanceText();
+    const QString amount = m_c->lines().balanceText();
     m_balance->setText(amount.isEmpty() ? QString() : loc("Cash Balance:") + QLatin1Char(' ') + amount);
 }
 

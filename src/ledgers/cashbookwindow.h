@@ -1,7 +1,7 @@
 #pragma once
 // The cash-book window, its three sheets and the entry window's cash-book
-// button: thin views over KassenbuchController. The window lists the client's
-// cash books and the selected book's lines (coloured by the cash-line rule);
+// button: thin views over KassenbuchController and its features. The window lists
+// the client's cash books and the selected book's lines (coloured by the cash-line rule);
 // the sheets show while the controller says so and write what the user types
 // into the settings the controller reads. Children carry the names the tests
 // look them up by ("cashBooksTable", "linesTable", "depositAmountField", ...).

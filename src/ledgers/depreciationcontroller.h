@@ -1,30 +1,30 @@
 #pragma once
-// The depreciation ledger of the current client: making an asset from the
-// expense entry shown in the entry window (with its balancing entry), the
-// yearly depreciation entries, deleting assets, the printout and the CSV file.
+// The depreciation ledger of the current client: its window's commands (a
+// yearly depreciation entry from an asset, deleting assets, the printout and
+// the CSV file), and the two features of making an asset, each a class of its
+// own made here and given only the lists and services it uses:
+//
+//   ledgers/assetadding.h      AssetAdding       the add sheet: an asset from the entry window's expense entry
+//   ledgers/balancingentries.h BalancingEntries  the balancing account and entry, the offered expense arithmetic
+//
+// Callers reach a feature's operations and signals through its accessor:
+// allowances->adding().openAllowanceAddSheet().
 //
 // One object for the whole run, made by the composition root. It reaches the
 // data through the shared list controllers (entries, assets, chart of
-// accounts). The add sheet is kept here as state; the Qt windows
-// (ledgers/depreciationwindow.h) draw it and hand the user's doings back, so
-// every command runs headless in tests. The choices of the sheet live in the
-// settings (settingkeys::depreciationLife, ...), as the sheet always kept them.
-//
-// The sheet works on the entry it was opened for, whatever the entry list
-// selects meanwhile; the balancing entry goes into that entry's tab 0.1 s
-// after the asset, with the figures the sheet showed. Balancing entries are
-// never recomputed. A command that needs a selection beeps without one.
+// accounts). The Qt windows (ledgers/depreciationwindow.h) draw the state kept
+// here and hand the user's doings back, so every command runs headless in
+// tests. A command that needs a selection beeps without one.
+#include "ledgers/assetadding.h"
+#include "ledgers/balancingentries.h"
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
-#include "platform/settingkey.h"
-#include "platform/value.h"
 
 #include <QLocale>
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace selvano {
 
@@ -40,6 +40,10 @@ public:
     const Services& services() const { return m_s; }
     const SharedControllers& controllers() const { return m_ctl; }
 
+    // The features.
+    AssetAdding& adding() const { return *m_adding; }
+    BalancingEntries& balancing() const { return *m_balancing; }
+
     // The entry editor whose edit and calculate commands open a yearly entry.
     void setEntryEditor(AddController* editor) { m_editor = editor; }
     // The letterhead at the top of the printout (the tab report's); its markup takes effect.
@@ -53,24 +57,6 @@ public:
     // ---- Commands ---------------------------------------------------------------------
     // The depreciation window: centred and in front (allowanceWindowRaised()).
     void openAllowanceWindow();
-
-    // Starts a depreciation of the entry selected in the current tab: the
-    // balancing account in the chart (with a notice the first time), the
-    // question on an entry already used, then openAddSheet().
-    void openAllowanceAddSheet();
-    // Refuses an income; resets the sheet's values and settings, calculates and opens the sheet.
-    void openAddSheet();
-    void cancelAllowanceAddSheet();
-    // The sheet's controls changed: calculateVoid().
-    void doTheAllowanceCalculation();
-    // The figures of the sheet's entry for the chosen life and month (depreciation::calculate).
-    void calculateVoid();
-    // Checks the choices, closes the sheet, marks the entry, adds the asset and
-    // schedules the balancing entry. False (sheet open, nothing stored) when refused.
-    bool addAllowanceItem();
-    // The entry editor's expense arithmetic on the selected entry, from its own
-    // `amount` and the configured rates; balancing entries are left alone.
-    void calculateCompensationItem();
     // The selected asset, after a question; its entries stay.
     void deleteAllowanceItem();
     // A yearly depreciation entry from the selected asset, opened in the entry editor.
@@ -81,71 +67,19 @@ public:
     // The CSV file of the assets.
     void exportAllowances();
 
-    // ---- What the sheet shows ----------------------------------------------------------
-    bool isAddSheetOpen() const { return m_sheetOpen; }
-    float rate() const { return m_rate; }
-    float compensationAmount() const { return m_compensationAmount; }
-    float tax() const { return m_tax; }
-    float netto() const { return m_netto; }
-    Date endDate() const { return m_endDate; }
-    Date compensationDate() const { return m_compensationDate; }
-    QString title() const { return m_title; }
-
-    // The name of the asset as the user types it; kept through later calculations.
-    void setTitle(const QString& title);
-    // The sheet's choices (the settings above); each change calculates again.
-    qint64 life() const;
-    void setLife(qint64 years);
-    qint64 split() const;
-    void setSplit(qint64 split);
-    QString comment() const;
-    void setComment(const QString& comment);
-    bool balancingWanted() const;
-    void setBalancingWanted(bool on);
-
-    // The title of a life in the life pop-up, which the asset keeps as its period ("3 Years").
-    QString lifeTitle(qint64 years) const;
-
 signals:
     void allowanceWindowRaised();
-    // The sheet opened or closed, or a value it shows changed.
-    void addSheetChanged();
 
 private:
-    struct PendingBalancing;
-
-    QString loc(const char* key) const;
-    QString label(const StringSetting& key) const; // a report label text of the settings
-    void beep();
-    void showError(const char* message, bool lookedUp);
-    RecordPtr selectedEntry() const;
-    RecordPtr currentTab() const;
-    bool ensureBalancingAccount();
-    void closeSheet();
-    void createCompensationItem(const PendingBalancing& pending);
-    Value setting(const ValueSetting& key) const;
-    void setSetting(const ValueSetting& key, const Value& value);
-
     Services m_s;
     SharedControllers m_ctl;
     AddController* m_editor = nullptr;
     std::function<QString()> m_letterhead;
     PrintPanel* m_printPanel = nullptr;
     QLocale m_locale;
-
-    // The add sheet: open or not, the entry, tab and client it works on, its working values.
-    bool m_sheetOpen = false;
-    std::weak_ptr<Record> m_sheetEntry;
-    std::weak_ptr<Record> m_sheetTab;
-    std::weak_ptr<Record> m_sheetClient;
-    bool m_titleTyped = false;
-    float m_rate = 0.0f;
-    float m_compensationAmount = 0.0f;
-    float m_tax = 0.0f;
-    float m_netto = 0.0f;
-    Date m_endDate;
-    Date m_compensationDate;
-    QString m_title;
+    // Children of this object, made in the constructor.
+    BalancingEntries* m_balancing = nullptr;
+    AssetAdding* m_adding = nullptr;
 };
 
 } // namespace selvano

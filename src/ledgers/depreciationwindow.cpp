@@ -63,14 +63,15 @@ DepreciationSheet::DepreciationSheet(AllowanceController* controller, QWidget* w
     m_title = new QLineEdit(this);
     m_title->setObjectName(QStringLiteral("allowanceTitleField"));
     m_title->setMinimumWidth(280);
-    connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) { m_c->setTitle(text); });
+    connect(m_title, &QLineEdit::textEdited, this, [this](const QString& text) { m_c->adding().setTitle(text); });
 
     m_life = new QComboBox(this);
     m_life->setObjectName(QStringLiteral("timeFramePopover"));
     m_life->setPlaceholderText(loc("Choose…"));
     for (int years = 1; years <= depreciation::kLongestLife; ++years)
-        m_life->addItem(m_c->lifeTitle(years), years);
-    connect(m_life, &QComboBox::activated, this, [this](int index) { m_c->setLife(m_life->itemData(index).toLongLong()); });
+        m_life->addItem(m_c->adding().lifeTitle(years), years);
+    connect(m_life, &QComboBox::activated, this,
+            [this](int index) { m_c->adding().setLife(m_life->itemData(index).toLongLong()); });
 
     m_split = new QComboBox(this);
     m_split->setObjectName(QStringLiteral("allowanceYearSplitPopup"));
@@ -82,15 +83,15 @@ DepreciationSheet::DepreciationSheet(AllowanceController* controller, QWidget* w
     m_split->addItem(loc("Whole year"), depreciation::kWholeYear);
     m_split->addItem(loc("Half year"), depreciation::kHalfYear);
     connect(m_split, &QComboBox::activated, this,
-            [this](int index) { m_c->setSplit(m_split->itemData(index).toLongLong()); });
+            [this](int index) { m_c->adding().setSplit(m_split->itemData(index).toLongLong()); });
 
     m_comment = new QLineEdit(this);
     m_comment->setObjectName(QStringLiteral("allowanceCommentField"));
-    connect(m_comment, &QLineEdit::textEdited, this, [this](const QString& text) { m_c->setComment(text); });
+    connect(m_comment, &QLineEdit::textEdited, this, [this](const QString& text) { m_c->adding().setComment(text); });
 
     m_balancing = new QCheckBox(loc("Make a balancing entry for the year of acquisition"), this);
     m_balancing->setObjectName(QStringLiteral("allowanceCompensationCheckBox"));
-    connect(m_balancing, &QCheckBox::toggled, this, [this](bool on) { m_c->setBalancingWanted(on); });
+    connect(m_balancing, &QCheckBox::toggled, this, [this](bool on) { m_c->adding().setBalancingWanted(on); });
 
     m_netto = figureLabel("nettoField", this);
     m_tax = figureLabel("taxField", this);
@@ -129,39 +130,39 @@ DepreciationSheet::DepreciationSheet(AllowanceController* controller, QWidget* w
     layout->addLayout(figures);
     layout->addLayout(buttons);
 
-    connect(m_c, &AllowanceController::addSheetChanged, this, &DepreciationSheet::sync);
+    connect(&m_c->adding(), &AssetAdding::addSheetChanged, this, &DepreciationSheet::sync);
 }
 
 void DepreciationSheet::sync()
 {
-    if (!m_c->isAddSheetOpen()) {
+    if (!m_c->adding().isAddSheetOpen()) {
         if (isVisible())
             hide();
         return;
     }
     const QLocale locale = m_c->locale();
-    const qint64 life = m_c->life();
-    m_netto->setText(commaStringFromNumber(m_c->netto(), locale));
-    m_tax->setText(commaStringFromNumber(m_c->tax(), locale));
-    m_rate->setText(commaStringFromNumber(m_c->rate(), locale));
-    m_compensation->setText(commaStringFromNumber(m_c->compensationAmount(), locale));
-    m_endDate->setText(life >= 1 ? mediumDateString(localDate(m_c->endDate()), locale) : QString());
-    if (m_title->text() != m_c->title())
-        m_title->setText(m_c->title());
+    const qint64 life = m_c->adding().life();
+    m_netto->setText(commaStringFromNumber(m_c->adding().netto(), locale));
+    m_tax->setText(commaStringFromNumber(m_c->adding().tax(), locale));
+    m_rate->setText(commaStringFromNumber(m_c->adding().rate(), locale));
+    m_compensation->setText(commaStringFromNumber(m_c->adding().compensationAmount(), locale));
+    m_endDate->setText(life >= 1 ? mediumDateString(localDate(m_c->adding().endDate()), locale) : QString());
+    if (m_title->text() != m_c->adding().title())
+        m_title->setText(m_c->adding().title());
     {
         const QSignalBlocker block(m_life);
         m_life->setCurrentIndex(m_life->findData(life));
     }
     {
         const QSignalBlocker block(m_split);
-        m_split->setCurrentIndex(m_split->findData(m_c->split()));
+        m_split->setCurrentIndex(m_split->findData(m_c->adding().split()));
     }
     {
         const QSignalBlocker block(m_balancing);
-        m_balancing->setChecked(m_c->balancingWanted());
+        m_balancing->setChecked(m_c->adding().balancingWanted());
     }
     if (!isVisible()) {
-        m_comment->setText(m_c->comment());
+        m_comment->setText(m_c->adding().comment());
         m_life->setFocus();
         show();
         raise();
@@ -172,16 +173,16 @@ void DepreciationSheet::sync()
 void DepreciationSheet::confirm()
 {
     // The text being typed counts, also without a final edit signal.
-    if (m_title->text() != m_c->title())
-        m_c->setTitle(m_title->text());
-    m_c->setComment(m_comment->text());
-    m_c->addAllowanceItem();
+    if (m_title->text() != m_c->adding().title())
+        m_c->adding().setTitle(m_title->text());
+    m_c->adding().setComment(m_comment->text());
+    m_c->adding().addAllowanceItem();
 }
 
 void DepreciationSheet::reject()
 {
-    m_c->cancelAllowanceAddSheet();
-    if (!m_c->isAddSheetOpen())
+    m_c->adding().cancelAllowanceAddSheet();
+    if (!m_c->adding().isAddSheetOpen())
         QDialog::reject();
 }
 
@@ -270,7 +271,7 @@ QPushButton* makeDepreciationButton(AllowanceController* controller, QWidget* pa
 {
     auto* b = new QPushButton(lookUp(controller, "Depreciation\u2026"), parent);
     b->setObjectName(QStringLiteral("depreciationButton"));
-    QObject::connect(b, &QPushButton::clicked, controller, &AllowanceController::openAllowanceAddSheet);
+    QObject::connect(b, &QPushButton::clicked, &controller->adding(), &AssetAdding::openAllowanceAddSheet);
     return b;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The depreciation window, its add sheet and the entry window's depreciation
 // button: thin views over AllowanceController. The window lists the client's
-// assets; the sheet shows while the controller says so, hands the user's
-// choices to it and shows the figures it computes. Children carry the names
+// assets; the sheet shows while the controller's AssetAdding says so, hands the
+// user's choices to it and shows the figures it computes. Children carry the names
 // the tests look them up by ("allowancesTable", "timeFramePopover", ...).
 #include "ledgers/depreciationcontroller.h"
 

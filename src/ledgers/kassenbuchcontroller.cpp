@@ -5,13 +5,9 @@
 #include "ledgers/ledgeroutput.h"
 #include "model/recordviews.h"
 #include "platform/alerts.h"
-#include "platform/localization.h"
-#include "platform/log.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
-#include "vat/numberformat.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace selvano {
@@ -26,28 +22,11 @@ const char* const kNoCashBookForCopy = "In order to copy an entry into the ledge
 const char* const kNoCashBookForDeposit = "In order to deposit cash, you first have to create a year.";
 const char* const kAlreadyCopied = "Entry was already copied into the ledger. Do you really want to do that again?";
 const char* const kNegativeBalance = "This transaction is not possible. A ledger cannot have a negative balance.";
-const char* const kDeleteCashBookQuestion =
-    "Deleting complete years is not recommended. Please keep in mind that you probably will have to manually copy "
-    "all your entries again. Maybe just creating a single rectification entry is the appropriate action. Do you "
-    "really want to delete the entire year?";
-const char* const kDeleteLineQuestion =
-    "Deleting ledger entries is not recommended. Please keep in mind that you may will have to manually copy the "
-    "corresponding tab entry again. Do you really want to delete the ledger entry?";
 const char* const kDepositRefused = "Please enter the deposit as an amount greater than zero.";
 const char* const kCarryOverRefused = "Please enter the carry-over as an amount of zero or more.";
 
 const QString kReceiptImage = QStringLiteral("miniItemGreen");
 const QString kPaymentImage = QStringLiteral("miniItemRed");
-
-// The lines of a cash book in the order of the lines list: by number.
-RecordList linesInOrder(const RecordPtr& cashBook)
-{
-    RecordList lines = cashBook ? CashbookView(*cashBook).lines() : RecordList();
-    std::stable_sort(lines.begin(), lines.end(), [](const RecordPtr& a, const RecordPtr& b) {
-        return CashBookItemView(*a).number().toDouble() < CashBookItemView(*b).number().toDouble();
-    });
-    return lines;
-}
 
 } // namespace
 
@@ -55,13 +34,17 @@ KassenbuchController::KassenbuchController(const Services& services, const Share
                                            QObject* parent)
     : QObject(parent), m_s(services), m_ctl(controllers), m_locale(QLocale())
 {
+    m_lines = new CashBookLines(services, controllers.cashBookController, controllers.cashBookItemsController, this);
+    m_output = new CashBookOutput(services, controllers.cashBookController, this);
 }
 
 KassenbuchController::~KassenbuchController() = default;
 
-QString KassenbuchController::loc(const char* k) const
+void KassenbuchController::setLocale(const QLocale& locale)
 {
-    return ledgerText(m_s, QString::fromUtf8(k));
+    m_locale = locale;
+    m_lines->setLocale(locale);
+    m_output->setLocale(locale);
 }
 
 void KassenbuchController::showError(const char* message)
@@ -70,44 +53,9 @@ void KassenbuchController::showError(const char* message)
     ledgerAlert(m_s, key(kErrorTitle), QString::fromUtf8(message), {QStringLiteral("OK")});
 }
 
-void KassenbuchController::awakeFromNib()
-{
-    if (m_ctl.cashBookItemsController)
-        m_ctl.cashBookItemsController->setSortDescriptors(
-            {{QStringLiteral("properties.") + CashBookItemKeys::number(), true}});
-}
-
-RecordPtr KassenbuchController::selectedCashBook() const
-{
-    return m_ctl.cashBookController ? m_ctl.cashBookController->selectedObject() : nullptr;
-}
-
 RecordPtr KassenbuchController::selectedEntry() const
 {
     return m_ctl.itemsController ? m_ctl.itemsController->selectedObject() : nullptr;
-}
-
-bool KassenbuchController::cashBookIsPresent(const RecordPtr& cashBook) const
-{
-    const RecordListPtr books = m_ctl.cashBookController ? m_ctl.cashBookController->content() : nullptr;
-    return cashBook && books && books->contains(cashBook);
-}
-
-void KassenbuchController::addLine(const RecordPtr& cashBook, const RecordPtr& line)
-{
-    ArrayController* lines = m_ctl.cashBookItemsController;
-    if (lines && cashBook == selectedCashBook() && lines->addObject(line)) {
-        lines->rearrangeObjects();
-        return;
-    }
-    CashbookEdit(*cashBook).mutableLines().append(line);
-}
-
-void KassenbuchController::setBalance(const RecordPtr& cashBook, float balance)
-{
-    CashbookEdit(*cashBook).setBalance(balance);
-    if (m_ctl.cashBookController)
-        m_ctl.cashBookController->objectDidChange(cashBook);
 }
 
 void KassenbuchController::setSheet(Sheet sheet)
@@ -137,11 +85,6 @@ std::optional<float> KassenbuchController::typedAmount(const ValueSetting& k) co
     return std::nullopt;
 }
 
-QColor KassenbuchController::lineColor(const Record& line)
-{
-    return cashbook::lineColor(cashbook::lineTint(line.properties()));
-}
-
 // ---- The window ------------------------------------------------------------------------
 
 void KassenbuchController::openKassenbuch()
@@ -164,12 +107,6 @@ void KassenbuchController::chooseYear(const QString& title)
     emit sheetChanged();
 }
 
-QString KassenbuchController::balanceText() const
-{
-    const RecordPtr book = selectedCashBook();
-    return book ? formatAmount(CashbookView(*book).balance(), AmountRule::Payments, m_locale) : QString();
-}
-
 // ---- Copying an entry ------------------------------------------------------------------
 
 void KassenbuchController::openAddCashBookItem()
@@ -181,7 +118,7 @@ void KassenbuchController::openAddCashBookItem()
         return;
     }
     const RecordPtr entry = selectedEntry();
-    if (!entry || !selectedCashBook()) {
+    if (!entry || !m_lines->selectedCashBook()) {
         if (m_s.alerts)
             m_s.alerts->beep();
         return;
@@ -195,7 +132,7 @@ void KassenbuchController::openAddCashBookItem()
 bool KassenbuchController::checkPossibillity()
 {
     const RecordPtr entry = selectedEntry();
-    const RecordPtr book = selectedCashBook();
+    const RecordPtr book = m_lines->selectedCashBook();
     if (!entry || !book) {
         if (m_s.alerts)
             m_s.alerts->beep();
@@ -226,7 +163,7 @@ bool KassenbuchController::addCashBookItem()
     m_copyEntry.reset();
     m_copyCashBook.reset();
     setSheet(Sheet::None);
-    if (!entry || !cashBookIsPresent(book)) {
+    if (!entry || !m_lines->isPresent(book)) {
         if (m_s.alerts)
             m_s.alerts->beep();
         return false;
@@ -262,8 +199,7 @@ bool KassenbuchController::addCashBookItem()
     edit.setImage(expense ? kPaymentImage : kReceiptImage);
     const float after = cashbook::balanceAfter(balance, expense ? -double(amount) : double(amount));
     edit.setBalance(after);
-    addLine(book, line);
-    setBalance(book, after);
+    m_lines->addLine(book, line, after);
     return true;
 }
 
@@ -285,7 +221,7 @@ void KassenbuchController::openBareinzahlung()
         showError(kNoCashBookForDeposit);
         return;
     }
-    if (!selectedCashBook()) {
+    if (!m_lines->selectedCashBook()) {
         if (m_s.alerts)
             m_s.alerts->beep();
         return;
@@ -298,7 +234,7 @@ bool KassenbuchController::addBareinzahlung()
 {
     if (m_sheet != Sheet::Deposit)
         return false;
-    const RecordPtr book = selectedCashBook();
+    const RecordPtr book = m_lines->selectedCashBook();
     if (!book) {
         setSheet(Sheet::None);
         if (m_s.alerts)
@@ -318,8 +254,7 @@ bool KassenbuchController::addBareinzahlung()
     edit.setImage(kReceiptImage);
     const float after = cashbook::balanceAfter(CashbookView(*book).balance(), double(*amount));
     edit.setBalance(after);
-    addLine(book, line);
-    setBalance(book, after);
+    m_lines->addLine(book, line, after);
     setSheet(Sheet::None);
     return true;
 }
@@ -388,8 +323,7 @@ bool KassenbuchController::closeAddCashBook()
         edit.setTransaction(sheetValue(settingkeys::carryOverText).displayText());
         edit.setNumber(1);
         edit.setImage(kReceiptImage);
-        addLine(book, line);
-        setBalance(book, carried);
+        m_lines->addLine(book, line, carried);
     }
     books->rearrangeObjects();
     return true;
@@ -399,85 +333,6 @@ void KassenbuchController::cancelAddCashBook()
 {
     if (m_sheet == Sheet::NewCashBook)
         setSheet(Sheet::None);
-}
-
-// ---- Deletes -----------------------------------------------------------------------------
-
-void KassenbuchController::deleteCashBook()
-{
-    const RecordPtr book = selectedCashBook();
-    if (!book) {
-        if (m_s.alerts)
-            m_s.alerts->beep();
-        return;
-    }
-    if (!ledgerConfirmCancelDefault(m_s, key(kWatchOut), QString::fromUtf8(kDeleteCashBookQuestion), QStringLiteral("Delete")))
-        return;
-    m_ctl.cashBookController->removeObject(book);
-}
-
-void KassenbuchController::deleteCashBookItem()
-{
-    const RecordPtr book = selectedCashBook();
-    ArrayController* lines = m_ctl.cashBookItemsController;
-    const RecordPtr line = lines ? lines->selectedObject() : nullptr;
-    if (!book || !line) {
-        if (m_s.alerts)
-            m_s.alerts->beep();
-        return;
-    }
-    const float paid = CashBookItemView(*line).payment();
-    const float received = CashBookItemView(*line).receipt();
-    const double change = (paid > 0.0f ? double(paid) : 0.0) - (received > 0.0f ? double(received) : 0.0);
-    const float balance = CashbookView(*book).balance();
-    // Taking a receipt back may not leave the till short.
-    if (received > 0.0f && double(balance) + change < -double(cashbook::kShortfallTolerance)) {
-        showError(kNegativeBalance);
-        return;
-    }
-    if (!ledgerConfirmCancelDefault(m_s, key(kWatchOut), QString::fromUtf8(kDeleteLineQuestion), QStringLiteral("Delete")))
-        return;
-    if (m_s.log) {
-        if (paid > 0.0f)
-            m_s.log->line(QString::asprintf("Expense: %lf", double(paid)));
-        if (received > 0.0f)
-            m_s.log->line(QString::asprintf("Income: %lf", double(received)));
-    }
-    setBalance(book, cashbook::balanceAfter(balance, change));
-    lines->removeObject(line);
-}
-
-// ---- Printout and CSV --------------------------------------------------------------------
-
-void KassenbuchController::printKassenbuch()
-{
-    const RecordPtr book = selectedCashBook();
-    if (!book) {
-        if (m_s.alerts)
-            m_s.alerts->beep();
-        return;
-    }
-    SettingsStore* settings = m_s.settings;
-    cashbook::PrintInput input;
-    input.cashBook = book;
-    input.lines = linesInOrder(book);
-    input.letterhead = m_letterhead ? m_letterhead() : QString();
-    input.today = Date::now().toDateTime().toLocalTime().date();
-    input.setting = [settings](const QString& k) { return settings ? settings->value(k) : Value(); };
-    input.locale = m_locale;
-    printLedgerPage(cashbook::printJob(input), m_s, m_printPanel);
-}
-
-void KassenbuchController::exportKassenbuch()
-{
-    const RecordPtr book = selectedCashBook();
-    if (!book) {
-        if (m_s.alerts)
-            m_s.alerts->beep();
-        return;
-    }
-    exportLedgerCsv(m_s, cashbook::csvText(linesInOrder(book), m_locale),
-                    QStringLiteral("Ledger ") + CashbookView(*book).title());
 }
 
 } // namespace selvano

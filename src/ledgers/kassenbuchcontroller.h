@@ -1,7 +1,14 @@
 #pragma once
-// The cash books of the current client: copying the entry shown in the entry
-// window into the selected cash book, cash deposits, new cash books with a
-// carry-over, deleting cash books and lines, the printout and the CSV file.
+// The cash books of the current client: the cash-book window and its three
+// sheets (copying the entry shown in the entry window into the selected cash
+// book, a cash deposit, a new cash book with a carry-over). Two features are
+// classes of their own, made here and given only the lists and services they use:
+//
+//   ledgers/cashbooklines.h  CashBookLines   the books' lines and balance, deleting books and lines
+//   ledgers/cashbookoutput.h CashBookOutput  the printout and the CSV file
+//
+// Callers reach a feature's operations through its accessor:
+// kassenbuch->lines().deleteCashBookItem().
 //
 // One object for the whole run, made by the composition root. It reaches the
 // data through the shared list controllers (cash books, their lines, the
@@ -13,11 +20,12 @@
 //
 // The balance of a cash book never goes below zero through a copied expense or
 // a deleted receipt; a command that needs a selection beeps without one.
+#include "ledgers/cashbooklines.h"
+#include "ledgers/cashbookoutput.h"
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
 #include "platform/settingkey.h"
 
-#include <QColor>
 #include <QLocale>
 #include <QObject>
 #include <QString>
@@ -29,9 +37,6 @@
 
 namespace selvano {
 
-class PrintPanel;
-
-
 class KassenbuchController : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +45,10 @@ public:
 
     const Services& services() const { return m_s; }
     const SharedControllers& controllers() const { return m_ctl; }
+
+    // The features.
+    CashBookLines& lines() const { return *m_lines; }
+    CashBookOutput& output() const { return *m_output; }
 
     // The fields of the entry window the copy sheet starts from: the entry's
     // title, its receipt number and the account-number text. Without them the
@@ -50,16 +59,10 @@ public:
         std::function<QString()> account;
     };
     void setEntryWindowFields(EntryWindowFields fields) { m_entryFields = std::move(fields); }
-    // The letterhead at the top of the printout (the tab report's); its markup takes effect.
-    void setLetterhead(std::function<QString()> letterhead) { m_letterhead = std::move(letterhead); }
-    // Where printing goes; the platform's print dialog when none is set.
-    void setPrintPanel(PrintPanel* panel) { m_printPanel = panel; }
-    // The locale amounts are typed in (the sheets) and written in (the CSV file); the user's by default.
-    void setLocale(const QLocale& locale) { m_locale = locale; }
+    // The locale amounts are typed in (the sheets) and written in (the balance,
+    // the CSV file); the user's by default. The features take it too.
+    void setLocale(const QLocale& locale);
     QLocale locale() const { return m_locale; }
-
-    // Start-up: the lines list is sorted by number.
-    void awakeFromNib();
 
     // ---- Commands ---------------------------------------------------------------------
     // The cash-book window: centred and in front (kassenbuchWindowRaised()).
@@ -88,15 +91,6 @@ public:
     bool closeAddCashBook();
     void cancelAddCashBook();
 
-    // The deletes, after their questions.
-    void deleteCashBook();
-    void deleteCashBookItem();
-
-    // The printout of the selected cash book through the print panel.
-    void printKassenbuch();
-    // The CSV file of the selected cash book's lines.
-    void exportKassenbuch();
-
     // ---- What the windows show ---------------------------------------------------------
     enum class Sheet { None, CopyItem, Deposit, NewCashBook };
     Sheet openSheet() const { return m_sheet; }
@@ -104,16 +98,11 @@ public:
     QStringList yearTitles() const;
     QString chosenYear() const { return m_chosenYear; }
     void chooseYear(const QString& title);
-    // The selected cash book's balance as the window shows it (empty without one).
-    QString balanceText() const;
 
     // The settings the sheets edit (settingkeys::cashBookCopyTitle and the
     // other cash-book keys), as the fields left them.
     Value sheetValue(const ValueSetting& key) const;
     void setSheetValue(const ValueSetting& key, const Value& value);
-
-    // The cash-line colour rule, for the lines list.
-    static QColor lineColor(const Record& line);
 
 signals:
     void kassenbuchWindowRaised();
@@ -121,23 +110,18 @@ signals:
     void sheetChanged();
 
 private:
-    QString loc(const char* key) const;
     void showError(const char* message);
-    RecordPtr selectedCashBook() const;
     RecordPtr selectedEntry() const;
-    bool cashBookIsPresent(const RecordPtr& cashBook) const;
-    // Adds the line to the cash book (through the lines list when the book is shown there).
-    void addLine(const RecordPtr& cashBook, const RecordPtr& line);
-    void setBalance(const RecordPtr& cashBook, float balance);
     void setSheet(Sheet sheet);
     std::optional<float> typedAmount(const ValueSetting& key) const;
 
     Services m_s;
     SharedControllers m_ctl;
     EntryWindowFields m_entryFields;
-    std::function<QString()> m_letterhead;
-    PrintPanel* m_printPanel = nullptr;
     QLocale m_locale;
+    // Children of this object, made in the constructor.
+    CashBookLines* m_lines = nullptr;
+    CashBookOutput* m_output = nullptr;
     Sheet m_sheet = Sheet::None;
     QString m_chosenYear;
     // The entry and cash book the open copy sheet is for.

@@ -30,7 +30,7 @@ LedgersFeatures installLedgers(const Services& services, const SharedControllers
 
     // ---- Cash book: the toolbar's cash-book command, the cash-book window and its sheets, the entry window's button ----
     f.kassenbuch = new KassenbuchController(services, controllers, owner);
-    f.kassenbuch->setLetterhead(letterhead);
+    f.kassenbuch->output().setLetterhead(letterhead);
     const auto entryField = [itemWindow](const char* name) {
         return [itemWindow, name] {
             const auto* field = itemWindow->findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -43,7 +43,7 @@ LedgersFeatures installLedgers(const Services& services, const SharedControllers
     itemWindow->addLedgerButton(makeCashBookButton(f.kassenbuch, itemWindow));
     if (QPushButton* button = host.hiddenButton(QStringLiteral("kassenBuchButton")))
         QObject::connect(button, &QPushButton::clicked, f.kassenbuch, &KassenbuchController::openKassenbuch);
-    f.kassenbuch->awakeFromNib();
+    f.kassenbuch->lines().awakeFromNib();
     // ---- end cash book ----
 
     // ---- Inventory: the menu's inventory command, the inventory window and its two sheets, the entry window's button ----

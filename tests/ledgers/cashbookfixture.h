@@ -69,9 +69,9 @@ struct CashBookWorld : testsupport::TestServices {
         QFile::remove(printPanel.outputPath);
         controller = std::make_unique<KassenbuchController>(services, ctl);
         controller->setLocale(locale);
-        controller->setPrintPanel(&printPanel);
+        controller->output().setPrintPanel(&printPanel);
         controller->setEntryWindowFields({nullptr, nullptr, [this] { return accountText; }});
-        controller->awakeFromNib();
+        controller->lines().awakeFromNib();
     }
 
     // A cash book with that balance, selected (added as the user does, then the balance set).

@@ -110,7 +110,7 @@ TEST(CashBookCsv, GermanLocaleWritesNineQuotedFieldsPerLineAndPythonReadsThem)
     QFile::remove(path);
     w.panels.queuePath(path);
 
-    w.controller->exportKassenbuch();
+    w.controller->output().exportKassenbuch();
     ASSERT_EQ(w.panels.count(), 1);
     const SavePanelOptions& options = w.panels.last().save;
     EXPECT_EQ(options.title, QStringLiteral("Export CSV"));
@@ -134,13 +134,13 @@ TEST(CashBookCsv, ABookWithoutLinesGivesAnEmptyFileAndCancelWritesNothing)
     const QString path = QDir(testsupport::home()).filePath(QStringLiteral("empty.csv"));
     QFile::remove(path);
     w.panels.queueCancel();
-    w.controller->exportKassenbuch();
+    w.controller->output().exportKassenbuch();
     EXPECT_FALSE(QFile::exists(path));
     // A "/" in the title would name a folder.
     EXPECT_EQ(w.panels.last().save.proposedName, QStringLiteral("Ledger 2014-15"));
 
     w.panels.queuePath(path);
-    w.controller->exportKassenbuch();
+    w.controller->output().exportKassenbuch();
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
     EXPECT_EQ(w.alerts.count(), 0);
@@ -153,7 +153,7 @@ TEST(CashBookCsv, AFailedWriteIsReportedWithTheFileName)
     w.addLine(1, 5.0f, 0.0f);
     const QString path = QDir(testsupport::home()).filePath(QStringLiteral("no/such/folder/ledger.csv"));
     w.panels.queuePath(path);
-    w.controller->exportKassenbuch();
+    w.controller->output().exportKassenbuch();
     ASSERT_EQ(w.alerts.count(), 1);
     EXPECT_EQ(w.alerts.last().title, QStringLiteral("Error!"));
     EXPECT_TRUE(w.alerts.last().message.contains(path)) << w.alerts.last().message.toStdString();
@@ -230,7 +230,7 @@ TEST(CashBookPrint, ThePrintoutGoesThroughThePrintPanelWithTheFooterOnEveryPage)
     book->mutableRecords(k("items")) = lines;
     w.ctl.cashBookItemsController->contentDidChange();
 
-    w.controller->printKassenbuch();
+    w.controller->output().printKassenbuch();
     ASSERT_EQ(w.printPanel.runs, 1);
     EXPECT_EQ(w.alerts.count(), 0);
     EXPECT_TRUE(QFile::exists(QDir(w.paths.supportFolder()).filePath(QStringLiteral("Cashbook.html"))));
@@ -260,7 +260,7 @@ TEST(CashBookPrint, APageThatCannotBeWrittenShowsOoopsAndPrintsNothing)
     QDir(support).removeRecursively();
     ASSERT_TRUE(testsupport::writeFile(QDir::cleanPath(support), "not a folder"));
 
-    w.controller->printKassenbuch();
+    w.controller->output().printKassenbuch();
     QFile::remove(QDir::cleanPath(support));
     QDir().mkpath(support);
     EXPECT_EQ(w.printPanel.runs, 0);

@@ -149,3 +149,30 @@ TEST(CashBookWindow, TheCopySheetOpensOnTheEntryWindowAndTheButtonFollowsAllowCa
     w.settings.setBool(k("allowCashBook"), false);
     EXPECT_FALSE(button->isEnabled());
 }
+
+TEST(CashBookWindow, TheButtonsUnderTheListsReachTheirCommands)
+{
+    CashBookWorld w(german());
+    const RecordPtr book = w.addCashBook(QStringLiteral("2014"), 15.0f);
+    w.addLine(1, 20.0f, 0.0f);
+    const RecordPtr payment = w.addLine(2, 0.0f, 5.0f);
+    QWidget entryWindow;
+    CashBookWindow window(w.controller.get(), &entryWindow);
+
+    w.ctl.cashBookItemsController->setSelectedObjects({payment});
+    w.alerts.queueAnswer(kAlertAlternate); // Delete
+    child<QPushButton>(&window, "deleteLineButton")->click();
+    EXPECT_FALSE(w.lines().contains(payment));
+    EXPECT_FLOAT_EQ(w.balance(book), 20.0f);
+
+    child<QPushButton>(&window, "printButton")->click();
+    EXPECT_EQ(w.printPanel.runs, 1);
+    w.panels.queueCancel();
+    child<QPushButton>(&window, "exportButton")->click();
+    EXPECT_EQ(w.panels.count(), 1);
+
+    w.alerts.queueAnswer(kAlertAlternate); // Delete
+    child<QPushButton>(&window, "deleteCashBookButton")->click();
+    EXPECT_EQ(w.ctl.cashBookController->arrangedCount(), 0);
+    EXPECT_EQ(w.alerts.count(), 2);
+}

@@ -106,22 +106,22 @@ TEST(Depreciation, AnAssetItsMarkAndTheBalancingEntryATenthOfASecondLater)
     DepreciationWorld w;
     const RecordPtr laptop = w.addEntry();
     w.openSheet();
-    ASSERT_TRUE(w.controller->isAddSheetOpen());
+    ASSERT_TRUE(w.adding().isAddSheetOpen());
     // The sheet starts without a life, keeps the balancing entry on and shows 0 until a life is chosen.
     EXPECT_EQ(w.settings.integerValue(k("selectedAFATag")), 0);
     EXPECT_TRUE(w.settings.boolValue(k("allowanceCompensationBOOL")));
-    EXPECT_EQ(w.controller->rate(), 0.0f);
-    EXPECT_EQ(w.controller->compensationAmount(), 0.0f);
-    EXPECT_EQ(w.controller->title(), QStringLiteral("Laptop"));
+    EXPECT_EQ(w.adding().rate(), 0.0f);
+    EXPECT_EQ(w.adding().compensationAmount(), 0.0f);
+    EXPECT_EQ(w.adding().title(), QStringLiteral("Laptop"));
 
-    w.controller->setLife(3);
-    w.controller->setSplit(7);
-    w.controller->setComment(QStringLiteral("Büro"));
-    EXPECT_TRUE(sameBits(400.0f, w.controller->rate()));
-    EXPECT_TRUE(sameBits(1000.0f, w.controller->compensationAmount()));
+    w.adding().setLife(3);
+    w.adding().setSplit(7);
+    w.adding().setComment(QStringLiteral("Büro"));
+    EXPECT_TRUE(sameBits(400.0f, w.adding().rate()));
+    EXPECT_TRUE(sameBits(1000.0f, w.adding().compensationAmount()));
     EXPECT_TRUE(w.log.lines().contains(QStringLiteral("compensationAmount: 1000.000000")));
-    ASSERT_TRUE(w.controller->addAllowanceItem());
-    EXPECT_FALSE(w.controller->isAddSheetOpen());
+    ASSERT_TRUE(w.adding().addAllowanceItem());
+    EXPECT_FALSE(w.adding().isAddSheetOpen());
 
     EXPECT_EQ(laptop->text(k("misc8")), QStringLiteral("isAllowance"));
     ASSERT_EQ(w.assets().size(), 1);
@@ -156,7 +156,7 @@ TEST(Depreciation, AnAssetItsMarkAndTheBalancingEntryATenthOfASecondLater)
     EXPECT_EQ(balancing->text(k("title")), QStringLiteral("Balancing Item Laptop"));
     EXPECT_EQ(balancing->text(k("account")), QStringLiteral("Balancing Item"));
     EXPECT_EQ(balancing->value(k("date")), laptop->value(k("date")));
-    EXPECT_EQ(w.controller->compensationDate(), *laptop->value(k("date")).toDate());
+    EXPECT_EQ(w.adding().compensationDate(), *laptop->value(k("date")).toDate());
     // The laptop stays selected.
     EXPECT_EQ(w.ctl.itemsController->selectedObject(), laptop);
 
@@ -176,10 +176,10 @@ TEST(Depreciation, LifeTwoEndsAYearOfDaysLaterAndNoBalancingEntryWhenNotWanted)
     DepreciationWorld w;
     const RecordPtr laptop = w.addEntry();
     w.openSheet();
-    w.controller->setLife(2);
-    w.controller->setSplit(1);
-    w.controller->setBalancingWanted(false);
-    ASSERT_TRUE(w.controller->addAllowanceItem());
+    w.adding().setLife(2);
+    w.adding().setSplit(1);
+    w.adding().setBalancingWanted(false);
+    ASSERT_TRUE(w.adding().addAllowanceItem());
     w.scheduler.advance(1.0);
     EXPECT_TRUE(w.balancingEntries(w.tab).isEmpty());
     EXPECT_EQ(laptop->text(k("misc8")), QStringLiteral("isAllowance"));
@@ -205,15 +205,15 @@ TEST(Depreciation, RefusalsKeepTheSheetOpenAndStoreNothing)
     };
     for (const Case& c : cases) {
         w.alerts.clear();
-        w.controller->setLife(c.life);
-        w.controller->setSplit(c.split);
-        EXPECT_FALSE(w.controller->addAllowanceItem()) << c.life << "/" << c.split;
+        w.adding().setLife(c.life);
+        w.adding().setSplit(c.split);
+        EXPECT_FALSE(w.adding().addAllowanceItem()) << c.life << "/" << c.split;
         EXPECT_EQ(w.alerts.beeps(), 1);
         ASSERT_EQ(w.alerts.count(), 1);
         EXPECT_EQ(w.alerts.last().title, QStringLiteral("Error!"));
         EXPECT_EQ(w.alerts.last().message, c.message);
         EXPECT_EQ(w.alerts.last().buttons, QStringList{QStringLiteral("OK")});
-        EXPECT_TRUE(w.controller->isAddSheetOpen());
+        EXPECT_TRUE(w.adding().isAddSheetOpen());
     }
     w.scheduler.advance(1.0);
     EXPECT_TRUE(w.assets().isEmpty());
@@ -221,11 +221,11 @@ TEST(Depreciation, RefusalsKeepTheSheetOpenAndStoreNothing)
     EXPECT_EQ(w.tabEntries(w.tab).size(), 1);
 
     // Cancel closes the sheet and stores nothing either.
-    w.controller->setLife(3);
-    w.controller->setSplit(7);
-    w.controller->cancelAllowanceAddSheet();
-    EXPECT_FALSE(w.controller->isAddSheetOpen());
-    EXPECT_FALSE(w.controller->addAllowanceItem());
+    w.adding().setLife(3);
+    w.adding().setSplit(7);
+    w.adding().cancelAllowanceAddSheet();
+    EXPECT_FALSE(w.adding().isAddSheetOpen());
+    EXPECT_FALSE(w.adding().addAllowanceItem());
     EXPECT_TRUE(w.assets().isEmpty());
 }
 
@@ -236,7 +236,7 @@ TEST(Depreciation, AnIncomeIsRefusedWithABeepAndKindZeroOpensWithZeros)
     income.kind = 2;
     w.addEntry(income);
     w.openSheet();
-    EXPECT_FALSE(w.controller->isAddSheetOpen());
+    EXPECT_FALSE(w.adding().isAddSheetOpen());
     EXPECT_EQ(w.alerts.beeps(), 1);
     ASSERT_EQ(w.alerts.count(), 1);
     EXPECT_EQ(w.alerts.last().title, QStringLiteral("Whoa, Easy Tiger!"));
@@ -246,13 +246,13 @@ TEST(Depreciation, AnIncomeIsRefusedWithABeepAndKindZeroOpensWithZeros)
     none.kind = 0;
     none.expenseWithout = 0.0f;
     w.addEntry(none);
-    w.controller->openAllowanceAddSheet();
-    ASSERT_TRUE(w.controller->isAddSheetOpen());
-    w.controller->setLife(3);
-    w.controller->setSplit(7);
-    EXPECT_EQ(w.controller->netto(), 0.0f);
-    EXPECT_EQ(w.controller->rate(), 0.0f);
-    EXPECT_EQ(w.controller->compensationAmount(), 0.0f);
+    w.adding().openAllowanceAddSheet();
+    ASSERT_TRUE(w.adding().isAddSheetOpen());
+    w.adding().setLife(3);
+    w.adding().setSplit(7);
+    EXPECT_EQ(w.adding().netto(), 0.0f);
+    EXPECT_EQ(w.adding().rate(), 0.0f);
+    EXPECT_EQ(w.adding().compensationAmount(), 0.0f);
 }
 
 TEST(Depreciation, TheBalancingAccountIsAddedToEveryChartThatLacksItAndTheNoticeShowsOnce)
@@ -264,8 +264,8 @@ TEST(Depreciation, TheBalancingAccountIsAddedToEveryChartThatLacksItAndTheNotice
     w.addEntry();
 
     // An empty chart at the first use: refused, and checked again next time.
-    w.controller->openAllowanceAddSheet();
-    EXPECT_FALSE(w.controller->isAddSheetOpen());
+    w.adding().openAllowanceAddSheet();
+    EXPECT_FALSE(w.adding().isAddSheetOpen());
     EXPECT_EQ(w.alerts.beeps(), 1);
     EXPECT_TRUE(w.shown(kNoChart));
     EXPECT_FALSE(w.settings.boolValue(k("isFirstDepreciationSetupDone")));
@@ -275,8 +275,8 @@ TEST(Depreciation, TheBalancingAccountIsAddedToEveryChartThatLacksItAndTheNotice
     w.ctl.accountController->addObject(chartAccount);
     w.settings.setString(k("locBalancingItem"), QStringLiteral("Ausgleichsposten"));
     w.alerts.clear();
-    w.controller->openAllowanceAddSheet();
-    EXPECT_TRUE(w.controller->isAddSheetOpen());
+    w.adding().openAllowanceAddSheet();
+    EXPECT_TRUE(w.adding().isAddSheetOpen());
     ASSERT_EQ(accountsNumbered(w.client, QStringLiteral("ZZ 9999")).size(), 1);
     EXPECT_EQ(accountsNumbered(w.client, QStringLiteral("ZZ 9999")).first()->text(k("title")), QStringLiteral("Ausgleichsposten"));
     ASSERT_EQ(w.alerts.count(), 1);
@@ -286,13 +286,13 @@ TEST(Depreciation, TheBalancingAccountIsAddedToEveryChartThatLacksItAndTheNotice
     EXPECT_TRUE(w.settings.boolValue(k("isFirstDepreciationSetupDone")));
 
     // The third start: neither a second account nor the notice.
-    w.controller->cancelAllowanceAddSheet();
+    w.adding().cancelAllowanceAddSheet();
     w.alerts.clear();
-    w.controller->openAllowanceAddSheet();
-    EXPECT_TRUE(w.controller->isAddSheetOpen());
+    w.adding().openAllowanceAddSheet();
+    EXPECT_TRUE(w.adding().isAddSheetOpen());
     EXPECT_EQ(w.alerts.count(), 0);
     EXPECT_EQ(accountsNumbered(w.client, QStringLiteral("ZZ 9999")).size(), 1);
-    w.controller->cancelAllowanceAddSheet();
+    w.adding().cancelAllowanceAddSheet();
 
     // A client made later, even with an empty chart, gets the account too, without the notice.
     const RecordPtr second = DepreciationWorld::makeClient(QStringLiteral("Zweite"));
@@ -303,8 +303,8 @@ TEST(Depreciation, TheBalancingAccountIsAddedToEveryChartThatLacksItAndTheNotice
     w.ctl.yearController->setSelectionIndex(0);
     w.ctl.listController->setSelectionIndex(0);
     w.addEntry();
-    w.controller->openAllowanceAddSheet();
-    EXPECT_TRUE(w.controller->isAddSheetOpen());
+    w.adding().openAllowanceAddSheet();
+    EXPECT_TRUE(w.adding().isAddSheetOpen());
     EXPECT_EQ(w.alerts.count(), 0);
     EXPECT_EQ(accountsNumbered(second, QStringLiteral("ZZ 9999")).size(), 1);
     EXPECT_EQ(accountsNumbered(w.client, QStringLiteral("ZZ 9999")).size(), 1);
@@ -317,26 +317,26 @@ TEST(Depreciation, AnEntryAlreadyUsedIsQuestioned)
     const RecordPtr entry = w.addEntry();
     // Three characters do not count.
     entry->setValue(k("misc8"), Value::string(QStringLiteral("abc")));
-    w.controller->openAllowanceAddSheet();
-    EXPECT_TRUE(w.controller->isAddSheetOpen());
+    w.adding().openAllowanceAddSheet();
+    EXPECT_TRUE(w.adding().isAddSheetOpen());
     EXPECT_EQ(w.alerts.count(), 0);
-    w.controller->cancelAllowanceAddSheet();
+    w.adding().cancelAllowanceAddSheet();
 
     entry->setValue(k("misc8"), Value::string(QStringLiteral("isAllowance")));
     // "Cancel" is the default button: Return cancels, as do Escape and the close box.
     for (const int answer : {kAlertDefault, ScriptedAlerts::kEscape}) {
         w.alerts.clear();
         w.alerts.queueAnswer(answer);
-        w.controller->openAllowanceAddSheet();
-        EXPECT_FALSE(w.controller->isAddSheetOpen());
+        w.adding().openAllowanceAddSheet();
+        EXPECT_FALSE(w.adding().isAddSheetOpen());
         ASSERT_EQ(w.alerts.count(), 1);
         EXPECT_EQ(w.alerts.last().message, kAlreadyUsed);
         EXPECT_EQ(w.alerts.last().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Add \u2026")}));
     }
 
     w.alerts.queueAnswer(kAlertAlternate); // Add …
-    w.controller->openAllowanceAddSheet();
-    EXPECT_TRUE(w.controller->isAddSheetOpen());
+    w.adding().openAllowanceAddSheet();
+    EXPECT_TRUE(w.adding().isAddSheetOpen());
 }
 
 TEST(Depreciation, TheSheetWorksOnItsOwnEntryAndTheBalancingEntryGoesIntoThatEntrysTab)
@@ -350,12 +350,12 @@ TEST(Depreciation, TheSheetWorksOnItsOwnEntryAndTheBalancingEntryGoesIntoThatEnt
     const RecordPtr printer = w.addEntry(other);
     w.ctl.itemsController->setSelectedObjects({laptop});
     w.openSheet();
-    w.controller->setLife(3);
+    w.adding().setLife(3);
     // The list selection moves while the sheet is open.
     w.ctl.itemsController->setSelectedObjects({printer});
-    w.controller->setSplit(7);
-    EXPECT_EQ(w.controller->title(), QStringLiteral("Laptop"));
-    ASSERT_TRUE(w.controller->addAllowanceItem());
+    w.adding().setSplit(7);
+    EXPECT_EQ(w.adding().title(), QStringLiteral("Laptop"));
+    ASSERT_TRUE(w.adding().addAllowanceItem());
     EXPECT_EQ(laptop->text(k("misc8")), QStringLiteral("isAllowance"));
     EXPECT_TRUE(printer->text(k("misc8")).isEmpty());
     EXPECT_EQ(w.assets().first()->text(k("titel")), QStringLiteral("Laptop"));
@@ -366,9 +366,9 @@ TEST(Depreciation, TheSheetWorksOnItsOwnEntryAndTheBalancingEntryGoesIntoThatEnt
     third.title = QStringLiteral("Stuhl");
     third.expenseWithout = -300.0f;
     w.addEntry(third);
-    w.controller->openAllowanceAddSheet();
-    w.controller->setLife(5);
-    w.controller->setSplit(1);
+    w.adding().openAllowanceAddSheet();
+    w.adding().setLife(5);
+    w.adding().setSplit(1);
     w.scheduler.advance(0.1);
     EXPECT_TRUE(w.balancingEntries(w.otherTab).isEmpty());
     ASSERT_EQ(w.balancingEntries(w.tab).size(), 1);
@@ -383,13 +383,13 @@ TEST(Depreciation, TheAssetGoesToTheEntrysClientWhenAnotherClientIsChosenMeanwhi
     DepreciationWorld w;
     const RecordPtr laptop = w.addEntry();
     w.openSheet();
-    w.controller->setLife(3);
-    w.controller->setSplit(7);
+    w.adding().setLife(3);
+    w.adding().setSplit(7);
     const RecordPtr second = DepreciationWorld::makeClient(QStringLiteral("Zweite"));
     w.clients->append(second);
     w.ctl.clientController->contentDidChange();
     w.ctl.clientController->setSelectedObjects({second});
-    ASSERT_TRUE(w.controller->addAllowanceItem());
+    ASSERT_TRUE(w.adding().addAllowanceItem());
     w.scheduler.advance(0.1);
     EXPECT_EQ(w.assets().size(), 1);
     EXPECT_TRUE(second->records(k("allowances")).isEmpty());
@@ -421,32 +421,32 @@ TEST(Depreciation, ANameTypedInTheSheetSurvivesLaterChanges)
     DepreciationWorld w;
     w.addEntry();
     w.openSheet();
-    w.controller->setTitle(QStringLiteral("MacBook 13\""));
-    w.controller->setLife(4);
-    w.controller->setSplit(3);
-    w.controller->setBalancingWanted(true);
-    EXPECT_EQ(w.controller->title(), QStringLiteral("MacBook 13\""));
-    ASSERT_TRUE(w.controller->addAllowanceItem());
+    w.adding().setTitle(QStringLiteral("MacBook 13\""));
+    w.adding().setLife(4);
+    w.adding().setSplit(3);
+    w.adding().setBalancingWanted(true);
+    EXPECT_EQ(w.adding().title(), QStringLiteral("MacBook 13\""));
+    ASSERT_TRUE(w.adding().addAllowanceItem());
     w.scheduler.advance(0.1);
     EXPECT_EQ(w.assets().first()->text(k("titel")), QStringLiteral("MacBook 13\""));
     EXPECT_EQ(w.balancingEntries(w.tab).first()->text(k("title")), QStringLiteral("Balancing Item MacBook 13\""));
     // The next sheet starts from its entry's title again (the entry is used now: "Add …").
     w.alerts.queueAnswer(kAlertAlternate);
     w.openSheet();
-    EXPECT_EQ(w.controller->title(), QStringLiteral("Laptop"));
+    EXPECT_EQ(w.adding().title(), QStringLiteral("Laptop"));
 }
 
 TEST(Depreciation, CommandsWithoutASelectionBeep)
 {
     DepreciationWorld w;
     w.settings.setBool(k("isFirstDepreciationSetupDone"), true);
-    w.controller->openAllowanceAddSheet();
+    w.adding().openAllowanceAddSheet();
     w.controller->deleteAllowanceItem();
     w.controller->createNewItemFromAllowance();
-    w.controller->calculateCompensationItem();
+    w.controller->balancing().calculateCompensationItem();
     EXPECT_EQ(w.alerts.beeps(), 4);
     EXPECT_EQ(w.alerts.count(), 0);
-    EXPECT_FALSE(w.controller->isAddSheetOpen());
+    EXPECT_FALSE(w.adding().isAddSheetOpen());
 }
 
 // ---- Yearly entries and deletes --------------------------------------------------------------
@@ -517,7 +517,7 @@ TEST(Depreciation, TheOfferedExpenseArithmeticUsesTheConfiguredRatesAndSparesBal
     entry->setValue(k("taxTag"), Value::int32(1));
     entry->setValue(k("taxBool"), Value::boolean(true));
     entry->setValue(k("group"), Value::string(QStringLiteral("Technik")));
-    w.controller->calculateCompensationItem();
+    w.controller->balancing().calculateCompensationItem();
     const float vat = 119.0f - 100.0f * 119.0f / 119.0f;
     EXPECT_TRUE(sameBits(vat, entry->floatValue(k("taxFee"))));
     EXPECT_TRUE(sameBits(vat, entry->floatValue(k("taxFeeGet"))));
@@ -529,6 +529,6 @@ TEST(Depreciation, TheOfferedExpenseArithmeticUsesTheConfiguredRatesAndSparesBal
 
     entry->setValue(k("accountNumber"), Value::string(QStringLiteral("ZZ 9999")));
     entry->setValue(k("amount"), Value::float32(5.0f));
-    w.controller->calculateCompensationItem();
+    w.controller->balancing().calculateCompensationItem();
     EXPECT_TRUE(sameBits(-119.0f, entry->floatValue(k("expenseWith"))));
 }

@@ -123,11 +123,14 @@ struct DepreciationWorld : testsupport::TestServices {
         return entry;
     }
 
+    // The add sheet's feature of the controller.
+    AssetAdding& adding() const { return controller->adding(); }
+
     // Opens the sheet on the selected entry, the first set-up already done.
     void openSheet()
     {
         settings.set(settingkeys::firstDepreciationSetupDone, true);
-        controller->openAllowanceAddSheet();
+        adding().openAllowanceAddSheet();
     }
 
     // Opens the sheet, chooses life and month and adds; the balancing entry
@@ -135,9 +138,9 @@ struct DepreciationWorld : testsupport::TestServices {
     bool depreciate(qint64 life, qint64 split)
     {
         openSheet();
-        controller->setLife(life);
-        controller->setSplit(split);
-        return controller->addAllowanceItem();
+        adding().setLife(life);
+        adding().setSplit(split);
+        return adding().addAllowanceItem();
     }
 
     RecordList tabEntries(const RecordPtr& t) const { return t->records(k("items")); }

@@ -128,7 +128,7 @@ TEST(DepreciationWindow, EscapeCancelsTheSheetAndARefusalKeepsItOpen)
     DepreciationWindow window(w.controller.get(), &entryWindow);
     DepreciationSheet* sheet = window.addSheet();
 
-    w.controller->openAllowanceAddSheet();
+    w.adding().openAllowanceAddSheet();
     ASSERT_TRUE(sheet->isVisible());
     // No life yet: refused, the sheet stays.
     child<QPushButton>(sheet, "confirmButton")->click();
@@ -138,11 +138,11 @@ TEST(DepreciationWindow, EscapeCancelsTheSheetAndARefusalKeepsItOpen)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(sheet, &escape);
     EXPECT_FALSE(sheet->isVisible());
-    EXPECT_FALSE(w.controller->isAddSheetOpen());
+    EXPECT_FALSE(w.adding().isAddSheetOpen());
     EXPECT_TRUE(w.assets().isEmpty());
 
     // Opened again it starts afresh.
-    w.controller->openAllowanceAddSheet();
+    w.adding().openAllowanceAddSheet();
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(child<QComboBox>(sheet, "timeFramePopover")->currentIndex(), -1);
 }

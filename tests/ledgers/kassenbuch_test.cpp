@@ -160,7 +160,7 @@ TEST(CashBookCopy, TheBalanceIsCheckedAgainWhenTheSheetIsConfirmed)
     // While the sheet is open the receipt of 20 is deleted: 50 no longer holds 60.
     w.ctl.cashBookItemsController->setSelectionIndex(0);
     w.alerts.queueAnswer(kAlertAlternate); // Delete
-    w.controller->deleteCashBookItem();
+    w.controller->lines().deleteCashBookItem();
     ASSERT_FLOAT_EQ(w.balance(book), 50.0f);
 
     EXPECT_FALSE(w.controller->addCashBookItem());
@@ -201,13 +201,13 @@ TEST(CashBookCopy, CommandsWithoutTheirSelectionBeepAndDoNothing)
     w.controller->openAddCashBookItem();
     EXPECT_EQ(w.alerts.beeps(), 1);
     // No line selected.
-    w.controller->deleteCashBookItem();
+    w.controller->lines().deleteCashBookItem();
     EXPECT_EQ(w.alerts.beeps(), 2);
     // No cash book selected.
     w.ctl.cashBookController->setSelectionIndex(kNotFound);
-    for (auto command : {&KassenbuchController::deleteCashBook, &KassenbuchController::printKassenbuch,
-                         &KassenbuchController::exportKassenbuch})
-        (w.controller.get()->*command)();
+    w.controller->lines().deleteCashBook();
+    w.controller->output().printKassenbuch();
+    w.controller->output().exportKassenbuch();
     EXPECT_EQ(w.alerts.beeps(), 5);
     EXPECT_EQ(w.alerts.count(), 0);
     EXPECT_EQ(w.panels.count(), 0);
@@ -370,7 +370,7 @@ TEST(CashBookDelete, DeletingALineTakesItsEffectBackUnlessTheTillWouldBeShort)
         w.log.clear();
 
         w.alerts.queueAnswer(kAlertAlternate); // Delete
-        w.controller->deleteCashBookItem();
+        w.controller->lines().deleteCashBookItem();
         EXPECT_FLOAT_EQ(w.balance(book), c.balanceAfter);
         EXPECT_EQ(w.lines().contains(line), !c.deleted);
         EXPECT_EQ(w.shown(kNegative), !c.deleted);
@@ -387,10 +387,10 @@ TEST(CashBookDelete, OnlyDeleteActsAndEscapeChangesNothing)
     const RecordPtr line = w.addLine(1, 0.0f, 30.0f);
     // Cancel is the default button: Return deletes nothing, nor do Escape and the close box.
     w.alerts.queueAnswers({kAlertDefault, kAlertDefault, ScriptedAlerts::kEscape, ScriptedAlerts::kEscape});
-    w.controller->deleteCashBookItem();
-    w.controller->deleteCashBook();
-    w.controller->deleteCashBookItem();
-    w.controller->deleteCashBook();
+    w.controller->lines().deleteCashBookItem();
+    w.controller->lines().deleteCashBook();
+    w.controller->lines().deleteCashBookItem();
+    w.controller->lines().deleteCashBook();
     ASSERT_EQ(w.alerts.count(), 4);
     for (const auto& s : w.alerts.shown()) {
         EXPECT_EQ(s.alert.title, kWatchOut);
@@ -404,7 +404,7 @@ TEST(CashBookDelete, OnlyDeleteActsAndEscapeChangesNothing)
     const RecordPtr entry = w.addEntry({2, 5.0f});
     entry->setValue(k("misc9"), Value::string(QStringLiteral("isKassenbuch")));
     w.alerts.queueAnswer(kAlertAlternate); // Delete
-    w.controller->deleteCashBook();
+    w.controller->lines().deleteCashBook();
     EXPECT_EQ(w.ctl.cashBookController->arrangedCount(), 0);
     EXPECT_TRUE(w.client->records(k("cashbooks")).isEmpty());
     EXPECT_EQ(entry->text(k("misc9")), QStringLiteral("isKassenbuch"));
@@ -421,7 +421,7 @@ TEST(CashBookDelete, NewLinesAreNumberedAfterTheHighestSoNumbersNeverRepeat)
     }
     w.ctl.cashBookItemsController->setSelectionIndex(1);
     w.alerts.queueAnswer(kAlertAlternate); // Delete
-    w.controller->deleteCashBookItem();
+    w.controller->lines().deleteCashBookItem();
     w.controller->openBareinzahlung();
     w.controller->setSheetValue(settingkeys::depositAmount, Value::string(QStringLiteral("10")));
     ASSERT_TRUE(w.controller->addBareinzahlung());

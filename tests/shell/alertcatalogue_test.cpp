@@ -995,13 +995,13 @@ protected:
         ctl.cashBookController->addObject(book);
         ctl.cashBookController->setSelectedObjects({book});
         alerts.queueAnswer(ScriptedAlerts::kEscape);
-        cashBook.deleteCashBook();
+        cashBook.lines().deleteCashBook();
         EXPECT_EQ(ctl.cashBookController->arrangedCount(), 1);
         const RecordPtr line = Record::create(RecordType::CashBookItem);
         ctl.cashBookItemsController->addObject(line);
         ctl.cashBookItemsController->setSelectedObjects({line});
         alerts.queueAnswer(ScriptedAlerts::kEscape);
-        cashBook.deleteCashBookItem();
+        cashBook.lines().deleteCashBookItem();
         EXPECT_EQ(ctl.cashBookItemsController->arrangedCount(), 1);
 
         // An entry already copied into each ledger: the question before copying it again.
@@ -1016,8 +1016,8 @@ protected:
         AllowanceController allowances(services, ctl);
         settings.setBool(q("isFirstDepreciationSetupDone"), true);
         alerts.queueAnswer(ScriptedAlerts::kEscape);
-        allowances.openAllowanceAddSheet();
-        EXPECT_FALSE(allowances.isAddSheetOpen());
+        allowances.adding().openAllowanceAddSheet();
+        EXPECT_FALSE(allowances.adding().isAddSheetOpen());
         const RecordPtr asset = Record::create(RecordType::Allowance);
         ctl.allowancesController->addObject(asset);
         ctl.allowancesController->setSelectedObjects({asset});
