@@ -36,7 +36,9 @@ struct JournalWindowState {
 class AnnualReportOutput : public QObject {
     Q_OBJECT
 public:
-    // The output chain empties the scratch list (tempItemsController) when it ends.
+    // Reads the tab list and the selected year; the output chain is made here with
+    // the same services and controllers. endGenerating empties the scratch list
+    // (tempItemsController).
     AnnualReportOutput(const Services& services, const SharedControllers& controllers, QObject* parent = nullptr);
     ~AnnualReportOutput() override;
 

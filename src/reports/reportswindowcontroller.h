@@ -1,8 +1,8 @@
 #pragma once
 // The custom-report window's controller. One per opening
 // (CustomReportsLauncher::openReports): it holds every gathered entry of the
-// client, the chart of accounts and the categories as they were at opening,
-// the user's filter (period, account, category, comment; reached as
+// client, the user's filter (period, account, category, comment) with the
+// chart of accounts and the categories as they were at opening (reached as
 // filterFields(), reports/reportswindowfilter.h), and the list controller
 // that presents the entries passing it. The window (reports/reportswindow.h)
 // is a thin view over ReportsWindowState and the filter; its help popovers
