@@ -43,12 +43,12 @@ void openFilterAndChart(benchmark::State& state, bool textFilters)
     for (auto _ : state) {
         journal.customReports().openReports();
         ReportsWindowController& reports = *journal.customReports().reportsController();
-        reports.setBeginDate(Date{0.0});
+        reports.filterFields().setBeginDate(Date{0.0});
         if (textFilters) {
-            reports.setFilterAccount(true);
-            reports.setSelectedAccount(QStringLiteral("buro"));
-            reports.setFilterCustom(true);
-            reports.setSearchString(QStringLiteral("projekt 1"));
+            reports.filterFields().setFilterAccount(true);
+            reports.filterFields().setSelectedAccount(QStringLiteral("buro"));
+            reports.filterFields().setFilterCustom(true);
+            reports.filterFields().setSearchString(QStringLiteral("projekt 1"));
         }
         reports.setFilter();
         doubles.scheduler.advance(ReportsWindowController::kDelay);
@@ -78,7 +78,7 @@ struct PrintoutBench {
         ctl.clientController->setContent(std::make_shared<RecordList>(bench::makeDatabase(1, 12, 300)));
         journal = std::make_unique<JournalController>(doubles->services, ctl);
         journal->customReports().openReports();
-        reports().setBeginDate(Date{0.0});
+        reports().filterFields().setBeginDate(Date{0.0});
         reports().setFilter();
         doubles->scheduler.advance(ReportsWindowController::kDelay);
     }

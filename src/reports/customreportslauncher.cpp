@@ -34,7 +34,7 @@ void CustomReportsLauncher::openReports()
 
     // The period covers every entry: it starts at the earliest of all years,
     // whatever order the year list shows them in.
-    reports->setBeginDate(earliestEntryDate(entries), Date::now());
+    reports->filterFields().setBeginDate(earliestEntryDate(entries), Date::now());
     reports->setArray(entries, m_lists.accounts ? m_lists.accounts->arrangedObjects() : RecordList(),
                       m_lists.groups ? m_lists.groups->arrangedObjects() : RecordList());
     reports->showWindow();

@@ -3,7 +3,8 @@
 // by the composition root. It holds no work of its own: each feature is a
 // class of its own, made here and given only the lists and services it uses.
 //
-//   reports/annualreportoutput.h    AnnualReportOutput    the window, the four reports and the output chain
+//   reports/annualreportoutput.h    AnnualReportOutput    the window, its report buttons and output commands
+//   reports/annualreportchain.h     AnnualReportChain     the reports' pages and the output chain (output().chain())
 //   reports/taxadviserfolder.h      TaxAdviserFolder      the folder for the tax adviser on the desktop
 //   reports/entrysearch.h           EntrySearch           the search over every entry, with its detail sheet
 //   reports/customreportslauncher.h CustomReportsLauncher the custom-report button

@@ -33,9 +33,10 @@ ReportsFeatures installReports(const Services& services, const SharedControllers
     auto* const journal = f.journalController = new JournalController(services, controllers, owner);
     f.journalPreview = new PreviewWindow(window);
     f.journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
-    journal->output().setPreview(f.journalPreview, [preview = f.journalPreview] { preview->document()->close(); });
-    journal->output().setLetterhead(letterhead);
-    journal->output().setExportWriters(exports.exportWriters); // the year export
+    AnnualReportChain& chain = journal->output().chain();
+    chain.setPreview(f.journalPreview, [preview = f.journalPreview] { preview->document()->close(); });
+    chain.setLetterhead(letterhead);
+    chain.setExportWriters(exports.exportWriters); // the year export
     f.journalWindow = new JournalWindow(journal, services.localizer, services.settings, window);
     if (QPushButton* button = host.hiddenButton(QStringLiteral("journalButton")))
         QObject::connect(button, &QPushButton::clicked, &journal->output(), &AnnualReportOutput::openJournalWindow);
@@ -49,7 +50,7 @@ ReportsFeatures installReports(const Services& services, const SharedControllers
          letterhead](ReportsWindowController& reports) {
             auto* reportsWindow = new ReportsWindow(&reports, localizer, settings, window);
             reports.setWindow(reportsWindow);
-            reports.setManualUrl(manual);
+            reports.help().setManualUrl(manual);
             // ---- Custom report outputs: preview, print and workbook buttons, the window's preview panel ----
             installCustomReportOutputs(reportsWindow, &reports, localizer);
             reports.output().setLetterhead(letterhead);

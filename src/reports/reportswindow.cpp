@@ -166,10 +166,10 @@ ReportsWindow::ReportsWindow(ReportsWindowController* controller, const Localize
     // Help, settings, manual and the filter button.
     m_helpButton = button("helpButton", QStringLiteral("?"));
     m_helpButton->setToolTip(text("Help"));
-    m_helpButton->setProperty("tag", ReportsWindowController::kHelpTag);
+    m_helpButton->setProperty("tag", ReportsWindowHelp::kHelpTag);
     m_helpButton->setMaximumWidth(m_helpButton->sizeHint().height() + 8);
     m_settingsButton = button("settingsButton", text("Settings…"));
-    m_settingsButton->setProperty("tag", ReportsWindowController::kSettingsTag);
+    m_settingsButton->setProperty("tag", ReportsWindowHelp::kSettingsTag);
     m_manualButton = button("manualButton", text("Manual"));
     m_filterButton = button("filterButton", text("Filter"));
     m_filterButton->setDefault(true);
@@ -227,23 +227,22 @@ ReportsWindow::ReportsWindow(ReportsWindowController* controller, const Localize
          {settingkeys::alwaysShowReportsHelp.name(), text("Open the help with the window")}},
         this);
     settingsView->setObjectName(QStringLiteral("reportsSettingsView"));
-    controller->setPopover(m_popover, help, settingsView, m_helpButton);
+    controller->help().setPopover(m_popover, help, settingsView, m_helpButton);
 
-    // The user's changes go to the controller at once.
-    connect(m_begin, &DateField::dateChanged, this, [this](const QDate& day) {
-        m_controller->setBeginDate(dayWithTimeOf(day, m_controller->filter().beginDate, false));
+    // The user's changes go to the controller's filter at once.
+    ReportsWindowFilter* const filter = &controller->filterFields();
+    connect(m_begin, &DateField::dateChanged, this, [filter](const QDate& day) {
+        filter->setBeginDate(dayWithTimeOf(day, filter->filter().beginDate, false));
     });
-    connect(m_end, &DateField::dateChanged, this, [this](const QDate& day) {
-        m_controller->setEndDate(dayWithTimeOf(day, m_controller->filter().endDate, true));
+    connect(m_end, &DateField::dateChanged, this, [filter](const QDate& day) {
+        filter->setEndDate(dayWithTimeOf(day, filter->filter().endDate, true));
     });
-    connect(m_filterAccount, &QCheckBox::toggled, this, [this](bool on) { m_controller->setFilterAccount(on); });
-    connect(m_filterCategory, &QCheckBox::toggled, this, [this](bool on) { m_controller->setFilterCategory(on); });
-    connect(m_filterCustom, &QCheckBox::toggled, this, [this](bool on) { m_controller->setFilterCustom(on); });
-    connect(m_account, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { m_controller->setSelectedAccount(t); });
-    connect(m_category, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { m_controller->setSelectedCategory(t); });
-    connect(m_comment, &QLineEdit::textChanged, this, [this](const QString& t) { m_controller->setSearchString(t); });
+    connect(m_filterAccount, &QCheckBox::toggled, filter, &ReportsWindowFilter::setFilterAccount);
+    connect(m_filterCategory, &QCheckBox::toggled, filter, &ReportsWindowFilter::setFilterCategory);
+    connect(m_filterCustom, &QCheckBox::toggled, filter, &ReportsWindowFilter::setFilterCustom);
+    connect(m_account, &QComboBox::currentTextChanged, filter, &ReportsWindowFilter::setSelectedAccount);
+    connect(m_category, &QComboBox::currentTextChanged, filter, &ReportsWindowFilter::setSelectedCategory);
+    connect(m_comment, &QLineEdit::textChanged, filter, &ReportsWindowFilter::setSearchString);
     connect(m_filterButton, &QPushButton::clicked, this, [this] {
         // A date typed but not yet taken counts.
         if (!m_begin->commit() || !m_end->commit())
@@ -255,10 +254,12 @@ ReportsWindow::ReportsWindow(ReportsWindowController* controller, const Localize
     for (QComboBox* choice : {m_account, m_category})
         connect(choice->lineEdit(), &QLineEdit::returnPressed, m_filterButton, &QPushButton::click);
     for (QPushButton* b : {m_helpButton, m_settingsButton})
-        connect(b, &QPushButton::clicked, this, [this, b] { m_controller->showPopover(b->property("tag").toInt(), b); });
-    connect(m_manualButton, &QPushButton::clicked, this, [this] { m_controller->showIBookWindow(); });
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            m_controller->help().showPopover(b->property("tag").toInt(), b);
+        });
+    connect(m_manualButton, &QPushButton::clicked, this, [this] { m_controller->help().showIBookWindow(); });
     connect(m_controller, &ReportsWindowController::windowStateChanged, this, &ReportsWindow::refresh);
-    connect(m_controller, &ReportsWindowController::filterChanged, this, &ReportsWindow::refreshFilter);
+    connect(filter, &ReportsWindowFilter::filterChanged, this, &ReportsWindow::refreshFilter);
     connect(m_controller, &ReportsWindowController::windowRaised, this, [this] {
         refresh();
         refreshFilter();
@@ -300,7 +301,7 @@ void ReportsWindow::refresh()
 
 void ReportsWindow::refreshFilter()
 {
-    const CustomReportFilter& f = m_controller->filter();
+    const CustomReportFilter& f = m_controller->filterFields().filter();
     {
         const QSignalBlocker b1(m_begin);
         const QSignalBlocker b2(m_end);
@@ -314,8 +315,8 @@ void ReportsWindow::refreshFilter()
         choice->setCurrentIndex(-1);
         choice->setEditText(current);
     };
-    fillChoice(m_account, m_controller->accountTitles(), f.selectedAccount);
-    fillChoice(m_category, m_controller->categoryTitles(), f.selectedCategory);
+    fillChoice(m_account, m_controller->filterFields().accountTitles(), f.selectedAccount);
+    fillChoice(m_category, m_controller->filterFields().categoryTitles(), f.selectedCategory);
     const QSignalBlocker b3(m_comment);
     m_comment->setText(f.searchString);
     const QSignalBlocker b4(m_filterAccount);

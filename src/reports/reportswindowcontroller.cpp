@@ -1,15 +1,11 @@
 #include "reports/reportswindowcontroller.h"
 
-#include "model/recordviews.h"
-#include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/paths.h"
-#include "platform/popover.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
-#include "platform/workspace.h"
 #include "reports/customreportchart.h"
 #include "vat/tabreport.h"
 
@@ -32,24 +28,12 @@ std::optional<QString> readUtf8(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-QStringList titlesOf(const RecordList& records, const QString& titleKey)
-{
-    QStringList titles;
-    for (const RecordPtr& r : records) {
-        if (!r)
-            continue;
-        const QString title = r->text(titleKey);
-        if (!title.isEmpty() && !titles.contains(title))
-            titles.append(title);
-    }
-    return titles;
-}
-
 } // namespace
 
 ReportsWindowController::ReportsWindowController(const Services& services, QObject* parent)
-    : QObject(parent), m_s(services), m_arrayController(RecordType::Item)
+    : QObject(parent), m_s(services), m_arrayController(RecordType::Item), m_help(services)
 {
+    m_filterFields = new ReportsWindowFilter(this);
     m_output = new ReportsWindowOutput(m_s, *this, this);
     m_arrayController.setContent(std::make_shared<RecordList>());
     // The support folder, with the chart script's copy; failures are in the log.
@@ -89,80 +73,19 @@ QString ReportsWindowController::loc(const char* key) const
 
 // ---- Filling -------------------------------------------------------------------------
 
-void ReportsWindowController::setBeginDate(std::optional<Date> begin, std::optional<Date> end)
-{
-    m_filter.beginDate = begin;
-    m_filter.endDate = end;
-    emit filterChanged();
-}
-
 void ReportsWindowController::setArray(const RecordList& entries, const RecordList& accounts,
                                        const RecordList& categories)
 {
     m_array = entries;
     m_arrayController.setContent(std::make_shared<RecordList>(entries));
-    m_accounts = accounts;
-    m_categories = categories;
-    emit filterChanged();
+    m_filterFields->setChoices(accounts, categories);
     if (m_s.settings && m_s.settings->get(settingkeys::alwaysShowReportsHelp) && m_s.scheduler) {
         QPointer<ReportsWindowController> self(this);
         m_s.scheduler->performAfterDelay(kDelay, [self] {
             if (self)
-                self->showHelp();
+                self->m_help.showHelp();
         });
     }
-}
-
-QStringList ReportsWindowController::accountTitles() const
-{
-    return titlesOf(m_accounts, AccountKeys::title());
-}
-
-QStringList ReportsWindowController::categoryTitles() const
-{
-    return titlesOf(m_categories, GroupKeys::title());
-}
-
-// ---- The filter ----------------------------------------------------------------------
-
-void ReportsWindowController::setBeginDate(std::optional<Date> date)
-{
-    m_filter.beginDate = date;
-}
-
-void ReportsWindowController::setEndDate(std::optional<Date> date)
-{
-    m_filter.endDate = date;
-}
-
-void ReportsWindowController::setFilterAccount(bool on)
-{
-    m_filter.filterAccount = on;
-}
-
-void ReportsWindowController::setFilterCategory(bool on)
-{
-    m_filter.filterCategory = on;
-}
-
-void ReportsWindowController::setFilterCustom(bool on)
-{
-    m_filter.filterCustom = on;
-}
-
-void ReportsWindowController::setSelectedAccount(const QString& title)
-{
-    m_filter.selectedAccount = title;
-}
-
-void ReportsWindowController::setSelectedCategory(const QString& title)
-{
-    m_filter.selectedCategory = title;
-}
-
-void ReportsWindowController::setSearchString(const QString& text)
-{
-    m_filter.searchString = text;
 }
 
 // ---- Commands ------------------------------------------------------------------------
@@ -198,7 +121,7 @@ void ReportsWindowController::doTheFilter()
 {
     setPage(QStringLiteral(" "));
     enterBusyDisplay();
-    m_arrayController.setFilterPredicate(customReportPredicate(m_filter));
+    m_arrayController.setFilterPredicate(customReportPredicate(m_filterFields->filter()));
     if (!m_s.scheduler)
         return;
     QPointer<ReportsWindowController> self(this);
@@ -236,38 +159,6 @@ void ReportsWindowController::generateChart()
     m_window.contentHidden = false;
     m_window.indicatorRunning = false;
     setPage(page);
-}
-
-void ReportsWindowController::setPopover(Popover* popover, QWidget* helpView, QWidget* settingsView,
-                                         QWidget* helpButton)
-{
-    m_popover = popover;
-    m_helpView = helpView;
-    m_settingsView = settingsView;
-    m_helpButton = helpButton;
-}
-
-void ReportsWindowController::showHelp()
-{
-    showPopover(kHelpTag, m_helpButton);
-}
-
-void ReportsWindowController::showPopover(int tag, QWidget* sender)
-{
-    QWidget* view = tag == kHelpTag ? m_helpView.data() : tag == kSettingsTag ? m_settingsView.data() : nullptr;
-    if (!m_popover || !view || !sender)
-        return;
-    m_popover->show(view, sender);
-}
-
-void ReportsWindowController::showIBookWindow()
-{
-    if (m_s.workspace && m_manualUrl.isValid() && m_s.workspace->openUrl(m_manualUrl))
-        return;
-    if (m_s.log)
-        m_s.log->line(QStringLiteral("Custom reports: the manual's page could not be opened: ") + m_manualUrl.toString());
-    if (m_s.alerts)
-        m_s.alerts->beep();
 }
 
 void ReportsWindowController::showWindow()

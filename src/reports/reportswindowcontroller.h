@@ -1,11 +1,12 @@
 #pragma once
 // The custom-report window's controller. One per opening
 // (CustomReportsLauncher::openReports): it holds every gathered entry of the
-// client, the chart of accounts and the categories as they were at opening,
-// the user's filter (period, account, category, comment), and the list
-// controller that presents the entries passing it. The window
-// (reports/reportswindow.h) is a thin view over ReportsWindowState and the
-// filter.
+// client, the user's filter (period, account, category, comment) with the
+// chart of accounts and the categories as they were at opening (reached as
+// filterFields(), reports/reportswindowfilter.h), and the list controller
+// that presents the entries passing it. The window (reports/reportswindow.h)
+// is a thin view over ReportsWindowState and the filter; its help popovers
+// and the manual are help() (reports/reportswindowhelp.h).
 //
 // A filter run (setFilter) blanks the page, enters the busy display, sets the
 // filter of the list and 0.3 s later builds the chart page
@@ -18,22 +19,17 @@
 #include "model/listcontroller.h"
 #include "platform/services.h"
 #include "reports/customreport.h"
+#include "reports/reportswindowfilter.h"
+#include "reports/reportswindowhelp.h"
 #include "reports/reportswindowoutput.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
-
-
 namespace selvano {
-
-class Popover;
 
 // What the custom-report window shows.
 struct ReportsWindowState {
@@ -48,9 +44,6 @@ struct ReportsWindowState {
 class ReportsWindowController : public QObject {
     Q_OBJECT
 public:
-    // The popover tags of the window's buttons.
-    static constexpr int kHelpTag = 1;
-    static constexpr int kSettingsTag = 2;
     // Between a filter run and its chart page, and between filling and the help.
     static constexpr double kDelay = 0.3;
 
@@ -68,27 +61,13 @@ public:
     void setReportTitle(const QString& title) { m_reportTitle = title; }
 
     // ---- Filled by the opening ----
-    void setBeginDate(std::optional<Date> begin, std::optional<Date> end);
-    // The entries, the accounts and the categories; the help 0.3 s later with
-    // "prefsAlwaysShowReportsHelp".
+    // The entries, the accounts and the categories (the filter's choices); the
+    // help 0.3 s later with "prefsAlwaysShowReportsHelp".
     void setArray(const RecordList& entries, const RecordList& accounts, const RecordList& categories);
     const RecordList& array() const { return m_array; }
-    const RecordList& accounts() const { return m_accounts; }
-    const RecordList& categories() const { return m_categories; }
-    // The titles the account and category choices offer, in list order, without repeats.
-    QStringList accountTitles() const;
-    QStringList categoryTitles() const;
 
-    // ---- The filter the window edits ----
-    const CustomReportFilter& filter() const { return m_filter; }
-    void setBeginDate(std::optional<Date> date);
-    void setEndDate(std::optional<Date> date);
-    void setFilterAccount(bool on);
-    void setFilterCategory(bool on);
-    void setFilterCustom(bool on);
-    void setSelectedAccount(const QString& title);
-    void setSelectedCategory(const QString& title);
-    void setSearchString(const QString& text);
+    // The filter the window edits, with its period and choices (reports/reportswindowfilter.h).
+    ReportsWindowFilter& filterFields() const { return *m_filterFields; }
 
     // ---- Commands ----
     // The filter button: the filter runs, the output buttons are enabled.
@@ -97,12 +76,6 @@ public:
     void doTheFilter();
     // The chart page of the entries that pass; ends the busy display.
     void generateChart();
-    // The help popover at the help button.
-    void showHelp();
-    // The popover at the button: tag 1 the help, tag 2 the settings; other tags nothing.
-    void showPopover(int tag, QWidget* sender);
-    // The manual: its web page (no e-book is shipped).
-    void showIBookWindow();
     // Centres the window, shows it and makes it key.
     void showWindow();
 
@@ -111,9 +84,10 @@ public:
     // The entries of the report with their count and totals (as of the last run).
     CustomReportResult result() const;
 
+    // The help and settings popovers and the manual (reports/reportswindowhelp.h).
+    ReportsWindowHelp& help() { return m_help; }
+
     // ---- Set by whoever makes the window ----
-    void setPopover(Popover* popover, QWidget* helpView, QWidget* settingsView, QWidget* helpButton);
-    void setManualUrl(const QUrl& url) { m_manualUrl = url; }
     // The window, deleted with the controller.
     void setWindow(QWidget* window);
     QWidget* window() const { return m_ownedWindow; }
@@ -127,8 +101,6 @@ public:
 
 signals:
     void windowStateChanged();
-    // The filter changed by the controller (the opening), for the window's fields.
-    void filterChanged();
     void windowRaised();
 
 private:
@@ -139,19 +111,13 @@ private:
     Services m_s;
     ReportsWindowState m_window;
     RecordList m_array;
-    RecordList m_accounts;
-    RecordList m_categories;
-    CustomReportFilter m_filter;
+    ReportsWindowFilter* m_filterFields = nullptr; // a child of this object
     ArrayController m_arrayController;
     QString m_scriptPath;
     std::optional<QString> m_script;
     Date m_reportDate;
     QString m_reportTitle;
-    Popover* m_popover = nullptr;
-    QPointer<QWidget> m_helpView;
-    QPointer<QWidget> m_settingsView;
-    QPointer<QWidget> m_helpButton;
-    QUrl m_manualUrl;
+    ReportsWindowHelp m_help;
     QPointer<QWidget> m_ownedWindow;
     ReportsWindowOutput* m_output = nullptr; // a child of this object
 };

@@ -67,8 +67,8 @@ CustomReportPageInput ReportsWindowOutput::pageInput() const
     in.letterhead = m_letterhead ? m_letterhead() : QString();
     in.reportTitle = m_window.reportTitle();
     in.reportDate = m_window.reportDate();
-    in.beginDate = m_window.filter().beginDate;
-    in.endDate = m_window.filter().endDate;
+    in.beginDate = m_window.filterFields().filter().beginDate;
+    in.endDate = m_window.filterFields().filter().endDate;
     SettingsStore* settings = m_s.settings;
     in.setting = [settings](const QString& key) { return settings ? settings->value(key) : Value(); };
     in.locale = QLocale();

@@ -141,7 +141,7 @@ struct TaxAdviserFolder::AttachmentCopy {
 
 TaxAdviserFolder::TaxAdviserFolder(const Services& services, const SharedControllers& controllers,
                                    AnnualReportOutput& output, QObject* parent)
-    : QObject(parent), m_s(services), m_ctl(controllers), m_output(output)
+    : QObject(parent), m_s(services), m_ctl(controllers), m_output(output), m_chain(output.chain())
 {
 }
 
@@ -179,13 +179,13 @@ QString TaxAdviserFolder::taxAdviserFolder() const
 
 QString TaxAdviserFolder::csvString() const
 {
-    const ExportWriters* writers = m_output.exportWriters();
+    const ExportWriters* writers = m_chain.exportWriters();
     return writers ? writers->yearCsvString() : ExportWriters(m_s, m_ctl).yearCsvString();
 }
 
 QString TaxAdviserFolder::xmlString() const
 {
-    const ExportWriters* writers = m_output.exportWriters();
+    const ExportWriters* writers = m_chain.exportWriters();
     return writers ? writers->yearXmlString() : ExportWriters(m_s, m_ctl).yearXmlString();
 }
 
@@ -196,7 +196,7 @@ void TaxAdviserFolder::steuerberaterAction()
             m_s.alerts->beep();
         return;
     }
-    m_output.setModeFlags(false, false, false, false);
+    m_chain.setModeFlags(false, false, false, false);
     const bool firstStepsDone = m_s.settings && m_s.settings->get(settingkeys::firstStepsDone);
     if (!firstStepsDone || !m_ctl.listController || m_ctl.listController->arrangedCount() == 0) {
         showAlert(loc(kErrorTitle), loc(kNoFirstEntry), {loc("OK")});
@@ -205,7 +205,7 @@ void TaxAdviserFolder::steuerberaterAction()
     const QString folder = taxAdviserFolder();
     if (folder.isEmpty())
         return;
-    m_output.deleteFiles();
+    m_chain.deleteFiles();
     showAlert(loc(kPatienceTitle), loc(kPatienceMessage), {loc("OK")});
 
     // Without its folder the command would end in "Success!" with nothing written.
@@ -259,14 +259,14 @@ void TaxAdviserFolder::copyFilesThreaded()
 void TaxAdviserFolder::taxAdviserReportStep(int tag, void (TaxAdviserFolder::*copy)(),
                                              void (TaxAdviserFolder::*next)())
 {
-    m_output.deleteFiles();
-    m_output.generateReport(tag);
+    m_chain.deleteFiles();
+    m_chain.generateReport(tag);
     if (!m_s.scheduler)
         return;
-    QPointer<AnnualReportOutput> output(&m_output);
-    m_s.scheduler->performAfterDelay(kRenderDelay, [output] {
-        if (output)
-            output->generateRTFDelayAction();
+    QPointer<AnnualReportChain> chain(&m_chain);
+    m_s.scheduler->performAfterDelay(kRenderDelay, [chain] {
+        if (chain)
+            chain->generateRTFDelayAction();
     });
     QPointer<TaxAdviserFolder> self(this);
     m_s.scheduler->performAfterDelay(kCopyDelay, [self, copy] {
@@ -296,9 +296,9 @@ void TaxAdviserFolder::steuerberaterSteuern()
 
 void TaxAdviserFolder::steuerberaterGewinne()
 {
-    m_output.deleteFiles();
-    m_output.generateReport(4);
-    if (!m_output.generateRTFExport()) {
+    m_chain.deleteFiles();
+    m_chain.generateReport(4);
+    if (!m_chain.generateRTFExport()) {
         if (m_s.log)
             m_s.log->line(QStringLiteral("Tax-adviser folder: the taxable-income report could not be rendered."));
         showAlert(loc(kRenderFailedTitle), loc(kRenderFailedMessage), {loc("OK")});
@@ -322,7 +322,7 @@ void TaxAdviserFolder::steuerberaterGewinne()
 
 void TaxAdviserFolder::copyIntoTaxAdviserFolder(const char* fileName)
 {
-    const QString source = m_output.supportFilePath(kJournalPagePdfFile);
+    const QString source = m_chain.supportFilePath(kJournalPagePdfFile);
     if (source.isEmpty() || !QFile::exists(source))
         return;
     const QString target = QDir(taxAdviserFolder()).filePath(QString::fromLatin1(fileName));
@@ -398,7 +398,7 @@ void TaxAdviserFolder::finishSteuerberater()
 void TaxAdviserFolder::sendTaxAdviserFolderByMail()
 {
     // Mail programs cannot attach a folder: it goes packed, under its own name.
-    const QString zip = m_output.supportFilePath(kMailZip);
+    const QString zip = m_chain.supportFilePath(kMailZip);
     QDir().mkpath(QFileInfo(zip).absolutePath());
     const FolderZipResult packed = zipFolder(QDir(taxAdviserFolder()).absolutePath(), zip);
     QString failure;

@@ -4,7 +4,8 @@
 // "Annual Report.xml" (UTF-8), the four annual reports as PDF and a copy of
 // every attached file in "Files", and offers it to the file manager or the
 // mail program. The reports go through the annual reports' output chain
-// (reports/annualreportoutput.h).
+// (reports/annualreportchain.h); the annual-report window
+// (reports/annualreportoutput.h) shows the folder's busy state.
 #include "model/sharedcontrollers.h"
 #include "platform/services.h"
 
@@ -14,13 +15,14 @@
 
 namespace selvano {
 
+class AnnualReportChain;
 class AnnualReportOutput;
 
 class TaxAdviserFolder : public QObject {
     Q_OBJECT
 public:
     // Reads the selected year and its tabs; the entry lists are written as the
-    // year export writes them (the output's writers, else its own).
+    // year export writes them (the output chain's writers, else its own).
     TaxAdviserFolder(const Services& services, const SharedControllers& controllers, AnnualReportOutput& output,
                      QObject* parent = nullptr);
     ~TaxAdviserFolder() override; // a copy of attached files still running is stopped
@@ -74,6 +76,7 @@ private:
     Services m_s;
     SharedControllers m_ctl;
     AnnualReportOutput& m_output;
+    AnnualReportChain& m_chain; // the output's
     std::shared_ptr<AttachmentCopy> m_attachmentCopy;
     QString m_programSite;
 };

@@ -222,7 +222,7 @@ protected:
         // The controller again, now with the save panel.
         services.panels = &panels;
         controller = std::make_unique<JournalController>(services, ctl);
-        controller->output().setPreview(&preview, [this] { ++preview.cleared; });
+        controller->output().chain().setPreview(&preview, [this] { ++preview.cleared; });
         controller->output().awakeFromNib();
         settings.setString(QStringLiteral("prefsCompany"), QStringLiteral("Muster"));
         settings.setBool(QStringLiteral("prefsPrintCustomReportsWithItems"), true);
@@ -252,8 +252,8 @@ protected:
     void openAndFilter(Date begin, Date end)
     {
         controller->customReports().openReports();
-        reports().setBeginDate(begin);
-        reports().setEndDate(end);
+        reports().filterFields().setBeginDate(begin);
+        reports().filterFields().setEndDate(end);
         reports().setFilter();
         scheduler.advance(ReportsWindowController::kDelay);
         ASSERT_FALSE(reports().windowState().busy());

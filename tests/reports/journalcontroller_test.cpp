@@ -231,7 +231,7 @@ TEST_F(JournalControllerTest, FailuresAlertAndEndTheBusyDisplay)
     for (const Case& c : cases) {
         alerts.clear();
         QDir(paths.supportFolder()).removeRecursively();
-        QDir().mkpath(controller->output().supportFilePath(c.blocked));
+        QDir().mkpath(controller->output().chain().supportFilePath(c.blocked));
         openAndChoose(1);
         controller->output().previewJournal();
         scheduler.advance(3.0);

@@ -155,7 +155,7 @@ TEST_F(JournalWindowTest, Screenshots)
         JournalWindow window(controller.get(), &texts, &settings);
         addTaxAdviserButton(&window, controller.get(), &texts);
         PreviewWindow previewWindow;
-        controller->output().setPreview(&previewWindow);
+        controller->output().chain().setPreview(&previewWindow);
         controller->output().openJournalWindow();
         screenshot(window, QStringLiteral("journal_opened") + suffix);
         controller->output().journalButtonTagAction(1);

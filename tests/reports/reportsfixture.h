@@ -171,9 +171,9 @@ protected:
 
         printPanel.outputPath = QDir(testsupport::home()).filePath(QStringLiteral("printed.pdf"));
         controller = std::make_unique<JournalController>(services, ctl);
-        controller->output().setPreview(&preview, [this] { ++preview.cleared; });
-        controller->output().setPrintPanel(&printPanel);
-        controller->output().setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
+        controller->output().chain().setPreview(&preview, [this] { ++preview.cleared; });
+        controller->output().chain().setPrintPanel(&printPanel);
+        controller->output().chain().setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
         controller->output().awakeFromNib();
     }
 
@@ -196,8 +196,8 @@ protected:
             c->contentDidChange();
     }
 
-    QString htmlPath() const { return controller->output().supportFilePath(kJournalPageHtmlFile); }
-    QString pdfPath() const { return controller->output().supportFilePath(kJournalPagePdfFile); }
+    QString htmlPath() const { return controller->output().chain().supportFilePath(kJournalPageHtmlFile); }
+    QString pdfPath() const { return controller->output().chain().supportFilePath(kJournalPagePdfFile); }
     bool flag(const char* key) const { return settings.boolValue(QString::fromLatin1(key)); }
     bool flag(const BoolSetting& key) const { return settings.get(key); }
     qint64 integer(const char* key) const { return settings.integerValue(QString::fromLatin1(key)); }

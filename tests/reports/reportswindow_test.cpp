@@ -112,8 +112,9 @@ TEST_F(ReportsWindowTest, ShowsTheFilterAndSendsTheUsersChoices)
     child<QCheckBox>("filterCustomSwitch")->click();
     QTest::keyClicks(child<QLineEdit>("searchStringField"), QStringLiteral("reise"));
     ReportsWindowController& r = *controller->customReports().reportsController();
-    EXPECT_TRUE(r.filter().filterCustom);
-    EXPECT_EQ(r.filter().searchString, QStringLiteral("reise"));
+    const CustomReportFilter& filter = r.filterFields().filter();
+    EXPECT_TRUE(filter.filterCustom);
+    EXPECT_EQ(filter.searchString, QStringLiteral("reise"));
     child<QPushButton>("filterButton")->click();
     EXPECT_TRUE(output->isEnabled());
     EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("tabView"))->isVisible(), false);
@@ -125,13 +126,13 @@ TEST_F(ReportsWindowTest, ShowsTheFilterAndSendsTheUsersChoices)
     screenshot(QStringLiteral("customreports_de"));
 
     // A day typed into the end field keeps the time of the period's end.
-    const Date before = *r.filter().endDate;
+    const Date before = *filter.endDate;
     DateField* end = child<DateField>("endDateField");
     end->setText(QStringLiteral("31.01.2015"));
     ASSERT_TRUE(end->commit());
-    ASSERT_TRUE(r.filter().endDate);
-    EXPECT_EQ(r.filter().endDate->toDateTime().toLocalTime().date(), QDate(2015, 1, 31));
-    EXPECT_EQ(r.filter().endDate->toDateTime().toLocalTime().time(), before.toDateTime().toLocalTime().time());
+    ASSERT_TRUE(filter.endDate);
+    EXPECT_EQ(filter.endDate->toDateTime().toLocalTime().date(), QDate(2015, 1, 31));
+    EXPECT_EQ(filter.endDate->toDateTime().toLocalTime().time(), before.toDateTime().toLocalTime().time());
 }
 
 TEST_F(ReportsWindowTest, EnglishWindowAndTheAnnualReportWindowsButton)

@@ -62,8 +62,8 @@ protected:
         controller->customReports().setReportsWindowMaker([this](ReportsWindowController& c) {
             auto* w = new QWidget;
             c.setWindow(w);
-            c.setPopover(&popover, &helpView, &settingsView, &helpButton);
-            c.setManualUrl(QUrl(QStringLiteral("https://dravik.example/ibook/")));
+            c.help().setPopover(&popover, &helpView, &settingsView, &helpButton);
+            c.help().setManualUrl(QUrl(QStringLiteral("https://dravik.example/ibook/")));
             windows << w;
         });
         settings.set(settingkeys::alwaysShowReportsHelp, false);
@@ -99,21 +99,22 @@ TEST_F(CustomReportsTest, OpeningGathersEveryYearAndStartsThePeriodAtTheEarliest
                            y2014->records(QStringLiteral("thelists"))[0]->records(QStringLiteral("items"))[0]};
     EXPECT_EQ(reports().array(), expected);
     // The period: from the 2014 entry of 3 January, not the first gathered, to the opening moment.
-    ASSERT_TRUE(reports().filter().beginDate);
-    EXPECT_EQ(*reports().filter().beginDate, at(2014, 1, 3));
-    ASSERT_TRUE(reports().filter().endDate);
-    EXPECT_EQ(*reports().filter().endDate, opened);
-    EXPECT_EQ(reports().accountTitles(), QStringList{QStringLiteral("Bürobedarf")});
-    EXPECT_EQ(reports().categoryTitles(), QStringList{QStringLiteral("Reisen")});
+    const CustomReportFilter& filter = reports().filterFields().filter();
+    ASSERT_TRUE(filter.beginDate);
+    EXPECT_EQ(*filter.beginDate, at(2014, 1, 3));
+    ASSERT_TRUE(filter.endDate);
+    EXPECT_EQ(*filter.endDate, opened);
+    EXPECT_EQ(reports().filterFields().accountTitles(), QStringList{QStringLiteral("Bürobedarf")});
+    EXPECT_EQ(reports().filterFields().categoryTitles(), QStringList{QStringLiteral("Reisen")});
     EXPECT_EQ(reports().reportTitle(), QStringLiteral("Report"));
     EXPECT_EQ(reports().reportDate(), opened);
     // Shown, switches off, the blank page, the outputs disabled.
     EXPECT_EQ(reports().windowState().broughtToFront, 1);
-    EXPECT_FALSE(reports().filter().filterAccount || reports().filter().filterCategory || reports().filter().filterCustom);
+    EXPECT_FALSE(filter.filterAccount || filter.filterCategory || filter.filterCustom);
     EXPECT_EQ(reports().windowState().page, QStringLiteral(" "));
     EXPECT_FALSE(reports().windowState().areButtonsEnabled);
-    reports().setFilterAccount(true);
-    reports().setEndDate(at(2020, 1, 1));
+    reports().filterFields().setFilterAccount(true);
+    reports().filterFields().setEndDate(at(2020, 1, 1));
     EXPECT_FALSE(reports().windowState().areButtonsEnabled) << "only the filter run enables the outputs";
 }
 
@@ -135,15 +136,15 @@ TEST_F(CustomReportsTest, AFilterRunBlanksThePageAndShowsTheChartAThirdOfASecond
     EXPECT_TRUE(r.windowState().page.contains(QStringLiteral("1,309.00 EUR")));
 
     // Moving the end takes them in.
-    r.setEndDate(at(2030, 1, 1));
+    r.filterFields().setEndDate(at(2030, 1, 1));
     r.setFilter();
     scheduler.advance(0.3);
     EXPECT_TRUE(r.windowState().page.contains(QStringLiteral("Entries: 4")));
     EXPECT_TRUE(r.windowState().page.contains(QStringLiteral("1,558.90 EUR")));
 
     // Narrowed to the account: one entry; the result is what the outputs read.
-    r.setFilterAccount(true);
-    r.setSelectedAccount(QStringLiteral("buro"));
+    r.filterFields().setFilterAccount(true);
+    r.filterFields().setSelectedAccount(QStringLiteral("buro"));
     r.setFilter();
     EXPECT_EQ(r.windowState().page, QStringLiteral(" "));
     scheduler.advance(0.3);
@@ -154,8 +155,8 @@ TEST_F(CustomReportsTest, AFilterRunBlanksThePageAndShowsTheChartAThirdOfASecond
     EXPECT_EQ(result.totals.incomeGross, 119.0f);
 
     // Moving the period leaves the 2014 entry out.
-    r.setFilterAccount(false);
-    r.setBeginDate(at(2015, 1, 1));
+    r.filterFields().setFilterAccount(false);
+    r.filterFields().setBeginDate(at(2015, 1, 1));
     r.setFilter();
     scheduler.advance(0.3);
     EXPECT_EQ(r.result().count(), 3);
@@ -167,7 +168,7 @@ TEST_F(CustomReportsTest, AClientWithoutEntriesOpensWithoutABeginAndCountsZero)
         y->mutableRecords(QStringLiteral("thelists")).clear();
     refreshLists();
     controller->customReports().openReports();
-    EXPECT_FALSE(reports().filter().beginDate);
+    EXPECT_FALSE(reports().filterFields().filter().beginDate);
     EXPECT_TRUE(reports().array().isEmpty());
     reports().setFilter();
     scheduler.advance(0.3);
@@ -177,7 +178,7 @@ TEST_F(CustomReportsTest, AClientWithoutEntriesOpensWithoutABeginAndCountsZero)
 
 TEST_F(CustomReportsTest, TheChartScriptIsCopiedWhenMissingKeptWhenPresentAndReadOnce)
 {
-    const QString copy = controller->output().supportFilePath(kChartScriptFile);
+    const QString copy = controller->output().chain().supportFilePath(kChartScriptFile);
     QFile::remove(copy);
     controller->customReports().openReports();
     ASSERT_TRUE(QFile::exists(copy));
@@ -208,7 +209,7 @@ TEST_F(CustomReportsTest, WithoutTheTemplateThePageSaysSoAndTheWindowWorksOn)
     Paths elsewhere(roots);
     services.paths = &elsewhere;
     ReportsWindowController r(services);
-    r.setBeginDate(at(2014, 1, 1), at(2030, 1, 1));
+    r.filterFields().setBeginDate(at(2014, 1, 1), at(2030, 1, 1));
     r.setFilter();
     scheduler.advance(0.3);
     EXPECT_FALSE(r.windowState().busy());
@@ -232,9 +233,9 @@ TEST_F(CustomReportsTest, HelpShowsByItselfOnlyWithTheSettingPopoversByTag)
     EXPECT_EQ(popover.showings()[0].anchor, &helpButton);
 
     QWidget sender;
-    reports().showPopover(ReportsWindowController::kSettingsTag, &sender);
-    reports().showPopover(ReportsWindowController::kHelpTag, &sender);
-    reports().showPopover(3, &sender);
+    reports().help().showPopover(ReportsWindowHelp::kSettingsTag, &sender);
+    reports().help().showPopover(ReportsWindowHelp::kHelpTag, &sender);
+    reports().help().showPopover(3, &sender);
     ASSERT_EQ(popover.showings().size(), 3u);
     EXPECT_EQ(popover.showings()[1].view, &settingsView);
     EXPECT_EQ(popover.showings()[1].anchor, &sender);
@@ -245,12 +246,12 @@ TEST_F(CustomReportsTest, HelpShowsByItselfOnlyWithTheSettingPopoversByTag)
 TEST_F(CustomReportsTest, TheManualOpensItsWebPageAndARefusalBeeps)
 {
     controller->customReports().openReports();
-    reports().showIBookWindow();
+    reports().help().showIBookWindow();
     EXPECT_EQ(workspace.arguments(RecordingWorkspace::Call::Kind::OpenUrl),
               QStringList{QStringLiteral("https://dravik.example/ibook/")});
     EXPECT_EQ(alerts.beeps(), 0);
     workspace.setResult(RecordingWorkspace::Call::Kind::OpenUrl, false);
-    reports().showIBookWindow();
+    reports().help().showIBookWindow();
     EXPECT_EQ(alerts.beeps(), 1);
 }
 

@@ -291,7 +291,7 @@ TEST_F(TaxAdviserTest, RevealAndMailReachTheWorkspace)
     const auto& mail = workspace.calls()[0];
     EXPECT_EQ(mail.kind, Kind::Mail);
     EXPECT_EQ(mail.argument, QStringLiteral("Selvano (https://selvano.example) Attachment "));
-    const QString zip = controller->output().supportFilePath("brevalo Annual Reports.zip");
+    const QString zip = controller->output().chain().supportFilePath("brevalo Annual Reports.zip");
     EXPECT_EQ(mail.attachments, QStringList{zip});
 
     // Debian's python3 reads the zip: the folder's name is its top entry.

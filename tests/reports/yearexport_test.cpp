@@ -45,9 +45,9 @@ protected:
         writers = std::make_unique<ExportWriters>(services, ctl);
         writers->setLocale(english());
         controller = std::make_unique<JournalController>(services, ctl);
-        controller->output().setPreview(&preview);
-        controller->output().setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
-        controller->output().setExportWriters(writers.get());
+        controller->output().chain().setPreview(&preview);
+        controller->output().chain().setLetterhead([] { return QStringLiteral("<font face=\"Helvetica\"><b>Letterhead</b>"); });
+        controller->output().chain().setExportWriters(writers.get());
         controller->output().awakeFromNib();
 
         // Januar holds an entry of February and Februar one of January: the

@@ -664,7 +664,7 @@ protected:
         settings.set(settingkeys::selectedYearExport, 99);
         alerts.queueAnswer(ScriptedAlerts::kEscape);
         journal.output().journalTagKindAction();
-        const QString blocked = journal.output().supportFilePath(kJournalPageHtmlFile);
+        const QString blocked = journal.output().chain().supportFilePath(kJournalPageHtmlFile);
         QDir().mkpath(blocked + q("/in-the-way"));
         journal.output().journalButtonTagAction(1);
         journal.output().previewJournal();
@@ -687,7 +687,7 @@ protected:
         alerts.setDefaultAnswer(kAlertDefault);
         journal.taxAdviser().steuerberaterAction();
         scheduler.advance(8.5);
-        const QString pdf = journal.output().supportFilePath(kJournalPagePdfFile);
+        const QString pdf = journal.output().chain().supportFilePath(kJournalPagePdfFile);
         QFile::remove(pdf);
         QDir().mkpath(pdf);
         scheduler.advance(0.5);
