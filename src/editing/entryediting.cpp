@@ -1,7 +1,6 @@
 // The entry editor (editing/entryediting.h): the VAT arithmetic run on the
-// selected entry, new entries with remembered or automatic settings, editing,
-// the entry checks, save, save and next, cancel, next and previous, and the
-// window state the entry window shows.
+// selected entry, new entries, editing, save, save and next, cancel, next and
+// previous, and the amount field's link to the entry it shows.
 #include "editing/entryediting.h"
 
 #include "editing/amounttext.h"
@@ -9,16 +8,12 @@
 #include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
-#include "platform/log.h"
 #include "platform/mainloop.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
-#include "platform/valuetransformer.h"
 
 #include <QLocale>
 #include <QPointer>
-
-#include <cmath>
 
 namespace selvano {
 
@@ -26,40 +21,46 @@ namespace {
 
 QString key(const char* k) { return QString::fromLatin1(k); }
 
-const QString kBalancingAccountNumber = QStringLiteral("ZZ 9999");
-
-const char kMessageNoAmount[] = "The entry is incomplete. Please enter an amount. You have to select expense or income first.";
-const char kMessageNoRate[] = "The entry is incomplete. Please select a tax rate.";
-const char kMessageTaxOnNothing[] = "Calculating taxes on nothing doesn't make sense.";
-const char kMessageNoTitle[] = "The entry is incomplete. Please enter a description.";
 const char kMessageInvalidAmount[] = "The amount is not a number. Please enter a positive amount.";
+
+// A text looked up with the localizer (as it stands without one).
+QString loc(const Services& s, const QString& k)
+{
+    return s.localizer ? s.localizer->text(k) : k;
+}
+
+// The warning titled "Error!" (looked up) with the message and one button.
+void showError(const Services& s, const QString& message, const QString& button)
+{
+    runWarning(s.alerts, loc(s, key("Error!")), message, {button});
+}
+
+// The VAT arithmetic of an entry from the gross amount typed for it, at the configured rates.
+void computeEntry(Record& e, float amount, const SettingsStore& s)
+{
+    VatInput in;
+    in.amount = amount;
+    in.kind = ItemView(e).kind();
+    in.taxBool = ItemView(e).hasVat();
+    in.taxTag = ItemView(e).taxTag();
+    in.unpaid = ItemView(e).isUnpaid();
+    in.rates = {s.get(settingkeys::vatRate(1)).toFloat(), s.get(settingkeys::vatRate(2)).toFloat(),
+                s.get(settingkeys::vatRate(3)).toFloat()};
+    if (const auto amounts = computeEntryAmounts(in))
+        applyEntryAmounts(e, *amounts);
+}
 
 } // namespace
 
 EntryEditing::EntryEditing(const Services& services, const Lists& lists, QObject* parent)
-    : QObject(parent), m_s(services), m_lists(lists)
+    : EntryWindowDisplay(services.settings, parent), m_s(services), m_lists(lists), m_checks(services),
+      m_newEntrySettings(services, lists.tabs, lists.years)
 {
 }
 
 EntryEditing::~EntryEditing() = default;
 
 // ---- helpers --------------------------------------------------------------------------
-
-QString EntryEditing::loc(const QString& k) const
-{
-    return m_s.localizer ? m_s.localizer->text(k) : k;
-}
-
-int EntryEditing::showAlert(const QString& title, const QString& message, const QStringList& buttons,
-                             int cancelButton)
-{
-    return runWarning(m_s.alerts, title, message, buttons, cancelButton);
-}
-
-void EntryEditing::showError(const QString& message, const QString& button)
-{
-    showAlert(loc("Error!"), message, {button});
-}
 
 RecordPtr EntryEditing::selectedEntry() const
 {
@@ -74,27 +75,12 @@ RecordPtr EntryEditing::currentTab() const
 RecordPtr EntryEditing::changeableEntry() const
 {
     const RecordPtr e = selectedEntry();
-    return e && !isBalancingEntry(*e) ? e : nullptr;
+    return e && !m_checks.isBalancingEntry(*e) ? e : nullptr;
 }
 
 void EntryEditing::showAmountOf(const RecordPtr& entry)
 {
     loadSumField(entry);
-}
-
-void EntryEditing::setAccountIndicator(bool shown)
-{
-    m_itemWindow.accountNumberIndicatorShown = shown;
-    emit itemWindowChanged();
-}
-
-bool EntryEditing::isBalancingEntry(const Record& entry) const
-{
-    if (ItemView(entry).accountNumber() == kBalancingAccountNumber)
-        return true;
-    // An empty label is no prefix: it would make every entry a balancing entry.
-    const QString label = m_s.settings->get(settingkeys::locBalancingItem);
-    return !label.isEmpty() && ItemView(entry).title().startsWith(label);
 }
 
 void EntryEditing::scheduleCalculateItem()
@@ -104,11 +90,6 @@ void EntryEditing::scheduleCalculateItem()
         if (self)
             self->calculateItem();
     });
-}
-
-void EntryEditing::updateTrackingViewAlpha()
-{
-    m_itemWindow.trackingViewAlpha = m_s.settings->get(settingkeys::alwaysShowProView) ? 1.0 : 0.3;
 }
 
 // ---- start-up ------------------------------------------------------------------------
@@ -127,36 +108,6 @@ void EntryEditing::awakeEntryEditor()
 
 // ---- the arithmetic -------------------------------------------------------------------
 
-void EntryEditing::rememberSettingsOf(const Record& e)
-{
-    SettingsStore& s = *m_s.settings;
-    const Value date = e.value(ItemKeys::date());
-    s.set(settingkeys::rememberedDate, date.toDate() ? date : Value());
-    s.set(settingkeys::rememberedGroup, e.value(ItemKeys::group()));
-    s.set(settingkeys::rememberedAccount, e.value(ItemKeys::account()));
-    s.set(settingkeys::rememberedAccountNumber, e.value(ItemKeys::accountNumber()));
-    s.set(settingkeys::rememberedTaxBool, ItemView(e).hasVat());
-    s.set(settingkeys::rememberedTaxTag, ItemView(e).taxTag());
-    s.set(settingkeys::rememberedKind, ItemView(e).kind());
-}
-
-void EntryEditing::computeEntry(Record& e, float amount)
-{
-    if (isBalancingEntry(e))
-        return;
-    const SettingsStore& s = *m_s.settings;
-    VatInput in;
-    in.amount = amount;
-    in.kind = ItemView(e).kind();
-    in.taxBool = ItemView(e).hasVat();
-    in.taxTag = ItemView(e).taxTag();
-    in.unpaid = ItemView(e).isUnpaid();
-    in.rates = {s.get(settingkeys::vatRate(1)).toFloat(), s.get(settingkeys::vatRate(2)).toFloat(),
-                s.get(settingkeys::vatRate(3)).toFloat()};
-    if (const auto amounts = computeEntryAmounts(in))
-        applyEntryAmounts(e, *amounts);
-}
-
 void EntryEditing::calculateItem()
 {
     ItemWindowState& w = m_itemWindow;
@@ -165,16 +116,16 @@ void EntryEditing::calculateItem()
     if (!w.sumField.text.isEmpty())
         m_s.settings->set(settingkeys::cashBookAllowed, true);
     const RecordPtr e = selectedEntry();
-    w.readOnly = e && isBalancingEntry(*e);
+    w.readOnly = e && m_checks.isBalancingEntry(*e);
     if (!e || w.readOnly) {
         emit itemWindowChanged();
         return;
     }
-    rememberSettingsOf(*e);
+    m_newEntrySettings.rememberSettingsOf(*e);
     showKindOf(*e);
     const int kind = ItemView(*e).kind();
     if (kind == entrykind::Expense || kind == entrykind::Income) {
-        computeEntry(*e, w.sumField.number.value_or(0.0f));
+        computeEntry(*e, w.sumField.number.value_or(0.0f), *m_s.settings);
         m_lists.entries->objectDidChange(e);
     }
     emit itemWindowChanged();
@@ -224,7 +175,7 @@ bool EntryEditing::commitSumField(bool reportInvalid)
         if (!number) {
             if (reportInvalid && !m_reportingInvalidAmount) {
                 m_reportingInvalidAmount = true;
-                showError(loc(key(kMessageInvalidAmount)), loc(key("OK")));
+                showError(m_s, loc(m_s, key(kMessageInvalidAmount)), loc(m_s, key("OK")));
                 m_reportingInvalidAmount = false;
             }
             return false;
@@ -270,21 +221,11 @@ bool EntryEditing::finishEditing()
     return commitSumField(true);
 }
 
-void EntryEditing::setAccountFieldText(const QString& text)
-{
-    m_itemWindow.accountField.text = text;
-}
-
-void EntryEditing::accountFieldEditingEnded()
-{
-    emit accountNumberEntered();
-}
-
 void EntryEditing::setEntryValue(const QString& k, const Value& value)
 {
     const RecordPtr e = selectedEntry();
     // A balancing entry of a depreciation is never changed here: its amounts are computed elsewhere.
-    if (!e || isBalancingEntry(*e)) {
+    if (!e || m_checks.isBalancingEntry(*e)) {
         emit itemWindowChanged();
         return;
     }
@@ -294,28 +235,6 @@ void EntryEditing::setEntryValue(const QString& k, const Value& value)
 
 // ---- window state ---------------------------------------------------------------------
 
-void EntryEditing::showKindOf(const Record& e)
-{
-    ItemWindowState& w = m_itemWindow;
-    switch (ItemView(e).kind()) {
-    case entrykind::Expense:
-        w.algebraicField.text = QStringLiteral("-");
-        w.algebraicField.tint = w.sumField.tint = Tint::Expense;
-        w.sumField.enabled = true;
-        break;
-    case entrykind::Income:
-        w.algebraicField.text = QStringLiteral("+");
-        w.algebraicField.tint = w.sumField.tint = Tint::Income;
-        w.sumField.enabled = true;
-        break;
-    case entrykind::None:
-        w.sumField.enabled = false;
-        break;
-    default:
-        break;
-    }
-}
-
 void EntryEditing::itemsSelectionDidChange()
 {
     const RecordPtr e = selectedEntry();
@@ -323,12 +242,13 @@ void EntryEditing::itemsSelectionDidChange()
     if (m_itemWindow.sumField.edited) {
         const RecordPtr left = m_sumFieldEntry.lock();
         if (left && left != e && commitSumField(false)) {
-            computeEntry(*left, m_itemWindow.sumField.number.value_or(0.0f));
+            if (!m_checks.isBalancingEntry(*left))
+                computeEntry(*left, m_itemWindow.sumField.number.value_or(0.0f), *m_s.settings);
             m_lists.entries->objectDidChange(left);
         }
     }
     loadSumField(e);
-    m_itemWindow.readOnly = e && isBalancingEntry(*e);
+    m_itemWindow.readOnly = e && m_checks.isBalancingEntry(*e);
     if (e) {
         m_itemWindow.accountNumberIndicatorShown = false;
         m_itemWindow.accountField.text = ItemView(*e).accountNumber();
@@ -349,96 +269,7 @@ void EntryEditing::itemsObjectDidChange(qsizetype arrangedIndex)
     }
 }
 
-void EntryEditing::raiseItemWindow(ItemWindowMode mode)
-{
-    m_itemWindow.mode = mode;
-    updateTrackingViewAlpha();
-    emit itemWindowChanged();
-    emit itemWindowRaised();
-}
-
-void EntryEditing::orderOutItemWindow()
-{
-    m_itemWindow.mode = ItemWindowMode::Closed;
-    m_itemWindow.helpDrawerOpen = false;
-    m_itemWindow.dateDrawerOpen = false;
-    m_createdEntry.reset();
-    m_createdEntryTab.reset();
-    emit itemWindowChanged();
-}
-
-void EntryEditing::setItemHelpDrawerOpen(bool open)
-{
-    m_itemWindow.helpDrawerOpen = open;
-    emit itemWindowChanged();
-}
-
-void EntryEditing::setDateDrawerOpen(bool open)
-{
-    m_itemWindow.dateDrawerOpen = open;
-    emit itemWindowChanged();
-}
-
-void EntryEditing::toggleTrackingViewAlpha()
-{
-    updateTrackingViewAlpha();
-    emit itemWindowChanged();
-}
-
-void EntryEditing::windowDidBecomeKey()
-{
-    updateTrackingViewAlpha();
-    const SettingsStore& s = *m_s.settings;
-    m_itemWindow.taxSegmentLabels = {percentStringFromNumber(s.get(settingkeys::vatRate(1))),
-                                     percentStringFromNumber(s.get(settingkeys::vatRate(2))),
-                                     percentStringFromNumber(s.get(settingkeys::vatRate(3)))};
-    emit itemWindowChanged();
-}
-
 // ---- new entries ----------------------------------------------------------------------
-
-void EntryEditing::applyNewEntrySettings(Record& e)
-{
-    SettingsStore& s = *m_s.settings;
-    const RecordPtr tab = currentTab();
-    const RecordPtr year = m_lists.years ? m_lists.years->selectedObject() : nullptr;
-    e.setValue(ItemKeys::parentTab(), Value::string(tab ? tab->value(ThelistKeys::title()).displayText() : QString()));
-    e.setValue(ItemKeys::parentYear(), Value::string(year ? year->value(YearKeys::yearText()).displayText() : QString()));
-    e.setValue(ItemKeys::uuid(), Value::string(QString::number(qint64(std::floor(Date::now().unixSeconds())))));
-
-    if (s.get(settingkeys::alwaysRememberLastSettings)) {
-        const std::pair<QString, const ValueSetting*> remembered[] = {
-            {ItemKeys::group(), &settingkeys::rememberedGroup},
-            {ItemKeys::account(), &settingkeys::rememberedAccount},
-            {ItemKeys::accountNumber(), &settingkeys::rememberedAccountNumber}};
-        for (const auto& [entryKey, settingsKey] : remembered)
-            if (s.contains(*settingsKey))
-                e.setValue(entryKey, s.get(*settingsKey));
-        if (s.get(settingkeys::rememberedTaxBool))
-            ItemEdit(e).setHasVat(true);
-        if (const qint64 tag = s.get(settingkeys::rememberedTaxTag); tag != 0)
-            ItemEdit(e).setTaxTag(qint32(tag));
-        if (const qint64 kind = s.get(settingkeys::rememberedKind); kind != 0)
-            ItemEdit(e).setKind(qint32(kind));
-        if (const auto date = s.get(settingkeys::rememberedDate).toDate())
-            ItemEdit(e).setDate(Value::date(*date));
-    } else {
-        if (s.get(settingkeys::carryVatAutomatically))
-            ItemEdit(e).setHasVat(true);
-        if (s.get(settingkeys::setTaxAutomatically))
-            ItemEdit(e).setTaxTag(1);
-    }
-
-    if (s.get(settingkeys::rememberDate)) {
-        if (const auto date = s.get(settingkeys::rememberedDate).toDate()) {
-            if (m_s.log)
-                m_s.log->line(QStringLiteral("shouldSetRememberDate!"));
-            ItemEdit(e).setDate(Value::date(*date));
-        } else {
-            ItemEdit(e).setDate(Value::now());
-        }
-    }
-}
 
 // A new entry in the current tab, selected, with the settings of a new entry;
 // null when there is no tab to put it in.
@@ -451,26 +282,15 @@ RecordPtr EntryEditing::makeNewEntry()
     const RecordPtr e = items->add();
     if (!e)
         return nullptr;
-    applyNewEntrySettings(*e);
+    m_newEntrySettings.applyNewEntrySettings(*e);
     items->objectDidChange(e);
     items->rearrangeObjects();
-    m_createdEntry = e;
-    m_createdEntryTab = tab;
+    m_created = {e, tab};
     // The window shows the new entry as it now is (a remembered kind enables the amount field).
     loadSumField(e);
     m_itemWindow.accountNumberIndicatorShown = false;
     showKindOf(*e);
     return e;
-}
-
-void EntryEditing::showNewEntryButtons()
-{
-    ItemWindowState& w = m_itemWindow;
-    w.newButton.hidden = false;
-    w.newButton.enabled = true;
-    const bool offerCancel = m_s.settings->get(settingkeys::firstStepsDone);
-    w.cancelButton.hidden = !offerCancel;
-    w.cancelButton.enabled = offerCancel;
 }
 
 void EntryEditing::addItem()
@@ -489,7 +309,7 @@ void EntryEditing::addItem()
         showNewEntryButtons();
         if (!currentTab()) {
             emit itemWindowChanged();
-            showError(loc(key("You need to create a tab first.")), loc(key("OK")));
+            showError(m_s, loc(m_s, key("You need to create a tab first.")), loc(m_s, key("OK")));
             return;
         }
         s.set(settingkeys::selectedItemPane, 0);
@@ -511,14 +331,14 @@ void EntryEditing::addItem()
     if (!finishEditing())
         return;
     calculateItem();
-    if (!runEntryChecks())
+    if (!m_checks.runEntryChecks(selectedEntry().get(), m_itemWindow.sumField))
         return;
     s.set(settingkeys::selectedItemPane, 0);
     w.sumField.enabled = false;
     w.accountField.text.clear();
     if (!makeNewEntry()) {
         emit itemWindowChanged();
-        showError(loc(key("You need to create a tab first.")), loc(key("OK")));
+        showError(m_s, loc(m_s, key("You need to create a tab first.")), loc(m_s, key("OK")));
         return;
     }
     showNewEntryButtons();
@@ -540,12 +360,12 @@ void EntryEditing::editItem()
         m_s.alerts->beep();
         return;
     }
-    if (isBalancingEntry(*e)) {
+    if (m_checks.isBalancingEntry(*e)) {
         m_s.alerts->beep();
-        showAlert(loc(key("Sorry!")),
-                  loc(key("Balancing items for depreciations cannot be edited because they are internally calculated "
-                          "differently.")),
-                  {key("OK")});
+        runWarning(m_s.alerts, loc(m_s, key("Sorry!")),
+                   loc(m_s, key("Balancing items for depreciations cannot be edited because they are internally "
+                                "calculated differently.")),
+                   {key("OK")});
         return;
     }
     w.accountNumberIndicatorShown = false;
@@ -555,17 +375,17 @@ void EntryEditing::editItem()
     w.newButton.enabled = false;
     w.templateButton.enabled = false;
     // Editing an existing entry: nothing this window made may be cancelled away any more.
-    m_createdEntry.reset();
-    m_createdEntryTab.reset();
+    m_created = {};
     emit itemWindowChanged();
 
     const RecordPtr tab = currentTab();
     const bool warned = tab && ThelistView(*tab).isFiled();
     if (warned) {
-        const int answer = showAlert(loc(key("Watch Out!")),
-                                     loc(key("This entry is part of a tab that has already been used to create a VAT "
-                                             "declaration. Are you really sure you want to edit this entry now?")),
-                                     {loc(key("Cancel")), loc(QStringLiteral("Edit\u2026"))}, 0);
+        const int answer = runWarning(m_s.alerts, loc(m_s, key("Watch Out!")),
+                                      loc(m_s, key("This entry is part of a tab that has already been used to create "
+                                                   "a VAT declaration. Are you really sure you want to edit this "
+                                                   "entry now?")),
+                                      {loc(m_s, key("Cancel")), loc(m_s, QStringLiteral("Edit\u2026"))}, 0);
         if (answer != kAlertAlternate)
             return;
     }
@@ -585,44 +405,19 @@ void EntryEditing::editItem()
 
 // ---- the entry checks, save, cancel ---------------------------------------------------
 
-QString EntryEditing::failedEntryCheck() const
-{
-    const RecordPtr e = selectedEntry();
-    const AmountFieldState& f = m_itemWindow.sumField;
-    if (f.text.isEmpty())
-        return key(kMessageNoAmount);
-    if (!e)
-        return {};
-    const bool vat = ItemView(*e).hasVat();
-    if (vat && ItemView(*e).taxTag() == 0)
-        return key(kMessageNoRate);
-    if (vat && f.number.value_or(0.0f) == 0.0f)
-        return key(kMessageTaxOnNothing);
-    if (ItemView(*e).title().isEmpty())
-        return key(kMessageNoTitle);
-    return {};
-}
-
-bool EntryEditing::runEntryChecks()
-{
-    const QString failed = failedEntryCheck();
-    if (failed.isEmpty())
-        return true;
-    showError(loc(failed), loc(key("OK")));
-    return false;
-}
-
 void EntryEditing::closeItemSheet()
 {
     if (!finishEditing())
         return;
     if (!selectedEntry()) { // nothing left to save
+        m_created = {};
         orderOutItemWindow();
         return;
     }
     calculateItem();
-    if (!runEntryChecks())
+    if (!m_checks.runEntryChecks(selectedEntry().get(), m_itemWindow.sumField))
         return;
+    m_created = {};
     orderOutItemWindow();
     m_s.settings->set(settingkeys::firstItemSet, true);
     m_s.settings->set(settingkeys::firstStepsDone, true);
@@ -632,8 +427,8 @@ void EntryEditing::cancelItemSheet()
 {
     // What was typed is dropped, not handed to an entry.
     m_itemWindow.sumField.edited = false;
-    const RecordPtr e = m_createdEntry.lock();
-    const RecordPtr tab = m_createdEntryTab.lock();
+    const RecordPtr e = m_created.entry.lock();
+    const RecordPtr tab = m_created.tab.lock();
     if (e && tab && ThelistView(*tab).entries().contains(e)) {
         ArrayController* items = m_lists.entries;
         if (items->contentOwner() == tab)
@@ -641,6 +436,7 @@ void EntryEditing::cancelItemSheet()
         else
             tab->mutableRecords(ThelistKeys::entries()).removeOne(e);
     }
+    m_created = {};
     orderOutItemWindow();
 }
 
@@ -649,6 +445,7 @@ bool EntryEditing::itemWindowShouldClose()
     if (!finishEditing())
         return false;
     calculateItem();
+    m_created = {};
     orderOutItemWindow();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "import/billimportsheet.h"
 
+#include "import/billimport.h"
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
 #include "platform/settingkeys.h"
@@ -20,11 +21,11 @@ ImportPreviewSheetConfig billConfig()
     c.importButtonName = QStringLiteral("doTheBillImportButton");
     c.hintText = "How to Send Invoices…";
     c.hintButtonName = QStringLiteral("billImportHintButton");
-    c.hint = [](ImportController* ic) { ic->openBillImportSheetAction(); };
+    c.hint = [](ImportController* ic) { ic->bill().openBillImportSheetAction(); };
     c.dateSetting = settingkeys::billImportDate;
-    c.applyDate = [](ImportController* ic) { ic->applyBillDateAll(); };
-    c.import = [](ImportController* ic) { ic->doTheBillImport(); };
-    c.cancel = [](ImportController* ic) { ic->cancelBillSheet(); };
+    c.applyDate = [](ImportController* ic) { ic->bill().applyBillDateAll(); };
+    c.import = [](ImportController* ic) { ic->bill().doTheBillImport(); };
+    c.cancel = [](ImportController* ic) { ic->bill().cancelBillSheet(); };
     return c;
 }
 

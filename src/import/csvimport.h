@@ -29,6 +29,8 @@ public:
 
     void openCSVImport();
     void cancelCSVImport();
+    // The example action of the sheet: it does nothing.
+    void saveCSVExample() {}
     // The open panel; a chosen file ends the sheet and is imported.
     void loadCSV();
     // The older eight-column layout: its own file, through loadCSV.

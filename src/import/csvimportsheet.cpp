@@ -69,7 +69,7 @@ CsvImportSheet::CsvImportSheet(ImportController* controller, const Localizer* lo
     choose->setObjectName(QStringLiteral("loadCSVButton"));
     choose->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &CsvImportSheet::reject);
-    connect(choose, &QPushButton::clicked, m_controller, &ImportController::loadCSV);
+    connect(choose, &QPushButton::clicked, m_controller, [this] { m_controller->csv().loadCSV(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
@@ -93,7 +93,7 @@ CsvImportSheet::CsvImportSheet(ImportController* controller, const Localizer* lo
 
 void CsvImportSheet::reject()
 {
-    m_controller->cancelCSVImport();
+    m_controller->csv().cancelCSVImport();
 }
 
 void CsvImportSheet::refresh()

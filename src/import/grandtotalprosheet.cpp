@@ -1,5 +1,6 @@
 #include "import/grandtotalprosheet.h"
 
+#include "import/grandtotalproimport.h"
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
 #include "platform/settingkeys.h"
@@ -20,9 +21,9 @@ ImportPreviewSheetConfig grandTotalConfig()
     c.cancelButtonName = QStringLiteral("cancelProSheetButton");
     c.importButtonName = QStringLiteral("doTheProImportButton");
     c.dateSetting = settingkeys::grandTotalImportDate;
-    c.applyDate = [](ImportController* ic) { ic->applyGTDateAll(); };
-    c.import = [](ImportController* ic) { ic->doTheProImport(); };
-    c.cancel = [](ImportController* ic) { ic->cancelProSheet(); };
+    c.applyDate = [](ImportController* ic) { ic->grandTotal().applyGTDateAll(); };
+    c.import = [](ImportController* ic) { ic->grandTotal().doTheProImport(); };
+    c.cancel = [](ImportController* ic) { ic->grandTotal().cancelProSheet(); };
     return c;
 }
 

@@ -1,8 +1,10 @@
 #include "import/importcontroller.h"
 
+#include "import/billimport.h"
 #include "import/csvimport.h"
 #include "import/grandtotalproimport.h"
 #include "import/importpreview.h"
+#include "import/oldgtimport.h"
 #include "platform/alerts.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -16,11 +18,14 @@ namespace selvano {
 
 const QString ImportController::kCSVImportSheet = QStringLiteral("CSVImport");
 const QString ImportController::kOldGTImportSheet = QStringLiteral("GTImportAlert");
+const QString ImportController::kGTProImportSheet = QStringLiteral("GTProImportAlert");
+const QString ImportController::kBillImportSheet = QStringLiteral("BillImportAlert");
 
 ImportController::ImportController(const Services& services, const SharedControllers& controllers, QObject* parent)
-    : QObject(parent), m_s(services), m_ctl(controllers), m_csv(std::make_unique<CsvImport>(*this)),
-      m_importArrayController(makeImportArrayController(this)),
-      m_grandTotal(std::make_unique<GrandTotalProImport>(*this))
+    : QObject(parent), m_s(services), m_ctl(controllers),
+      m_preview(new ImportPreview(services, controllers.accountController, this)),
+      m_csv(std::make_unique<CsvImport>(*this)), m_grandTotal(std::make_unique<GrandTotalProImport>(*this)),
+      m_bill(std::make_unique<BillImport>(*this))
 {
 }
 
@@ -122,9 +127,9 @@ void ImportController::importFileAtPath(const QString& path)
     if (m_s.log)
         m_s.log->line(QStringLiteral("import from another program: ") + path);
     if (extension == QLatin1String("sel") || extension == QLatin1String("plist")) {
-        openOldGTImportSheet();
+        oldGT().openSheet();
     } else if (extension == QLatin1String("selpro")) {
-        openProImportSheet();
+        m_grandTotal->openProImportSheet();
     } else {
         showError(loc(QStringLiteral("The file “%1” cannot be imported with this command. It takes the files of GrandTotal ending in “.sel”, “.selpro” or “.plist”. Nothing was changed."))
                       .arg(QFileInfo(path).fileName()));
@@ -135,41 +140,14 @@ void ImportController::gtImportButtonaction()
 {
     if (m_s.log)
         m_s.log->line(QStringLiteral("GrandTotal import of ") + m_s.settings->get(settingkeys::importFilePath));
-    openProImportSheet();
+    m_grandTotal->openProImportSheet();
 }
 
 void ImportController::createBillDicsAction()
 {
     if (m_s.log)
         m_s.log->line(QStringLiteral("Bill import of ") + m_s.settings->get(settingkeys::importFilePath));
-    createBillDics();
-}
-
-// --- CSV entry import ---------------------------------------------------------
-
-void ImportController::openCSVImport()
-{
-    m_csv->openCSVImport();
-}
-
-void ImportController::cancelCSVImport()
-{
-    m_csv->cancelCSVImport();
-}
-
-void ImportController::loadCSV()
-{
-    m_csv->loadCSV();
-}
-
-void ImportController::doTheCSVImportAction()
-{
-    m_csv->doTheCSVImportAction();
-}
-
-void ImportController::doTheCSVImport()
-{
-    m_csv->doTheCSVImport();
+    m_bill->createBillDics();
 }
 
 } // namespace selvano

@@ -1,9 +1,17 @@
 #pragma once
 // The imports of entries into the selected tab: the CSV entry import and the
 // hand-over files of GrandTotal and Bill. One controller holds what they
-// share; each import keeps its own steps in a class and file of its own
-// (csvimport.h for the CSV file) and is reached through the operations below,
-// which keep the names the entries controller gives them.
+// share (the common shape, the sheets, the ways in); each import keeps its own
+// steps in a class and file of its own, made here and reached through its
+// accessor, where its operations keep the names the entries controller gives
+// them:
+//
+//   csvimport.h            CsvImport            csv()        the CSV entry import
+//   grandtotalproimport.h  GrandTotalProImport  grandTotal() the newer GrandTotal import
+//   oldgtimport.h          OldGTImport          oldGT()      the older GrandTotal sheet
+//   billimport.h           BillImport           bill()       the Bill import
+//   importpreview.h        ImportPreview        preview()    the preview list the GrandTotal
+//                                                            and Bill imports share
 //
 // Every import has one shape: without a selected tab it is refused before a
 // file is read ("You need to create a tab first."); the whole source is read
@@ -26,7 +34,9 @@
 
 namespace selvano {
 
+class BillImport;
 class CsvImport;
+class ImportPreview;
 class OldGTImport;
 class GrandTotalProImport;
 
@@ -82,102 +92,36 @@ public:
     // "billDicsButton"): the import of the file under "importFilePath".
     void gtImportButtonaction();
     void createBillDicsAction();
-    // The imports of the hand-over files (each in a file of its own):
-    // the newer GrandTotal import, the Bill import, the older GrandTotal sheet.
-    void openProImportSheet();
-    void createBillDics();
-    void openOldGTImportSheet();
-    // The older GrandTotal sheet and its commands (oldgtimport.h).
-    OldGTImport& oldGT();
 
-    // --- Bill import (importcontroller_bill.cpp, billfile.h) ----------------
-    // createBillDics reads the file under "importFilePath" and checks it whole
-    // (a fault is named, nothing changes, no sheet), then replaces the preview
-    // list with one income entry per invoice line, dated by the kept date
-    // choice when every invoice can give it, and opens "BillImportAlert".
-    // Appends the previews of one invoice (the index names it in messages) to
-    // `into`; false, with the refusal shown, when a line's rates cannot be booked.
-    bool importItemsFromDictionary(const Dict& invoice, qsizetype index, RecordList& into);
-    void openBillImportSheet();
-    // The sheet's date choice ("selectedBillImportDateTag": 1 due, 2 paid,
-    // 3 sent); refused, naming the invoice, when one cannot give it.
-    void applyBillDateAll();
-    // Import: account step, amount step, every row into the tab at once, the
-    // sheet ends. False when refused (the sheet stays).
-    bool doTheBillImport();
-    void cancelBillSheet();
-    // How to send invoices from Bill.
-    void openBillImportSheetAction();
-    // The date choice the Bill rows carry (0 none).
-    int billAppliedDateTag() const { return m_billDateTag; }
-    static const QString kBillImportSheet;
-    // --- end Bill import ---
-
-    // --- CSV entry import (csvimport.h) ----------------------------------
+    // --- The imports, each in a class and file of its own --------------
     CsvImport& csv() { return *m_csv; }
-    void openCSVImport();
-    void cancelCSVImport();
-    void saveCSVExample() {}
-    void loadCSV();
-    void doTheCSVImportAction();
-    void doTheCSVImport();
-
-    // --- Preview list of the GrandTotal and Bill imports (importpreview.cpp) ---
-    // The entries waiting for the user's confirmation, shown by number.
-    ArrayController* importArrayController() const { return m_importArrayController; }
-    // The chosen account ("selectedBillImportAccountValue") or category
-    // ("selectedBillImportCategoryValue") title into every preview entry; no
-    // choice removes the key.
-    void applyBillAccountAll();
-    void applyBillCategoryAll();
-    // Both sheets' date choices back to 0; scheduleZeroTag does it 0.3 s later.
-    void delayedZeroTag();
-    void scheduleZeroTag();
-    // The account step over the preview list: with a non-empty chart, an
-    // account title it lacks is refused with a message naming it (false,
-    // nothing changed); otherwise each titled entry gets the first account of
-    // that title, its number included. An empty chart changes nothing.
-    bool getAccountNumberForBillImport();
-    // The amount and VAT step over the preview list, every entry an income.
-    void doTheMathForBillImport();
-    // The sheets' spinner.
-    bool isPreviewBusy() const { return m_previewBusy; }
-    void setPreviewBusy(bool busy);
-    // --- end preview list ---
-
-    // --- Newer GrandTotal import (grandtotalproimport.h) -------------------
     GrandTotalProImport& grandTotal() { return *m_grandTotal; }
-    void createGTDictionaries();
-    void applyGTDateAll();
-    void doTheProImport();
-    void cancelProSheet();
-    static const QString kGTProImportSheet;
-    // --- end newer GrandTotal import ---
+    // The older GrandTotal sheet and its commands, made when first used.
+    OldGTImport& oldGT();
+    BillImport& bill() { return *m_bill; }
+    // The preview list of the GrandTotal and Bill imports, with the spinner.
+    ImportPreview& preview() { return *m_preview; }
 
+    // The names of the import sheets.
     static const QString kCSVImportSheet;
     static const QString kOldGTImportSheet;
+    static const QString kGTProImportSheet;
+    static const QString kBillImportSheet;
 
 signals:
     // An import sheet opened or ended.
     void sheetChanged();
-    // Preview list: values of its entries changed; the spinner turned.
-    void previewChanged();
-    void previewBusyChanged(bool busy);
 
 private:
     Services m_s;
     SharedControllers m_ctl;
     QPointer<QWidget> m_window;
-    // Bill import: the invoice being converted, the date choice the rows carry.
-    Dict m_billDictionary;
-    int m_billDateTag = 0;
     QString m_openSheet;
+    ImportPreview* m_preview = nullptr; // a child of this object
     std::unique_ptr<CsvImport> m_csv;
     std::shared_ptr<OldGTImport> m_oldGT; // made when first used
-    // Preview list of the GrandTotal and Bill imports.
-    ArrayController* m_importArrayController = nullptr;
-    bool m_previewBusy = false;
     std::unique_ptr<GrandTotalProImport> m_grandTotal;
+    std::unique_ptr<BillImport> m_bill;
 };
 
 } // namespace selvano

@@ -11,9 +11,4 @@ OldGTImport& ImportController::oldGT()
     return *m_oldGT;
 }
 
-void ImportController::openOldGTImportSheet()
-{
-    oldGT().openSheet();
-}
-
 } // namespace selvano

@@ -2,8 +2,10 @@
 
 #include "editing/editinginstall.h"
 #include "editing/entrylist.h"
+#include "import/billimport.h"
 #include "import/billimportsheet.h"
 #include "import/csvimportsheet.h"
+#include "import/grandtotalproimport.h"
 #include "import/grandtotalprosheet.h"
 #include "import/importcontroller.h"
 #include "import/moneymoneyimport.h"
@@ -32,8 +34,8 @@ ImportFeatures installImport(const Services& services, const SharedControllers& 
     if (QPushButton* button = host.hiddenButton(QStringLiteral("billDicsButton")))
         QObject::connect(button, &QPushButton::clicked, imports, &ImportController::createBillDicsAction);
     if (editing.entryLists)
-        editing.entryLists->setImportHooks([imports] { imports->openProImportSheet(); },
-                                           [imports] { imports->createBillDics(); });
+        editing.entryLists->setImportHooks([imports] { imports->grandTotal().openProImportSheet(); },
+                                           [imports] { imports->bill().createBillDics(); });
     // ---- end import ----
     // ---- moneymoney: the preview sheet of MoneyMoney's transactions ----
     f.moneyMoneyImport = new MoneyMoneyImport(*imports, owner);

@@ -1,5 +1,6 @@
 #include "import/importmenu.h"
 
+#include "import/csvimport.h"
 #include "import/importcontroller.h"
 #include "platform/localization.h"
 
@@ -24,7 +25,7 @@ void installImportCommands(QMenu* importMenu, ImportController* imports, const L
     importMenu->addSeparator();
     auto* csv = new QAction(text("Entries From CSV File…"), importMenu);
     csv->setObjectName(QStringLiteral("importCSVEntriesAction"));
-    QObject::connect(csv, &QAction::triggered, imports, &ImportController::openCSVImport);
+    QObject::connect(csv, &QAction::triggered, imports, [imports] { imports->csv().openCSVImport(); });
     importMenu->addAction(csv);
     auto* external = new QAction(text("Aus externem Programm importieren…"), importMenu);
     external->setObjectName(QStringLiteral("importExternalFileAction"));

@@ -1,8 +1,9 @@
 #include "import/importpreview.h"
 
-#include "import/importcontroller.h"
 #include "import/importshared.h"
 #include "model/recordviews.h"
+#include "platform/alerts.h"
+#include "platform/localization.h"
 #include "platform/mainloop.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
@@ -71,7 +72,14 @@ void applyPreviewAmounts(Record& entry)
 
 // --- the entries controller's operations on the preview list -------------------
 
-void ImportController::applyBillAccountAll()
+ImportPreview::ImportPreview(const Services& services, ArrayController* accounts, QObject* parent)
+    : QObject(parent), m_s(services), m_accounts(accounts), m_importArrayController(makeImportArrayController(this))
+{
+}
+
+ImportPreview::~ImportPreview() = default;
+
+void ImportPreview::applyBillAccountAll()
 {
     ArrayController* list = importArrayController();
     setOnEveryEntry(list->arrangedObjects(), ItemKeys::account(),
@@ -80,7 +88,7 @@ void ImportController::applyBillAccountAll()
     emit previewChanged();
 }
 
-void ImportController::applyBillCategoryAll()
+void ImportPreview::applyBillCategoryAll()
 {
     ArrayController* list = importArrayController();
     setOnEveryEntry(list->arrangedObjects(), ItemKeys::group(),
@@ -89,43 +97,45 @@ void ImportController::applyBillCategoryAll()
     emit previewChanged();
 }
 
-void ImportController::delayedZeroTag()
+void ImportPreview::delayedZeroTag()
 {
     m_s.settings->set(settingkeys::billImportDate, 0);
     m_s.settings->set(settingkeys::grandTotalImportDate, 0);
 }
 
-void ImportController::scheduleZeroTag()
+void ImportPreview::scheduleZeroTag()
 {
-    QPointer<ImportController> self(this);
+    QPointer<ImportPreview> self(this);
     m_s.scheduler->performAfterDelay(importpreview::kZeroTagDelay, [self] {
         if (self)
             self->delayedZeroTag();
     });
 }
 
-bool ImportController::getAccountNumberForBillImport()
+bool ImportPreview::getAccountNumberForBillImport()
 {
     const RecordList& entries = importArrayController()->arrangedObjects();
-    const QString missing = accountMissingFromChart(*m_ctl.accountController, entries);
+    const QString missing = accountMissingFromChart(*m_accounts, entries);
     if (!missing.isEmpty()) {
-        showError(loc(QStringLiteral("The account “%1” is not in the chart of accounts of this client. Choose another "
-                                     "account, or none, and import again. Nothing was imported."))
+        const auto loc = [this](const QString& key) { return m_s.localizer ? m_s.localizer->text(key) : key; };
+        runNotice(m_s.alerts, Alert::Style::Warning, loc(QStringLiteral("Error!")),
+                  loc(QStringLiteral("The account “%1” is not in the chart of accounts of this client. Choose "
+                                     "another account, or none, and import again. Nothing was imported."))
                       .arg(missing));
         return false;
     }
-    applyAccountsByTitle(*m_ctl.accountController, entries);
+    applyAccountsByTitle(*m_accounts, entries);
     return true;
 }
 
-void ImportController::doTheMathForBillImport()
+void ImportPreview::doTheMathForBillImport()
 {
     for (const RecordPtr& entry : importArrayController()->arrangedObjects())
         applyPreviewAmounts(*entry);
     emit previewChanged();
 }
 
-void ImportController::setPreviewBusy(bool busy)
+void ImportPreview::setPreviewBusy(bool busy)
 {
     if (m_previewBusy == busy)
         return;

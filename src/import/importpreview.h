@@ -6,13 +6,15 @@
 //
 // The preview list (`importArrayController`) holds new entries that belong to
 // no tab until the user confirms the import; it is a list of its own, shown by
-// invoice number ascending, as texts compare ("10" before "9"). The operations
-// the entries controller names for it are members of ImportController (see the
-// marked section of importcontroller.h); the plain functions below are what
-// they are made of.
+// invoice number ascending, as texts compare ("10" before "9"). ImportPreview
+// holds it with the operations the entries controller names for it and the
+// sheets' spinner; the import controller makes one (ImportController::preview()).
+// The plain functions below are what its operations are made of.
 #include "model/listcontroller.h"
+#include "platform/services.h"
 #include "platform/settingkey.h"
 
+#include <QObject>
 #include <QString>
 
 namespace selvano {
@@ -55,5 +57,46 @@ void applyAccountsByTitle(const ArrayController& accounts, const RecordList& ent
 // the rate "taxPerecent", with VAT when "taxBool". Leaves "amount" and "kind"
 // as they are; a negative amount gives negative income and VAT.
 void applyPreviewAmounts(Record& entry);
+
+class ImportPreview : public QObject {
+    Q_OBJECT
+public:
+    // Reads and resets the sheets' choices in the settings; the account step looks in `accounts`.
+    ImportPreview(const Services& services, ArrayController* accounts, QObject* parent = nullptr);
+    ~ImportPreview() override;
+
+    // The entries waiting for the user's confirmation, shown by number.
+    ArrayController* importArrayController() const { return m_importArrayController; }
+    // The chosen account ("selectedBillImportAccountValue") or category
+    // ("selectedBillImportCategoryValue") title into every preview entry; no
+    // choice removes the key.
+    void applyBillAccountAll();
+    void applyBillCategoryAll();
+    // Both sheets' date choices back to 0; scheduleZeroTag does it 0.3 s later.
+    void delayedZeroTag();
+    void scheduleZeroTag();
+    // The account step over the preview list: with a non-empty chart, an
+    // account title it lacks is refused with a message naming it (false,
+    // nothing changed); otherwise each titled entry gets the first account of
+    // that title, its number included. An empty chart changes nothing.
+    bool getAccountNumberForBillImport();
+    // The amount and VAT step over the preview list, every entry an income.
+    void doTheMathForBillImport();
+    // The sheets' spinner.
+    bool isPreviewBusy() const { return m_previewBusy; }
+    void setPreviewBusy(bool busy);
+
+signals:
+    // Values of the preview entries changed.
+    void previewChanged();
+    // The spinner turned.
+    void previewBusyChanged(bool busy);
+
+private:
+    Services m_s;
+    ArrayController* m_accounts;
+    ArrayController* m_importArrayController;
+    bool m_previewBusy = false;
+};
 
 } // namespace selvano

@@ -72,7 +72,7 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
     m_table = new QTableView(this);
     m_table->setObjectName(m_config.prefix + QStringLiteral("Table"));
     m_table->setModel(new ArrangedObjectsTableModel(
-        m_controller->importArrayController(),
+        m_controller->preview().importArrayController(),
         {column(ItemKeys::number(), loc("Number")), column(ItemKeys::date(), loc("Date")),
          column(ItemKeys::title(), loc("Title")), amount, rate, column(ItemKeys::account(), loc("Account")),
          column(ItemKeys::group(), loc("Category"))},
@@ -99,7 +99,7 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
         settings->set(m_config.dateSetting, index);
         m_config.applyDate(m_controller);
     });
-    const auto choose = [this, settings](QComboBox* box, const StringSetting& key, void (ImportController::*apply)()) {
+    const auto choose = [this, settings](QComboBox* box, const StringSetting& key, void (ImportPreview::*apply)()) {
         connect(box, &QComboBox::activated, this, [this, settings, box, key, apply](int index) {
             if (m_filling)
                 return;
@@ -108,11 +108,11 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
                 settings->remove(key);
             else
                 settings->set(key, title);
-            (m_controller->*apply)();
+            (m_controller->preview().*apply)();
         });
     };
-    choose(m_account, settingkeys::billImportAccount, &ImportController::applyBillAccountAll);
-    choose(m_category, settingkeys::billImportCategory, &ImportController::applyBillCategoryAll);
+    choose(m_account, settingkeys::billImportAccount, &ImportPreview::applyBillAccountAll);
+    choose(m_category, settingkeys::billImportCategory, &ImportPreview::applyBillCategoryAll);
     connect(settings, &SettingsStore::changed, this, [this](const QString& key) {
         if (key == m_config.dateSetting.name() || key == settingkeys::billImportAccount.name()
             || key == settingkeys::billImportCategory.name())
@@ -129,7 +129,7 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
     m_spinner->setTextVisible(false);
     m_spinner->setMaximumWidth(80);
     m_spinner->setVisible(false);
-    connect(m_controller, &ImportController::previewBusyChanged, m_spinner, &QWidget::setVisible);
+    connect(&m_controller->preview(), &ImportPreview::previewBusyChanged, m_spinner, &QWidget::setVisible);
 
     auto* buttons = new QDialogButtonBox(this);
     if (m_config.hintText) {
@@ -157,7 +157,7 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
     layout->addLayout(bottom);
 
     connect(m_controller, &ImportController::sheetChanged, this, &ImportPreviewSheet::refresh);
-    connect(m_controller, &ImportController::previewChanged, m_table->viewport(), qOverload<>(&QWidget::update));
+    connect(&m_controller->preview(), &ImportPreview::previewChanged, m_table->viewport(), qOverload<>(&QWidget::update));
     refresh();
 }
 

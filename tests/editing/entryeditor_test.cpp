@@ -363,7 +363,7 @@ TEST_F(EntryEditor, AnEmptyBalancingLabelMatchesNoTitle)
 {
     settings.setString(k("locBalancingItem"), QString());
     const RecordPtr e = existingEntry(k("Büromaterial"));
-    EXPECT_FALSE(c().entries().isBalancingEntry(*e));
+    EXPECT_FALSE(c().entries().checks().isBalancingEntry(*e));
     c().entries().editItem();
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_EQ(window().mode, Mode::EditEntry);

@@ -1,5 +1,6 @@
 // The Bill import through the entries controller: the way in, the preview
 // list it shares with the GrandTotal import, the date choice, Import.
+#include "import/billimport.h"
 #include "import/billimportsheet.h"
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
@@ -70,11 +71,11 @@ protected:
         settings.setString(k("importFilePath"), path);
         imports->createBillDicsAction();
     }
-    const RecordList& preview() const { return imports->importArrayController()->arrangedObjects(); }
+    const RecordList& preview() const { return imports->preview().importArrayController()->arrangedObjects(); }
     void chooseDate(int tag)
     {
         settings.set(settingkeys::billImportDate, tag);
-        imports->applyBillDateAll();
+        imports->bill().applyBillDateAll();
     }
 };
 
@@ -87,7 +88,7 @@ TEST_F(BillImportTest, EveryInvoiceLineBecomesAnIncomeEntryOfTheTab)
     ASSERT_EQ(imports->openSheet(), ImportController::kBillImportSheet);
     ASSERT_EQ(preview().size(), 3);
     EXPECT_TRUE(entries().isEmpty()) << "nothing before Import";
-    ASSERT_TRUE(imports->doTheBillImport());
+    ASSERT_TRUE(imports->bill().doTheBillImport());
     EXPECT_TRUE(imports->openSheet().isEmpty());
     ASSERT_EQ(entries().size(), 3);
     const RecordPtr beratung = preview().at(0)->text(k("title")).endsWith(k("Beratung")) ? preview().at(0) : nullptr;
@@ -112,7 +113,7 @@ TEST_F(BillImportTest, EveryInvoiceLineBecomesAnIncomeEntryOfTheTab)
 
     // The same file again adds every line again.
     handOver({Value::dict(invoice("B-7", {line("Beratung", 119, 1), line("Bücher", 107, 2), line("Porto", 2.5)}))});
-    ASSERT_TRUE(imports->doTheBillImport());
+    ASSERT_TRUE(imports->bill().doTheBillImport());
     EXPECT_EQ(entries().size(), 6);
 }
 
@@ -120,7 +121,7 @@ TEST_F(BillImportTest, ABadFileOrRateChangesNothingAndOpensNoSheet)
 {
     // A preview of an earlier import stays when a later file is refused.
     handOver({Value::dict(invoice("B-1", {line("a", 1)}))});
-    imports->cancelBillSheet();
+    imports->bill().cancelBillSheet();
     const RecordList earlier = preview();
     const QByteArray before = tabArchive();
     const struct {
@@ -154,7 +155,7 @@ TEST_F(BillImportTest, ABadFileOrRateChangesNothingAndOpensNoSheet)
     for (const QString& p : {path, testsupport::home() + k("/Fehlt.brevobill")}) {
         alerts.clear();
         settings.setString(k("importFilePath"), p);
-        imports->createBillDics();
+        imports->bill().createBillDics();
         ASSERT_EQ(alerts.count(), 1);
         EXPECT_TRUE(alerts.last().message.contains(QFileInfo(p).fileName()));
         EXPECT_TRUE(imports->openSheet().isEmpty());
@@ -189,7 +190,7 @@ TEST_F(BillImportTest, PaidIsRefusedWhileAnInvoiceIsUnpaidAndBothChoicesGoBackTo
     EXPECT_EQ(preview().at(1)->value(k("date")).toDate(), Date{1000.0});
     chooseDate(3);
     EXPECT_EQ(preview().at(1)->value(k("date")).toDate(), Date{3000.0});
-    EXPECT_EQ(imports->billAppliedDateTag(), 3);
+    EXPECT_EQ(imports->bill().billAppliedDateTag(), 3);
     // A later refusal sets the choice back to the one the rows carry, at once.
     alerts.clear();
     chooseDate(2);
@@ -204,8 +205,8 @@ TEST_F(BillImportTest, TheKeptDateChoiceDatesTheRowsWhenTheSheetOpens)
     handOver({Value::dict(invoice("B-1", {line("a", 1), line("b", 2)}))});
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_EQ(preview().at(0)->value(k("date")).toDate(), Date{2000.0});
-    EXPECT_EQ(imports->billAppliedDateTag(), 2);
-    imports->cancelBillSheet();
+    EXPECT_EQ(imports->bill().billAppliedDateTag(), 2);
+    imports->bill().cancelBillSheet();
 
     // A kept choice some invoice cannot give is refused naming it; the rows keep today.
     Dict unsent = invoice("B-3", {line("c", 3)});
@@ -215,7 +216,7 @@ TEST_F(BillImportTest, TheKeptDateChoiceDatesTheRowsWhenTheSheetOpens)
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_TRUE(alerts.last().message.contains(k("B-3")));
     EXPECT_EQ(imports->openSheet(), ImportController::kBillImportSheet);
-    EXPECT_EQ(imports->billAppliedDateTag(), 0);
+    EXPECT_EQ(imports->bill().billAppliedDateTag(), 0);
     EXPECT_NE(preview().at(0)->value(k("date")).toDate(), Date{3000.0});
     scheduler.advance(0.31);
     EXPECT_EQ(settings.get(settingkeys::billImportDate), 0);
@@ -227,19 +228,19 @@ TEST_F(BillImportTest, AccountAndCategoryForAllRowsAndAnAccountTheChartLacks)
     ctl.accountController->contentDidChange();
     handOver({Value::dict(invoice("B-1", {line("a", 119, 1), line("b", 107, 2)}))});
     settings.set(settingkeys::billImportAccount, k("Erlöse alt"));
-    imports->applyBillAccountAll();
+    imports->preview().applyBillAccountAll();
     alerts.clear();
-    EXPECT_FALSE(imports->doTheBillImport());
+    EXPECT_FALSE(imports->bill().doTheBillImport());
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_TRUE(alerts.last().message.contains(k("Erlöse alt")));
     EXPECT_EQ(imports->openSheet(), ImportController::kBillImportSheet);
     EXPECT_TRUE(entries().isEmpty());
 
     settings.set(settingkeys::billImportAccount, k("Erlöse 19 %"));
-    imports->applyBillAccountAll();
+    imports->preview().applyBillAccountAll();
     settings.set(settingkeys::billImportCategory, k("Beratung"));
-    imports->applyBillCategoryAll();
-    ASSERT_TRUE(imports->doTheBillImport());
+    imports->preview().applyBillCategoryAll();
+    ASSERT_TRUE(imports->bill().doTheBillImport());
     ASSERT_EQ(entries().size(), 2);
     for (const RecordPtr& e : entries()) {
         EXPECT_EQ(e->text(k("accountNumber")), k("8400"));
@@ -318,7 +319,7 @@ TEST(BillImportSheetPictures, SavedWhenAsked)
              Value::dict(invoice("B-8", {line("Workshop", 2380, 1)}))})));
         f.close();
         t.settings.setString(k("importFilePath"), path);
-        imports.createBillDics();
+        imports.bill().createBillDics();
         ASSERT_TRUE(sheet.isVisible());
         QTest::qWait(50);
         sheet.grab().save(folder + k("/bill_sheet_%1.png").arg(german ? k("de") : k("en")));
@@ -340,7 +341,7 @@ TEST_F(BillImportTest, XmlAmountsAndRatesKeepTheirFractionsInAGermanSession)
     settings.setString(k("importFilePath"), path);
     imports->createBillDicsAction();
     ASSERT_EQ(imports->openSheet(), ImportController::kBillImportSheet);
-    ASSERT_TRUE(imports->doTheBillImport());
+    ASSERT_TRUE(imports->bill().doTheBillImport());
     ASSERT_EQ(entries().size(), 2);
     const RecordPtr beratung = entries().at(0)->floatValue(k("incomeWith")) > 100 ? entries().at(0) : entries().at(1);
     const RecordPtr buecher = beratung == entries().at(0) ? entries().at(1) : entries().at(0);

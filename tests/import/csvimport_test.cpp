@@ -230,7 +230,7 @@ TEST_F(CsvImportTest, TheRowsReadAreUsedOnce)
     ASSERT_TRUE(importLines({k(kRow)}));
     EXPECT_TRUE(imports->csv().csvArray().isEmpty());
     alerts.clear();
-    imports->doTheCSVImportAction();
+    imports->csv().doTheCSVImportAction();
     EXPECT_EQ(entries().size(), 1);
     ASSERT_EQ(alerts.count(), 1);
     // A refused file leaves nothing behind either.
@@ -244,7 +244,7 @@ TEST_F(CsvImportTest, TheSheetTheHintOnceAndTheOpenPanel)
     for (const char* check : {"csv1Check", "csv2Check", "csv3Check", "csv4Check"})
         settings.setBool(k(check), true);
     QSignalSpy sheet(imports.get(), &ImportController::sheetChanged);
-    imports->openCSVImport();
+    imports->csv().openCSVImport();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, k("«Hint»"));
     EXPECT_TRUE(alerts.last().message.startsWith(k("«There are no standards for CSV files whatsoever.")));
@@ -258,28 +258,28 @@ TEST_F(CsvImportTest, TheSheetTheHintOnceAndTheOpenPanel)
 
     // Cancelling the open panel leaves the sheet open.
     panels.queueCancel();
-    imports->loadCSV();
+    imports->csv().loadCSV();
     EXPECT_TRUE(imports->isSheetOpen(ImportController::kCSVImportSheet));
     ASSERT_EQ(panels.count(), 1);
     EXPECT_EQ(panels.last().open.extensions, (QStringList{k("csv"), k("CSV")}));
     EXPECT_TRUE(entries().isEmpty());
     // A chosen file ends it and is imported.
     panels.queuePath(writeCsv(k("a.csv"), k(kRow)));
-    imports->loadCSV();
+    imports->csv().loadCSV();
     EXPECT_FALSE(imports->isSheetOpen(ImportController::kCSVImportSheet));
     EXPECT_EQ(entries().size(), 1);
 
     // The hint only once; the older layout through its own action and file.
-    imports->openCSVImport();
+    imports->csv().openCSVImport();
     EXPECT_EQ(alerts.count(), 1);
     EXPECT_EQ(imports->csv().layout(), CsvLayout::NineColumns);
     panels.queuePath(writeCsv(k("b.csv"), k("1/02/14;Bürobedarf;B-001;Büro;4930;Bürobedarf;19;-119")));
-    imports->doTheCSVImport();
+    imports->csv().doTheCSVImport();
     EXPECT_EQ(entries().size(), 2);
     EXPECT_EQ(entries().back()->text(k("number")), k("B-001"));
     // Cancel ends the sheet.
-    imports->openCSVImport();
-    imports->cancelCSVImport();
+    imports->csv().openCSVImport();
+    imports->csv().cancelCSVImport();
     EXPECT_FALSE(imports->isSheetOpen(ImportController::kCSVImportSheet));
     EXPECT_EQ(entries().size(), 2);
 }
@@ -288,7 +288,7 @@ TEST_F(CsvImportTest, WithoutATabTheImportIsRefusedBeforeAFileIsRead)
 {
     ctl.listController->setSelectionIndexes({});
     ASSERT_FALSE(ctl.listController->selectedObject());
-    imports->openCSVImport();
+    imports->csv().openCSVImport();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, k("«Error!»"));
     EXPECT_EQ(alerts.last().message, k("«You need to create a tab first.»"));

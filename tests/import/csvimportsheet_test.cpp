@@ -30,7 +30,7 @@ TEST_F(CsvImportSheetTest, TheSheetFollowsTheControllerAndSetsTheLayout)
     mainWindow.show();
     CsvImportSheet sheet(imports.get(), &localizer, &mainWindow);
     EXPECT_FALSE(sheet.isVisible());
-    imports->openCSVImport();
+    imports->csv().openCSVImport();
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
     auto* older = sheet.findChild<QRadioButton*>(k("eightColumnsButton"));
@@ -52,7 +52,7 @@ TEST_F(CsvImportSheetTest, TheSheetFollowsTheControllerAndSetsTheLayout)
     EXPECT_EQ(entries().front()->text(k("number")), k("B-001"));
 
     // Opening again starts with nine columns; Escape cancels.
-    imports->openCSVImport();
+    imports->csv().openCSVImport();
     EXPECT_TRUE(nine->isChecked());
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_FALSE(sheet.isVisible());
@@ -68,7 +68,7 @@ TEST_F(CsvImportSheetTest, TheImportMenuItems)
         ASSERT_TRUE(menu.findChild<QAction*>(name)) << name.toStdString();
     menu.findChild<QAction*>(k("importCSVEntriesAction"))->trigger();
     EXPECT_TRUE(imports->isSheetOpen(ImportController::kCSVImportSheet));
-    imports->cancelCSVImport();
+    imports->csv().cancelCSVImport();
     panels.queueCancel();
     menu.findChild<QAction*>(k("importExternalFileAction"))->trigger();
     ASSERT_EQ(panels.count(), 1);
@@ -100,10 +100,10 @@ TEST(CsvImportSheetPictures, Screenshots)
         main.resize(900, 600);
         main.show();
         CsvImportSheet sheet(&imports, &texts, &main);
-        imports.openCSVImport();
+        imports.csv().openCSVImport();
         QTest::qWait(100);
         sheet.grab().save(folder + k("/csvimport_sheet") + suffix + k(".png"));
-        imports.cancelCSVImport();
+        imports.csv().cancelCSVImport();
         QMenu menu;
         installImportCommands(&menu, &imports, &texts);
         menu.popup(QPoint(20, 20));

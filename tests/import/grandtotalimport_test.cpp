@@ -91,7 +91,7 @@ protected:
         imports->gtImportButtonaction();
     }
     bool sheetOpen() const { return imports->isSheetOpen(ImportController::kGTProImportSheet); }
-    const RecordList& rows() const { return imports->importArrayController()->arrangedObjects(); }
+    const RecordList& rows() const { return imports->preview().importArrayController()->arrangedObjects(); }
     QStringList titles(const RecordList& list) const
     {
         QStringList out;
@@ -102,7 +102,7 @@ protected:
     void chooseDate(int choice)
     {
         settings.set(settingkeys::grandTotalImportDate, choice);
-        imports->applyGTDateAll();
+        imports->grandTotal().applyGTDateAll();
     }
     RecordPtr secondTab()
     {
@@ -149,7 +149,7 @@ TEST_F(GrandTotalImportTest, OneEntryPerInvoiceFromXmlAndBinaryFiles)
         EXPECT_EQ(r9.intValue(k("taxTag")), 2);
         EXPECT_TRUE(entries().isEmpty());
 
-        imports->doTheProImport();
+        imports->grandTotal().doTheProImport();
         EXPECT_FALSE(sheetOpen());
         ASSERT_EQ(entries().size(), 2);
         EXPECT_NEAR(r10.floatValue(k("taxFee")), 19, 1e-4);
@@ -176,7 +176,7 @@ TEST_F(GrandTotalImportTest, OneEntryPerLineAndTheRatesOfLines)
     ASSERT_TRUE(sheetOpen());
     EXPECT_EQ(imports->grandTotal().gtImportKind(), GTImportKind::PerLine);
     ASSERT_EQ(rows().size(), 6);
-    const RecordList list = imports->importArrayController()->content() ? *imports->importArrayController()->content()
+    const RecordList list = imports->preview().importArrayController()->content() ? *imports->preview().importArrayController()->content()
                                                                          : RecordList();
     EXPECT_EQ(titles(list), (QStringList{k("Muster GmbH | Beratung"), k("Muster GmbH | Buch"), k("Muster GmbH | Buch"),
                                          k("Muster GmbH | Beratung"), k("Muster GmbH | Porto"),
@@ -193,7 +193,7 @@ TEST_F(GrandTotalImportTest, OneEntryPerLineAndTheRatesOfLines)
         EXPECT_FALSE(list[i]->flag(k("taxBool"))) << i;
         EXPECT_EQ(list[i]->intValue(k("taxTag")), 0) << i;
     }
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     ASSERT_EQ(entries().size(), 6);
     EXPECT_EQ(list[4]->value(k("image")).imageName(), k("miniItemGreen"));
     EXPECT_EQ(list[4]->floatValue(k("incomeWithout")), 4.0f);
@@ -229,7 +229,7 @@ TEST_F(GrandTotalImportTest, TheDateChoicesTakeTheInvoiceDatesAndRefuseOneSomeIn
     scheduler.advance(0.01);
     EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 0);
     EXPECT_EQ(settings.get(settingkeys::billImportDate), 0);
-    EXPECT_FALSE(imports->isPreviewBusy());
+    EXPECT_FALSE(imports->preview().isPreviewBusy());
 
     // Due, then sent: each entry its own invoice's date; the second choice still finds the invoices.
     chooseDate(1);
@@ -240,7 +240,7 @@ TEST_F(GrandTotalImportTest, TheDateChoicesTakeTheInvoiceDatesAndRefuseOneSomeIn
     EXPECT_EQ(rows()[0]->value(k("date")), at("2014-03-01T12:00:00Z"));
     EXPECT_EQ(rows()[1]->value(k("date")), at("2014-02-01T12:00:00Z"));
     EXPECT_EQ(alerts.count(), 1);
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     ASSERT_EQ(entries().size(), 2);
     EXPECT_EQ(ctl.itemsController->arrangedObjects()[0]->value(k("date")), at("2014-02-01T12:00:00Z")); // by date
 
@@ -264,14 +264,14 @@ TEST_F(GrandTotalImportTest, TheDateChoicesTakeTheInvoiceDatesAndRefuseOneSomeIn
 TEST_F(GrandTotalImportTest, InvoicesHandedOverTwiceAreCountedOnce)
 {
     handOver(standardInvoices());
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     ASSERT_EQ(entries().size(), 2);
     const QByteArray archived = tabArchive();
 
     // Again into the same tab: nothing added, both counted.
     alerts.clear();
     handOver(standardInvoices());
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     EXPECT_EQ(tabArchive(), archived);
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts.last().title, k("«Hinweis!»"));
@@ -284,7 +284,7 @@ TEST_F(GrandTotalImportTest, InvoicesHandedOverTwiceAreCountedOnce)
     // The list shows only some of the tab's entries: still none is taken twice.
     ctl.itemsController->setFilterPredicate(keyPathEquals(k("properties.number"), text("nothing")));
     handOver(standardInvoices());
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     ctl.itemsController->setFilterPredicate({});
     EXPECT_EQ(tabArchive(), archived);
 
@@ -292,7 +292,7 @@ TEST_F(GrandTotalImportTest, InvoicesHandedOverTwiceAreCountedOnce)
     RecordPtr other = secondTab();
     ASSERT_TRUE(ctl.listController->setSelectedObjects({other}));
     handOver(standardInvoices());
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     EXPECT_EQ(other->records(k("items")).size(), 2);
     EXPECT_EQ(entries().size(), 2);
 }
@@ -314,7 +314,7 @@ TEST_F(GrandTotalImportTest, IdentitiesRepeatedInTheFileOrEmptyAreJudgedSoundly)
     invoices.append(Value::dict(noUid));
     handOver(invoices);
     alerts.clear();
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     // R-10 once, R-9, R-20 and R-21 beside the typed entry.
     ASSERT_EQ(entries().size(), 5);
     ASSERT_EQ(alerts.count(), 1);
@@ -329,7 +329,7 @@ TEST_F(GrandTotalImportTest, IdentitiesRepeatedInTheFileOrEmptyAreJudgedSoundly)
 TEST_F(GrandTotalImportTest, ACreditNoteGivesNegativeIncomeAndVat)
 {
     handOver({Value::dict(invoice("G-1", "C-1", -238, {Value::dict(line("Gutschrift", -238, Value::int32(19), "C-1-1"))}))});
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     ASSERT_EQ(entries().size(), 1);
     const Record& e = *entries()[0];
     EXPECT_NEAR(e.floatValue(k("taxFee")), -38, 1e-4);
@@ -360,15 +360,15 @@ TEST_F(GrandTotalImportTest, AnAccountTheChartLacksStopsImportAndTheSheetStays)
     EXPECT_EQ(rows()[0]->text(k("account")), k("Porto"));
     EXPECT_EQ(rows()[0]->text(k("group")), k("Beratung"));
     alerts.clear();
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_TRUE(alerts.last().message.contains(k("Porto")));
     EXPECT_TRUE(sheetOpen());
     EXPECT_TRUE(entries().isEmpty());
 
     settings.set(settingkeys::billImportAccount, k("Erlöse 19 %"));
-    imports->applyBillAccountAll();
-    imports->doTheProImport();
+    imports->preview().applyBillAccountAll();
+    imports->grandTotal().doTheProImport();
     ASSERT_EQ(entries().size(), 2);
     EXPECT_EQ(entries()[0]->text(k("accountNumber")), k("8400"));
 
@@ -377,7 +377,7 @@ TEST_F(GrandTotalImportTest, AnAccountTheChartLacksStopsImportAndTheSheetStays)
     ctl.itemsController->contentDidChange();
     settings.remove(settingkeys::billImportAccount);
     handOver(standardInvoices());
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     ASSERT_EQ(entries().size(), 2);
     EXPECT_EQ(entries()[0]->text(k("account")), QString());
     EXPECT_EQ(entries()[0]->text(k("accountNumber")), QString());
@@ -387,7 +387,7 @@ TEST_F(GrandTotalImportTest, FilesThatCannotBeImportedChangeNothing)
 {
     // An earlier import's rows wait in the preview list; they must survive a refusal.
     handOver(standardInvoices());
-    imports->cancelProSheet();
+    imports->grandTotal().cancelProSheet();
     const RecordList earlier = rows();
     const QByteArray archived = tabArchive();
 
@@ -493,7 +493,7 @@ TEST_F(GrandTotalImportTest, NoTabAnOpenSheetOrCancelLeaveEverythingAsItWas)
     alerts.clear();
 
     // Cancel adds nothing.
-    imports->cancelProSheet();
+    imports->grandTotal().cancelProSheet();
     EXPECT_FALSE(sheetOpen());
     EXPECT_TRUE(entries().isEmpty());
 }
@@ -514,7 +514,7 @@ TEST_F(GrandTotalImportTest, XmlAmountsKeepTheirFractionsInAGermanSession)
     ASSERT_EQ(rows().size(), 2);
     const RecordPtr r10 = rows()[0];
     const RecordPtr r9 = rows()[1];
-    imports->doTheProImport();
+    imports->grandTotal().doTheProImport();
     ASSERT_EQ(entries().size(), 2);
     EXPECT_EQ(r10->floatValue(k("incomeWith")), 119.5f);
     EXPECT_EQ(r10->floatValue(k("taxPerecent")), 19.0f);

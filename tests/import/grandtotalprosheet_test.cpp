@@ -1,6 +1,7 @@
 // The preview sheet of the newer GrandTotal import over the import controller:
 // it follows the controller, its choices write the settings the controller
 // reads and follow them back, and Import, Cancel and Escape end it.
+#include "import/grandtotalproimport.h"
 #include "import/grandtotalprosheet.h"
 #include "import/importpreview.h"
 #include "platform/plist.h"
@@ -100,9 +101,9 @@ TEST_F(GrandTotalProSheetTest, TheChoicesWriteTheSettingsAndFollowThem)
     EXPECT_EQ(accounts->itemText(1), k("Erlöse 19 %"));
     choose(accounts, 1);
     EXPECT_EQ(settings.get(settingkeys::billImportAccount), k("Erlöse 19 %"));
-    EXPECT_EQ(imports->importArrayController()->arrangedObjects()[1]->text(k("account")), k("Erlöse 19 %"));
+    EXPECT_EQ(imports->preview().importArrayController()->arrangedObjects()[1]->text(k("account")), k("Erlöse 19 %"));
     choose(sheet.categoryChoice(), 1);
-    EXPECT_EQ(imports->importArrayController()->arrangedObjects()[0]->text(k("group")), k("Beratung"));
+    EXPECT_EQ(imports->preview().importArrayController()->arrangedObjects()[0]->text(k("group")), k("Beratung"));
 
     // Paid is refused; the choice goes back to none 0.3 s later.
     alerts.clear();
@@ -112,7 +113,7 @@ TEST_F(GrandTotalProSheetTest, TheChoicesWriteTheSettingsAndFollowThem)
     scheduler.advance(0.3);
     EXPECT_EQ(sheet.dateChoice()->currentIndex(), 0);
     choose(sheet.dateChoice(), 1);
-    EXPECT_EQ(imports->importArrayController()->arrangedObjects()[0]->value(k("date")), date("2014-03-31T12:00:00Z"));
+    EXPECT_EQ(imports->preview().importArrayController()->arrangedObjects()[0]->value(k("date")), date("2014-03-31T12:00:00Z"));
 
     sheet.findChild<QPushButton*>(k("doTheProImportButton"))->click();
     EXPECT_FALSE(sheet.isVisible());
@@ -166,10 +167,10 @@ TEST(GrandTotalProSheetPictures, Screenshots)
         t.settings.setString(k("importFilePath"), path);
         imports.gtImportButtonaction();
         t.settings.set(settingkeys::grandTotalImportDate, 1);
-        imports.applyGTDateAll();
+        imports.grandTotal().applyGTDateAll();
         QTest::qWait(100);
         sheet.grab().save(folder + k("/gtimport_sheet") + suffix + k(".png"));
-        imports.cancelProSheet();
+        imports.grandTotal().cancelProSheet();
         QLocale::setDefault(before);
     }
 }

@@ -1,7 +1,10 @@
 // What the imports share: the ways in from the File menu and the hidden
 // buttons, the refusal without a tab, adding entries, the account lookup.
+#include "import/billimport.h"
+#include "import/grandtotalproimport.h"
 #include "import/importcontroller.h"
 #include "import/importshared.h"
+#include "import/oldgtimport.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +79,13 @@ TEST_F(ImportControllerTest, EveryWayInIsRefusedWithoutATab)
 {
     ctl.listController->setSelectionIndexes({});
     const std::function<void()> ways[] = {
-        [&] { imports->importFile(); },          [&] { imports->gtImportButtonaction(); },
-        [&] { imports->createBillDicsAction(); }, [&] { imports->openProImportSheet(); },
-        [&] { imports->createBillDics(); },       [&] { imports->openOldGTImportSheet(); },
-        [&] { imports->openCSVImport(); },
+        [&] { imports->importFile(); },
+        [&] { imports->gtImportButtonaction(); },
+        [&] { imports->createBillDicsAction(); },
+        [&] { imports->grandTotal().openProImportSheet(); },
+        [&] { imports->bill().createBillDics(); },
+        [&] { imports->oldGT().openSheet(); },
+        [&] { imports->csv().openCSVImport(); },
     };
     for (const auto& way : ways) {
         alerts.clear();

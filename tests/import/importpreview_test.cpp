@@ -31,10 +31,10 @@ protected:
             e->setValue(k("taxPerecent"), Value::float32(rate));
             e->setValue(k("taxTag"), Value::int32(1));
         }
-        imports->importArrayController()->addObject(e);
+        imports->preview().importArrayController()->addObject(e);
         return e;
     }
-    const RecordList& rows() const { return imports->importArrayController()->arrangedObjects(); }
+    const RecordList& rows() const { return imports->preview().importArrayController()->arrangedObjects(); }
     void setChart(const RecordList& accounts)
     {
         client->mutableRecords(k("accounts")) = accounts;
@@ -54,7 +54,7 @@ RecordPtr account(const char* number, const char* title)
 
 TEST_F(ImportPreviewTest, TheListIsItsOwnAndShowsNumbersAsTexts)
 {
-    ArrayController* list = imports->importArrayController();
+    ArrayController* list = imports->preview().importArrayController();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->objectName(), k("importArrayController"));
     preview("9");
@@ -75,16 +75,16 @@ TEST_F(ImportPreviewTest, AccountAndCategoryGoIntoEveryRowAndNoChoiceRemovesThem
     preview("2");
     settings.set(settingkeys::billImportAccount, k("Erlöse 19 %"));
     settings.set(settingkeys::billImportCategory, k("Beratung"));
-    imports->applyBillAccountAll();
-    imports->applyBillCategoryAll();
+    imports->preview().applyBillAccountAll();
+    imports->preview().applyBillCategoryAll();
     for (const RecordPtr& e : rows()) {
         EXPECT_EQ(e->text(k("account")), k("Erlöse 19 %"));
         EXPECT_EQ(e->text(k("group")), k("Beratung"));
     }
     settings.remove(settingkeys::billImportAccount);
     settings.set(settingkeys::billImportCategory, QString());
-    imports->applyBillAccountAll();
-    imports->applyBillCategoryAll();
+    imports->preview().applyBillAccountAll();
+    imports->preview().applyBillCategoryAll();
     for (const RecordPtr& e : rows()) {
         EXPECT_FALSE(e->properties().contains(k("account")));
         EXPECT_FALSE(e->properties().contains(k("group")));
@@ -101,13 +101,13 @@ TEST_F(ImportPreviewTest, TheAccountStepTakesTheFirstTitleAndRefusesOneTheChartL
     none->properties().remove(k("account"));
 
     // An empty chart: the texts stay, without a number.
-    EXPECT_TRUE(imports->getAccountNumberForBillImport());
+    EXPECT_TRUE(imports->preview().getAccountNumberForBillImport());
     EXPECT_EQ(a->text(k("account")), k("Erlöse"));
     EXPECT_EQ(a->text(k("accountNumber")), QString());
     EXPECT_EQ(alerts.count(), 0);
 
     setChart({account("8400", "Erlöse"), account("8300", "Erlöse"), account("8000", "erlöse")});
-    EXPECT_TRUE(imports->getAccountNumberForBillImport());
+    EXPECT_TRUE(imports->preview().getAccountNumberForBillImport());
     EXPECT_EQ(a->text(k("accountNumber")), k("8400"));
     EXPECT_EQ(b->text(k("accountNumber")), k("8400"));
     EXPECT_FALSE(none->properties().contains(k("account")));
@@ -117,7 +117,7 @@ TEST_F(ImportPreviewTest, TheAccountStepTakesTheFirstTitleAndRefusesOneTheChartL
     b->setValue(k("account"), Value::string(k("ERLÖSE")));
     b->setValue(k("accountNumber"), Value::string(QString()));
     a->setValue(k("accountNumber"), Value::string(QString()));
-    EXPECT_FALSE(imports->getAccountNumberForBillImport());
+    EXPECT_FALSE(imports->preview().getAccountNumberForBillImport());
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, k("«Error!»"));
     EXPECT_TRUE(alerts.last().message.contains(k("ERLÖSE"))) << alerts.last().message.toStdString();
@@ -144,10 +144,10 @@ TEST_F(ImportPreviewTest, TheAmountStepMakesIncomesWithTheirVat)
     };
     for (const auto& c : cases)
         preview("1", c.amount, c.withVat, c.rate)->setValue(k("taxTag"), Value::int32(c.withVat ? 1 : 3));
-    imports->doTheMathForBillImport();
+    imports->preview().doTheMathForBillImport();
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const auto& c = cases[i];
-        const Record& e = *imports->importArrayController()->content()->at(i);
+        const Record& e = *imports->preview().importArrayController()->content()->at(i);
         const float gross = c.amount.toFloat();
         SCOPED_TRACE(i);
         EXPECT_NEAR(e.floatValue(k("taxFee")), c.vat, 1e-4);
@@ -170,7 +170,7 @@ TEST_F(ImportPreviewTest, BothDateChoicesGoBackToNoneAfterThreeTenthsOfASecond)
 {
     settings.set(settingkeys::grandTotalImportDate, 2);
     settings.set(settingkeys::billImportDate, 3);
-    imports->scheduleZeroTag();
+    imports->preview().scheduleZeroTag();
     scheduler.advance(0.29);
     EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 2);
     scheduler.advance(0.01);
@@ -178,7 +178,7 @@ TEST_F(ImportPreviewTest, BothDateChoicesGoBackToNoneAfterThreeTenthsOfASecond)
     EXPECT_EQ(settings.get(settingkeys::billImportDate), 0);
     // Gone before it is due: nothing runs.
     settings.set(settingkeys::grandTotalImportDate, 1);
-    imports->scheduleZeroTag();
+    imports->preview().scheduleZeroTag();
     imports.reset();
     scheduler.advance(1);
     EXPECT_EQ(settings.get(settingkeys::grandTotalImportDate), 1);

@@ -16,7 +16,9 @@
 #include "export/exportkinds.h"
 #include "export/exportwriters.h"
 #include "export/tabexport.h"
+#include "import/billimport.h"
 #include "import/csvimport.h"
+#include "import/grandtotalproimport.h"
 #include "import/importcontroller.h"
 #include "import/importpreview.h"
 #include "import/moneymoneyimport.h"
@@ -721,13 +723,13 @@ protected:
         settings.setString(q("importFilePath"), testsupport::home() + q("/no-such.brevo"));
         grandTotal.doTheImport();
 
-        imports.openBillImportSheetAction();
+        imports.bill().openBillImportSheetAction();
         settings.setString(q("importFilePath"), testsupport::home() + q("/no-such.brevobill"));
         if (!imports.openSheet().isEmpty()) {
-            imports.createBillDics(); // another import's sheet waits
+            imports.bill().createBillDics(); // another import's sheet waits
             imports.didEndSheet(imports.openSheet());
         }
-        imports.createBillDics(); // "Error!" naming the file
+        imports.bill().createBillDics(); // "Error!" naming the file
         MoneyMoneyImport moneyMoney(imports);
         moneyMoney.moneyMoneyHint();
         take(alerts);
@@ -794,7 +796,7 @@ protected:
         // Escape in the question is Cancel: no preview.
         handOver(invoices, ScriptedAlerts::kEscape);
         EXPECT_FALSE(imports.isSheetOpen(ImportController::kGTProImportSheet));
-        EXPECT_TRUE(imports.importArrayController()->arrangedObjects().isEmpty());
+        EXPECT_TRUE(imports.preview().importArrayController()->arrangedObjects().isEmpty());
         // The rates, checked after the question: a rate none of the configured,
         // and lines of different rates for one entry per invoice.
         handOver(withThird(invoice("R-3", 116, {line(116, 16, "R-3-1")})), kAlertAlternate);
@@ -808,18 +810,18 @@ protected:
         handOver(invoices, std::nullopt);
         for (const int choice : {1, 2, 3}) {
             settings.set(settingkeys::grandTotalImportDate, choice);
-            imports.applyGTDateAll();
+            imports.grandTotal().applyGTDateAll();
             scheduler.advance(importpreview::kZeroTagDelay);
         }
-        imports.doTheProImport();
+        imports.grandTotal().doTheProImport();
         EXPECT_EQ(items(), 0);
         settings.remove(settingkeys::billImportAccount);
-        imports.applyBillAccountAll();
-        imports.doTheProImport();
+        imports.preview().applyBillAccountAll();
+        imports.grandTotal().doTheProImport();
         EXPECT_EQ(items(), 2);
         // The same invoices again: both skipped, and said so.
         handOver(invoices, kAlertDefault);
-        imports.doTheProImport();
+        imports.grandTotal().doTheProImport();
         EXPECT_EQ(items(), 2);
 
         // File > Import from another program: a file of another kind.
@@ -886,20 +888,20 @@ protected:
         send(invoices);
         for (const int choice : {1, 2, 3}) {
             settings.set(settingkeys::billImportDate, choice);
-            imports.applyBillDateAll();
+            imports.bill().applyBillDateAll();
             scheduler.advance(importpreview::kZeroTagDelay);
         }
-        imports.doTheBillImport();
+        imports.bill().doTheBillImport();
         EXPECT_EQ(items(), 0);
         settings.remove(settingkeys::billImportAccount);
-        imports.applyBillAccountAll();
-        imports.doTheBillImport();
+        imports.preview().applyBillAccountAll();
+        imports.bill().doTheBillImport();
         EXPECT_EQ(items(), 2);
         send(Value::array({Value::dict(billInvoice("B-4", 3, {good}))}));
         settings.set(settingkeys::billImportDate, 2);
-        imports.applyBillDateAll();
+        imports.bill().applyBillDateAll();
         scheduler.advance(importpreview::kZeroTagDelay);
-        imports.cancelBillSheet();
+        imports.bill().cancelBillSheet();
         EXPECT_EQ(items(), 2);
         QFile::remove(bill);
 

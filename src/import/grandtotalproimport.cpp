@@ -14,37 +14,6 @@
 
 namespace selvano {
 
-const QString ImportController::kGTProImportSheet = QStringLiteral("GTProImportAlert");
-
-// --- the entries controller's operations ---------------------------------------
-
-void ImportController::openProImportSheet()
-{
-    m_grandTotal->openProImportSheet();
-}
-
-void ImportController::createGTDictionaries()
-{
-    m_grandTotal->createGTDictionaries();
-}
-
-void ImportController::applyGTDateAll()
-{
-    m_grandTotal->applyGTDateAll();
-}
-
-void ImportController::doTheProImport()
-{
-    m_grandTotal->doTheProImport();
-}
-
-void ImportController::cancelProSheet()
-{
-    m_grandTotal->cancelProSheet();
-}
-
-// --- the import ------------------------------------------------------------------
-
 namespace {
 
 // A rate as the user typed it: "19", "7,5" in German, "7.5" in English.
@@ -134,12 +103,12 @@ bool GrandTotalProImport::createGTDictionaries()
     entries.reserve(qsizetype(m_previews.size()));
     for (const GTPreview& p : m_previews)
         entries.append(p.entry);
-    ArrayController* list = m_core.importArrayController();
+    ArrayController* list = m_core.preview().importArrayController();
     *list->content() = entries;
     list->contentDidChange();
     list->rearrangeObjects();
     s.settings->set(settingkeys::grandTotalImportDate, 0);
-    emit m_core.previewChanged();
+    emit m_core.preview().previewChanged();
     return true;
 }
 
@@ -150,7 +119,7 @@ void GrandTotalProImport::applyGTDateAll()
     const QString key = gtDateKey(choice);
     if (key.isEmpty() || m_previews.empty())
         return;
-    m_core.setPreviewBusy(true);
+    m_core.preview().setPreviewBusy(true);
     const int lacking = firstInvoiceWithout(m_gtArray, key);
     if (lacking >= 0) {
         Alert a;
@@ -169,8 +138,8 @@ void GrandTotalProImport::applyGTDateAll()
         a.buttons = {QStringLiteral("OK")};
         a.cancelButton = 0;
         s.alerts->runModal(a);
-        m_core.scheduleZeroTag();
-        m_core.setPreviewBusy(false);
+        m_core.preview().scheduleZeroTag();
+        m_core.preview().setPreviewBusy(false);
         return;
     }
     for (const GTPreview& p : m_previews) {
@@ -179,9 +148,9 @@ void GrandTotalProImport::applyGTDateAll()
         entry.setDate(date);
         entry.setSourceRecord(Value::string(QString()));
     }
-    m_core.importArrayController()->rearrangeObjects();
-    emit m_core.previewChanged();
-    m_core.setPreviewBusy(false);
+    m_core.preview().importArrayController()->rearrangeObjects();
+    emit m_core.preview().previewChanged();
+    m_core.preview().setPreviewBusy(false);
 }
 
 bool GrandTotalProImport::doTheProImport()
@@ -189,12 +158,12 @@ bool GrandTotalProImport::doTheProImport()
     if (!m_core.isSheetOpen(ImportController::kGTProImportSheet) || !m_core.requireTab())
         return false;
     const Services& s = m_core.services();
-    m_core.setPreviewBusy(true);
-    if (!m_core.getAccountNumberForBillImport()) {
-        m_core.setPreviewBusy(false);
+    m_core.preview().setPreviewBusy(true);
+    if (!m_core.preview().getAccountNumberForBillImport()) {
+        m_core.preview().setPreviewBusy(false);
         return false; // the sheet stays open for another choice
     }
-    m_core.doTheMathForBillImport();
+    m_core.preview().doTheMathForBillImport();
 
     // The identities of every entry of the tab, whatever the list shows.
     m_gtIDSet.clear();
@@ -203,7 +172,7 @@ bool GrandTotalProImport::doTheProImport()
         if (!id.isEmpty())
             m_gtIDSet.insert(id);
     }
-    const RecordList previews = m_core.importArrayController()->arrangedObjects();
+    const RecordList previews = m_core.preview().importArrayController()->arrangedObjects();
     RecordList accepted;
     qsizetype skipped = 0;
     for (const RecordPtr& entry : previews) {
@@ -222,7 +191,7 @@ bool GrandTotalProImport::doTheProImport()
         s.log->line(QStringLiteral("GrandTotal import: %1 entries added, %2 already in the tab")
                         .arg(accepted.size())
                         .arg(skipped));
-    m_core.setPreviewBusy(false);
+    m_core.preview().setPreviewBusy(false);
     endSheet();
     if (skipped > 0) {
         runNotice(s.alerts, Alert::Style::Informational,
