@@ -301,6 +301,23 @@ TEST_F(Delegate, DeleteClientActsOnlyOnDeleteAndOnlyWithASelection)
     EXPECT_EQ(d.clientList().clients()->size(), 1);
 }
 
+TEST_F(Delegate, CreateClientAddsAnEmptyClientSelectsItAndFocusesItsField)
+{
+    markStartedBefore();
+    writeDatabase({client(QStringLiteral("Alpha"))});
+    auto& d = make();
+    ASSERT_TRUE(d.startUp().awakeFromNib());
+    scheduler.advance(0.1);
+
+    // The preferences window asks the delegate; the windows it was given get the focus request.
+    d.createClient();
+    ASSERT_EQ(d.clientList().clients()->size(), 2);
+    const RecordPtr added = d.clientList().clients()->last();
+    EXPECT_NE(added->text(QStringLiteral("company")), QStringLiteral("Alpha"));
+    EXPECT_EQ(ctl.clientController->selectedObject(), added);
+    EXPECT_EQ(windows.newClientFocus, 1);
+}
+
 TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
 {
     markStartedBefore();
