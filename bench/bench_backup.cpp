@@ -99,7 +99,7 @@ static void BM_StartupWithBackupOn(benchmark::State& state)
         MainWindow window(ctl, &images);
         delegate.setWindows(&window);
         ZipBackup backup(doubles.services);
-        delegate.setBackupRunner([&] { backup.performBackup(delegate); });
+        delegate.startUp().setBackupRunner([&] { backup.performBackup(delegate.databaseFile()); });
         delegate.awakeFromNib();
         doubles.scheduler.advance(0.1);
         QApplication::processEvents();

@@ -252,7 +252,7 @@ InProcessFigures runInProcess(int entries)
     QElapsedTimer gap;
     gap.start();
     double longest = f.changedSaveMs;
-    while (delegate.isSaving()) {
+    while (delegate.databaseFile().isSaving()) {
         QApplication::processEvents(QEventLoop::AllEvents, 1);
         longest = std::max(longest, double(gap.nsecsElapsed()) / 1e6);
         gap.restart();

@@ -119,7 +119,7 @@ void ArchiveTransfer::exportDatabase()
                           m_window, [this](std::optional<QString> path) {
                               // The clients in memory as they are now, changes since the last save included.
                               if (path)
-                                  write(*path, archiveBytes(ArchiveKind::Database, *m_delegate->clients()));
+                                  write(*path, archiveBytes(ArchiveKind::Database, *m_delegate->clientList().clients()));
                           });
 }
 
@@ -147,7 +147,7 @@ void ArchiveTransfer::exportTab()
 
 void ArchiveTransfer::exportAccounts()
 {
-    const RecordPtr client = m_delegate->currentClient();
+    const RecordPtr client = m_delegate->clientList().currentClient();
     if (!client) {
         m_s.alerts->beep();
         return;
@@ -197,12 +197,12 @@ bool ArchiveTransfer::importDatabaseFrom(const QString& path)
         return false;
     // A database file this run could not read would never be saved over: it is
     // kept aside first, so the imported clients can be saved.
-    const Result<QString> keptAt = m_delegate->setAsideUnreadableDatabase();
+    const Result<QString> keptAt = m_delegate->databaseFile().setAsideUnreadableDatabase();
     if (!keptAt) {
         showFileError(m_s, s("The file “%1” cannot be imported. Nothing was changed."), path, keptAt.error());
         return false;
     }
-    m_delegate->setClients(std::make_shared<RecordList>(std::move(*records)));
+    m_delegate->clientList().setClients(std::make_shared<RecordList>(std::move(*records)));
     m_ctl.clientController->rearrangeObjects();
     if (!keptAt->isEmpty()) {
         Alert a;
@@ -218,7 +218,7 @@ bool ArchiveTransfer::importDatabaseFrom(const QString& path)
 
 void ArchiveTransfer::importYear()
 {
-    if (!m_delegate->currentClient()) {
+    if (!m_delegate->clientList().currentClient()) {
         m_s.alerts->beep();
         return;
     }
@@ -229,7 +229,7 @@ void ArchiveTransfer::importYear()
 
 bool ArchiveTransfer::importYearFrom(const QString& path)
 {
-    if (!m_delegate->currentClient()) {
+    if (!m_delegate->clientList().currentClient()) {
         m_s.alerts->beep();
         return false;
     }
@@ -268,7 +268,7 @@ bool ArchiveTransfer::importTabFrom(const QString& path)
 
 void ArchiveTransfer::importAccounts()
 {
-    if (!m_delegate->currentClient()) {
+    if (!m_delegate->clientList().currentClient()) {
         m_s.alerts->beep();
         return;
     }
@@ -282,7 +282,7 @@ void ArchiveTransfer::importAccounts()
 
 bool ArchiveTransfer::importAccountsFrom(const QString& path)
 {
-    const RecordPtr client = m_delegate->currentClient();
+    const RecordPtr client = m_delegate->clientList().currentClient();
     if (!client) {
         m_s.alerts->beep();
         return false;

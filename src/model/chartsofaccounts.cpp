@@ -95,7 +95,7 @@ void ChartsOfAccounts::loadChartSetup(int tag)
 
 bool ChartsOfAccounts::loadChart(const QString& fileName)
 {
-    const RecordPtr client = m_delegate->currentClient();
+    const RecordPtr client = m_delegate->clientList().currentClient();
     if (!client) {
         m_s.alerts->beep();
         return false;
@@ -120,7 +120,7 @@ bool ChartsOfAccounts::loadChart(const QString& fileName)
 
 bool ChartsOfAccounts::confirmDatev(const char* title, const char* message, const char* button)
 {
-    if (!m_delegate->currentClient()) {
+    if (!m_delegate->clientList().currentClient()) {
         m_s.alerts->beep();
         return false;
     }
@@ -185,7 +185,7 @@ QString ChartsOfAccounts::chartCSVText(const RecordList& accounts)
 
 RecordList ChartsOfAccounts::accountsInListOrder() const
 {
-    const RecordPtr client = m_delegate->currentClient();
+    const RecordPtr client = m_delegate->clientList().currentClient();
     if (!client)
         return {};
     RecordList out = client->records(QStringLiteral("accounts"));
@@ -207,7 +207,7 @@ RecordList ChartsOfAccounts::accountsInListOrder() const
 
 void ChartsOfAccounts::exportAccountsCSV()
 {
-    if (!m_delegate->currentClient()) {
+    if (!m_delegate->clientList().currentClient()) {
         m_s.alerts->beep();
         return;
     }
@@ -262,7 +262,7 @@ void ChartsOfAccounts::showError(const QString& message)
 
 void ChartsOfAccounts::importAccountsCSV()
 {
-    if (!m_delegate->currentClient()) {
+    if (!m_delegate->clientList().currentClient()) {
         m_s.alerts->beep();
         return;
     }
@@ -310,7 +310,7 @@ Result<ChartsOfAccounts::ChartCSV> ChartsOfAccounts::readChartCSV(const QString&
 
 bool ChartsOfAccounts::importAccountsCSVFrom(const QString& path)
 {
-    if (!m_delegate->currentClient()) {
+    if (!m_delegate->clientList().currentClient()) {
         m_s.alerts->beep();
         return false;
     }

@@ -50,15 +50,6 @@ int compareNumbers(const Value& a, const Value& b)
     return threeWay(x, y);
 }
 
-QSet<const Record*> identities(const RecordList& records)
-{
-    QSet<const Record*> set;
-    set.reserve(records.size());
-    for (const RecordPtr& r : records)
-        set.insert(r.get());
-    return set;
-}
-
 } // namespace
 
 int compareValues(const Value& a, const Value& b)
@@ -103,7 +94,7 @@ double sumOfKeyPath(const RecordList& records, const QString& keyPath)
 // --- ArrayController --------------------------------------------------------
 
 ArrayController::ArrayController(RecordType objectClass, QObject* parent)
-    : QObject(parent), m_objectClass(objectClass), m_content(std::make_shared<RecordList>())
+    : SelectionController(parent), m_objectClass(objectClass), m_content(std::make_shared<RecordList>())
 {
 }
 
@@ -115,6 +106,13 @@ ArrayController::~ArrayController()
 RecordPtr ArrayController::newObject() const
 {
     return Record::create(m_objectClass);
+}
+
+void ArrayController::finish(const Snapshot& before, bool content, bool arranged)
+{
+    if (content)
+        emit contentChanged();
+    emitChanges(before, arranged);
 }
 
 // --- content ----------------------------------------------------------------
@@ -169,10 +167,10 @@ void ArrayController::setContentList(const RecordListPtr& list, const RecordPtr&
 {
     const Snapshot before = snapshot();
     if (list != m_content || owner != m_owner)
-        m_emptyOnPurpose = false; // another list: the controller chooses its selection afresh
+        chooseSelectionAfresh(); // another list: the controller chooses its selection afresh
     m_content = list;
     m_owner = owner;
-    rearrangeKeepingSelection();
+    arrange(computeArranged());
     avoidEmptySelection(0);
     finish(before, true, true);
 }
@@ -239,31 +237,6 @@ RecordList ArrayController::computeArranged() const
     return sorted;
 }
 
-void ArrayController::selectObjects(const RecordList& objects)
-{
-    m_selection.clear();
-    if (objects.isEmpty())
-        return;
-    const QSet<const Record*> wanted = identities(objects);
-    for (qsizetype i = 0; i < m_arranged.size(); ++i)
-        if (wanted.contains(m_arranged[i].get()))
-            m_selection.insert(i);
-}
-
-void ArrayController::rearrangeKeepingSelection()
-{
-    const RecordList selected = selectedObjects();
-    m_arranged = computeArranged();
-    selectObjects(selected);
-}
-
-void ArrayController::avoidEmptySelection(qsizetype preferred)
-{
-    if (!m_avoidsEmptySelection || m_emptyOnPurpose || !m_selection.empty() || m_arranged.isEmpty())
-        return;
-    m_selection.insert(std::clamp(preferred, qsizetype(0), m_arranged.size() - 1));
-}
-
 void ArrayController::setSortDescriptors(const QList<SortDescriptor>& descriptors)
 {
     m_sortDescriptors = descriptors;
@@ -279,134 +252,9 @@ void ArrayController::setFilterPredicate(FilterPredicate predicate)
 void ArrayController::rearrangeObjects()
 {
     const Snapshot before = snapshot();
-    rearrangeKeepingSelection();
+    arrange(computeArranged());
     avoidEmptySelection(0);
     finish(before, false, true);
-}
-
-RecordPtr ArrayController::arrangedObjectAt(qsizetype index) const
-{
-    return index >= 0 && index < m_arranged.size() ? m_arranged[index] : nullptr;
-}
-
-qsizetype ArrayController::arrangedIndexOf(const RecordPtr& record) const
-{
-    if (!record)
-        return kNotFound;
-    for (qsizetype i = 0; i < m_arranged.size(); ++i)
-        if (m_arranged[i] == record)
-            return i;
-    return kNotFound;
-}
-
-// --- selection ----------------------------------------------------------------
-
-ArrayController::Snapshot ArrayController::snapshot() const
-{
-    return {m_selection, selectedObjects()};
-}
-
-void ArrayController::finish(const Snapshot& before, bool content, bool arranged)
-{
-    if (content)
-        emit contentChanged();
-    if (arranged)
-        emit arrangedObjectsChanged();
-    if (before.selection != m_selection || before.selected != selectedObjects())
-        emit selectionChanged();
-}
-
-qsizetype ArrayController::selectionIndex() const
-{
-    return m_selection.empty() ? kNotFound : *m_selection.begin();
-}
-
-RecordList ArrayController::selectedObjects() const
-{
-    RecordList out;
-    out.reserve(qsizetype(m_selection.size()));
-    for (qsizetype i : m_selection)
-        out.append(m_arranged[i]);
-    return out;
-}
-
-RecordPtr ArrayController::selectedObject() const
-{
-    return m_selection.empty() ? nullptr : m_arranged[*m_selection.begin()];
-}
-
-bool ArrayController::setSelectionIndexes(const IndexSet& indexes)
-{
-    const Snapshot before = snapshot();
-    if (indexes.empty() || (indexes.size() == 1 && *indexes.begin() == kNotFound)) {
-        m_selection.clear();
-        m_emptyOnPurpose = true;
-        finish(before, false, false);
-        return true;
-    }
-    IndexSet valid;
-    for (qsizetype i : indexes)
-        if (i >= 0 && i < m_arranged.size())
-            valid.insert(i);
-    if (valid.empty())
-        return false;
-    m_selection = std::move(valid);
-    m_emptyOnPurpose = false;
-    finish(before, false, false);
-    return true;
-}
-
-bool ArrayController::setSelectionIndex(qsizetype index)
-{
-    return setSelectionIndexes(index == kNotFound ? IndexSet{} : IndexSet{index});
-}
-
-bool ArrayController::setSelectedObjects(const RecordList& objects)
-{
-    if (objects.isEmpty())
-        return setSelectionIndexes({});
-    const QSet<const Record*> wanted = identities(objects);
-    IndexSet indexes;
-    for (qsizetype i = 0; i < m_arranged.size(); ++i)
-        if (wanted.contains(m_arranged[i].get()))
-            indexes.insert(i);
-    if (indexes.empty())
-        return false;
-    return setSelectionIndexes(indexes);
-}
-
-bool ArrayController::removeSelectionIndexes(const IndexSet& indexes)
-{
-    IndexSet rest;
-    std::set_difference(m_selection.begin(), m_selection.end(), indexes.begin(), indexes.end(),
-                        std::inserter(rest, rest.end()));
-    if (rest.size() == m_selection.size())
-        return false;
-    if (rest.empty())
-        return setSelectionIndexes({});
-    return setSelectionIndexes(rest);
-}
-
-bool ArrayController::canSelectNext() const
-{
-    return !m_selection.empty() && *m_selection.begin() + 1 < m_arranged.size();
-}
-
-bool ArrayController::canSelectPrevious() const
-{
-    return !m_selection.empty() && *m_selection.begin() > 0;
-}
-
-void ArrayController::selectNext()
-{
-    if (canSelectNext())
-        setSelectionIndex(*m_selection.begin() + 1);
-}
-
-void ArrayController::selectPrevious()
-{
-    if (canSelectPrevious())
-        setSelectionIndex(*m_selection.begin() - 1);
 }
 
 // --- changes ------------------------------------------------------------------
@@ -419,7 +267,7 @@ RecordPtr ArrayController::add()
 
 bool ArrayController::addObject(const RecordPtr& object)
 {
-    return insert(object, m_arranged.size());
+    return insert(object, arrangedCount());
 }
 
 bool ArrayController::insert(const RecordPtr& object, qsizetype arrangedIndex)
@@ -439,7 +287,7 @@ bool ArrayController::insertObjects(const RecordList& objects, const IndexSet& a
     // The k-th index (ascending) must lie within the list as it is after k insertions.
     qsizetype k = 0;
     for (qsizetype index : arrangedIndexes) {
-        if (index < 0 || index > m_arranged.size() + k)
+        if (index < 0 || index > arrangedCount() + k)
             return false;
         ++k;
     }
@@ -452,31 +300,22 @@ bool ArrayController::insertObjects(const RecordList& objects, const IndexSet& a
     for (qsizetype index : arrangedIndexes) {
         const RecordPtr& object = objects[k++];
         qsizetype at = list->size();
-        if (index < m_arranged.size()) {
-            const qsizetype there = list->indexOf(m_arranged[index]);
+        if (index < arrangedCount()) {
+            const qsizetype there = list->indexOf(arrangedObjects()[index]);
             if (there >= 0)
                 at = there;
         }
         list->insert(at, object);
-        m_arranged.insert(index, object);
-        IndexSet shifted;
-        for (qsizetype s : m_selection)
-            shifted.insert(s < index ? s : s + 1);
-        m_selection = std::move(shifted);
+        insertArranged(index, object);
     }
-    if (m_selectsInsertedObjects) {
-        m_selection = arrangedIndexes;
-        m_emptyOnPurpose = false;
-    } else {
-        avoidEmptySelection(0);
-    }
+    selectInserted(arrangedIndexes);
     finish(before, true, true);
     return true;
 }
 
 bool ArrayController::remove()
 {
-    if (m_selection.empty())
+    if (!hasSelection())
         return false;
     return removeCore(selectedObjects());
 }
@@ -490,8 +329,8 @@ bool ArrayController::removeAtArrangedIndexes(const IndexSet& indexes)
 {
     RecordList objects;
     for (qsizetype i : indexes)
-        if (i >= 0 && i < m_arranged.size())
-            objects.append(m_arranged[i]);
+        if (i >= 0 && i < arrangedCount())
+            objects.append(arrangedObjects()[i]);
     return !objects.isEmpty() && removeCore(objects);
 }
 
@@ -516,55 +355,10 @@ bool ArrayController::removeCore(const RecordList& objects)
     noteRecordChange();
 
     const Snapshot before = snapshot();
-    // Where the first removed selected object stood, counted after the removal:
-    // the object that follows it takes the selection.
-    qsizetype preferred = kNotFound;
-    qsizetype removedBelow = 0;
-    RecordList kept;
-    kept.reserve(m_arranged.size());
-    IndexSet selection;
-    for (qsizetype i = 0; i < m_arranged.size(); ++i) {
-        const bool selected = m_selection.count(i) > 0;
-        if (gone.contains(m_arranged[i].get())) {
-            if (selected && preferred == kNotFound)
-                preferred = i - removedBelow;
-            ++removedBelow;
-            continue;
-        }
-        if (selected)
-            selection.insert(kept.size());
-        kept.append(m_arranged[i]);
-    }
-    m_arranged = std::move(kept);
-    m_selection = std::move(selection);
+    const qsizetype preferred = removeArranged(gone);
     avoidEmptySelection(preferred == kNotFound ? 0 : preferred);
     finish(before, true, true);
     return true;
-}
-
-// --- values -------------------------------------------------------------------
-
-Value ArrayController::valueAt(qsizetype arrangedIndex, const QString& keyPath) const
-{
-    const RecordPtr r = arrangedObjectAt(arrangedIndex);
-    return r ? r->valueForKeyPath(keyPath) : Value();
-}
-
-bool ArrayController::setValue(qsizetype arrangedIndex, const QString& keyPath, const Value& value)
-{
-    const RecordPtr r = arrangedObjectAt(arrangedIndex);
-    if (!r)
-        return false;
-    r->setValueForKeyPath(keyPath, value);
-    emit objectChanged(arrangedIndex);
-    return true;
-}
-
-void ArrayController::objectDidChange(const RecordPtr& object)
-{
-    for (qsizetype i = 0; i < m_arranged.size(); ++i)
-        if (m_arranged[i] == object)
-            emit objectChanged(i);
 }
 
 } // namespace selvano

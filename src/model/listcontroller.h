@@ -12,21 +12,12 @@
 //   when the content changes and on rearrangeObjects(). An object added or
 //   inserted through the controller stays where it was put until the next
 //   rearrangement; setting a filter or sort descriptors rearranges at once.
-// - The selection is a set of indexes into the arranged objects. It follows the
-//   selected objects when the arrangement changes.
-// - avoidsEmptySelection (on by default): whenever the content or arrangement
-//   changes and nothing is selected while there are objects, the first object
-//   is selected; after removing the selected object the object that took its
-//   place (or the new last one) is selected. An empty selection set on purpose
-//   (setSelectionIndexes with an empty set, or kNotFound) is kept until the
-//   controller is given another list.
-// - An index beyond the arranged objects is never selected: such indexes are
-//   left out, and a request that names no valid index at all is refused and
-//   leaves the selection as it was (a remembered selection that no longer fits
-//   keeps what the controller selected by itself).
+// - The arranged objects, the selection among them and its rules are the part
+//   the controller builds on (SelectionController, model/selectioncontroller.h).
 // - Changes to the content made behind the controller's back must be reported
 //   with contentDidChange().
 #include "model/record.h"
+#include "model/selectioncontroller.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -38,12 +29,6 @@
 #include <set>
 
 namespace selvano {
-
-// Indexes into a controller's arranged objects, ascending.
-using IndexSet = std::set<qsizetype>;
-
-// The index of no object (what an empty selection stores): 9223372036854775807.
-inline constexpr qsizetype kNotFound = std::numeric_limits<qsizetype>::max();
 
 // One key of a sort. Descending reverses the order of compareValues(), so
 // records without the value come last.
@@ -71,7 +56,7 @@ FilterPredicate keyPathEquals(const QString& keyPath, const Value& value);
 // each value read as a number (an absent value as 0, a text by its leading number).
 double sumOfKeyPath(const RecordList& records, const QString& keyPath);
 
-class ArrayController : public QObject {
+class ArrayController : public SelectionController {
     Q_OBJECT
 public:
     // objectClass is the class of the records newObject() makes.
@@ -109,46 +94,6 @@ public:
     // Applies filter and sort to the content again; the selected objects stay selected.
     void rearrangeObjects();
 
-    const RecordList& arrangedObjects() const { return m_arranged; }
-    qsizetype arrangedCount() const { return m_arranged.size(); }
-    // The arranged object at index, or null when out of range.
-    RecordPtr arrangedObjectAt(qsizetype index) const;
-    // The arranged index of the record (by identity), or kNotFound.
-    qsizetype arrangedIndexOf(const RecordPtr& record) const;
-
-    // --- Selection -------------------------------------------------------
-    bool avoidsEmptySelection() const { return m_avoidsEmptySelection; }
-    void setAvoidsEmptySelection(bool on) { m_avoidsEmptySelection = on; }
-    bool selectsInsertedObjects() const { return m_selectsInsertedObjects; }
-    void setSelectsInsertedObjects(bool on) { m_selectsInsertedObjects = on; }
-
-    const IndexSet& selectionIndexes() const { return m_selection; }
-    // The first selected index, or kNotFound.
-    qsizetype selectionIndex() const;
-    bool hasSelection() const { return !m_selection.empty(); }
-    RecordList selectedObjects() const;
-    // The first selected object, or null.
-    RecordPtr selectedObject() const;
-
-    // Selects the indexes that lie within the arranged objects. An empty set
-    // selects nothing (and keeps it so, see above). A set that names only
-    // indexes beyond the end is refused: false, selection unchanged.
-    bool setSelectionIndexes(const IndexSet& indexes);
-    // kNotFound selects nothing; an index beyond the end is refused (false).
-    bool setSelectionIndex(qsizetype index);
-    // Selects the given records among the arranged objects; records not
-    // arranged are left out; an empty list selects nothing; refused (false)
-    // when none of them is arranged.
-    bool setSelectedObjects(const RecordList& objects);
-    // Deselects the given indexes; deselecting the last one leaves an empty selection on purpose.
-    bool removeSelectionIndexes(const IndexSet& indexes);
-
-    bool canSelectNext() const;
-    bool canSelectPrevious() const;
-    // The object after (before) the first selected one; nothing happens at the end (start) or without a selection.
-    void selectNext();
-    void selectPrevious();
-
     // --- Changes ---------------------------------------------------------
     // Makes newObject() and adds it; the new record, or null when there is no content to add to.
     RecordPtr add();
@@ -171,38 +116,17 @@ public:
     bool removeObject(const RecordPtr& object);
     bool removeObjects(const RecordList& objects);
 
-    // --- Values ----------------------------------------------------------
-    Value valueAt(qsizetype arrangedIndex, const QString& keyPath) const;
-    // Sets a value of the arranged object and reports the change (objectChanged).
-    bool setValue(qsizetype arrangedIndex, const QString& keyPath, const Value& value);
-    // A value of the record was changed from outside; reports it if arranged.
-    void objectDidChange(const RecordPtr& object);
-
 signals:
     // The content list was replaced or its records were added or removed.
     void contentChanged();
-    // The arranged objects changed (any change of content, filter, sort or order).
-    void arrangedObjectsChanged();
-    // The selection changed: its indexes or the objects at them.
-    void selectionChanged();
-    // A value of the arranged object at this index changed.
-    void objectChanged(qsizetype arrangedIndex);
 
 private:
-    struct Snapshot {
-        IndexSet selection;
-        RecordList selected;
-    };
-    Snapshot snapshot() const;
     // Emits what changed since the snapshot, in the order content, arrangement, selection.
     void finish(const Snapshot& before, bool content, bool arranged);
 
     void followUpstream();
     void setContentList(const RecordListPtr& list, const RecordPtr& owner);
     RecordList computeArranged() const;
-    void rearrangeKeepingSelection();
-    void selectObjects(const RecordList& objects);
-    void avoidEmptySelection(qsizetype preferred);
     RecordList* writableContent();
     bool removeCore(const RecordList& objects);
     void unbind();
@@ -215,14 +139,8 @@ private:
     QMetaObject::Connection m_upstreamSelection;
     QMetaObject::Connection m_upstreamDestroyed;
 
-    RecordList m_arranged;
-    IndexSet m_selection;
-    bool m_emptyOnPurpose = false;
-
     QList<SortDescriptor> m_sortDescriptors;
     FilterPredicate m_filter;
-    bool m_avoidsEmptySelection = true;
-    bool m_selectsInsertedObjects = true;
 };
 
 } // namespace selvano

@@ -45,7 +45,7 @@ ModelFeatures installModel(const Services& services, const SharedControllers& co
     f.dataFolders = std::make_unique<DataFolders>(services);
     f.zipBackup = std::make_unique<ZipBackup>(services);
     ZipBackup* const backup = f.zipBackup.get();
-    delegate.setBackupRunner([backup, d] { backup->performBackup(*d); });
+    delegate.startUp().setBackupRunner([backup, d] { backup->performBackup(d->databaseFile()); });
     DataFolders* const folders = f.dataFolders.get();
     const std::pair<const char*, void (DataFolders::*)()> folderCommands[] = {
         {"setLibraryPath", &DataFolders::setLibraryPath},

@@ -1,6 +1,6 @@
 #include "model/zipbackup.h"
 
-#include "model/appdelegate.h"
+#include "model/databasefile.h"
 #include "platform/alerts.h"
 #include "platform/databaselock.h"
 #include "platform/localization.h"
@@ -170,7 +170,7 @@ BackupOutcome ZipBackup::run(const BackupSources& sources, SettingsStore& settin
     return outcome;
 }
 
-void ZipBackup::performBackup(SelvanoAppDelegate& delegate)
+void ZipBackup::performBackup(DatabaseFile& database)
 {
     if (isRunning()) {
         if (m_s.log)
@@ -178,14 +178,14 @@ void ZipBackup::performBackup(SelvanoAppDelegate& delegate)
         return;
     }
     BackupSources sources;
-    if (delegate.databaseUnreadable()) {
+    if (database.databaseUnreadable()) {
         // Its archive would replace the good backups needed to recover.
         sources.noDatabaseReason = QStringLiteral("the database file could not be read");
-    } else if (delegate.dataFolderMissingAtLoad()) {
+    } else if (database.dataFolderMissingAtLoad()) {
         sources.noDatabaseReason = QStringLiteral("the database folder is missing");
     } else {
         bool missing = false;
-        const QString path = delegate.pathForDataFile(&missing);
+        const QString path = database.pathForDataFile(&missing);
         if (missing)
             sources.noDatabaseReason = QStringLiteral("the database folder is missing");
         else

@@ -30,7 +30,7 @@
 
 namespace selvano {
 
-class SelvanoAppDelegate;
+class DatabaseFile;
 class SettingsStore;
 class Log;
 
@@ -56,9 +56,9 @@ public:
     ~ZipBackup() override;
 
     // The start-up's backup: works out the database folder through the
-    // delegate, then makes the archives on a worker thread. Nothing happens
+    // database file, then makes the archives on a worker thread. Nothing happens
     // while an earlier backup is still running.
-    void performBackup(SelvanoAppDelegate& delegate);
+    void performBackup(DatabaseFile& database);
     // Starts the worker with sources already worked out.
     void start(const BackupSources& sources);
     bool isRunning() const;

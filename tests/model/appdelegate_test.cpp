@@ -48,8 +48,8 @@ protected:
         markStartedBefore();
         writeDatabase({client(QStringLiteral("Alpha"))});
         auto& d = make();
-        d.setSavesInBackground(true);
-        if (!d.awakeFromNib())
+        d.databaseFile().setSavesInBackground(true);
+        if (!d.startUp().awakeFromNib())
             return false;
         scheduler.advance(0.1);
         return true;
@@ -91,15 +91,15 @@ TEST_F(Delegate, VeryFirstStartCreatesTheFirstClientAndWritesTheDatabase)
 {
     auto& d = make();
     alerts.queueAnswer(kAlertDefault); // accept the disclaimer
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     EXPECT_EQ(alerts.shown().front().alert.title, QStringLiteral("Sorry, But The Following Must Be Said"));
     EXPECT_TRUE(settings.boolValue(QStringLiteral("veryFirstAlertDone")));
     EXPECT_EQ(windows.subscribePanels, 0);
     EXPECT_FALSE(QFile::exists(dbPath()));
 
     scheduler.advance(0.3);
-    ASSERT_EQ(d.clients()->size(), 1);
-    EXPECT_EQ(d.clients()->first()->text(QStringLiteral("company")), QStringLiteral("New Company"));
+    ASSERT_EQ(d.clientList().clients()->size(), 1);
+    EXPECT_EQ(d.clientList().clients()->first()->text(QStringLiteral("company")), QStringLiteral("New Company"));
     EXPECT_TRUE(settings.boolValue(QStringLiteral("isClientSetupDone")));
     EXPECT_TRUE(settings.boolValue(QStringLiteral("isSaveAllowed")));
     const RecordList saved = readDatabase();
@@ -109,7 +109,7 @@ TEST_F(Delegate, VeryFirstStartCreatesTheFirstClientAndWritesTheDatabase)
     EXPECT_EQ(settings.integerValue(QStringLiteral("prefsSelectedExportTab")), 2);
     EXPECT_TRUE(settings.boolValue(QStringLiteral("prefsAlwaysShowItemHelpDawer")));
     EXPECT_EQ(settings.stringValue(QStringLiteral("locPage")), QStringLiteral("Page"));
-    EXPECT_FALSE(d.clients()->first()->records(QStringLiteral("accounts")).isEmpty());
+    EXPECT_FALSE(d.clientList().clients()->first()->records(QStringLiteral("accounts")).isEmpty());
     EXPECT_TRUE(settings.boolValue(QStringLiteral("firstPrefsLoaded")));
     // The mirror reached the settings.
     EXPECT_EQ(settings.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("New Company"));
@@ -120,7 +120,7 @@ TEST_F(Delegate, RefusedDisclaimerEndsTheProgramAndAsksAgainNextTime)
 {
     auto& d = make();
     alerts.queueAnswer(kAlertAlternate);
-    EXPECT_FALSE(d.awakeFromNib());
+    EXPECT_FALSE(d.startUp().awakeFromNib());
     EXPECT_EQ(lifecycle.terminated, 1);
     EXPECT_FALSE(settings.boolValue(QStringLiteral("veryFirstAlertDone")));
     scheduler.advance(31);
@@ -140,12 +140,12 @@ TEST_F(Delegate, LostSettingsKeepTheDatabaseAndTheChart)
 
     settings.setBool(QStringLiteral("veryFirstAlertDone"), true);
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(0.3);
-    ASSERT_EQ(d.clients()->size(), 2);
+    ASSERT_EQ(d.clientList().clients()->size(), 2);
     EXPECT_TRUE(settings.boolValue(QStringLiteral("isClientSetupDone")));
     EXPECT_EQ(testsupport::readFile(dbPath()), before);
-    EXPECT_EQ(d.clients()->first()->records(QStringLiteral("accounts")).size(), 1);
+    EXPECT_EQ(d.clientList().clients()->first()->records(QStringLiteral("accounts")).size(), 1);
     EXPECT_TRUE(log.lines().contains(QStringLiteral("looks like prefs reste > use old data")));
 }
 
@@ -156,18 +156,18 @@ TEST_F(Delegate, MissingCustomFolderSwitchesSavingOff)
     settings.setString(QStringLiteral("customLocationPath"), QStringLiteral("~/Selvano-Data")); // never expanded
     QDir().mkpath(testsupport::home() + QStringLiteral("/Selvano-Data"));
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     EXPECT_TRUE(alertShown(QStringLiteral("CRITICAL ERROR!")));
     EXPECT_EQ(alerts.last().style, Alert::Style::Critical);
     EXPECT_FALSE(settings.boolValue(QStringLiteral("isSaveAllowed")));
     EXPECT_EQ(settings.stringValue(QStringLiteral("defaultDataFolder")), QStringLiteral("~/Selvano-Data"));
     scheduler.advance(0.1);
-    EXPECT_EQ(d.clients()->size(), 1); // a client to work with, in memory only
+    EXPECT_EQ(d.clientList().clients()->size(), 1); // a client to work with, in memory only
     // The work goes nowhere: the title says so, and Save and Quit repeat why.
     const QString why = alerts.last().message;
     EXPECT_EQ(windows.savingOff, QStringLiteral("the data folder cannot be used"));
     alerts.clear();
-    d.save();
+    d.databaseFile().save();
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, QStringLiteral("Not saved!"));
     EXPECT_EQ(alerts.last().message, why);
@@ -184,14 +184,14 @@ TEST_F(Delegate, WhileSavingIsOnNothingIsRepeated)
 {
     markStartedBefore();
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(0.1);
     alerts.clear();
-    d.save();
+    d.databaseFile().save();
     d.applicationWillTerminate();
     EXPECT_EQ(alerts.count(), 0);
     EXPECT_TRUE(windows.savingOff.isEmpty());
-    EXPECT_TRUE(d.savingOffReason().isEmpty());
+    EXPECT_TRUE(d.databaseFile().savingOffReason().isEmpty());
 }
 
 TEST_F(Delegate, SaveWhileSavingIsOffOnlyCounts)
@@ -200,7 +200,7 @@ TEST_F(Delegate, SaveWhileSavingIsOffOnlyCounts)
     auto& d = make();
     settings.setInteger(QStringLiteral("backupAlertInt"), 3);
     settings.setBool(QStringLiteral("isSaveAllowed"), false);
-    d.saveDataToDisk();
+    d.databaseFile().saveDataToDisk();
     EXPECT_EQ(settings.integerValue(QStringLiteral("backupAlertInt")), 4);
     EXPECT_FALSE(settings.contains(QStringLiteral("clientControllerSelectionIndex")));
     EXPECT_FALSE(QFile::exists(dbPath()));
@@ -214,7 +214,7 @@ TEST_F(Delegate, BackupReminderOnlyAtFiveAndTwelve)
         markStartedBefore();
         settings.setInteger(QStringLiteral("backupAlertInt"), count);
         auto& d = make();
-        ASSERT_TRUE(d.awakeFromNib());
+        ASSERT_TRUE(d.startUp().awakeFromNib());
         scheduler.advance(0.8);
         EXPECT_FALSE(alertShown(QStringLiteral("Just A Friendly Reminder")));
         scheduler.advance(0.1);
@@ -233,7 +233,7 @@ TEST_F(Delegate, MirrorFollowsTheSelectedClient)
     writeDatabase({a, b});
     settings.setInteger(QStringLiteral("prefsCurrency"), 0);
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(0.2);
     EXPECT_EQ(settings.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Alpha"));
     EXPECT_EQ(settings.stringValue(QStringLiteral("prefsTaxID")), QStringLiteral("12/345"));
@@ -249,7 +249,7 @@ TEST_F(Delegate, MirrorFollowsTheSelectedClient)
     ctl.clientController->setSelectionIndexes({});
     scheduler.advance(0.2);
     EXPECT_EQ(settings.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Beta"));
-    EXPECT_EQ(d.currentClient()->text(QStringLiteral("company")), QStringLiteral("Alpha"));
+    EXPECT_EQ(d.clientList().currentClient()->text(QStringLiteral("company")), QStringLiteral("Alpha"));
 }
 
 TEST_F(Delegate, StoredSelectionsAreRestoredAndAnEmptyOneStaysEmpty)
@@ -266,12 +266,12 @@ TEST_F(Delegate, StoredSelectionsAreRestoredAndAnEmptyOneStaysEmpty)
     settings.setInteger(QStringLiteral("yearControllerSelectionIndex"), 1);
     settings.setInteger(QStringLiteral("listControllerSelectionIndex"), qint64(kNotFound));
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(0.1);
     EXPECT_EQ(ctl.yearController->selectionIndex(), 1);
     EXPECT_EQ(ctl.listController->selectionIndex(), kNotFound);
     // Saving stores them back.
-    d.saveDataToDisk();
+    d.databaseFile().saveDataToDisk();
     EXPECT_EQ(settings.integerValue(QStringLiteral("yearControllerSelectionIndex")), 1);
     EXPECT_EQ(settings.integerValue(QStringLiteral("listControllerSelectionIndex")), qint64(kNotFound));
 }
@@ -281,24 +281,41 @@ TEST_F(Delegate, DeleteClientActsOnlyOnDeleteAndOnlyWithASelection)
     markStartedBefore();
     writeDatabase({client(QStringLiteral("Alpha")), client(QStringLiteral("Beta"))});
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(0.1);
     ctl.clientController->setSelectionIndex(1);
 
     alerts.queueAnswer(kAlertAlternate);
-    d.deleteClient();
+    d.clientList().deleteClient();
     EXPECT_EQ(alerts.last().title, QStringLiteral("Delete Client"));
-    EXPECT_EQ(d.clients()->size(), 2);
+    EXPECT_EQ(d.clientList().clients()->size(), 2);
 
     alerts.queueAnswer(kAlertDefault);
-    d.deleteClient();
-    ASSERT_EQ(d.clients()->size(), 1);
-    EXPECT_EQ(d.clients()->first()->text(QStringLiteral("company")), QStringLiteral("Alpha"));
+    d.clientList().deleteClient();
+    ASSERT_EQ(d.clientList().clients()->size(), 1);
+    EXPECT_EQ(d.clientList().clients()->first()->text(QStringLiteral("company")), QStringLiteral("Alpha"));
 
     ctl.clientController->setSelectionIndexes({});
     alerts.queueAnswer(kAlertDefault);
-    d.deleteClient();
-    EXPECT_EQ(d.clients()->size(), 1);
+    d.clientList().deleteClient();
+    EXPECT_EQ(d.clientList().clients()->size(), 1);
+}
+
+TEST_F(Delegate, CreateClientAddsAnEmptyClientSelectsItAndFocusesItsField)
+{
+    markStartedBefore();
+    writeDatabase({client(QStringLiteral("Alpha"))});
+    auto& d = make();
+    ASSERT_TRUE(d.startUp().awakeFromNib());
+    scheduler.advance(0.1);
+
+    // The preferences window asks the delegate; the windows it was given get the focus request.
+    d.createClient();
+    ASSERT_EQ(d.clientList().clients()->size(), 2);
+    const RecordPtr added = d.clientList().clients()->last();
+    EXPECT_NE(added->text(QStringLiteral("company")), QStringLiteral("Alpha"));
+    EXPECT_EQ(ctl.clientController->selectedObject(), added);
+    EXPECT_EQ(windows.newClientFocus, 1);
 }
 
 TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
@@ -307,18 +324,18 @@ TEST_F(Delegate, UnreadableDatabaseIsLeftAlone)
     const QByteArray garbage("bplist00 this is not what it seems");
     ASSERT_TRUE(testsupport::writeFile(dbPath(), garbage));
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     ASSERT_TRUE(alertShown(QStringLiteral("CRITICAL ERROR!")));
     EXPECT_TRUE(alerts.last().message.contains(QDir::cleanPath(dbPath())));
     EXPECT_FALSE(alerts.last().message.contains(QStringLiteral("//"))) << alerts.last().message.toStdString();
     EXPECT_FALSE(settings.boolValue(QStringLiteral("isSaveAllowed")));
     scheduler.advance(0.1);
-    EXPECT_TRUE(d.clients()->isEmpty());
+    EXPECT_TRUE(d.clientList().clients()->isEmpty());
     EXPECT_EQ(windows.savingOff, QStringLiteral("the database file cannot be read"));
     const QString why = alerts.last().message;
     scheduler.advance(61);
     alerts.clear();
-    d.save();
+    d.databaseFile().save();
     d.applicationWillTerminate();
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts.shown()[0].alert.message, why);
@@ -382,8 +399,8 @@ TEST_F(Delegate, FirstChartOnlyIntoAClientWithoutAccounts)
     a->mutableRecords(QStringLiteral("accounts")).append(account);
     writeDatabase({a});
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
-    EXPECT_EQ(d.clients()->first()->records(QStringLiteral("accounts")).size(), 1);
+    ASSERT_TRUE(d.startUp().awakeFromNib());
+    EXPECT_EQ(d.clientList().clients()->first()->records(QStringLiteral("accounts")).size(), 1);
     EXPECT_TRUE(settings.boolValue(QStringLiteral("firstPrefsLoaded")));
 }
 
@@ -392,9 +409,9 @@ TEST_F(Delegate, NewsletterPanelUntilTheUserSaysNo)
     markStartedBefore();
     settings.setBool(QStringLiteral("isWelcomeerShown"), false);
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     EXPECT_TRUE(windows.visible);
-    scheduler.advance(SelvanoAppDelegate::kSubscribePanelDelay);
+    scheduler.advance(StartUp::kSubscribePanelDelay);
     EXPECT_EQ(windows.subscribePanels, 1);
 }
 
@@ -405,12 +422,12 @@ TEST_F(Delegate, TheNewsletterPanelComesAfterTheBackupReminder)
     settings.setBool(QStringLiteral("isWelcomeerShown"), false);
     settings.setInteger(QStringLiteral("backupAlertInt"), 5);
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     EXPECT_EQ(windows.subscribePanels, 0);
     scheduler.advance(0.9);
     ASSERT_TRUE(alertShown(QStringLiteral("Just A Friendly Reminder")));
     EXPECT_EQ(windows.subscribePanels, 0) << "the panel came before the reminder and stands over it";
-    scheduler.advance(SelvanoAppDelegate::kSubscribePanelDelay - 0.9);
+    scheduler.advance(StartUp::kSubscribePanelDelay - 0.9);
     EXPECT_EQ(windows.subscribePanels, 1);
     scheduler.advance(60);
     EXPECT_EQ(windows.subscribePanels, 1);
@@ -442,7 +459,7 @@ TEST_F(Delegate, SaveDataNotificationSaves)
 {
     markStartedBefore();
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(0.1);
     EXPECT_FALSE(QFile::exists(dbPath()));
     notifications.post(QStringLiteral("SAVEDATANF"));
@@ -454,12 +471,12 @@ TEST_F(Delegate, AutosaveEveryThirtySeconds)
 {
     markStartedBefore();
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(29.9);
     EXPECT_FALSE(QFile::exists(dbPath()));
     scheduler.advance(0.1);
     EXPECT_TRUE(QFile::exists(dbPath()));
-    EXPECT_EQ(readDatabase().size(), d.clients()->size());
+    EXPECT_EQ(readDatabase().size(), d.clientList().clients()->size());
 }
 
 TEST_F(Delegate, SavesWriteOnlyWhatChangedOrWhatIsNoLongerOnDisk)
@@ -467,7 +484,7 @@ TEST_F(Delegate, SavesWriteOnlyWhatChangedOrWhatIsNoLongerOnDisk)
     markStartedBefore();
     writeDatabase({client(QStringLiteral("Alpha"))});
     auto& d = make();
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(0.1);
     const QString otherFolder = testsupport::home() + QStringLiteral("/Other-Data");
     QDir().mkpath(otherFolder);
@@ -475,7 +492,7 @@ TEST_F(Delegate, SavesWriteOnlyWhatChangedOrWhatIsNoLongerOnDisk)
     QString company = QStringLiteral("Alpha");
     const auto rename = [&](const QString& name) {
         company = name;
-        d.clients()->first()->setValue(QStringLiteral("company"), Value::string(name));
+        d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(name));
     };
     struct Step {
         const char* what;
@@ -539,8 +556,8 @@ TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseDatabaseAnotherProgramHasOpen)
     DatabaseLock lock;
     ASSERT_EQ(lock.lockFolder(ownFolder), DatabaseLock::Outcome::Taken); // as the start took it
     auto& d = make();
-    d.setDatabaseLock(&lock, QStringLiteral("/run/me/selvano.socket"));
-    ASSERT_TRUE(d.awakeFromNib());
+    d.databaseFile().setDatabaseLock(&lock, QStringLiteral("/run/me/selvano.socket"));
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(0.1);
 
     // The user picks a folder whose database another Selvano has open.
@@ -553,7 +570,7 @@ TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseDatabaseAnotherProgramHasOpen)
     ASSERT_EQ(other.lockFolder(otherFolder, QStringLiteral("/run/other/selvano.socket")), DatabaseLock::Outcome::Taken);
     settings.setBool(QStringLiteral("useCustomLocation"), true);
     settings.setString(QStringLiteral("customLocationPath"), otherFolder);
-    d.clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
+    d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
     alerts.clear();
     scheduler.advance(30.0);
     EXPECT_EQ(testsupport::readFile(otherPath), theirs) << "the other program's database was overwritten";
@@ -589,8 +606,8 @@ TEST_F(Delegate, AutosaveWithoutAChangeReadsArchivesAndWritesNothing)
     settings.setInteger(QStringLiteral("yearControllerSelectionIndex"), 0);
     settings.setInteger(QStringLiteral("listControllerSelectionIndex"), 0);
     auto& d = make();
-    d.setSavesInBackground(true);
-    ASSERT_TRUE(d.awakeFromNib());
+    d.databaseFile().setSavesInBackground(true);
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     scheduler.advance(0.1); // the remembered tab is shown
     ASSERT_EQ(ctl.itemsController->arrangedCount(), 50);
     for (int autosave = 0; autosave < 3; ++autosave) {
@@ -601,8 +618,8 @@ TEST_F(Delegate, AutosaveWithoutAChangeReadsArchivesAndWritesNothing)
         settings.setInteger(QStringLiteral("listControllerSelectionIndex"), 7);
         scheduler.advance(30.0);
         // No write was even started, so nothing was archived either.
-        EXPECT_FALSE(d.isSaving());
-        d.waitForSave();
+        EXPECT_FALSE(d.databaseFile().isSaving());
+        d.databaseFile().waitForSave();
         EXPECT_EQ(fileStamp(dbPath()), stamp);
         EXPECT_EQ(wholeFileBytesRead(), read);
         // The settings bookkeeping of a save happens all the same.
@@ -619,7 +636,7 @@ TEST_F(Delegate, ChangesMadeWhileASaveRunsGoIntoTheNextSave)
 {
     ASSERT_TRUE(loadAlphaSavingInBackground());
     auto& d = *delegate;
-    RecordPtr alpha = d.clients()->first();
+    RecordPtr alpha = d.clientList().clients()->first();
     const auto onDisk = [this] {
         const RecordList saved = readDatabase();
         QStringList names;
@@ -630,30 +647,30 @@ TEST_F(Delegate, ChangesMadeWhileASaveRunsGoIntoTheNextSave)
 
     alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
     scheduler.advance(30.0); // the autosave writes in the background
-    ASSERT_TRUE(d.isSaving());
+    ASSERT_TRUE(d.databaseFile().isSaving());
     // While it writes, the tree changes on: a value, and a client added.
     alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Gamma")));
     ctl.clientController->addObject(client(QStringLiteral("Delta")));
     // A save asked for meanwhile is held back until the running one ends.
-    d.save();
-    d.waitForSave();
-    EXPECT_FALSE(d.isSaving());
+    d.databaseFile().save();
+    d.databaseFile().waitForSave();
+    EXPECT_FALSE(d.databaseFile().isSaving());
     EXPECT_EQ(onDisk(), QStringLiteral("Gamma,Delta"));
     // Nothing changed since: the next autosave leaves the file alone.
     const auto stamp = fileStamp(dbPath());
     scheduler.advance(30.0);
-    EXPECT_FALSE(d.isSaving());
+    EXPECT_FALSE(d.databaseFile().isSaving());
     EXPECT_EQ(fileStamp(dbPath()), stamp);
 
     // Without a second request the change made during a save waits for the next autosave.
     alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Epsilon")));
     scheduler.advance(30.0);
-    ASSERT_TRUE(d.isSaving());
+    ASSERT_TRUE(d.databaseFile().isSaving());
     alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Zeta")));
-    d.waitForSave();
+    d.databaseFile().waitForSave();
     EXPECT_EQ(onDisk(), QStringLiteral("Epsilon,Delta"));
     scheduler.advance(30.0);
-    d.waitForSave();
+    d.databaseFile().waitForSave();
     EXPECT_EQ(onDisk(), QStringLiteral("Zeta,Delta"));
 }
 
@@ -661,14 +678,14 @@ TEST_F(Delegate, QuitDuringASaveEndsWithTheNewerStateOnDisk)
 {
     ASSERT_TRUE(loadAlphaSavingInBackground());
     auto& d = *delegate;
-    RecordPtr alpha = d.clients()->first();
+    RecordPtr alpha = d.clientList().clients()->first();
     alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
-    d.save();
-    ASSERT_TRUE(d.isSaving());
+    d.databaseFile().save();
+    ASSERT_TRUE(d.databaseFile().isSaving());
     alpha->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Gamma")));
     d.applicationWillTerminate();
     // The quit has waited for both writes: nothing runs, and the file holds the newer state.
-    EXPECT_FALSE(d.isSaving());
+    EXPECT_FALSE(d.databaseFile().isSaving());
     const RecordList saved = readDatabase();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first()->text(QStringLiteral("company")), QStringLiteral("Gamma"));
@@ -681,18 +698,18 @@ TEST_F(Delegate, FailedBackgroundSaveIsToldOnceAndTriedAgain)
     // A folder where the file belongs: no write can replace it (whoever runs the test).
     ASSERT_TRUE(QFile::remove(dbPath()));
     ASSERT_TRUE(QDir().mkpath(dbPath()));
-    d.clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
+    d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
     scheduler.advance(30.0);
-    d.waitForSave();
+    d.databaseFile().waitForSave();
     scheduler.advance(30.0);
-    d.waitForSave();
+    d.databaseFile().waitForSave();
     int shown = 0;
     for (const auto& a : alerts.shown())
         shown += a.alert.title == QStringLiteral("Error!");
     EXPECT_EQ(shown, 1);
     ASSERT_TRUE(QDir(dbPath()).removeRecursively());
     scheduler.advance(30.0);
-    d.waitForSave();
+    d.databaseFile().waitForSave();
     const RecordList saved = readDatabase();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first()->text(QStringLiteral("company")), QStringLiteral("Beta"));
@@ -721,15 +738,15 @@ TEST_F(Delegate, DatabaseReadAheadIsTakenOnlyWhenTheFileIsStillTheSame)
         alerts.clear();
         writeDatabase({client(QStringLiteral("Alpha"))});
         auto& d = make();
-        d.startReadingDatabase();
+        d.databaseFile().startReadingDatabase();
         c.afterReadAheadStarted();
-        ASSERT_TRUE(d.awakeFromNib());
+        ASSERT_TRUE(d.startUp().awakeFromNib());
         QStringList companies;
-        for (const RecordPtr& r : *d.clients())
+        for (const RecordPtr& r : *d.clientList().clients())
             companies << r->text(QStringLiteral("company"));
         EXPECT_EQ(companies, c.companies);
         EXPECT_EQ(alertShown(QStringLiteral("CRITICAL ERROR!")), c.unreadable);
-        EXPECT_EQ(d.databaseUnreadable(), c.unreadable);
+        EXPECT_EQ(d.databaseFile().databaseUnreadable(), c.unreadable);
         // Taken or not, the file as loaded is not written again while nothing changes.
         const auto stamp = fileStamp(dbPath());
         scheduler.advance(0.1);

@@ -140,15 +140,15 @@ protected:
         controllers = makeSharedControllers(&owner);
         delegate = std::make_unique<SelvanoAppDelegate>(services, controllers);
         delegate->setWindows(&windows);
-        delegate->awakeFromNib();
+        delegate->startUp().awakeFromNib();
         scheduler.advance(1.0);
         alerts.clear();
     }
 
     // The whole tree in memory as the database file would hold it.
-    QByteArray tree() const { return archiveRecordList(q("clients"), *delegate->clients()); }
-    qsizetype clientCount() const { return delegate->clients()->size(); }
-    RecordPtr clientAt(qsizetype i) const { return delegate->clients()->at(i); }
+    QByteArray tree() const { return archiveRecordList(q("clients"), *delegate->clientList().clients()); }
+    qsizetype clientCount() const { return delegate->clientList().clients()->size(); }
+    RecordPtr clientAt(qsizetype i) const { return delegate->clientList().clients()->at(i); }
     // Selects a client, and in it the year and tab at the indexes.
     void select(const RecordPtr& client, qsizetype yearIndex = 0, qsizetype tabIndex = 0)
     {

@@ -159,7 +159,7 @@ TEST_F(Archives, TheTwoConfirmationsKeepTheirDefaultButtonsAndACancelledOneOpens
 TEST_F(Archives, ADatabaseExportHoldsTheChangesSinceTheLastSave)
 {
     startWithAlpha();
-    delegate->save();
+    delegate->databaseFile().save();
     alpha->setValue(q("company"), Value::string(q("Alpha (unsaved)")));
     const QString path = file("db.kxdb4");
     panels.queuePath(path);
@@ -189,7 +189,7 @@ TEST_F(Archives, ADatabaseImportReplacesEveryClient)
     EXPECT_TRUE(controllers.clientController->hasSelection());
     EXPECT_EQ(controllers.clientController->arrangedCount(), 2);
     // The next save writes the imported clients.
-    delegate->save();
+    delegate->databaseFile().save();
     EXPECT_EQ(archiveRecordList(q("clients"), *testsupport::readDatabase(paths)), exported);
 }
 
@@ -397,7 +397,7 @@ TEST_F(Archives, ADatabaseImportAfterAnUnreadableDatabaseKeepsTheOldFileAsideAnd
     const QByteArray broken("bplist00 this is not a database");
     ASSERT_TRUE(testsupport::writeFile(testsupport::databasePath(paths), broken));
     start();
-    ASSERT_TRUE(delegate->databaseUnreadable());
+    ASSERT_TRUE(delegate->databaseFile().databaseUnreadable());
     ASSERT_FALSE(windows.savingOff.isEmpty());
     ASSERT_EQ(clientCount(), 0);
     // The name the old file gets, taken already: it is never replaced.
@@ -418,13 +418,13 @@ TEST_F(Archives, ADatabaseImportAfterAnUnreadableDatabaseKeepsTheOldFileAsideAnd
     EXPECT_TRUE(alerts.last().message.endsWith(stem + q("-2"))) << alerts.last().message.toStdString();
     EXPECT_EQ(testsupport::readFile(stem + q("-2")), broken);
     EXPECT_EQ(testsupport::readFile(stem), QByteArray("someone else's file"));
-    EXPECT_FALSE(delegate->databaseUnreadable());
+    EXPECT_FALSE(delegate->databaseFile().databaseUnreadable());
     EXPECT_TRUE(windows.savingOff.isEmpty());
-    EXPECT_TRUE(delegate->savingOffReason().isEmpty());
+    EXPECT_TRUE(delegate->databaseFile().savingOffReason().isEmpty());
     ASSERT_EQ(clientCount(), 2);
 
     // The next save writes the imported clients.
-    delegate->save();
+    delegate->databaseFile().save();
     EXPECT_EQ(testsupport::readFile(testsupport::databasePath(paths)), imported);
     EXPECT_EQ(alerts.count(), 2); // Save says nothing more
 }
@@ -440,8 +440,8 @@ TEST_F(Archives, AFailedImportLeavesAnUnreadableDatabaseAsItWas)
     panels.queuePath(path);
     transfer->importDatabase();
     EXPECT_EQ(alerts.last().title, q("«Error!»"));
-    EXPECT_TRUE(delegate->databaseUnreadable());
-    delegate->save();
+    EXPECT_TRUE(delegate->databaseFile().databaseUnreadable());
+    delegate->databaseFile().save();
     EXPECT_EQ(testsupport::readFile(testsupport::databasePath(paths)), broken);
     EXPECT_EQ(QDir(paths.supportFolder()).entryList(QDir::Files), QStringList{q("brevalo.kxdb4")});
 }

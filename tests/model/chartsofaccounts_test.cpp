@@ -29,7 +29,7 @@ protected:
     void start()
     {
         Started::start();
-        client = delegate->currentClient();
+        client = delegate->clientList().currentClient();
         ASSERT_TRUE(client);
         charts = std::make_unique<ChartsOfAccounts>(services, controllers, delegate.get());
     }
@@ -159,8 +159,8 @@ TEST_F(Charts, AMissingOrDamagedChartShowsErrorAndKeepsTheAccounts)
 TEST_F(Charts, WithoutAClientEveryCommandBeeps)
 {
     start();
-    delegate->setClients(std::make_shared<RecordList>());
-    ASSERT_FALSE(delegate->currentClient());
+    delegate->clientList().setClients(std::make_shared<RecordList>());
+    ASSERT_FALSE(delegate->clientList().currentClient());
     charts->loadChartSetup(0);
     charts->loadCompleteAccounts();
     charts->exportAccountsCSV();

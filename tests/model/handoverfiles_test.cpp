@@ -255,7 +255,7 @@ TEST_F(HandOver, AFileThatStartsTheProgramIsRoutedAfterTheDatabaseWasLoaded)
     int clientsWhenRouted = -1;
     desktop.setReceiver(
         [&](const QString& path) {
-            clientsWhenRouted = int(d.clients()->size());
+            clientsWhenRouted = int(d.clientList().clients()->size());
             d.openFile(path);
         },
         [] {});
@@ -263,7 +263,7 @@ TEST_F(HandOver, AFileThatStartsTheProgramIsRoutedAfterTheDatabaseWasLoaded)
     EXPECT_EQ(desktop.heldCount(), 1);
     EXPECT_EQ(clientsWhenRouted, -1);
 
-    ASSERT_TRUE(d.awakeFromNib());
+    ASSERT_TRUE(d.startUp().awakeFromNib());
     desktop.setReady();
     EXPECT_EQ(clientsWhenRouted, 1);
     EXPECT_EQ(importFilePath(), q("/tmp/start.brevo"));

@@ -27,7 +27,7 @@ TEST(SettingKeys, TheFirstStartWritesEveryKeyAsItsType)
     testsupport::FakeAppWindows windows;
     delegate.setWindows(&windows);
     t.alerts.queueAnswer(kAlertDefault); // accept the disclaimer
-    ASSERT_TRUE(delegate.awakeFromNib());
+    ASSERT_TRUE(delegate.startUp().awakeFromNib());
     t.scheduler.advance(0.3);
 
     int checked = 0;

@@ -73,8 +73,8 @@ protected:
         delegate->setWindows(&windows);
         backup = std::make_unique<ZipBackup>(services);
         backup->setWriterHook(writerHook);
-        delegate->setBackupRunner([this] { backup->performBackup(*delegate); });
-        ASSERT_TRUE(delegate->awakeFromNib());
+        delegate->startUp().setBackupRunner([this] { backup->performBackup(delegate->databaseFile()); });
+        ASSERT_TRUE(delegate->startUp().awakeFromNib());
         backup->waitForFinished();
     }
 

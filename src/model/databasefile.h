@@ -1,0 +1,150 @@
+#pragma once
+// The database file: where it lies, reading it (ahead of the start-up on a thread
+// of its own, then in the start-up's load), writing it at every save (in the
+// background, under the lock of its folder, and only when something changed) and
+// the autosave. A file that cannot be read, or a data folder that cannot be used,
+// switches saving off for the run, and the user is told why.
+#include "model/appwindows.h"
+#include "model/databasewriter.h"
+#include "model/record.h"
+#include "model/sharedcontrollers.h"
+#include "platform/fileio.h"
+#include "platform/mainloop.h"
+#include "platform/result.h"
+#include "platform/services.h"
+
+#include <QString>
+
+#include <future>
+#include <memory>
+#include <optional>
+
+namespace selvano {
+
+class ClientList;
+class DatabaseLock;
+class Paths;
+class SettingsStore;
+
+// The folder of the database file as the settings name it: the custom folder exactly
+// as stored while `useCustomLocation` is on, else the support folder. Creates nothing.
+QString databaseFolder(const SettingsStore& settings, const Paths& paths);
+
+// The database file's name in the data folder.
+inline constexpr char kDatabaseFileName[] = "brevalo.kxdb4";
+
+class DatabaseFile {
+public:
+    // Reads into and saves the list of `clients`; a save also stores the selections of `controllers`.
+    DatabaseFile(const Services& services, const SharedControllers& controllers, ClientList& clients);
+    ~DatabaseFile(); // waits for the read ahead
+
+    void setWindows(AppWindows* windows) { m_windows = windows; }
+    // The lock of the data folder the start took (platform/databaselock.h); a save into
+    // another folder takes that folder's first, with `note` in it, and writes nothing
+    // while another program holds it.
+    void setDatabaseLock(DatabaseLock* lock, const QString& note)
+    {
+        m_databaseLock = lock;
+        m_databaseLockNote = note;
+    }
+
+    // Saves archive and write the database file on a thread of their own (the program's way);
+    // otherwise a save has written the file when saveDataToDisk() returns.
+    void setSavesInBackground(bool on);
+    // True while a save writes the database file in the background.
+    bool isSaving() const { return m_writer && m_writer->busy(); }
+    // Waits for a save running in the background and finishes it (and the save it
+    // held back, when something changed meanwhile).
+    void waitForSave();
+
+    // Starts reading and decoding the database file on a thread of its own, before the
+    // windows are built; the load of the start-up takes what it read (or waits for the
+    // rest). Shows, writes and changes nothing: the load does all that, in its place.
+    void startReadingDatabase();
+
+    // The database file's path in the data folder (made unless it is the user's own);
+    // a missing folder switches saving off, with an alert.
+    QString pathForDataFile(bool* folderMissing = nullptr);
+    // The start-up's load of a set-up database: the file in the data folder, unless the folder is missing.
+    void readDataFolder();
+    // Reads the clients of the file at path into the client list (none when it does not
+    // exist); false, with saving switched off and the user told, when it cannot be read.
+    bool readDatabaseFile(const QString& path);
+
+    // Writes the tree to the database file unless saving is off or the file holds it already.
+    void saveDataToDisk();
+    // The Save command: saves, and repeats why nothing is saved while saving is off.
+    void save();
+    void autoSave() { saveDataToDisk(); }
+    // A save every 30 seconds, until stopAutosaving().
+    void startAutosaving();
+    void stopAutosaving();
+
+    // True when the database file could not be read in this run (saving then stays off).
+    bool databaseUnreadable() const { return m_databaseUnreadable; }
+    // Why saving is off in this run (the message the user was shown), empty while it is on.
+    const QString& savingOffReason() const { return m_savingOffMessage; }
+    // Repeats why saving is off (an alert with this title), when it is.
+    void repeatSavingOffReason(const QString& titleKey);
+    // After an import replaced the whole client list: a database file that could
+    // not be read in this run is kept under a new name beside it ("brevalo.kxdb4.unreadable-"
+    // and the date and time, never over an existing file), and saving goes on.
+    // Answers the new path: empty when the database was readable or its file is gone.
+    // A failure, with nothing changed and saving still off, when the file cannot be moved.
+    Result<QString> setAsideUnreadableDatabase();
+    // True when the load of this run found the data folder missing (zip backups: no database archive then).
+    bool dataFolderMissingAtLoad() const { return m_folderMissingAtLoad; }
+
+private:
+    bool readDatabaseFileOnce(const QString& path);
+    // False when another program holds the lock of the folder (nothing may be written there).
+    bool lockDatabaseFolder(const QString& folder);
+    // A save that wrote nothing: logged, and told once until a save succeeds.
+    void reportSaveFailure(const QString& reason);
+    // Writes the tree to the file unless the file holds it already.
+    void startWrite(const QString& path);
+    void writeFinished(const DatabaseWriter::Outcome& outcome);
+    // Remembers what the database file holds now: the tree at this change count.
+    void rememberDatabaseFile(const QString& path, quint64 generation, const std::optional<FileStamp>& stamp);
+    // True when the file at path is, untouched, the one last written (or read), and the
+    // tree has not changed since.
+    bool databaseFileIsCurrent(const QString& path) const;
+    void reportUnreadableDatabase(const QString& path, const QString& why);
+    // Saving went off: remembers why and tells the main window.
+    void savingSwitchedOff(const QString& shortReason, const QString& message);
+
+    Services m_s;
+    SharedControllers m_ctl;
+    ClientList& m_clients;
+    AppWindows* m_windows = nullptr;
+    DatabaseLock* m_databaseLock = nullptr;
+    QString m_databaseLockNote;
+    std::unique_ptr<RepeatingTimer> m_autosaveTimer;
+    bool m_folderMissingAtLoad = false;
+    bool m_databaseUnreadable = false;
+    QString m_unreadablePath; // the database file that could not be read
+    bool m_saveFailureShown = false;
+    QString m_savingOffMessage;
+    // The database file as this run last wrote or read it: while the records have not
+    // changed since and the file is untouched, a save writes nothing.
+    struct KnownFile {
+        QString path;
+        FileStamp stamp;
+        quint64 generation = 0; // the record change count the file holds
+    };
+    std::optional<KnownFile> m_knownFile;
+    qsizetype m_lastArchiveSize = 0; // of the file last read or written: the next archive's room
+    std::unique_ptr<DatabaseWriter> m_writer;
+    // The database file read ahead on a thread of its own (startReadingDatabase).
+    struct ReadAhead {
+        QString path;
+        std::optional<FileStamp> stamp; // before it was read
+        qsizetype size = 0;
+        std::optional<RecordList> clients; // nothing: not read, or not readable (the load tells why)
+    };
+    std::future<ReadAhead> m_readAhead;
+    QString m_heldBackPath; // a save asked for while another one ran: where it goes
+};
+
+} // namespace selvano
