@@ -146,7 +146,6 @@ void DatabaseFile::startWrite(const QString& path)
     job.generation = recordChangeCount();
     // The tree as it is now; changes made while it is written go into the next save.
     job.records = Record::frozenCopy(*m_clients.clients());
-    job.sizeHint = m_lastArchiveSize; // the archive's room is taken at once
     m_writer->start(std::move(job), [this](const DatabaseWriter::Outcome& o) { writeFinished(o); });
 }
 
@@ -154,7 +153,6 @@ void DatabaseFile::writeFinished(const DatabaseWriter::Outcome& o)
 {
     if (o.status) {
         m_saveFailureShown = false;
-        m_lastArchiveSize = o.size;
         rememberDatabaseFile(o.path, o.generation, o.stamp);
     } else {
         // The previous file stays as it was; tell the user once, the next save tries again.
@@ -297,7 +295,7 @@ void DatabaseFile::startReadingDatabase()
         r.stamp = fileStamp(path);
         if (!r.stamp)
             return r;
-        auto clients = readRecordListFile(path, kClients, &r.size);
+        auto clients = readRecordListFile(path, kClients);
         if (clients && std::all_of(clients->cbegin(), clients->cend(), [](const RecordPtr& c) { return c->type() == RecordType::Client; }))
             r.clients = std::move(*clients);
         returnFreeMemory(); // the file's bytes and the reader's tables
@@ -329,7 +327,6 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
         // Taken when it is this very file, untouched since it was read; otherwise read again here.
         if (ahead.clients && ahead.path == path && ahead.stamp && fileStamp(path) == ahead.stamp) {
             m_clients.setClients(std::make_shared<RecordList>(std::move(*ahead.clients)));
-            m_lastArchiveSize = ahead.size;
             rememberDatabaseFile(path, recordChangeCount(), ahead.stamp);
             return true;
         }
@@ -339,8 +336,7 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
         return true;
     }
     auto before = fileStamp(path);
-    qint64 size = 0;
-    auto clients = readRecordListFile(path, kClients, &size);
+    auto clients = readRecordListFile(path, kClients);
     // The file is read where it lies, as the reader goes: changed in place meanwhile, what was
     // read may mix two versions of it. It is read again; one that keeps changing is not taken.
     for (int read = 1; clients && before && fileStamp(path) != before; ++read) {
@@ -349,7 +345,7 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
             break;
         }
         before = fileStamp(path);
-        clients = readRecordListFile(path, kClients, &size);
+        clients = readRecordListFile(path, kClients);
     }
     if (!clients) {
         reportUnreadableDatabase(path, clients.error());
@@ -362,7 +358,6 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
         }
     }
     m_clients.setClients(std::make_shared<RecordList>(std::move(*clients)));
-    m_lastArchiveSize = size;
     // The file as read: until something changes, a save leaves it alone.
     // (Only when nothing touched it while it was read.)
     if (before && fileStamp(path) == before)

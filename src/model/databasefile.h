@@ -134,13 +134,11 @@ private:
         quint64 generation = 0; // the record change count the file holds
     };
     std::optional<KnownFile> m_knownFile;
-    qsizetype m_lastArchiveSize = 0; // of the file last read or written: the next archive's room
     std::unique_ptr<DatabaseWriter> m_writer;
     // The database file read ahead on a thread of its own (startReadingDatabase).
     struct ReadAhead {
         QString path;
         std::optional<FileStamp> stamp; // before it was read
-        qsizetype size = 0;
         std::optional<RecordList> clients; // nothing: not read, or not readable (the load tells why)
     };
     std::future<ReadAhead> m_readAhead;

@@ -23,7 +23,6 @@ public:
         QString path;
         QString rootKey;     // the root dictionary's one key ("clients")
         RecordList records;  // a frozen copy (Record::frozenCopy), owned by the write from now on
-        qsizetype sizeHint = 0; // about how large the archive will be, or 0
         quint64 generation = 0; // the record change count the copy was taken at
     };
     struct Outcome {
