@@ -20,10 +20,10 @@ SELVANO_FUZZ_TARGET(settings)
             (void)store.doubleValue(k);
             (void)store.floatValue(k);
             (void)store.stringValue(k);
-            (void)store.dateValue(k);
-            (void)store.dataValue(k);
-            (void)store.arrayValue(k);
-            (void)store.dictValue(k);
+            (void)store.value(k).toDate();
+            (void)store.value(k).toData();
+            (void)store.value(k).toArray();
+            (void)store.value(k).toDict();
         }
         store.setString(QStringLiteral("prefsCompany"), QStringLiteral("Müller\0GmbH"));
         // The store never writes a file it could not load again.

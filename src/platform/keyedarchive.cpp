@@ -9,11 +9,6 @@ namespace selvano {
 namespace {
 const QString kClass = QStringLiteral("$class");
 const QString kNSObject = QStringLiteral("NSObject");
-
-QString err(const QString& what)
-{
-    return QStringLiteral("Not a readable archive: ") + what;
-}
 } // namespace
 
 // ---- writing ----------------------------------------------------------------
@@ -315,175 +310,18 @@ Status KeyedArchiver::finishFile(Uid root, const QString& topKey)
 Status KeyedUnarchiver::open(const QByteArray& bytes)
 {
     *this = KeyedUnarchiver();
-    Status st = load(bytes);
-    if (!st)
+    Status st = readObjects(bytes);
+    if (!st) {
         *this = KeyedUnarchiver();
-    return st;
-}
-
-Status KeyedUnarchiver::load(const QByteArray& bytes)
-{
-    if (!isBinaryPlist(bytes))
-        return Status::failure(err(QStringLiteral("the file is not a binary property list")));
-    BinaryPlistView view;
-    if (auto st = view.open(bytes); !st)
-        return Status::failure(err(st.error));
-    const auto broken = [](const QString& why) { return Status::failure(err(QStringLiteral("Broken property list: ") + why)); };
-    QString why;
-    Object root;
-    if (!view.object(view.top(), root, &why))
-        return broken(why);
-    m_view = view;
-    if (root.type != BinaryPlistView::Type::Dict)
-        return Status::failure(err(QStringLiteral("the file is not a keyed archive")));
-    if (!checkDictionary(root, &why))
-        return broken(why);
-    Object archiver, objects;
-    if (!lookup(root, QStringView(u"$archiver"), archiver) || !m_view.stringEquals(archiver, QLatin1String("NSKeyedArchiver")))
-        return Status::failure(err(QStringLiteral("the file is not a keyed archive")));
-    if (!lookup(root, QStringView(u"$objects"), objects) || objects.type != BinaryPlistView::Type::Array || objects.count == 0)
-        return Status::failure(err(QStringLiteral("the archive holds no objects")));
-    if (!lookup(root, QStringView(u"$top"), m_top) || m_top.type != BinaryPlistView::Type::Dict)
-        return Status::failure(err(QStringLiteral("the archive has no top object")));
-    if (!checkDictionary(m_top, &why))
-        return broken(why);
-    if (objects.count >= quint64(std::numeric_limits<quint32>::max()))
-        return broken(QStringLiteral("too many objects"));
-    if (m_view.count() >= quint64(std::numeric_limits<quint32>::max()))
-        return broken(QStringLiteral("too many objects"));
-    std::vector<quint32> refs(objects.count);
-    for (quint64 i = 0; i < objects.count; ++i) {
-        const quint64 ref = m_view.ref(objects, i);
-        if (ref >= m_view.count())
-            return broken(QStringLiteral("reference out of range"));
-        refs[i] = quint32(ref);
+        return st;
     }
-    const size_t n = refs.size();
-    // Uids that name the same object of the file are one object: it is read once.
-    // ("$null", uid 0, stays apart: a text "$null" may share its bytes.)
-    m_canon.resize(n);
-    {
-        std::vector<quint32> first(size_t(m_view.count()), 0);
-        for (size_t uid = 1; uid < n; ++uid) {
-            quint32& f = first[size_t(refs[uid])];
-            if (f == 0)
-                f = quint32(uid);
-            m_canon[uid] = f;
-        }
-        m_canon[0] = 0;
-    }
-    m_objectRefs = std::move(refs);
-    m_states.assign(n, State::Unread);
+    const size_t n = m_objectRefs.size();
     m_objectClass.assign(n, -2);
     m_memo.resize(n);
     // Every key and element examined counts, and every use of a shared object its whole
     // size again: what a file can make the reader build stays proportional to the file.
     m_visitLimit = 8 * m_view.size() + (quint64(1) << 16);
-    return Status::success();
-}
-
-bool KeyedUnarchiver::checkDictionary(const Object& dict, QString* why) const
-{
-    const quint64 total = m_view.count();
-    Object o;
-    for (quint64 i = 0; i < dict.count; ++i) {
-        const quint64 k = m_view.ref(dict, i), v = m_view.ref(dict, dict.count + i);
-        if (k >= total || v >= total) {
-            if (why)
-                *why = QStringLiteral("reference out of range");
-            return false;
-        }
-        if (!m_view.object(k, o, why))
-            return false;
-        if (!o.isString()) {
-            if (why)
-                *why = QStringLiteral("dictionary key is not a text");
-            return false;
-        }
-        if (!m_view.object(v, o, why))
-            return false;
-    }
-    return true;
-}
-
-bool KeyedUnarchiver::objectAt(Uid uid, Object& o, QString* why) const
-{
-    if (uid == 0 || uid >= count()) {
-        if (why)
-            *why = QStringLiteral("reference out of range");
-        return false;
-    }
-    const size_t i = m_canon[size_t(uid)];
-    if (m_states[i] == State::Unread) {
-        const bool good = m_view.object(m_objectRefs[i], o) && (o.type != BinaryPlistView::Type::Dict || checkDictionary(o, nullptr));
-        m_states[i] = good ? State::Good : State::Broken;
-        if (good)
-            return true;
-    } else if (m_states[i] == State::Good && m_view.object(m_objectRefs[i], o)) {
-        return true;
-    }
-    if (why) {
-        // Read again for the reason: broken objects are the rare case.
-        Object again;
-        *why = QStringLiteral("broken object");
-        if (m_view.object(m_objectRefs[i], again, why))
-            checkDictionary(again, why);
-        *why = QStringLiteral("Broken property list: ") + *why;
-    }
-    return false;
-}
-
-bool KeyedUnarchiver::lookup(const Object& dict, const Key& key, Object& value) const
-{
-    for (quint64 i = 0; i < dict.count; ++i) {
-        const quint64 k = m_view.ref(dict, i);
-        if (k != key.ref) {
-            Object text;
-            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text))
-                continue;
-            key.ref = k;
-        }
-        return m_view.object(m_view.ref(dict, dict.count + i), value);
-    }
-    return false;
-}
-
-bool KeyedUnarchiver::lookup(const Object& dict, QStringView key, Object& value) const
-{
-    for (quint64 i = 0; i < dict.count; ++i) {
-        Object text;
-        if (m_view.object(m_view.ref(dict, i), text) && m_view.stringEquals(text, key))
-            return m_view.object(m_view.ref(dict, dict.count + i), value);
-    }
-    return false;
-}
-
-KeyedUnarchiver::Uid KeyedUnarchiver::top(const QString& key) const
-{
-    if (m_objectRefs.empty())
-        return 0;
-    Object v;
-    if (!lookup(m_top, QStringView(key), v) || v.type != BinaryPlistView::Type::Uid)
-        return 0;
-    return m_view.uid(v);
-}
-
-QString KeyedUnarchiver::errorFor(Uid uid, const QString& what) const
-{
-    return err(QStringLiteral("object %1: %2").arg(uid).arg(what));
-}
-
-const Dict& KeyedUnarchiver::objectDict(Uid uid) const
-{
-    static const Dict empty;
-    if (uid == 0 || uid >= count())
-        return empty;
-    auto it = m_dicts.find(uid);
-    if (it == m_dicts.end()) {
-        auto tree = m_view.tree(m_objectRefs[size_t(uid)]);
-        it = m_dicts.emplace(uid, tree ? tree->toDict() : Dict()).first;
-    }
-    return it->second;
+    return st;
 }
 
 const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
@@ -543,15 +381,6 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
 QString KeyedUnarchiver::className(Uid uid) const
 {
     return classOf(uid).name;
-}
-
-KeyedUnarchiver::Uid KeyedUnarchiver::field(Uid object, const QString& key) const
-{
-    Object o, v;
-    if (!objectAt(object, o) || o.type != BinaryPlistView::Type::Dict || !lookup(o, QStringView(key), v)
-        || v.type != BinaryPlistView::Type::Uid)
-        return 0;
-    return m_view.uid(v);
 }
 
 Result<KeyedUnarchiver::Uid> KeyedUnarchiver::reference(Uid object, const QString& key) const
@@ -630,21 +459,6 @@ Result<std::vector<KeyedUnarchiver::Uid>> KeyedUnarchiver::arrayElements(Uid uid
         if (!elementAt(uid, objs, i, out[size_t(i)], error))
             return R::failure(error);
     return out;
-}
-
-quint64 KeyedUnarchiver::lookupIndex(const Object& dict, const Key& key) const
-{
-    for (quint64 i = 0; i < dict.count; ++i) {
-        const quint64 k = m_view.ref(dict, i);
-        if (k != key.ref) {
-            Object text;
-            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text))
-                continue;
-            key.ref = k;
-        }
-        return m_view.ref(dict, dict.count + i);
-    }
-    return ~quint64(0);
 }
 
 quint64 KeyedUnarchiver::contentIdentity(Uid uid) const

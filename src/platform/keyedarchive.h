@@ -11,6 +11,7 @@
 // an NSImage holding the image's name. Other objects (the records) are written by
 // their owners through addObject().
 #include "platform/bplist.h"
+#include "platform/keyedarchiveobjects.h"
 #include "platform/result.h"
 #include "platform/value.h"
 
@@ -107,26 +108,19 @@ private:
 // used again count against a budget proportional to the file, and an object
 // that contains itself is refused. A file that exceeds the budget gives the
 // error "too many objects".
+//
+// Finding the objects and checking them as they are first used is
+// KeyedArchiveObjects' (platform/keyedarchiveobjects.h): top(), field(),
+// identity() and errorFor() are there.
+//
 // Not for use from several threads at once.
-class KeyedUnarchiver {
+class KeyedUnarchiver : public KeyedArchiveObjects {
 public:
-    using Uid = quint64;
-
     // Checks the form; an error names what is wrong.
     Status open(const QByteArray& bytes);
 
-    // The uid under $top[key]; 0 when absent.
-    Uid top(const QString& key = QStringLiteral("root")) const;
-    // The number of $objects, plus one for the $top dictionary; 0 before open().
-    quint64 objectCount() const { return m_objectRefs.empty() ? 0 : quint64(m_objectRefs.size()) + 1; }
-
-    bool isNull(Uid uid) const { return uid == 0; }
     // "$classname" of an object, empty for plain values (strings, numbers, data).
     QString className(Uid uid) const;
-    // The fields of an object (with "$class"), references as uid values.
-    const Dict& objectDict(Uid uid) const;
-    // The uid a field refers to; 0 when absent or not a reference.
-    Uid field(Uid object, const QString& key) const;
     // The uid a field that must hold an object refers to: 0 when absent or nil, an
     // error when it holds anything but a reference within the archive.
     Result<Uid> reference(Uid object, const QString& key) const;
@@ -149,9 +143,6 @@ public:
     // As decodeDictionary(), into a dictionary with the given layout.
     Result<Dict> decodeDictionaryWithLayout(Uid uid, const DictLayout* layout, int depth = 0) const;
 
-    // The object a uid stands for: uids of one object of the file give the same identity
-    // (0 for 0 and for uids out of range).
-    Uid identity(Uid uid) const { return uid < m_canon.size() ? m_canon[size_t(uid)] : 0; }
     // What an array or dictionary object holds as stored: objects whose elements are the very
     // same stored list give the same number (lists of them decode to equal values, so a reader
     // decodes them once). 0 for other objects.
@@ -165,23 +156,14 @@ public:
     // time they are used) against the budget; false once the budget is spent.
     bool charge(quint64 n) const { return visit(n); }
 
-    QString errorFor(Uid uid, const QString& what) const;
-
     static constexpr int kMaxDepth = 256;
 
 private:
-    using Object = BinaryPlistView::Object;
     enum class ClassKind : quint8 { None, Other, Array, Dictionary, String, Date, Image, Data };
     struct ClassInfo {
         QString name;
         ClassKind kind = ClassKind::None;
     };
-    // A key looked up in many dictionaries; remembers the text object it was found as.
-    struct Key {
-        QLatin1String text;
-        mutable quint64 ref = ~quint64(0);
-    };
-    enum class State : quint8 { Unread, Good, Broken };
     enum : quint8 { kUnread, kBusy, kDone };
     // What an object was decoded to, once.
     struct Memo {
@@ -198,17 +180,6 @@ private:
         qsizetype slot = -1;
     };
 
-    Status load(const QByteArray& bytes);
-    quint64 count() const { return quint64(m_objectRefs.size()); }
-    // The header of $objects[uid], checked on first use (a dictionary: every key a text,
-    // every reference within the file). False for uid 0, out of range, or broken (reason in *why).
-    bool objectAt(Uid uid, Object& out, QString* why = nullptr) const;
-    bool checkDictionary(const Object& dict, QString* why) const;
-    // The header of the object that key refers to in a checked dictionary.
-    bool lookup(const Object& dict, const Key& key, Object& value) const;
-    bool lookup(const Object& dict, QStringView key, Object& value) const;
-    // The plist object that key refers to in a checked dictionary; ~0 when absent.
-    quint64 lookupIndex(const Object& dict, const Key& key) const;
     const ClassInfo& classOf(Uid uid) const;
     ClassKind kindOf(Uid uid) const { return classOf(uid).kind; }
     Result<QString> decodeString(Uid uid) const;
@@ -236,11 +207,6 @@ private:
         return m_visits <= m_visitLimit;
     }
 
-    BinaryPlistView m_view;
-    std::vector<quint32> m_objectRefs; // the plist object of each uid
-    std::vector<quint32> m_canon;      // the first uid of the same plist object, by uid
-    Object m_top;
-    mutable std::vector<State> m_states;         // by identity
     mutable std::vector<qint32> m_objectClass;   // index into m_classes by identity; -1 none, -2 not read yet
     mutable std::unordered_map<quint32, qint32> m_classIndex; // into m_classes, by identity of a class object
     mutable std::pair<quint32, qint32> m_lastClass{0, -1};   // the class object looked up last
@@ -260,7 +226,6 @@ private:
     mutable std::vector<quint32> m_firstByStored;
     // Until two objects over one stored list are met: which stored lists an object was decoded over.
     mutable std::vector<bool> m_storedSeen;
-    mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
     mutable quint64 m_visits = 0;
     quint64 m_visitLimit = 0;
     Key m_kClass{QLatin1String("$class")}, m_kClassName{QLatin1String("$classname")},

@@ -79,24 +79,6 @@ Value normalizedElement(const Value& v)
     return v.isNull() ? Value::string(QString()) : normalized(v);
 }
 
-// Text of a number the way the platform prints it: integers plainly, reals in
-// their shortest exact form ("0.1", "20").
-QString numberText(const Value& v)
-{
-    switch (v.kind()) {
-    case Value::Kind::Int32:
-    case Value::Kind::Int64:
-        return QString::number(v.toInt64());
-    case Value::Kind::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case Value::Kind::Float:
-    case Value::Kind::Double:
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    default:
-        return {};
-    }
-}
-
 // The settings dictionary in the bytes of a settings file, as load() takes it.
 Result<Value> readSettings(const QByteArray& bytes)
 {
@@ -254,73 +236,6 @@ void SettingsStore::setWriteDelay(int milliseconds)
 {
     QMetaObject::invokeMethod(
         this, [this, milliseconds] { m_writeTimer.setInterval(qMax(0, milliseconds)); }, Qt::AutoConnection);
-}
-
-// ---- reading ------------------------------------------------------------------
-
-Value SettingsStore::value(const QString& key) const
-{
-    QMutexLocker lock(&m_mutex);
-    if (const auto it = m_values.constFind(key); it != m_values.cend())
-        return *it;
-    return m_defaults.value(key);
-}
-
-bool SettingsStore::contains(const QString& key) const
-{
-    return !value(key).isNull();
-}
-
-bool SettingsStore::boolValue(const QString& key) const
-{
-    const Value v = value(key);
-    if (!v.isString())
-        return v.toBool();
-    const QString text = v.toString().trimmed();
-    if (!text.isEmpty() && QStringLiteral("YyTt").contains(text.front()))
-        return true;
-    return Value::leadingNumber(text) != 0.0;
-}
-
-qint64 SettingsStore::integerValue(const QString& key) const
-{
-    return value(key).toInt64();
-}
-
-double SettingsStore::doubleValue(const QString& key) const
-{
-    return value(key).toDouble();
-}
-
-float SettingsStore::floatValue(const QString& key) const
-{
-    return value(key).toFloat();
-}
-
-QString SettingsStore::stringValue(const QString& key) const
-{
-    const Value v = value(key);
-    return v.isString() ? v.toString() : numberText(v);
-}
-
-std::optional<Date> SettingsStore::dateValue(const QString& key) const
-{
-    return value(key).toDate();
-}
-
-QByteArray SettingsStore::dataValue(const QString& key) const
-{
-    return value(key).toData();
-}
-
-Array SettingsStore::arrayValue(const QString& key) const
-{
-    return value(key).toArray();
-}
-
-Dict SettingsStore::dictValue(const QString& key) const
-{
-    return value(key).toDict();
 }
 
 // ---- writing ------------------------------------------------------------------

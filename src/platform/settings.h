@@ -11,13 +11,8 @@
 // dictionary becomes an empty text; texts lose NUL characters, which a property
 // list cannot hold.
 //
-// Reading: an absent key reads as its registered default, else as NO, 0, 0.0,
-// empty text or no date. The typed getters convert like the platform does:
-//   boolValue    text: YES when it starts with Y, y, T or t or with a non-zero
-//                number ("YES", "true", "1"); number: non-zero
-//   integerValue text: its leading number (truncated); bool: 0 or 1
-//   doubleValue  text: its leading number; bool: 0.0 or 1.0
-//   stringValue  text: itself; number: its text (0 gives "0"); anything else: empty
+// Reading is SettingsValues' (platform/settingsvalues.h): an absent key reads
+// as its registered default, and the typed getters convert as the platform does.
 //
 // Writing: every change marks the store dirty and writes the file about a
 // second later (when an event loop runs), atomically; synchronize() and the
@@ -32,19 +27,17 @@
 // from any thread.
 #include "platform/result.h"
 #include "platform/settingkey.h"
+#include "platform/settingsvalues.h"
 #include "platform/value.h"
 
-#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <optional>
-
 namespace selvano {
 
-class SettingsStore : public QObject {
+class SettingsStore : public QObject, public SettingsValues {
     Q_OBJECT
 public:
     // The store of this user, at defaultFilePath(). Nothing is read before load().
@@ -65,19 +58,6 @@ public:
     // How long after a change the file is written (default 1000 ms).
     void setWriteDelay(int milliseconds);
 
-    // Reading.
-    Value value(const QString& key) const;
-    bool contains(const QString& key) const; // a stored value or a registered default
-    bool boolValue(const QString& key) const;
-    qint64 integerValue(const QString& key) const;
-    double doubleValue(const QString& key) const;
-    float floatValue(const QString& key) const;
-    QString stringValue(const QString& key) const;
-    std::optional<Date> dateValue(const QString& key) const;
-    QByteArray dataValue(const QString& key) const;
-    Array arrayValue(const QString& key) const;
-    Dict dictValue(const QString& key) const;
-
     // Writing. A null value removes the key.
     void setValue(const QString& key, const Value& value);
     void setBool(const QString& key, bool value) { setValue(key, Value::boolean(value)); }
@@ -85,33 +65,18 @@ public:
     void setDouble(const QString& key, double value) { setValue(key, Value::real(value)); }
     void setFloat(const QString& key, float value) { setValue(key, Value::real(double(value))); }
     void setString(const QString& key, const QString& value) { setValue(key, Value::string(value)); }
-    void setDate(const QString& key, Date value) { setValue(key, Value::date(value)); }
-    void setData(const QString& key, const QByteArray& value) { setValue(key, Value::data(value)); }
-    void setArray(const QString& key, const Array& value) { setValue(key, Value::array(value)); }
-    void setDict(const QString& key, const Dict& value) { setValue(key, Value::dict(value)); }
     void remove(const QString& key) { setValue(key, Value()); }
 
-    // Typed access through the keys of the table (platform/settingkeys.h).
-    bool get(const BoolSetting& key) const { return boolValue(key.name()); }
-    qint64 get(const IntSetting& key) const { return integerValue(key.name()); }
-    double get(const DoubleSetting& key) const { return doubleValue(key.name()); }
-    float get(const FloatSetting& key) const { return floatValue(key.name()); }
-    QString get(const StringSetting& key) const { return stringValue(key.name()); }
-    std::optional<Date> get(const DateSetting& key) const { return dateValue(key.name()); }
-    Array get(const ArraySetting& key) const { return arrayValue(key.name()); }
-    Dict get(const DictSetting& key) const { return dictValue(key.name()); }
-    Value get(const ValueSetting& key) const { return value(key.name()); }
+    // Typed access through the keys of the table (platform/settingkeys.h); get() is SettingsValues'.
     void set(const BoolSetting& key, bool v) { setBool(key.name(), v); }
     void set(const IntSetting& key, qint64 v) { setInteger(key.name(), v); }
     void set(const DoubleSetting& key, double v) { setDouble(key.name(), v); }
     void set(const FloatSetting& key, float v) { setFloat(key.name(), v); }
     void set(const StringSetting& key, const QString& v) { setString(key.name(), v); }
-    void set(const DateSetting& key, Date v) { setDate(key.name(), v); }
-    void set(const ArraySetting& key, const Array& v) { setArray(key.name(), v); }
-    void set(const DictSetting& key, const Dict& v) { setDict(key.name(), v); }
+    void set(const DateSetting& key, Date v) { setValue(key.name(), Value::date(v)); }
+    void set(const ArraySetting& key, const Array& v) { setValue(key.name(), Value::array(v)); }
+    void set(const DictSetting& key, const Dict& v) { setValue(key.name(), Value::dict(v)); }
     void set(const ValueSetting& key, const Value& v) { setValue(key.name(), v); }
-    template <typename T>
-    bool contains(const Setting<T>& key) const { return contains(key.name()); }
     template <typename T>
     void remove(const Setting<T>& key) { remove(key.name()); }
 
@@ -133,9 +98,7 @@ private:
     Status writeNow(bool* wrote = nullptr);
 
     const QString m_path;
-    mutable QMutex m_mutex;     // guards the members below
-    QMap<QString, Value> m_values;
-    QMap<QString, Value> m_defaults;
+    // These two are guarded by m_mutex, as the values are.
     bool m_dirty = false;
     bool m_setBrokenFileAside = false;
     QMutex m_writeMutex;        // one write at a time

@@ -421,41 +421,6 @@ bool Dict::operator==(const Dict& other) const
 
 // ---- Value --------------------------------------------------------------------
 
-void Value::destroyBox() noexcept
-{
-    switch (Kind(m_kind)) {
-    case Kind::String:
-    case Kind::Image: delete box<TextBox>(); break;
-    case Kind::Data: delete box<DataBox>(); break;
-    case Kind::Array: delete box<ArrayBox>(); break;
-    case Kind::Dict: Dict::destroy(static_cast<Dict::Data*>(m_u.box)); break;
-    default: break;
-    }
-}
-
-bool Value::identical(const Value& other) const
-{
-    if (m_kind != other.m_kind)
-        return false;
-    // The null and the empty text are one text to every reader but isNull(), and one in a file.
-    if (kind() == Kind::String && !m_u.box && !other.m_u.box)
-        return true;
-    if (m_flags != other.m_flags)
-        return false;
-    if (!holdsBox() && !other.holdsBox())
-        return m_u.bits == other.m_u.bits;
-    if (m_u.box == other.m_u.box)
-        return true;
-    if (!m_u.box || !other.m_u.box)
-        return false;
-    switch (kind()) {
-    case Kind::String:
-    case Kind::Image: return box<TextBox>()->value == other.box<TextBox>()->value;
-    case Kind::Data: return box<DataBox>()->value == other.box<DataBox>()->value;
-    default: return false; // containers: only when shared
-    }
-}
-
 Value Value::string(const QString& s)
 {
     Value v;
@@ -553,16 +518,6 @@ Value Value::uid(quint64 index)
     v.m_kind = quint8(Kind::Uid);
     v.m_u.bits = index;
     return v;
-}
-
-bool Value::isNumber() const
-{
-    switch (kind()) {
-    case Kind::Float: case Kind::Double: case Kind::Int32: case Kind::Int64: case Kind::Bool:
-        return true;
-    default:
-        return false;
-    }
 }
 
 double Value::leadingNumber(QStringView text)

@@ -3,7 +3,10 @@
 // settings store and the keyed archive hold. A Value is 16 bytes: numbers,
 // booleans and dates are held in place, texts, data, images and arrays in a
 // shared block, and copying a Value is cheap (texts, arrays and dictionaries
-// are shared until one side changes them).
+// are shared until one side changes them). How the bytes are held and shared
+// is ValueStorage's (platform/valuestorage.h).
+#include "platform/valuestorage.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -43,14 +46,6 @@ using ClockFunction = double (*)(); // unix seconds
 void setClock(ClockFunction clock);
 ClockFunction clock();
 double systemClock();
-
-class Value;
-using Array = QList<Value>;
-
-// The count at the start of every block that values share.
-struct SharedCount {
-    std::atomic<qint32> ref{1};
-};
 
 struct ImageName {
     QString name;
@@ -205,6 +200,7 @@ public:
 
 private:
     friend class Value;
+    friend class ValueStorage;
     static void makeOrdered(Data& data);
     static void destroy(Data* data) noexcept;
     // The value a present slot holds, own or shared default.
@@ -217,43 +213,9 @@ private:
     Data* d = nullptr; // null: empty, without a layout
 };
 
-class Value {
+class Value : public ValueStorage {
 public:
-    enum class Kind { Null, String, Float, Double, Int32, Int64, Bool, Date, Image, Data, Array, Dict, Uid };
-
-    Value() noexcept { m_u.bits = 0; }
-    Value(const Value& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags) { retain(); }
-    Value(Value&& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags)
-    {
-        other.m_u.bits = 0;
-        other.m_kind = 0;
-        other.m_flags = 0;
-    }
-    Value& operator=(const Value& other) noexcept
-    {
-        if (this != &other) {
-            other.retain();
-            release();
-            m_u = other.m_u;
-            m_kind = other.m_kind;
-            m_flags = other.m_flags;
-        }
-        return *this;
-    }
-    Value& operator=(Value&& other) noexcept
-    {
-        if (this != &other) {
-            release();
-            m_u = other.m_u;
-            m_kind = other.m_kind;
-            m_flags = other.m_flags;
-            other.m_u.bits = 0;
-            other.m_kind = 0;
-            other.m_flags = 0;
-        }
-        return *this;
-    }
-    ~Value() { release(); }
+    Value() noexcept = default;
 
     static Value string(const QString& s);
     static Value float32(float f);
@@ -268,13 +230,6 @@ public:
     static Value array(Array a);
     static Value dict(Dict d);
     static Value uid(quint64 index);
-
-    Kind kind() const { return Kind(m_kind); }
-    bool isNull() const { return kind() == Kind::Null; }
-    bool isString() const { return kind() == Kind::String; }
-    bool isNumber() const;
-    bool isDict() const { return kind() == Kind::Dict; }
-    bool isArray() const { return kind() == Kind::Array; }
 
     // Readers. Absent or unsuitable values read as empty text, 0, NO or no date.
     // A number read from a text takes the decimal number at its start after
@@ -309,59 +264,8 @@ public:
 
 private:
     friend class Dict;
-    // A block shared by the values that hold it, freed with the last of them.
-    template <typename T>
-    struct Box : SharedCount {
-        T value;
-        template <typename... A>
-        explicit Box(A&&... a) : value(std::forward<A>(a)...)
-        {
-        }
-    };
-    using TextBox = Box<QString>;
-    using DataBox = Box<QByteArray>;
-    using ArrayBox = Box<Array>;
-
-    // A text without a box: the empty text; this flag tells the null text apart.
-    static constexpr quint8 kNullText = 1;
-
-    // The same value to every reader: kind, bits and text (the null and the empty text alike;
-    // containers only when shared).
-    bool identical(const Value& other) const;
-    static constexpr quint32 kBoxedKinds = 1u << int(Kind::String) | 1u << int(Kind::Image) | 1u << int(Kind::Data)
-                                           | 1u << int(Kind::Array) | 1u << int(Kind::Dict);
-    bool holdsBox() const { return (kBoxedKinds >> m_kind & 1u) && m_u.box; }
-    void retain() const
-    {
-        if (holdsBox())
-            m_u.box->ref.fetch_add(1, std::memory_order_relaxed);
-    }
-    void release() noexcept
-    {
-        if (holdsBox() && m_u.box->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            destroyBox();
-        m_u.bits = 0;
-    }
-    void destroyBox() noexcept; // the last value holding the block is gone
     Dict& dictSlot() { return *std::launder(reinterpret_cast<Dict*>(&m_u.bits)); }
     const Dict& dictSlot() const { return *std::launder(reinterpret_cast<const Dict*>(&m_u.bits)); }
-    template <typename B>
-    B* box() const
-    {
-        return static_cast<B*>(m_u.box);
-    }
-
-    union {
-        quint64 bits;
-        double d;
-        float f;
-        qint32 i;
-        qint64 l;
-        bool b;
-        SharedCount* box; // a Box, or a dictionary's pairs
-    } m_u;
-    quint8 m_kind = 0;
-    quint8 m_flags = 0;
 };
 
 static_assert(sizeof(Dict) == sizeof(void*), "a dictionary is held in a value's eight bytes");

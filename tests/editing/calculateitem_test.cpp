@@ -71,7 +71,7 @@ TEST_F(CalculateItem, KindZeroChangesNoKeyButWritesTheRememberedSettings)
     EXPECT_EQ(e->properties(), before);
     EXPECT_FALSE(window().sumField.enabled);
     EXPECT_EQ(window().algebraicField.text, QString());
-    EXPECT_EQ(settings.dateValue(k("rememberDate")), when);
+    EXPECT_EQ(settings.value(k("rememberDate")).toDate(), when);
     EXPECT_EQ(settings.stringValue(k("itemRememberGroup")), k("Büro"));
     EXPECT_EQ(settings.stringValue(k("itemRememberAccount")), k("Porto"));
     EXPECT_EQ(settings.stringValue(k("itemRememberAccountNumber")), k("4910"));

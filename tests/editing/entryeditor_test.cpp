@@ -266,7 +266,7 @@ TEST_F(EntryEditor, RememberedDateOnlyWhenThereIsOne)
     c().entries().cancelItemSheet();
 
     const Date when = Date::fromUnixSeconds(1420156800);
-    settings.setDate(k("rememberDate"), when);
+    settings.setValue(k("rememberDate"), Value::date(when));
     c().entries().addItem();
     EXPECT_EQ(selected()->value(k("date")), Value::date(when));
     EXPECT_TRUE(log.lines().contains(k("shouldSetRememberDate!")));

@@ -82,7 +82,7 @@ TEST(SettingsStore, ValuesKeepTheirTypesThroughTheFile)
     for (const auto& r : rows)
         EXPECT_EQ(again.value(QString::fromLatin1(r.key)), r.reads) << r.key;
     EXPECT_EQ(again.floatValue(QStringLiteral("float")), 0.1f);
-    EXPECT_EQ(again.dateValue(QStringLiteral("loadInPreview.app"))->seconds, 446904000.0);
+    EXPECT_EQ(again.get(DateSetting(QStringLiteral("loadInPreview.app")))->seconds, 446904000.0);
 }
 
 TEST(SettingsStore, GettersConvertLikeThePlatform)
@@ -127,10 +127,10 @@ TEST(SettingsStore, GettersConvertLikeThePlatform)
     }
     // Typed readers of the wrong type read as empty.
     store.setInteger(key, 5);
-    EXPECT_FALSE(store.dateValue(key).has_value());
-    EXPECT_TRUE(store.arrayValue(key).isEmpty());
-    EXPECT_TRUE(store.dictValue(key).isEmpty());
-    EXPECT_TRUE(store.dataValue(key).isEmpty());
+    EXPECT_FALSE(store.get(DateSetting(key)).has_value());
+    EXPECT_TRUE(store.get(ArraySetting(key)).isEmpty());
+    EXPECT_TRUE(store.get(DictSetting(key)).isEmpty());
+    EXPECT_TRUE(store.value(key).toData().isEmpty());
 }
 
 TEST(SettingsStore, RegisteredDefaultsFillAbsentKeysAndAreNeverWritten)
@@ -348,14 +348,14 @@ TEST(SettingsStore, DatesOfAnyYearSurviveARestart)
     const Date in1920 = Date::fromDateTime(QDateTime(QDate(1920, 5, 1), QTime(0, 0), Qt::UTC));
     {
         SettingsStore store(path);
-        store.setDate(QStringLiteral("rememberDate"), in2100);
-        store.setArray(QStringLiteral("dates"), {Value::date(in1920), Value::date(in2100)});
-        EXPECT_EQ(store.dateValue(QStringLiteral("rememberDate")), in2100);
+        store.set(DateSetting(QStringLiteral("rememberDate")), in2100);
+        store.set(ArraySetting(QStringLiteral("dates")), {Value::date(in1920), Value::date(in2100)});
+        EXPECT_EQ(store.get(DateSetting(QStringLiteral("rememberDate"))), in2100);
     }
     SettingsStore again(path);
     ASSERT_TRUE(again.load().ok);
-    EXPECT_EQ(again.dateValue(QStringLiteral("rememberDate")), in2100);
-    EXPECT_EQ(again.arrayValue(QStringLiteral("dates")), (Array{Value::date(in1920), Value::date(in2100)}));
+    EXPECT_EQ(again.get(DateSetting(QStringLiteral("rememberDate"))), in2100);
+    EXPECT_EQ(again.get(ArraySetting(QStringLiteral("dates"))), (Array{Value::date(in1920), Value::date(in2100)}));
 }
 
 // A huge text (a company name pasted from somewhere) made a file that the next

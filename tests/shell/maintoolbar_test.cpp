@@ -206,7 +206,7 @@ TEST_F(Toolbar, ACustomisedArrangementSurvivesARestart)
     } // the store writes on destruction
     SettingsStore again(file);
     ASSERT_TRUE(again.load());
-    const Value stored = again.dictValue(ToolbarController::configurationKey()).value(ToolbarController::kItemIdentifiersKey);
+    const Value stored = again.value(ToolbarController::configurationKey()).toDict().value(ToolbarController::kItemIdentifiersKey);
     EXPECT_EQ(stored.toArray().size(), mine.size());
     auto c = make(&again);
     EXPECT_EQ(c->itemIdentifiers(), mine);

@@ -139,7 +139,7 @@ TEST_F(UpdateCheck, FirstStartSwitchesTheCheckOnWithoutAskingAndChecksAtOnce)
     EXPECT_EQ(ts.settings.integerValue(settingkeys::checkForUpdatesAtStart.name()), 1);
     EXPECT_EQ(ts.settings.integerValue(q("firstUpdateCheck")), 1);
     EXPECT_EQ(ts.settings.doubleValue(settingkeys::lastStartUpdateCheck.name()), now.seconds);
-    EXPECT_EQ(ts.settings.dateValue(q("LastCheckDate")), now);
+    EXPECT_EQ(ts.settings.value(q("LastCheckDate")).toDate(), now);
     EXPECT_TRUE(box.isChecked());
     EXPECT_EQ(WyUpdateChecker::runningVersion(), q("4.0"));
 }
@@ -417,7 +417,7 @@ TEST_F(UpdateCheck, TheMenuCheckLeavesTheAutomaticCheckMomentAlone)
     ts.scheduler.advance(100.0);
     menuCheck();
     EXPECT_EQ(ts.settings.doubleValue(settingkeys::lastStartUpdateCheck.name()), automatic);
-    EXPECT_EQ(ts.settings.dateValue(q("LastCheckDate")), Date::now());
+    EXPECT_EQ(ts.settings.value(q("LastCheckDate")).toDate(), Date::now());
     // The next start still checks when the automatic moment is a day old.
     ts.scheduler.advance(86400.0 - 3600.0);
     checker->awakeFromNib();

@@ -1,0 +1,198 @@
+#include "platform/keyedarchiveobjects.h"
+
+#include <limits>
+
+namespace selvano {
+
+namespace {
+QString err(const QString& what)
+{
+    return QStringLiteral("Not a readable archive: ") + what;
+}
+} // namespace
+
+Status KeyedArchiveObjects::readObjects(const QByteArray& bytes)
+{
+    if (!isBinaryPlist(bytes))
+        return Status::failure(err(QStringLiteral("the file is not a binary property list")));
+    BinaryPlistView view;
+    if (auto st = view.open(bytes); !st)
+        return Status::failure(err(st.error));
+    const auto broken = [](const QString& why) { return Status::failure(err(QStringLiteral("Broken property list: ") + why)); };
+    QString why;
+    Object root;
+    if (!view.object(view.top(), root, &why))
+        return broken(why);
+    m_view = view;
+    if (root.type != BinaryPlistView::Type::Dict)
+        return Status::failure(err(QStringLiteral("the file is not a keyed archive")));
+    if (!checkDictionary(root, &why))
+        return broken(why);
+    Object archiver, objects;
+    if (!lookup(root, QStringView(u"$archiver"), archiver) || !m_view.stringEquals(archiver, QLatin1String("NSKeyedArchiver")))
+        return Status::failure(err(QStringLiteral("the file is not a keyed archive")));
+    if (!lookup(root, QStringView(u"$objects"), objects) || objects.type != BinaryPlistView::Type::Array || objects.count == 0)
+        return Status::failure(err(QStringLiteral("the archive holds no objects")));
+    if (!lookup(root, QStringView(u"$top"), m_top) || m_top.type != BinaryPlistView::Type::Dict)
+        return Status::failure(err(QStringLiteral("the archive has no top object")));
+    if (!checkDictionary(m_top, &why))
+        return broken(why);
+    if (objects.count >= quint64(std::numeric_limits<quint32>::max()))
+        return broken(QStringLiteral("too many objects"));
+    if (m_view.count() >= quint64(std::numeric_limits<quint32>::max()))
+        return broken(QStringLiteral("too many objects"));
+    std::vector<quint32> refs(objects.count);
+    for (quint64 i = 0; i < objects.count; ++i) {
+        const quint64 ref = m_view.ref(objects, i);
+        if (ref >= m_view.count())
+            return broken(QStringLiteral("reference out of range"));
+        refs[i] = quint32(ref);
+    }
+    const size_t n = refs.size();
+    // Uids that name the same object of the file are one object: it is read once.
+    // ("$null", uid 0, stays apart: a text "$null" may share its bytes.)
+    m_canon.resize(n);
+    {
+        std::vector<quint32> first(size_t(m_view.count()), 0);
+        for (size_t uid = 1; uid < n; ++uid) {
+            quint32& f = first[size_t(refs[uid])];
+            if (f == 0)
+                f = quint32(uid);
+            m_canon[uid] = f;
+        }
+        m_canon[0] = 0;
+    }
+    m_objectRefs = std::move(refs);
+    m_states.assign(n, State::Unread);
+    return Status::success();
+}
+
+bool KeyedArchiveObjects::checkDictionary(const Object& dict, QString* why) const
+{
+    const quint64 total = m_view.count();
+    Object o;
+    for (quint64 i = 0; i < dict.count; ++i) {
+        const quint64 k = m_view.ref(dict, i), v = m_view.ref(dict, dict.count + i);
+        if (k >= total || v >= total) {
+            if (why)
+                *why = QStringLiteral("reference out of range");
+            return false;
+        }
+        if (!m_view.object(k, o, why))
+            return false;
+        if (!o.isString()) {
+            if (why)
+                *why = QStringLiteral("dictionary key is not a text");
+            return false;
+        }
+        if (!m_view.object(v, o, why))
+            return false;
+    }
+    return true;
+}
+
+bool KeyedArchiveObjects::objectAt(Uid uid, Object& o, QString* why) const
+{
+    if (uid == 0 || uid >= count()) {
+        if (why)
+            *why = QStringLiteral("reference out of range");
+        return false;
+    }
+    const size_t i = m_canon[size_t(uid)];
+    if (m_states[i] == State::Unread) {
+        const bool good = m_view.object(m_objectRefs[i], o) && (o.type != BinaryPlistView::Type::Dict || checkDictionary(o, nullptr));
+        m_states[i] = good ? State::Good : State::Broken;
+        if (good)
+            return true;
+    } else if (m_states[i] == State::Good && m_view.object(m_objectRefs[i], o)) {
+        return true;
+    }
+    if (why) {
+        // Read again for the reason: broken objects are the rare case.
+        Object again;
+        *why = QStringLiteral("broken object");
+        if (m_view.object(m_objectRefs[i], again, why))
+            checkDictionary(again, why);
+        *why = QStringLiteral("Broken property list: ") + *why;
+    }
+    return false;
+}
+
+bool KeyedArchiveObjects::lookup(const Object& dict, const Key& key, Object& value) const
+{
+    for (quint64 i = 0; i < dict.count; ++i) {
+        const quint64 k = m_view.ref(dict, i);
+        if (k != key.ref) {
+            Object text;
+            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text))
+                continue;
+            key.ref = k;
+        }
+        return m_view.object(m_view.ref(dict, dict.count + i), value);
+    }
+    return false;
+}
+
+bool KeyedArchiveObjects::lookup(const Object& dict, QStringView key, Object& value) const
+{
+    for (quint64 i = 0; i < dict.count; ++i) {
+        Object text;
+        if (m_view.object(m_view.ref(dict, i), text) && m_view.stringEquals(text, key))
+            return m_view.object(m_view.ref(dict, dict.count + i), value);
+    }
+    return false;
+}
+
+KeyedArchiveObjects::Uid KeyedArchiveObjects::top(const QString& key) const
+{
+    if (m_objectRefs.empty())
+        return 0;
+    Object v;
+    if (!lookup(m_top, QStringView(key), v) || v.type != BinaryPlistView::Type::Uid)
+        return 0;
+    return m_view.uid(v);
+}
+
+QString KeyedArchiveObjects::errorFor(Uid uid, const QString& what) const
+{
+    return err(QStringLiteral("object %1: %2").arg(uid).arg(what));
+}
+
+const Dict& KeyedArchiveObjects::objectDict(Uid uid) const
+{
+    static const Dict empty;
+    if (uid == 0 || uid >= count())
+        return empty;
+    auto it = m_dicts.find(uid);
+    if (it == m_dicts.end()) {
+        auto tree = m_view.tree(m_objectRefs[size_t(uid)]);
+        it = m_dicts.emplace(uid, tree ? tree->toDict() : Dict()).first;
+    }
+    return it->second;
+}
+
+KeyedArchiveObjects::Uid KeyedArchiveObjects::field(Uid object, const QString& key) const
+{
+    Object o, v;
+    if (!objectAt(object, o) || o.type != BinaryPlistView::Type::Dict || !lookup(o, QStringView(key), v)
+        || v.type != BinaryPlistView::Type::Uid)
+        return 0;
+    return m_view.uid(v);
+}
+
+quint64 KeyedArchiveObjects::lookupIndex(const Object& dict, const Key& key) const
+{
+    for (quint64 i = 0; i < dict.count; ++i) {
+        const quint64 k = m_view.ref(dict, i);
+        if (k != key.ref) {
+            Object text;
+            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text))
+                continue;
+            key.ref = k;
+        }
+        return m_view.ref(dict, dict.count + i);
+    }
+    return ~quint64(0);
+}
+
+} // namespace selvano

@@ -1,0 +1,72 @@
+#pragma once
+// The objects of a keyed archive (see platform/keyedarchive.h): the form checked
+// when it is read ($archiver, $objects, $top), the plist object of each uid, and
+// each object's header checked when it is first used (a dictionary: every key a
+// text, every reference within the file). Uids that name the same object of the
+// file are one object. What the objects mean is the unarchiver's.
+#include "platform/bplist.h"
+#include "platform/result.h"
+#include "platform/value.h"
+
+#include <QString>
+
+#include <unordered_map>
+#include <vector>
+
+namespace selvano {
+
+class KeyedArchiveObjects {
+public:
+    using Uid = quint64;
+
+    // The uid under $top[key]; 0 when absent.
+    Uid top(const QString& key = QStringLiteral("root")) const;
+    // The number of $objects, plus one for the $top dictionary; 0 before the archive is read.
+    quint64 objectCount() const { return m_objectRefs.empty() ? 0 : quint64(m_objectRefs.size()) + 1; }
+
+    bool isNull(Uid uid) const { return uid == 0; }
+    // The fields of an object (with "$class"), references as uid values.
+    const Dict& objectDict(Uid uid) const;
+    // The uid a field refers to; 0 when absent or not a reference.
+    Uid field(Uid object, const QString& key) const;
+
+    // The object a uid stands for: uids of one object of the file give the same identity
+    // (0 for 0 and for uids out of range).
+    Uid identity(Uid uid) const { return uid < m_canon.size() ? m_canon[size_t(uid)] : 0; }
+
+    QString errorFor(Uid uid, const QString& what) const;
+
+protected:
+    using Object = BinaryPlistView::Object;
+    // A key looked up in many dictionaries; remembers the text object it was found as.
+    struct Key {
+        QLatin1String text;
+        mutable quint64 ref = ~quint64(0);
+    };
+
+    // Checks the form and reads the table of objects; an error names what is wrong.
+    Status readObjects(const QByteArray& bytes);
+    quint64 count() const { return quint64(m_objectRefs.size()); }
+    // The header of $objects[uid], checked on first use (a dictionary: every key a text,
+    // every reference within the file). False for uid 0, out of range, or broken (reason in *why).
+    bool objectAt(Uid uid, Object& out, QString* why = nullptr) const;
+    bool checkDictionary(const Object& dict, QString* why) const;
+    // The header of the object that key refers to in a checked dictionary.
+    bool lookup(const Object& dict, const Key& key, Object& value) const;
+    bool lookup(const Object& dict, QStringView key, Object& value) const;
+    // The plist object that key refers to in a checked dictionary; ~0 when absent.
+    quint64 lookupIndex(const Object& dict, const Key& key) const;
+
+    BinaryPlistView m_view;
+    std::vector<quint32> m_objectRefs; // the plist object of each uid
+    std::vector<quint32> m_canon;      // the first uid of the same plist object, by uid
+
+private:
+    enum class State : quint8 { Unread, Good, Broken };
+
+    Object m_top;
+    mutable std::vector<State> m_states;           // by identity
+    mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
+};
+
+} // namespace selvano

@@ -1,0 +1,151 @@
+#pragma once
+// How a Value holds what it holds: sixteen bytes with the kind, numbers,
+// booleans and dates in place, texts, data, images and arrays in a block shared
+// by every value that holds it (freed with the last of them), a dictionary as
+// its own pointer. Copying and moving share or hand over the block; the makers
+// and readers are Value's (platform/value.h).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <utility>
+
+namespace selvano {
+
+class Value;
+class Dict;
+using Array = QList<Value>;
+
+// The count at the start of every block that values share.
+struct SharedCount {
+    std::atomic<qint32> ref{1};
+};
+
+class ValueStorage {
+public:
+    enum class Kind { Null, String, Float, Double, Int32, Int64, Bool, Date, Image, Data, Array, Dict, Uid };
+
+    ValueStorage() noexcept { m_u.bits = 0; }
+    ValueStorage(const ValueStorage& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags)
+    {
+        retain();
+    }
+    ValueStorage(ValueStorage&& other) noexcept : m_u(other.m_u), m_kind(other.m_kind), m_flags(other.m_flags)
+    {
+        other.m_u.bits = 0;
+        other.m_kind = 0;
+        other.m_flags = 0;
+    }
+    ValueStorage& operator=(const ValueStorage& other) noexcept
+    {
+        if (this != &other) {
+            other.retain();
+            release();
+            m_u = other.m_u;
+            m_kind = other.m_kind;
+            m_flags = other.m_flags;
+        }
+        return *this;
+    }
+    ValueStorage& operator=(ValueStorage&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            m_u = other.m_u;
+            m_kind = other.m_kind;
+            m_flags = other.m_flags;
+            other.m_u.bits = 0;
+            other.m_kind = 0;
+            other.m_flags = 0;
+        }
+        return *this;
+    }
+    ~ValueStorage() { release(); }
+
+    Kind kind() const { return Kind(m_kind); }
+    bool isNull() const { return kind() == Kind::Null; }
+    bool isString() const { return kind() == Kind::String; }
+    bool isNumber() const;
+    bool isDict() const { return kind() == Kind::Dict; }
+    bool isArray() const { return kind() == Kind::Array; }
+
+protected:
+    // A block shared by the values that hold it, freed with the last of them.
+    template <typename T>
+    struct Box : SharedCount {
+        T value;
+        template <typename... A>
+        explicit Box(A&&... a) : value(std::forward<A>(a)...)
+        {
+        }
+    };
+    using TextBox = Box<QString>;
+    using DataBox = Box<QByteArray>;
+    using ArrayBox = Box<Array>;
+
+    // A text without a box: the empty text; this flag tells the null text apart.
+    static constexpr quint8 kNullText = 1;
+
+    // The same value to every reader: kind, bits and text (the null and the empty text alike;
+    // containers only when shared).
+    bool identical(const ValueStorage& other) const;
+    static constexpr quint32 kBoxedKinds = 1u << int(Kind::String) | 1u << int(Kind::Image) | 1u << int(Kind::Data)
+                                           | 1u << int(Kind::Array) | 1u << int(Kind::Dict);
+    bool holdsBox() const { return (kBoxedKinds >> m_kind & 1u) && m_u.box; }
+    void retain() const
+    {
+        if (holdsBox())
+            m_u.box->ref.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept
+    {
+        if (holdsBox() && m_u.box->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            destroyBox();
+        m_u.bits = 0;
+    }
+    void destroyBox() noexcept; // the last value holding the block is gone
+    template <typename B>
+    B* box() const
+    {
+        return static_cast<B*>(m_u.box);
+    }
+
+    union {
+        quint64 bits;
+        double d;
+        float f;
+        qint32 i;
+        qint64 l;
+        bool b;
+        SharedCount* box; // a Box, or a dictionary's pairs
+    } m_u;
+    quint8 m_kind = 0;
+    quint8 m_flags = 0;
+};
+
+inline bool ValueStorage::identical(const ValueStorage& other) const
+{
+    if (m_kind != other.m_kind)
+        return false;
+    // The null and the empty text are one text to every reader but isNull(), and one in a file.
+    if (kind() == Kind::String && !m_u.box && !other.m_u.box)
+        return true;
+    if (m_flags != other.m_flags)
+        return false;
+    if (!holdsBox() && !other.holdsBox())
+        return m_u.bits == other.m_u.bits;
+    if (m_u.box == other.m_u.box)
+        return true;
+    if (!m_u.box || !other.m_u.box)
+        return false;
+    switch (kind()) {
+    case Kind::String:
+    case Kind::Image: return box<TextBox>()->value == other.box<TextBox>()->value;
+    case Kind::Data: return box<DataBox>()->value == other.box<DataBox>()->value;
+    default: return false; // containers: only when shared
+    }
+}
+
+} // namespace selvano
