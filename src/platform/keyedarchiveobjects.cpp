@@ -120,17 +120,8 @@ bool KeyedArchiveObjects::objectAt(Uid uid, Object& o, QString* why) const
 
 bool KeyedArchiveObjects::lookup(const Object& dict, const Key& key, Object& value) const
 {
-    for (quint64 i = 0; i < dict.count; ++i) {
-        const quint64 k = m_view.ref(dict, i);
-        if (k != key.ref) {
-            Object text;
-            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text))
-                continue;
-            key.ref = k;
-        }
-        return m_view.object(m_view.ref(dict, dict.count + i), value);
-    }
-    return false;
+    const quint64 ref = lookupIndex(dict, key);
+    return ref != ~quint64(0) && m_view.object(ref, value);
 }
 
 bool KeyedArchiveObjects::lookup(const Object& dict, QStringView key, Object& value) const
