@@ -42,10 +42,21 @@ QString ImageLibrary::pathFor(const QString& name) const
 
 QImage ImageLibrary::image(const QString& name) const
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_read.constFind(name);
+        if (it != m_read.constEnd())
+            return *it;
+    }
     const QString path = pathFor(name);
     if (path.isEmpty())
         return {};
-    return QImage(path);
+    const QImage read(path);
+    if (!read.isNull()) {
+        const std::lock_guard lock(m_mutex);
+        m_read.insert(name, read);
+    }
+    return read;
 }
 
 QIcon ImageLibrary::icon(const QString& name) const

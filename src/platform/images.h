@@ -4,9 +4,12 @@
 // folder "images" of the resources folder. A name without such a file gives
 // no image (a null QIcon / QImage), and so does a name that is not a plain
 // file name (holding a slash or starting with a dot).
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QString>
+
+#include <mutex>
 
 namespace selvano {
 
@@ -19,10 +22,14 @@ public:
     // The file of the named image; empty when there is none.
     QString pathFor(const QString& name) const;
     QIcon icon(const QString& name) const;
+    // Read once: an image found is kept (images are shared, so the copies cost nothing) and
+    // every later call gives it back without reading its file again.
     QImage image(const QString& name) const;
 
 private:
     QString m_folder;
+    mutable std::mutex m_mutex; // images may be asked for from any thread
+    mutable QHash<QString, QImage> m_read;
 };
 
 } // namespace selvano

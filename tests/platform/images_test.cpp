@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace selvano;
@@ -28,4 +29,27 @@ TEST(ImageLibrary, FindsNamedPngAndGivesNothingForOtherNames)
         EXPECT_TRUE(images.icon(name).isNull()) << name;
     }
     EXPECT_TRUE(ImageLibrary(QString()).image("attachment").isNull());
+}
+
+TEST(ImageLibrary, AnImageIsReadFromItsFileOnce)
+{
+    // The lists paint their icons row by row: an image found is kept, not read again.
+    QTemporaryDir resources;
+    ASSERT_TRUE(QDir(resources.path()).mkpath("images"));
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(resources.filePath("images/miniTab.png")));
+    ImageLibrary images(resources.path());
+    const QImage first = images.image("miniTab");
+    ASSERT_FALSE(first.isNull());
+    ASSERT_TRUE(QFile::remove(resources.filePath("images/miniTab.png")));
+    const QImage again = images.image("miniTab");
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(again.constBits(), first.constBits()); // the same pixels, shared
+    EXPECT_FALSE(images.icon("miniTab").isNull());
+
+    // A name with no file yet is looked for again: an image added later is found.
+    EXPECT_TRUE(images.image("late").isNull());
+    ASSERT_TRUE(picture.save(resources.filePath("images/late.png")));
+    EXPECT_FALSE(images.image("late").isNull());
 }
