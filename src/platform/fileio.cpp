@@ -39,12 +39,19 @@ Status writeFileAtomically(const QString& path, const std::function<Status(int f
     // A link is written where it points, as the other writes do.
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     // A temporary file beside the target (the same disk, so that the rename is atomic), read
-    // and written: the writer may map it.
+    // and written: the writer may map it. Where the system allows, it has no name while it is
+    // written (a zip backup of the folder never meets half a file); it is linked under a
+    // temporary name only to be renamed over the target.
     QByteArray temp;
-    int fd = -1;
+    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const bool unnamed = fd >= 0;
+    const auto newTempName = [&target] {
+        return target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    };
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        temp = newTempName();
         fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100))
             return failed(systemError(errno));
@@ -55,16 +62,29 @@ Status writeFileAtomically(const QString& path, const std::function<Status(int f
     Status done = fill(fd);
     if (done && ::fsync(fd) != 0)
         done = Status::failure(systemError(errno));
+    if (done && unnamed) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int attempt = 0;; ++attempt) {
+            temp = newTempName();
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0)
+                break;
+            if (errno != EEXIST || attempt == 100) {
+                done = Status::failure(systemError(errno));
+                temp.clear();
+                break;
+            }
+        }
+    }
     if (::close(fd) != 0 && done)
         done = Status::failure(systemError(errno));
     if (done && ::rename(temp.constData(), target.constData()) != 0)
         done = Status::failure(systemError(errno));
     if (!done) {
-        ::unlink(temp.constData());
+        if (!temp.isEmpty())
+            ::unlink(temp.constData());
         return failed(done.error);
     }
     // The rename reaches the disk with its folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
     if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -148,6 +148,22 @@ TEST(BinaryPlistWriter, AFileThatCannotGrowIsAnErrorAndTheAtomicWriteKeepsTheOld
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("db.plist")});
+
+    // While it is written the new file has no name in the folder (where the system can make
+    // such files): a zip of the folder made meanwhile never holds half a file.
+    const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        QStringList seenWhileWriting;
+        const Status third = writeFileAtomically(path, [&](int fd) {
+            seenWhileWriting = QDir(dir.path()).entryList(QDir::Files);
+            return writeAllAt(fd, "new", 3, 0);
+        });
+        ASSERT_TRUE(third.ok) << third.error.toStdString();
+        EXPECT_EQ(seenWhileWriting, QStringList{QStringLiteral("db.plist")});
+        EXPECT_EQ(testsupport::readFile(path), QByteArrayLiteral("new"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("db.plist")});
+    }
 }
 
 TEST(BinaryPlistWriter, LeavesAreSharedByTheirBytesContainersNever)
