@@ -7,7 +7,10 @@
 //     ours twice: as at first, with the welcome sheet shown 0.4 s after the main window is
 //     wired, and with the sheet switched off, as a returning user mostly has it;
 //   - peak memory: the process's VmHWM, until it ended after a SIGTERM.
-// Run it on a display both programs use, e.g. `xvfb-run -a bench_homebank`.
+// Run it on a display both programs use, with a window manager as on a desktop, e.g.
+//   xvfb-run -a sh -c 'openbox & sleep 1; bench_homebank'
+// (on a bare X server without one, HomeBank takes about 0.4 s and 50 MiB more than on a
+// desktop, which flatters the comparison).
 //
 // Usage: bench_homebank [--runs 3] [--sizes 36000,144000]
 // SELVANO_BENCH_PROGRAM names another program to start in place of this build's.
