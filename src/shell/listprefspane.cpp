@@ -12,25 +12,25 @@
 
 namespace selvano {
 
-ListPrefsPane::ListPrefsPane(const Spec& spec, ArrayController* controller, AlertService* alerts,
+ListPrefsPane::ListPrefsPane(const Setup& setup, ArrayController* controller, AlertService* alerts,
                              const Localizer* localizer, PreferencesCommands& commands, QWidget* extra,
                              QWidget* parent)
     : PreferencesPane(localizer, parent), m_controller(controller), m_alerts(alerts)
 {
-    QVBoxLayout* layout = startLayout(spec.heading);
-    layout->addWidget(paneIntro(spec.intro, this));
-    m_table = makeListTable(spec.tableName, controller, spec.keys, spec.titles, spec.editable, this);
+    QVBoxLayout* layout = startLayout(setup.heading);
+    layout->addWidget(paneIntro(setup.intro, this));
+    m_table = makeListTable(setup.tableName, controller, setup.keys, setup.titles, setup.editable, this);
     layout->addWidget(m_table, 1);
     auto* buttons = new QHBoxLayout;
-    auto* add = smallButton(QStringLiteral("+"), QString::fromLatin1(spec.addCommand) + QStringLiteral("Button"), this);
+    auto* add = smallButton(QStringLiteral("+"), QString::fromLatin1(setup.addCommand) + QStringLiteral("Button"), this);
     add->setToolTip(text("Add"));
     add->setFixedWidth(32);
     auto* remove =
-        smallButton(QStringLiteral("−"), QString::fromLatin1(spec.removeCommand) + QStringLiteral("Button"), this);
+        smallButton(QStringLiteral("−"), QString::fromLatin1(setup.removeCommand) + QStringLiteral("Button"), this);
     remove->setToolTip(text("Remove"));
     remove->setFixedWidth(32);
-    QAction* addAction = commands.make(spec.addCommand, text("Add"));
-    m_remove = commands.make(spec.removeCommand, text("Remove"));
+    QAction* addAction = commands.make(setup.addCommand, text("Add"));
+    m_remove = commands.make(setup.removeCommand, text("Remove"));
     connect(add, &QPushButton::clicked, addAction, &QAction::trigger);
     connect(remove, &QPushButton::clicked, this, &ListPrefsPane::removeSelected);
     buttons->addWidget(add);

@@ -12,7 +12,7 @@ class AlertService;
 class ListPrefsPane : public PreferencesPane {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Setup {
         QString heading;       // the texts as shown
         QString intro;
         const char* tableName; // "groupsTable", ...
@@ -24,7 +24,7 @@ public:
     };
 
     // `extra` goes at the right of the buttons (may be null).
-    ListPrefsPane(const Spec& spec, ArrayController* controller, AlertService* alerts, const Localizer* localizer,
+    ListPrefsPane(const Setup& setup, ArrayController* controller, AlertService* alerts, const Localizer* localizer,
                   PreferencesCommands& commands, QWidget* extra, QWidget* parent);
 
     QTableView* table() const { return m_table; }
