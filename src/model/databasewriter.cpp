@@ -24,10 +24,8 @@ DatabaseWriter::Outcome DatabaseWriter::write(Job& job)
     out.generation = job.generation;
     out.status = writeRecordListFile(job.path, job.rootKey, job.records);
     job.records.clear(); // the copy's dictionaries let go of the values the tree shares
-    if (out.status) {
+    if (out.status)
         out.stamp = fileStamp(job.path);
-        out.size = out.stamp ? out.stamp->size : 0;
-    }
     returnFreeMemory(); // the writer's tables: a part of the file's size
     return out;
 }

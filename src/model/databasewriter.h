@@ -30,7 +30,6 @@ public:
         quint64 generation = 0;
         Status status;
         std::optional<FileStamp> stamp; // of the file written
-        qsizetype size = 0;             // bytes written
     };
     using Completion = std::function<void(const Outcome&)>;
 

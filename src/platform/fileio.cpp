@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,17 +16,7 @@ namespace selvano {
 
 Status writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, why));
-    }
-    if (!file.commit())
-        return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
-    return Status::success();
+    return writeFileAtomically(path, [&bytes](int fd) { return writeAllAt(fd, bytes.constData(), bytes.size(), 0); });
 }
 
 Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill)
