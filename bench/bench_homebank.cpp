@@ -47,10 +47,12 @@ QString k(const char* s)
 using programfixture::writeFile;
 
 // welcomeSheet: whether the user left the welcome sheet on (as it is at first); a user of ten
-// years of books has mostly switched it off in its own checkbox.
+// years of books has mostly switched it off in its own checkbox. Both are settings of a
+// returning user, upgraded long ago: without "updateTo4.0" the start's upgrade would switch
+// the sheet on again.
 QByteArray selvanoSettings(int years, bool welcomeSheet)
 {
-    return programfixture::settingsDocument(programfixture::setUpUserSettings() +
+    return programfixture::settingsDocument(programfixture::setUpUserSettings() + QByteArrayLiteral("<key>updateTo4.0</key><true/>\n") +
                                             (welcomeSheet ? QByteArray() : QByteArrayLiteral("<key>prefsAlwaysShowWelcomeSheet</key><true/>\n")) +
                                             QByteArrayLiteral(R"(<key>clientControllerSelectionIndex</key><integer>0</integer>
 <key>yearControllerSelectionIndex</key><integer>)") +
