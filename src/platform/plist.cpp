@@ -2,10 +2,13 @@
 
 #include "platform/bplist.h"
 #include "platform/fileio.h"
+#include "platform/mappedfile.h"
 #include "platform/numericlocale.h"
+#include "platform/xmlplistreader.h"
 
 #include <plist/plist.h>
 
+#include <QFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -210,7 +213,8 @@ plist_t toNode(const Value& v)
 
 namespace {
 // readPlist() of bytes the caller lets go of: they are dropped as soon as libplist has read them.
-Result<Value> readPlistTaking(QByteArray bytes)
+// The plain form of XML is read by our own reader first, unless that was tried already.
+Result<Value> readPlistTaking(QByteArray bytes, bool plainFirst)
 {
     if (bytes.isEmpty())
         return Result<Value>::failure(QStringLiteral("The property list is empty."));
@@ -221,6 +225,10 @@ Result<Value> readPlistTaking(QByteArray bytes)
     // No XML text may hold a NUL; libplist would stop the program on one in a text or key.
     if (bytes.contains('\0'))
         return Result<Value>::failure(QStringLiteral("The property list cannot be read: it holds a NUL character."));
+    if (plainFirst) {
+        if (std::optional<Value> plain = readPlainXmlPlist(bytes))
+            return std::move(*plain);
+    }
     plist_t root = nullptr;
     {
         const CNumbersScope points; // <real>0.19</real> is 0.19 in every session
@@ -240,15 +248,44 @@ Result<Value> readPlistTaking(QByteArray bytes)
 
 Result<Value> readPlist(const QByteArray& bytes)
 {
-    return readPlistTaking(bytes);
+    return readPlistTaking(bytes, true);
 }
+
+Result<Value> readPlistThroughLibrary(const QByteArray& bytes)
+{
+    return readPlistTaking(bytes, false);
+}
+
+namespace {
+// An XML property list of the plain form read from a map of the file's pages, given back as
+// they are read; nothing for any other file, or when the file changed while it was read.
+std::optional<Value> readPlainXmlPlistFile(const QString& path)
+{
+    constexpr qint64 kMaxBytes = qint64(512) << 20;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || file.size() > kMaxBytes || file.peek(6) == "bplist")
+            return std::nullopt;
+    }
+    auto file = MappedFile::open(path, kMaxBytes);
+    if (!file)
+        return std::nullopt;
+    MappedFile& mapped = **file;
+    std::optional<Value> v = readPlainXmlPlist(mapped.bytes(), [&mapped] { mapped.dropPages(); });
+    if (mapped.changedWhileRead())
+        return std::nullopt;
+    return v;
+}
+} // namespace
 
 Result<Value> readPlistFile(const QString& path)
 {
+    if (std::optional<Value> plain = readPlainXmlPlistFile(path))
+        return std::move(*plain);
     auto bytes = readWholeFile(path, qint64(512) << 20);
     if (!bytes)
         return Result<Value>::failure(bytes.error());
-    auto v = readPlistTaking(std::move(*bytes));
+    auto v = readPlistTaking(std::move(*bytes), false);
     if (!v)
         return Result<Value>::failure(QStringLiteral("\"%1\": %2").arg(path, v.error()));
     return v;
