@@ -111,6 +111,7 @@ BinaryPlistWriter& BinaryPlistWriter::operator=(BinaryPlistWriter&& other) noexc
     if (m_fd >= 0 && m_mapped)
         ::munmap(m_base, m_mapped);
     m_starts = std::move(other.m_starts);
+    m_wraps = std::move(other.m_wraps);
     m_body = std::move(other.m_body);
     m_base = other.m_base;
     m_size = other.m_size;
@@ -121,6 +122,9 @@ BinaryPlistWriter& BinaryPlistWriter::operator=(BinaryPlistWriter&& other) noexc
     m_fileError = std::move(other.m_fileError);
     m_table = std::move(other.m_table);
     m_leafCount = other.m_leafCount;
+    m_lastHash = other.m_lastHash;
+    m_boolMarks[0] = other.m_boolMarks[0];
+    m_boolMarks[1] = other.m_boolMarks[1];
     m_uidRefs = std::move(other.m_uidRefs);
     m_boolRefs[0] = other.m_boolRefs[0];
     m_boolRefs[1] = other.m_boolRefs[1];
@@ -134,7 +138,7 @@ BinaryPlistWriter& BinaryPlistWriter::operator=(BinaryPlistWriter&& other) noexc
 
 BinaryPlistWriter::BinaryPlistWriter()
 {
-    m_table.assign(1024, Slot{0, kNone});
+    m_table.assign(1024, Slot{0, kNone, kNoMark});
     std::memcpy(room(8), "bplist00", 8);
     m_size = 8;
 }
@@ -214,11 +218,12 @@ void BinaryPlistWriter::growFile(size_t n)
 
 void BinaryPlistWriter::dropWrittenPages()
 {
-    // The pages stay in the file cache (dirty ones are written out by the system); a later
-    // look at an old leaf maps its page again.
+    // The pages stay in the file cache (dirty ones are written out by the system). A look at
+    // an old leaf (an equal one being added) maps its page again: everything before is given
+    // back each time, not only what was written since.
     const size_t upTo = m_size > kKeptBack ? pageFloor(m_size - kKeptBack) : 0;
     if (upTo > m_dropped) {
-        ::madvise(m_base + m_dropped, upTo - m_dropped, MADV_DONTNEED);
+        ::madvise(m_base, upTo, MADV_DONTNEED);
         m_dropped = upTo;
     }
 }
@@ -240,7 +245,7 @@ void BinaryPlistWriter::leaveFile()
 
 void BinaryPlistWriter::growTable()
 {
-    std::vector<Slot> bigger(m_table.size() * 2, Slot{0, kNone});
+    std::vector<Slot> bigger(m_table.size() * 2, Slot{0, kNone, kNoMark});
     const size_t mask = bigger.size() - 1;
     for (const Slot& s : m_table) {
         if (s.ref == kNone)
@@ -255,8 +260,7 @@ void BinaryPlistWriter::growTable()
 
 BinaryPlistWriter::Ref BinaryPlistWriter::keep(size_t length)
 {
-    const Ref ref = Ref(m_starts.size());
-    m_starts.push_back(m_size);
+    const Ref ref = addStart();
     m_size += length;
     return ref;
 }
@@ -265,6 +269,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::intern(size_t length)
 {
     const char* bytes = m_base + m_size;
     const quint32 hash = hashBytes(bytes, length);
+    m_lastHash = hash;
     const size_t mask = m_table.size() - 1;
     size_t i = hash & mask;
     for (;;) {
@@ -272,14 +277,14 @@ BinaryPlistWriter::Ref BinaryPlistWriter::intern(size_t length)
         if (s.ref == kNone)
             break;
         if (s.hash == hash) {
-            const quint64 start = m_starts[s.ref];
+            const quint64 start = startOf(s.ref);
             if (endOf(s.ref) - start == length && std::memcmp(m_base + start, bytes, length) == 0)
                 return s.ref; // the new bytes past m_size are simply overwritten later
         }
         i = (i + 1) & mask;
     }
     const Ref ref = keep(length);
-    m_table[i] = Slot{hash, ref};
+    m_table[i] = Slot{hash, ref, kNoMark};
     if (++m_leafCount * 4 > m_table.size() * 3) // at most three quarters full
         growTable();
     return ref;
@@ -294,10 +299,23 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addContainer(quint8 kind, const Ref* f
     char* p = putMarker(start, kind == 1 ? 0xa0 : 0xd0, count);
     p = putRefs(p, first, firstCount);
     p = putRefs(p, second, secondCount);
-    const Ref ref = Ref(m_starts.size());
-    m_starts.push_back(m_size);
+    const Ref ref = addStart();
     m_size += size_t(p - start);
     return ref;
+}
+
+quint32& BinaryPlistWriter::markOf(Ref leaf)
+{
+    if (leaf == m_boolRefs[0] || leaf == m_boolRefs[1])
+        return m_boolMarks[leaf == m_boolRefs[1] ? 1 : 0];
+    // The leaf last interned: found again from its hash.
+    const size_t mask = m_table.size() - 1;
+    size_t i = m_lastHash & mask;
+    while (m_table[i].ref != leaf) {
+        Q_ASSERT(m_table[i].ref != kNone);
+        i = (i + 1) & mask;
+    }
+    return m_table[i].mark;
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addBool(bool b)
@@ -489,7 +507,7 @@ QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
     const char* const source = m_base;
     // The header of a container in the body: its marker bytes and its references.
     const auto container = [&](quint64 i, size_t& markerBytes, quint64& refs) {
-        const quint64 start = m_starts[i];
+        const quint64 start = startOf(Ref(i));
         const quint8 marker = quint8(source[start]);
         if ((marker & 0xf0) != 0xa0 && (marker & 0xf0) != 0xd0)
             return false;
@@ -523,7 +541,7 @@ QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
     if (refSize == 4) {
         if (!inPlace)
             std::memcpy(base, source, m_size);
-        p = putTable(p, count, tableOffset, refSize, top, [&](quint64 i) { return m_starts[i]; });
+        p = putTable(p, count, tableOffset, refSize, top, [&](quint64 i) { return startOf(Ref(i)); });
     } else {
         std::vector<quint64> offsets;
         offsets.reserve(count);
@@ -532,7 +550,7 @@ QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
         q += 8;
         for (quint64 i = 0; i < count; ++i) {
             offsets.push_back(quint64(q - base));
-            const quint64 start = m_starts[i];
+            const quint64 start = startOf(Ref(i));
             size_t markerBytes;
             quint64 refs;
             if (!container(i, markerBytes, refs)) {
@@ -581,7 +599,7 @@ Status BinaryPlistWriter::finishFile(Ref top)
             growFile(size_t(total - m_size));
         if (m_fd < 0)
             return failed(m_fileError);
-        char* const end = putTable(m_base + m_size, count, m_size, refSize, top, [&](quint64 i) { return m_starts[i]; });
+        char* const end = putTable(m_base + m_size, count, m_size, refSize, top, [&](quint64 i) { return startOf(Ref(i)); });
         Q_ASSERT(quint64(end - m_base) == total);
         (void)end;
         ::munmap(m_base, m_mapped);

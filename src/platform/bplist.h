@@ -53,6 +53,12 @@ public:
     void reserve(size_t bytes);
 
     quint32 objectCount() const { return quint32(m_starts.size()); }
+
+    // A number the owner keeps with a leaf (a text, number, date, data or boolean), kNoMark
+    // until set: `leaf` is what the last add call gave. Equal leaves are one leaf, so the mark
+    // set for one is found again for the next equal one.
+    static constexpr quint32 kNoMark = ~quint32(0);
+    quint32& markOf(Ref leaf);
     QByteArray finish(Ref top) const;
     // Like finish(), handing over the bytes without a copy; the writer is empty afterwards.
     QByteArray take(Ref top);
@@ -76,6 +82,7 @@ private:
     struct Slot {
         quint32 hash;
         Ref ref; // kNone when free
+        quint32 mark;
     };
 
     // Space for n more bytes at the end of the body. There is always room left for the
@@ -94,7 +101,26 @@ private:
     // Keeps the leaf just encoded at the end of the body without looking for an equal one.
     Ref keep(size_t length);
     void growTable();
-    quint64 endOf(Ref ref) const { return ref + 1 < m_starts.size() ? m_starts[ref + 1] : m_size; }
+    quint64 startOf(Ref ref) const
+    {
+        quint64 high = 0;
+        for (const Ref first : m_wraps) {
+            if (ref < first)
+                break;
+            high += quint64(1) << 32;
+        }
+        return high | m_starts[ref];
+    }
+    quint64 endOf(Ref ref) const { return ref + 1 < m_starts.size() ? startOf(ref + 1) : m_size; }
+    // Notes where the next object starts.
+    Ref addStart()
+    {
+        const Ref ref = Ref(m_starts.size());
+        while ((quint64(m_size) >> 32) > m_wraps.size())
+            m_wraps.push_back(ref);
+        m_starts.push_back(quint32(m_size));
+        return ref;
+    }
     Ref addContainer(quint8 kind, const Ref* first, size_t firstCount, const Ref* second, size_t secondCount);
     // The file: body, offset table and trailer, in the bytes of *adopt when given (then taken over).
     QByteArray finishBody(QByteArray* adopt, Ref top) const;
@@ -107,8 +133,11 @@ private:
     void dropWrittenPages();
     void leaveFile();
 
-    // Where each object starts in the body; it ends where the next one starts.
-    std::vector<quint64> m_starts;
+    // Where each object starts in the body, less whole multiples of 4 GiB; it ends where the
+    // next one starts.
+    std::vector<quint32> m_starts;
+    // The first object past each further 4 GiB of the body: the objects start in order.
+    std::vector<Ref> m_wraps;
     QByteArray m_body;     // "bplist00" and the objects; its size is the capacity
     char* m_base = nullptr; // m_body's bytes, or the mapped file's
     int m_fd = -1;          // the file the body is mapped from, -1 when in memory
@@ -119,6 +148,8 @@ private:
     size_t m_capacity = 0;  // bytes at m_base
     std::vector<Slot> m_table; // open addressing over the leaves, power-of-two size
     size_t m_leafCount = 0;
+    quint32 m_lastHash = 0;       // of the leaf last interned
+    quint32 m_boolMarks[2] = {kNoMark, kNoMark};
     std::vector<Ref> m_uidRefs; // the leaf of each small UID, by value
     Ref m_boolRefs[2] = {kNone, kNone};
 };

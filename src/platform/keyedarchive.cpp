@@ -28,9 +28,9 @@ KeyedArchiver::KeyedArchiver()
 
 KeyedArchiver::Uid KeyedArchiver::addPlain(Ref ref)
 {
-    if (ref >= m_leafUids.size())
-        m_leafUids.resize(std::max<size_t>(size_t(ref) + 1, m_leafUids.size() * 2), kNoUid);
-    Uid& known = m_leafUids[ref];
+    // The leaf's uid is kept beside the leaf in the writer's table of leaves.
+    static_assert(kNoUid == BinaryPlistWriter::kNoMark);
+    Uid& known = m_writer.markOf(ref);
     if (known == kNoUid) {
         known = Uid(m_objects.size());
         m_objects.push_back(ref);

@@ -66,7 +66,7 @@ private:
     Ref addTop(Uid root, const QString& topKey);
     Uid arrayClass();
     Uid dictionaryClass();
-    Uid addPlain(Ref ref); // a leaf shared by value
+    Uid addPlain(Ref ref); // a leaf shared by value: `ref` is what the writer's last add call gave
     Uid addContainer(Ref ref);
     // The UID leaf that refers to the text `key`, as the i-th key of a dictionary.
     Ref keyRef(size_t i, const QString& key);
@@ -75,7 +75,6 @@ private:
 
     BinaryPlistWriter m_writer;
     std::vector<Ref> m_objects;  // $objects, by uid
-    std::vector<Uid> m_leafUids; // the uid of each leaf in $objects, by ref: the same leaf is stored once
     // Few classes and icons, asked for once per object: a short list is quicker than hashing.
     std::vector<std::pair<QString, Uid>> m_classUids;
     QHash<quint64, Uid> m_dateUids;
