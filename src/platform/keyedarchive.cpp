@@ -315,8 +315,7 @@ Status KeyedUnarchiver::open(const QByteArray& bytes)
         *this = KeyedUnarchiver();
         return st;
     }
-    const size_t n = m_objectRefs.size();
-    m_objectClass.assign(n, -2);
+    const size_t n = size_t(count());
     m_memo.resize(n);
     // Every key and element examined counts, and every use of a shared object its whole
     // size again: what a file can make the reader build stays proportional to the file.
@@ -329,10 +328,13 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
     static const ClassInfo none;
     if (uid == 0 || uid >= count())
         return none;
-    qint32& known = m_objectClass[m_canon[size_t(uid)]];
-    if (known != -2)
-        return known < 0 ? none : m_classes[size_t(known)];
-    known = -1;
+    quint8& known = memo(uid).cls;
+    if (known != kClassUnread) {
+        if (known == kNoClass)
+            return none;
+        return m_classes[size_t(known == kManyClasses ? m_manyClasses.at(canon(uid)) : known)];
+    }
+    known = kNoClass;
     Object o, cls;
     if (!objectAt(uid, o) || o.type != BinaryPlistView::Type::Dict || !lookup(o, m_kClass, cls) || cls.type != BinaryPlistView::Type::Uid)
         return none;
@@ -340,7 +342,7 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
     if (c == 0 || c >= count())
         return none;
     // Records in a row are mostly of one class.
-    const quint32 classObject = m_canon[size_t(c)];
+    const quint32 classObject = canon(c);
     qint32 index = -1;
     if (m_lastClass.first == classObject) {
         index = m_lastClass.second;
@@ -374,7 +376,12 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
         m_classIndex.emplace(classObject, index);
     }
     m_lastClass = {classObject, index};
-    known = index;
+    if (index < kManyClasses) {
+        known = quint8(index);
+    } else {
+        known = kManyClasses;
+        m_manyClasses[canon(uid)] = index;
+    }
     return m_classes[size_t(index)];
 }
 
@@ -482,7 +489,7 @@ void KeyedUnarchiver::rememberFirstByStored() const
     // each marked list.
     m_firstByStored.assign(size_t(m_view.count()), 0);
     for (size_t id = 1; id < m_memo.size(); ++id) {
-        if (m_canon[id] != id || m_memo[id].state == kUnread)
+        if (canon(id) != id || m_memo[id].state == kUnread)
             continue;
         const quint64 content = contentIdentity(id);
         if (content && m_storedSeen[size_t(content - 1)] && m_firstByStored[size_t(content - 1)] == 0)
@@ -498,7 +505,7 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& 
     const quint64 content = contentIdentity(uid);
     if (!content)
         return true;
-    const quint32 self = m_canon[size_t(uid)];
+    const quint32 self = canon(uid);
     if (m_firstByStored.empty()) {
         // Each object over a stored list of its own (what the program writes): a mark is enough.
         if (m_storedSeen.empty())
@@ -530,7 +537,12 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& 
     }
     if (other.state != kDone)
         return true; // its decoding failed before: this one is decoded (and fails) on its own
-    m_memo[self] = other; // the caller uses it as decoded before: checked and counted
+    // The caller uses it as decoded before: checked and counted. Its class stays its own.
+    Memo& mine = m_memo[self];
+    mine.value = other.value;
+    mine.weight = other.weight;
+    mine.height = other.height;
+    mine.state = other.state;
     taken = true;
     return true;
 }
@@ -837,7 +849,7 @@ Result<Dict> KeyedUnarchiver::decodeDictionaryWithLayout(Uid uid, const DictLayo
 
 Result<Value> KeyedUnarchiver::decode(Uid uid, int depth) const
 {
-    if (uid == 0 && m_objectRefs.empty())
+    if (uid == 0 && count() == 0)
         return Value();
     Value v;
     QString error;

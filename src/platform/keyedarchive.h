@@ -165,13 +165,17 @@ private:
         ClassKind kind = ClassKind::None;
     };
     enum : quint8 { kUnread, kBusy, kDone };
-    // What an object was decoded to, once.
+    // The class of an object in Memo::cls: an index into m_classes below kManyClasses.
+    enum : quint8 { kManyClasses = 0xfd, kNoClass = 0xfe, kClassUnread = 0xff };
+    // What is known of an object: what it was decoded to, once, and its class.
     struct Memo {
         Value value;
         quint32 weight = 0; // stops at its largest value: far beyond any budget
         quint16 height = 0;
         quint8 state = kUnread;
+        quint8 cls = kClassUnread; // kManyClasses: the index is in m_manyClasses
     };
+    static_assert(sizeof(Memo) <= sizeof(Value) + 8, "a memo is held by every object of an archive");
     // The key at a position of the dictionaries read last.
     struct KeyAt {
         quint64 ref = ~quint64(0);
@@ -193,7 +197,7 @@ private:
     bool dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const;
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
-    Memo& memo(Uid uid) const { return m_memo[m_canon[size_t(uid)]]; }
+    Memo& memo(Uid uid) const { return m_memo[canon(uid)]; }
     // Another object with the same content decoded before (or being decoded): its decoded
     // value taken over (the caller checks and counts it as any value used again). False with
     // the error when the other one is still being decoded (a cycle); `taken` tells.
@@ -207,7 +211,8 @@ private:
         return m_visits <= m_visitLimit;
     }
 
-    mutable std::vector<qint32> m_objectClass;   // index into m_classes by identity; -1 none, -2 not read yet
+    // The class of objects, by identity, where there are more classes than a memo's byte names.
+    mutable std::unordered_map<quint32, qint32> m_manyClasses;
     mutable std::unordered_map<quint32, qint32> m_classIndex; // into m_classes, by identity of a class object
     mutable std::pair<quint32, qint32> m_lastClass{0, -1};   // the class object looked up last
     mutable std::vector<ClassInfo> m_classes;
