@@ -184,11 +184,15 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
     if (const auto p = fields->front()) {
         if (!m_u.isDictionary(p))
             return fail(broken(QStringLiteral("the properties of a %1 are not a dictionary").arg(className)));
-        auto props = m_u.decodeDictionaryWithLayout(p, cls->layout);
-        if (!props)
-            return fail(props.error());
-        record->setProperties(*props);
-        weight = addWeight(weight, m_u.weight(p));
+        quint64 propertiesWeight = 0;
+        {
+            // Taken over: the record holds the only copy.
+            auto props = m_u.takeDictionary(p, cls->layout, &propertiesWeight);
+            if (!props)
+                return fail(props.error());
+            record->setProperties(*props);
+        }
+        weight = addWeight(weight, propertiesWeight);
         // An icon in a form we do not know reads as the class's own icon.
         const Value& img = record->value(kImage);
         if (img.kind() == Value::Kind::Image && img.imageName().isEmpty() && !cls->defaultImage.isEmpty())

@@ -316,7 +316,9 @@ Status KeyedUnarchiver::open(const QByteArray& bytes)
         return st;
     }
     const size_t n = size_t(count());
-    m_memo.resize(n);
+    m_state.assign(n, kUnread);
+    m_memoIndex.assign(n, 0);
+    m_classOf.assign(n, kClassUnread);
     // Every key and element examined counts, and every use of a shared object its whole
     // size again: what a file can make the reader build stays proportional to the file.
     m_visitLimit = 8 * m_view.size() + (quint64(1) << 16);
@@ -328,7 +330,7 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
     static const ClassInfo none;
     if (uid == 0 || uid >= count())
         return none;
-    quint8& known = memo(uid).cls;
+    quint8& known = m_classOf[canon(uid)];
     if (known != kClassUnread) {
         if (known == kNoClass)
             return none;
@@ -488,8 +490,8 @@ void KeyedUnarchiver::rememberFirstByStored() const
     // each list is kept. So far, exactly one object was decoded (or is being decoded) over
     // each marked list.
     m_firstByStored.assign(size_t(m_view.count()), 0);
-    for (size_t id = 1; id < m_memo.size(); ++id) {
-        if (canon(id) != id || m_memo[id].state == kUnread)
+    for (size_t id = 1; id < m_state.size(); ++id) {
+        if (canon(id) != id || m_state[id] == kUnread)
             continue;
         const quint64 content = contentIdentity(id);
         if (content && m_storedSeen[size_t(content - 1)] && m_firstByStored[size_t(content - 1)] == 0)
@@ -498,9 +500,18 @@ void KeyedUnarchiver::rememberFirstByStored() const
     m_storedSeen = std::vector<bool>();
 }
 
-bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& error) const
+KeyedUnarchiver::Memo& KeyedUnarchiver::keep(Uid uid) const
 {
-    (void)depth;
+    quint32& i = m_memoIndex[canon(uid)];
+    if (i == 0) {
+        m_memos.emplace_back();
+        i = quint32(m_memos.size());
+    }
+    return m_memos[i - 1];
+}
+
+bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int depth, bool& taken, QString& error) const
+{
     taken = false;
     const quint64 content = contentIdentity(uid);
     if (!content)
@@ -530,37 +541,38 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& 
         if (!objectAt(uid, mine) || !objectAt(first, theirs) || lookupIndex(mine, m_kKeys) != lookupIndex(theirs, m_kKeys))
             return true;
     }
-    const Memo& other = m_memo[first];
-    if (other.state == kBusy) {
+    if (stateOf(first) == kBusy) {
         error = errorFor(uid, QStringLiteral("a list or dictionary contains itself"));
         return false;
     }
-    if (other.state != kDone)
+    if (stateOf(first) == kTaken) {
+        // Taken over by a caller (a dictionary): decoded again, and kept from now on.
+        Dict again;
+        if (!decodeDict(first, layout, depth, again, error))
+            return false;
+    }
+    if (stateOf(first) != kDone)
         return true; // its decoding failed before: this one is decoded (and fails) on its own
-    // The caller uses it as decoded before: checked and counted. Its class stays its own.
-    Memo& mine = m_memo[self];
-    mine.value = other.value;
-    mine.weight = other.weight;
-    mine.height = other.height;
-    mine.state = other.state;
+    // The caller uses it as decoded before: checked and counted.
+    const Memo other = *memoOf(first);
+    keep(self) = other;
+    stateOf(self) = kDone;
     taken = true;
     return true;
 }
 
 quint64 KeyedUnarchiver::weight(Uid uid) const
 {
-    if (uid == 0 || uid >= count())
+    if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
         return 0;
-    const Memo& m = memo(uid);
-    return m.state == kDone ? m.weight : 0;
+    return memoOf(uid)->weight;
 }
 
 int KeyedUnarchiver::height(Uid uid) const
 {
-    if (uid == 0 || uid >= count())
+    if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
         return 0;
-    const Memo& m = memo(uid);
-    return m.state == kDone ? m.height : 0;
+    return memoOf(uid)->height;
 }
 
 namespace {
@@ -579,14 +591,14 @@ const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
         return nullptr;
     }
     // A text is kept as the decoded value of its object.
-    Memo& m = memo(uid);
-    if (m.state == kDone) {
-        if (const QString* t = m.value.stringIf())
+    quint8& state = stateOf(uid);
+    if (state == kDone) {
+        if (const QString* t = memoOf(uid)->value.stringIf())
             return t;
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
-    if (m.state == kBusy) {
+    if (state == kBusy || state == kTaken) {
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
@@ -617,10 +629,11 @@ const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
+    Memo& m = keep(uid);
     m.value = Value::string(t);
     m.weight = 1;
     m.height = 0;
-    m.state = kDone;
+    state = kDone;
     return m.value.stringIf();
 }
 
@@ -689,15 +702,15 @@ Result<std::vector<std::pair<QString, KeyedUnarchiver::Uid>>> KeyedUnarchiver::d
     return out;
 }
 
-bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& m, QString& error) const
+bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint64& weight, int& height, QString& error) const
 {
     Object keys, objects;
     if (!dictionaryArrays(uid, keys, objects, error))
         return false;
     const DictLayout* layout = out.layout();
     out.reserve(qsizetype(keys.count));
-    quint64 weight = 1;
-    int height = 0;
+    weight = 1;
+    height = 0;
     // Dictionaries of the same kind list the same key objects in the same order.
     constexpr quint64 kRemembered = 256;
     if (m_lastKeys.size() < std::min(keys.count, kRemembered))
@@ -732,9 +745,9 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
-            if (e != 0) {
-                const Memo& known = memo(e);
-                if (known.state == kDone && known.height == 0) {
+            if (e != 0 && stateOf(e) == kDone) {
+                const Memo& known = *memoOf(e);
+                if (known.height == 0) {
                     same = &known;
                     if (i < kRemembered)
                         m_lastValues[size_t(i)] = ValueAt{valueRef, same};
@@ -766,7 +779,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
         if (!decodeValue(e, depth + 1, value, error))
             return false;
         if (e != 0) {
-            const Memo& em = memo(e); // decoded now
+            const Memo& em = *memoOf(e); // decoded now, and kept
             weight = addWeight(weight, 1 + em.weight);
             height = std::max(height, 1 + int(em.height));
         } else {
@@ -778,12 +791,11 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
             out.append(*at.text, std::move(value));
     }
     out.squeeze();
-    m.weight = quint32(weight);
-    m.height = quint16(height);
     return true;
 }
 
-bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error) const
+bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error, bool keepIt,
+                                 quint64* weightOut) const
 {
     const auto fail = [&](const QString& what) {
         error = errorFor(uid, what);
@@ -795,14 +807,17 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
         return fail(QStringLiteral("nested too deeply"));
     if (!isDictionary(uid))
         return fail(QStringLiteral("not a dictionary"));
-    Memo& m = memo(uid);
-    if (m.state == kBusy)
+    quint8& state = stateOf(uid);
+    if (state == kBusy)
         return fail(QStringLiteral("a dictionary contains itself"));
-    if (m.state == kDone) {
+    if (state == kDone) {
+        const Memo& m = *memoOf(uid);
         if (depth + m.height > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
         if (!visit(m.weight))
             return fail(QStringLiteral("too many objects"));
+        if (weightOut)
+            *weightOut = m.weight;
         const Dict& known = m.value.toDict();
         if (!layout || known.layout() == layout) {
             out = known; // shared until one side changes
@@ -814,21 +829,35 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
         out = std::move(d);
         return true;
     }
+    // Asked for again after a caller took it over: decoded once more, and kept from now on.
+    keepIt = keepIt || state == kTaken;
     bool taken = false;
-    if (!takeSameContent(uid, depth, taken, error))
+    if (!takeSameContent(uid, layout, depth, taken, error))
         return false;
     if (taken)
-        return decodeDict(uid, layout, depth, out, error); // now known: shared as any use again
+        return decodeDict(uid, layout, depth, out, error, true, weightOut); // now known: shared as any use again
     if (!visit(1))
         return fail(QStringLiteral("too many objects"));
-    m.state = kBusy;
+    state = kBusy;
     Dict d(layout);
-    if (!decodeDictionaryInto(uid, depth, d, m, error)) {
-        m.state = kUnread;
+    quint64 weight = 0;
+    int height = 0;
+    if (!decodeDictionaryInto(uid, depth, d, weight, height, error)) {
+        state = kUnread;
         return false;
     }
+    if (weightOut)
+        *weightOut = weight;
+    if (!keepIt) {
+        state = kTaken;
+        out = std::move(d);
+        return true;
+    }
+    Memo& m = keep(uid);
     m.value = Value::dict(d);
-    m.state = kDone;
+    m.weight = quint32(weight);
+    m.height = quint16(height);
+    state = kDone;
     out = std::move(d);
     return true;
 }
@@ -843,6 +872,15 @@ Result<Dict> KeyedUnarchiver::decodeDictionaryWithLayout(Uid uid, const DictLayo
     Dict d;
     QString error;
     if (!decodeDict(uid, layout, depth, d, error))
+        return Result<Dict>::failure(error);
+    return d;
+}
+
+Result<Dict> KeyedUnarchiver::takeDictionary(Uid uid, const DictLayout* layout, quint64* weight) const
+{
+    Dict d;
+    QString error;
+    if (!decodeDict(uid, layout, 0, d, error, false, weight))
         return Result<Dict>::failure(error);
     return d;
 }
@@ -870,17 +908,20 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         out = Value();
         return true;
     }
-    Memo& m = memo(uid);
-    if (m.state == kDone) {
-        // Decoded before: shared, and its whole size counted again.
+    quint8& state = stateOf(uid);
+    // Decoded before: shared, and its whole size counted again.
+    const auto reuse = [&] {
+        const Memo& m = *memoOf(uid);
         if (depth + m.height > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
         if (!visit(m.weight))
             return fail(QStringLiteral("too many objects"));
         out = m.value;
         return true;
-    }
-    if (m.state == kBusy)
+    };
+    if (state == kDone)
+        return reuse();
+    if (state == kBusy)
         return fail(QStringLiteral("a list or dictionary contains itself"));
     if (depth > kMaxDepth)
         return fail(QStringLiteral("nested too deeply"));
@@ -891,10 +932,11 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     if (!objectAt(uid, o, &why))
         return fail(why);
     const auto done = [&](Value v) {
+        Memo& m = keep(uid);
         m.value = std::move(v);
         m.weight = 1;
         m.height = 0;
-        m.state = kDone;
+        state = kDone;
         out = m.value;
         return true;
     };
@@ -905,7 +947,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         if (o.isString()) {
             if (!text(uid, error))
                 return false;
-            out = m.value;
+            out = memoOf(uid)->value;
             return true;
         }
         return done(m_view.leafValue(o));
@@ -917,7 +959,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     case ClassKind::String: {
         if (!text(uid, error))
             return false;
-        out = m.value;
+        out = memoOf(uid)->value;
         return true;
     }
     case ClassKind::Date: {
@@ -951,16 +993,10 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     case ClassKind::Array:
     case ClassKind::Dictionary: {
         bool taken = false;
-        if (!takeSameContent(uid, depth, taken, error))
+        if (!takeSameContent(uid, nullptr, depth, taken, error))
             return false;
-        if (taken) {
-            if (depth + m.height > kMaxDepth)
-                return fail(QStringLiteral("nested too deeply"));
-            if (!visit(m.weight))
-                return fail(QStringLiteral("too many objects"));
-            out = m.value;
-            return true;
-        }
+        if (taken)
+            return reuse();
         break;
     }
     default: break;
@@ -972,7 +1008,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             error = elems.error();
             return false;
         }
-        m.state = kBusy;
+        state = kBusy;
         Array a;
         a.reserve(qsizetype(elems->size()));
         quint64 weight = 1;
@@ -980,29 +1016,35 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         for (Uid e : *elems) {
             Value ev;
             if (!decodeValue(e, depth + 1, ev, error)) {
-                m.state = kUnread;
+                state = kUnread;
                 return false;
             }
             weight = addWeight(weight, this->weight(e));
             height = std::max(height, 1 + this->height(e));
             a.append(std::move(ev));
         }
+        Memo& m = keep(uid);
         m.value = Value::array(std::move(a));
         m.weight = quint32(weight);
         m.height = quint16(height);
-        m.state = kDone;
+        state = kDone;
         out = m.value;
         return true;
     }
     case ClassKind::Dictionary: {
-        m.state = kBusy;
+        state = kBusy;
         Dict d;
-        if (!decodeDictionaryInto(uid, depth, d, m, error)) {
-            m.state = kUnread;
+        quint64 weight = 0;
+        int height = 0;
+        if (!decodeDictionaryInto(uid, depth, d, weight, height, error)) {
+            state = kUnread;
             return false;
         }
+        Memo& m = keep(uid);
         m.value = Value::dict(std::move(d));
-        m.state = kDone;
+        m.weight = quint32(weight);
+        m.height = quint16(height);
+        state = kDone;
         out = m.value;
         return true;
     }
