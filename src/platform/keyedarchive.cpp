@@ -504,10 +504,11 @@ KeyedUnarchiver::Memo& KeyedUnarchiver::keep(Uid uid) const
 {
     quint32& i = m_memoIndex[canon(uid)];
     if (i == 0) {
-        m_memos.emplace_back();
-        i = quint32(m_memos.size());
+        if ((m_memoCount >> kMemoBlockBits) == m_memos.size())
+            m_memos.push_back(std::make_unique<Memo[]>(size_t(1) << kMemoBlockBits));
+        i = ++m_memoCount;
     }
-    return m_memos[i - 1];
+    return memoAt(i - 1);
 }
 
 bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int depth, bool& taken, QString& error) const
@@ -745,10 +746,10 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
-            if (e != 0 && stateOf(e) == kDone) {
-                const Memo& known = *memoOf(e);
-                if (known.height == 0) {
-                    same = &known;
+            // A memo exists exactly for what was decoded and kept.
+            if (const Memo* known = e != 0 ? memoOf(e) : nullptr) {
+                if (known->height == 0) {
+                    same = known;
                     if (i < kRemembered)
                         m_lastValues[size_t(i)] = ValueAt{valueRef, same};
                 }

@@ -18,7 +18,7 @@
 #include <QHash>
 #include <QStringList>
 
-#include <deque>
+#include <memory>
 
 #include <unordered_map>
 #include <utility>
@@ -206,11 +206,14 @@ private:
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
     // The memo of an object decoded and kept (stateOf() kDone); null for the others.
-    Memo* memoOf(Uid uid) const
+    Q_ALWAYS_INLINE Memo* memoOf(Uid uid) const
     {
         const quint32 i = m_memoIndex[canon(uid)];
-        return i ? &m_memos[i - 1] : nullptr;
+        return i ? &memoAt(i - 1) : nullptr;
     }
+    // The memos in blocks that stay in place while more are added.
+    static constexpr int kMemoBlockBits = 10;
+    Memo& memoAt(quint32 i) const { return m_memos[i >> kMemoBlockBits][i & ((1u << kMemoBlockBits) - 1)]; }
     // The memo of an object, made when it has none.
     Memo& keep(Uid uid) const;
     // Another object with the same content decoded before (or being decoded): its decoded
@@ -232,7 +235,8 @@ private:
     mutable std::vector<quint8> m_state;
     mutable std::vector<quint32> m_memoIndex;
     mutable std::vector<quint8> m_classOf;
-    mutable std::deque<Memo> m_memos; // stays in place while it grows
+    mutable std::vector<std::unique_ptr<Memo[]>> m_memos;
+    mutable quint32 m_memoCount = 0;
     // The class of objects, by identity, where there are more classes than m_classOf's byte names.
     mutable std::unordered_map<quint32, qint32> m_manyClasses;
     mutable std::unordered_map<quint32, qint32> m_classIndex; // into m_classes, by identity of a class object
