@@ -78,15 +78,39 @@ public:
     }
 
 private:
+    // What was read of an object: one of these for every record and list of the archive.
     struct Known {
-        RecordPtr record;
-        RecordListPtr list;
-        quint64 weight = 0;
-        int height = 0;
+        std::shared_ptr<void> read; // the record or (isList) the list read; null until read
+        quint32 weight = 0;         // kBigWeight: the weight is in m_bigWeights
+        quint16 height = 0;
         bool busy = false;
+        bool isList = false;
     };
+    static constexpr quint32 kBigWeight = ~quint32(0);
+    static RecordPtr recordOf(const Known& k) { return k.isList ? nullptr : std::static_pointer_cast<Record>(k.read); }
+    static RecordListPtr listOf(const Known& k) { return k.isList ? std::static_pointer_cast<RecordList>(k.read) : nullptr; }
+    void setRecord(Known& k, Uid id, RecordPtr record, quint64 weight, int height)
+    {
+        k.read = std::move(record);
+        k.isList = false;
+        setSize(k, id, weight, height);
+    }
+    void setList(Known& k, Uid id, RecordListPtr list, quint64 weight, int height)
+    {
+        k.read = std::move(list);
+        k.isList = true;
+        setSize(k, id, weight, height);
+    }
+    void setSize(Known& k, Uid id, quint64 weight, int height)
+    {
+        k.weight = weight < kBigWeight ? quint32(weight) : kBigWeight;
+        if (weight >= kBigWeight)
+            m_bigWeights[id] = weight;
+        k.height = quint16(height);
+    }
+    quint64 weightOf(const Known& k, Uid id) const { return k.weight == kBigWeight ? m_bigWeights.at(id) : k.weight; }
     // A record or list read before: shared, its whole size counted again.
-    bool reuse(const Known& k, int depth, QString& error) const;
+    bool reuse(const Known& k, Uid id, int depth, QString& error) const;
     // What is known of an object (by identity); null when nothing is.
     Known* find(Uid id)
     {
@@ -105,18 +129,19 @@ private:
     std::deque<Known> m_known;      // stays in place while it grows
     std::vector<quint32> m_index;   // by identity: 1 + index into m_known, 0 when unknown
     std::unordered_map<quint64, Uid> m_byContent; // the first list read of each stored content
+    std::unordered_map<Uid, quint64> m_bigWeights; // by identity, the weights that need more than 32 bits
     std::function<void()> m_progress;
     quint64 m_progressEvery = 0;
     quint64 m_recordsRead = 0;
 };
 
-bool RecordReader::reuse(const Known& k, int depth, QString& error) const
+bool RecordReader::reuse(const Known& k, Uid id, int depth, QString& error) const
 {
     if (depth + k.height > kMaxRecordDepth) {
         error = broken(QStringLiteral("records nested too deeply"));
         return false;
     }
-    if (!m_u.charge(k.weight)) {
+    if (!m_u.charge(weightOf(k, id))) {
         error = broken(QStringLiteral("too many objects"));
         return false;
     }
@@ -132,11 +157,11 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
     if (const Known* k = find(id)) {
         if (k->busy)
             return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
-        if (k->record) {
+        if (k->read && !k->isList) {
             QString error;
-            if (!reuse(*k, depth, error))
+            if (!reuse(*k, id, depth, error))
                 return R::failure(error);
-            return k->record;
+            return recordOf(*k);
         }
     }
     const QString className = m_u.className(uid);
@@ -159,11 +184,15 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
     if (const auto p = fields->front()) {
         if (!m_u.isDictionary(p))
             return fail(broken(QStringLiteral("the properties of a %1 are not a dictionary").arg(className)));
-        auto props = m_u.decodeDictionaryWithLayout(p, cls->layout);
-        if (!props)
-            return fail(props.error());
-        record->setProperties(*props);
-        weight = addWeight(weight, m_u.weight(p));
+        quint64 propertiesWeight = 0;
+        {
+            // Taken over: the record holds the only copy.
+            auto props = m_u.takeDictionary(p, cls->layout, &propertiesWeight);
+            if (!props)
+                return fail(props.error());
+            record->setProperties(*props);
+        }
+        weight = addWeight(weight, propertiesWeight);
         // An icon in a form we do not know reads as the class's own icon.
         const Value& img = record->value(kImage);
         if (img.kind() == Value::Kind::Image && img.imageName().isEmpty() && !cls->defaultImage.isEmpty())
@@ -178,15 +207,14 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
         auto children = list(l, depth);
         if (!children)
             return fail(children.error());
-        const Known& k = at(m_u.identity(l));
-        weight = addWeight(weight, k.weight);
-        height = std::max(height, k.height);
+        const Uid listId = m_u.identity(l);
+        const Known& k = at(listId);
+        weight = addWeight(weight, weightOf(k, listId));
+        height = std::max(height, int(k.height));
         record->setList(cls->lists[i].name, *children);
     }
     known.busy = false;
-    known.record = record;
-    known.weight = weight;
-    known.height = height;
+    setRecord(known, id, record, weight, height);
     if (m_progress && ++m_recordsRead % m_progressEvery == 0)
         m_progress();
     return record;
@@ -199,11 +227,11 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
     if (const Known* k = find(id)) {
         if (k->busy)
             return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
-        if (k->list) {
+        if (k->read && k->isList) {
             QString error;
-            if (!reuse(*k, depth, error))
+            if (!reuse(*k, id, depth, error))
                 return R::failure(error);
-            return k->list;
+            return listOf(*k);
         }
     }
     // Another list object that holds the very same stored elements: the same records, a list of its own.
@@ -213,15 +241,15 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
             const Known* same = find(it->second);
             if (same && same->busy)
                 return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
-            if (same && same->list) {
+            if (same && same->read && same->isList) {
                 QString error;
-                if (!reuse(*same, depth, error))
+                if (!reuse(*same, it->second, depth, error))
                     return R::failure(error);
-                Known& known = at(id);
-                known.list = std::make_shared<RecordList>(*same->list); // shares the records, not the list
-                known.weight = same->weight;
-                known.height = same->height;
-                return known.list;
+                const quint64 sameWeight = weightOf(*same, it->second);
+                const int sameHeight = same->height;
+                auto copy = std::make_shared<RecordList>(*listOf(*same)); // shares the records, not the list
+                setList(at(id), id, copy, sameWeight, sameHeight);
+                return copy;
             }
         }
     }
@@ -240,16 +268,16 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
             known.busy = false;
             return R::failure(r.error());
         }
-        const Known& k = at(m_u.identity(e));
-        weight = addWeight(weight, k.weight);
+        const Uid recordId = m_u.identity(e);
+        const Known& k = at(recordId);
+        weight = addWeight(weight, weightOf(k, recordId));
         height = std::max(height, k.height + 1);
         records.append(std::move(*r));
     }
     known.busy = false;
-    known.list = std::make_shared<RecordList>(std::move(records));
-    known.weight = weight;
-    known.height = height;
-    return known.list;
+    auto read = std::make_shared<RecordList>(std::move(records));
+    setList(known, id, read, weight, height);
+    return read;
 }
 } // namespace
 

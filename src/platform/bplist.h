@@ -193,7 +193,7 @@ public:
 
     // Reference i of an array; for a dictionary, key i, and value i at count + i.
     // Not checked against count().
-    quint64 ref(const Object& container, quint64 i) const
+    Q_ALWAYS_INLINE quint64 ref(const Object& container, quint64 i) const
     {
         const quint8* p = m_data + container.pos + i * m_refSize;
         switch (m_refSize) {

@@ -315,9 +315,10 @@ Status KeyedUnarchiver::open(const QByteArray& bytes)
         *this = KeyedUnarchiver();
         return st;
     }
-    const size_t n = m_objectRefs.size();
-    m_objectClass.assign(n, -2);
-    m_memo.resize(n);
+    const size_t n = size_t(count());
+    m_state.assign(n, kUnread);
+    m_memoIndex.assign(n, 0);
+    m_classOf.assign(n, kClassUnread);
     // Every key and element examined counts, and every use of a shared object its whole
     // size again: what a file can make the reader build stays proportional to the file.
     m_visitLimit = 8 * m_view.size() + (quint64(1) << 16);
@@ -329,10 +330,13 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
     static const ClassInfo none;
     if (uid == 0 || uid >= count())
         return none;
-    qint32& known = m_objectClass[m_canon[size_t(uid)]];
-    if (known != -2)
-        return known < 0 ? none : m_classes[size_t(known)];
-    known = -1;
+    quint8& known = m_classOf[canon(uid)];
+    if (known != kClassUnread) {
+        if (known == kNoClass)
+            return none;
+        return m_classes[size_t(known == kManyClasses ? m_manyClasses.at(canon(uid)) : known)];
+    }
+    known = kNoClass;
     Object o, cls;
     if (!objectAt(uid, o) || o.type != BinaryPlistView::Type::Dict || !lookup(o, m_kClass, cls) || cls.type != BinaryPlistView::Type::Uid)
         return none;
@@ -340,7 +344,7 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
     if (c == 0 || c >= count())
         return none;
     // Records in a row are mostly of one class.
-    const quint32 classObject = m_canon[size_t(c)];
+    const quint32 classObject = canon(c);
     qint32 index = -1;
     if (m_lastClass.first == classObject) {
         index = m_lastClass.second;
@@ -374,7 +378,12 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
         m_classIndex.emplace(classObject, index);
     }
     m_lastClass = {classObject, index};
-    known = index;
+    if (index < kManyClasses) {
+        known = quint8(index);
+    } else {
+        known = kManyClasses;
+        m_manyClasses[canon(uid)] = index;
+    }
     return m_classes[size_t(index)];
 }
 
@@ -481,8 +490,8 @@ void KeyedUnarchiver::rememberFirstByStored() const
     // each list is kept. So far, exactly one object was decoded (or is being decoded) over
     // each marked list.
     m_firstByStored.assign(size_t(m_view.count()), 0);
-    for (size_t id = 1; id < m_memo.size(); ++id) {
-        if (m_canon[id] != id || m_memo[id].state == kUnread)
+    for (size_t id = 1; id < m_state.size(); ++id) {
+        if (canon(id) != id || m_state[id] == kUnread)
             continue;
         const quint64 content = contentIdentity(id);
         if (content && m_storedSeen[size_t(content - 1)] && m_firstByStored[size_t(content - 1)] == 0)
@@ -491,14 +500,24 @@ void KeyedUnarchiver::rememberFirstByStored() const
     m_storedSeen = std::vector<bool>();
 }
 
-bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& error) const
+KeyedUnarchiver::Memo& KeyedUnarchiver::keep(Uid uid) const
 {
-    (void)depth;
+    quint32& i = m_memoIndex[canon(uid)];
+    if (i == 0) {
+        if ((m_memoCount >> kMemoBlockBits) == m_memos.size())
+            m_memos.push_back(std::make_unique<Memo[]>(size_t(1) << kMemoBlockBits));
+        i = ++m_memoCount;
+    }
+    return memoAt(i - 1);
+}
+
+bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int depth, bool& taken, QString& error) const
+{
     taken = false;
     const quint64 content = contentIdentity(uid);
     if (!content)
         return true;
-    const quint32 self = m_canon[size_t(uid)];
+    const quint32 self = canon(uid);
     if (m_firstByStored.empty()) {
         // Each object over a stored list of its own (what the program writes): a mark is enough.
         if (m_storedSeen.empty())
@@ -523,32 +542,38 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, int depth, bool& taken, QString& 
         if (!objectAt(uid, mine) || !objectAt(first, theirs) || lookupIndex(mine, m_kKeys) != lookupIndex(theirs, m_kKeys))
             return true;
     }
-    const Memo& other = m_memo[first];
-    if (other.state == kBusy) {
+    if (stateOf(first) == kBusy) {
         error = errorFor(uid, QStringLiteral("a list or dictionary contains itself"));
         return false;
     }
-    if (other.state != kDone)
+    if (stateOf(first) == kTaken) {
+        // Taken over by a caller (a dictionary): decoded again, and kept from now on.
+        Dict again;
+        if (!decodeDict(first, layout, depth, again, error))
+            return false;
+    }
+    if (stateOf(first) != kDone)
         return true; // its decoding failed before: this one is decoded (and fails) on its own
-    m_memo[self] = other; // the caller uses it as decoded before: checked and counted
+    // The caller uses it as decoded before: checked and counted.
+    const Memo other = *memoOf(first);
+    keep(self) = other;
+    stateOf(self) = kDone;
     taken = true;
     return true;
 }
 
 quint64 KeyedUnarchiver::weight(Uid uid) const
 {
-    if (uid == 0 || uid >= count())
+    if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
         return 0;
-    const Memo& m = memo(uid);
-    return m.state == kDone ? m.weight : 0;
+    return memoOf(uid)->weight;
 }
 
 int KeyedUnarchiver::height(Uid uid) const
 {
-    if (uid == 0 || uid >= count())
+    if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
         return 0;
-    const Memo& m = memo(uid);
-    return m.state == kDone ? m.height : 0;
+    return memoOf(uid)->height;
 }
 
 namespace {
@@ -567,14 +592,14 @@ const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
         return nullptr;
     }
     // A text is kept as the decoded value of its object.
-    Memo& m = memo(uid);
-    if (m.state == kDone) {
-        if (const QString* t = m.value.stringIf())
+    quint8& state = stateOf(uid);
+    if (state == kDone) {
+        if (const QString* t = memoOf(uid)->value.stringIf())
             return t;
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
-    if (m.state == kBusy) {
+    if (state == kBusy || state == kTaken) {
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
@@ -605,10 +630,11 @@ const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
+    Memo& m = keep(uid);
     m.value = Value::string(t);
     m.weight = 1;
     m.height = 0;
-    m.state = kDone;
+    state = kDone;
     return m.value.stringIf();
 }
 
@@ -677,15 +703,15 @@ Result<std::vector<std::pair<QString, KeyedUnarchiver::Uid>>> KeyedUnarchiver::d
     return out;
 }
 
-bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& m, QString& error) const
+bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint64& weight, int& height, QString& error) const
 {
     Object keys, objects;
     if (!dictionaryArrays(uid, keys, objects, error))
         return false;
     const DictLayout* layout = out.layout();
     out.reserve(qsizetype(keys.count));
-    quint64 weight = 1;
-    int height = 0;
+    weight = 1;
+    height = 0;
     // Dictionaries of the same kind list the same key objects in the same order.
     constexpr quint64 kRemembered = 256;
     if (m_lastKeys.size() < std::min(keys.count, kRemembered))
@@ -720,10 +746,10 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
-            if (e != 0) {
-                const Memo& known = memo(e);
-                if (known.state == kDone && known.height == 0) {
-                    same = &known;
+            // A memo exists exactly for what was decoded and kept.
+            if (const Memo* known = e != 0 ? memoOf(e) : nullptr) {
+                if (known->height == 0) {
+                    same = known;
                     if (i < kRemembered)
                         m_lastValues[size_t(i)] = ValueAt{valueRef, same};
                 }
@@ -754,7 +780,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
         if (!decodeValue(e, depth + 1, value, error))
             return false;
         if (e != 0) {
-            const Memo& em = memo(e); // decoded now
+            const Memo& em = *memoOf(e); // decoded now, and kept
             weight = addWeight(weight, 1 + em.weight);
             height = std::max(height, 1 + int(em.height));
         } else {
@@ -766,12 +792,11 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& 
             out.append(*at.text, std::move(value));
     }
     out.squeeze();
-    m.weight = quint32(weight);
-    m.height = quint16(height);
     return true;
 }
 
-bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error) const
+bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error, bool keepIt,
+                                 quint64* weightOut) const
 {
     const auto fail = [&](const QString& what) {
         error = errorFor(uid, what);
@@ -783,14 +808,17 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
         return fail(QStringLiteral("nested too deeply"));
     if (!isDictionary(uid))
         return fail(QStringLiteral("not a dictionary"));
-    Memo& m = memo(uid);
-    if (m.state == kBusy)
+    quint8& state = stateOf(uid);
+    if (state == kBusy)
         return fail(QStringLiteral("a dictionary contains itself"));
-    if (m.state == kDone) {
+    if (state == kDone) {
+        const Memo& m = *memoOf(uid);
         if (depth + m.height > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
         if (!visit(m.weight))
             return fail(QStringLiteral("too many objects"));
+        if (weightOut)
+            *weightOut = m.weight;
         const Dict& known = m.value.toDict();
         if (!layout || known.layout() == layout) {
             out = known; // shared until one side changes
@@ -802,21 +830,35 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
         out = std::move(d);
         return true;
     }
+    // Asked for again after a caller took it over: decoded once more, and kept from now on.
+    keepIt = keepIt || state == kTaken;
     bool taken = false;
-    if (!takeSameContent(uid, depth, taken, error))
+    if (!takeSameContent(uid, layout, depth, taken, error))
         return false;
     if (taken)
-        return decodeDict(uid, layout, depth, out, error); // now known: shared as any use again
+        return decodeDict(uid, layout, depth, out, error, true, weightOut); // now known: shared as any use again
     if (!visit(1))
         return fail(QStringLiteral("too many objects"));
-    m.state = kBusy;
+    state = kBusy;
     Dict d(layout);
-    if (!decodeDictionaryInto(uid, depth, d, m, error)) {
-        m.state = kUnread;
+    quint64 weight = 0;
+    int height = 0;
+    if (!decodeDictionaryInto(uid, depth, d, weight, height, error)) {
+        state = kUnread;
         return false;
     }
+    if (weightOut)
+        *weightOut = weight;
+    if (!keepIt) {
+        state = kTaken;
+        out = std::move(d);
+        return true;
+    }
+    Memo& m = keep(uid);
     m.value = Value::dict(d);
-    m.state = kDone;
+    m.weight = quint32(weight);
+    m.height = quint16(height);
+    state = kDone;
     out = std::move(d);
     return true;
 }
@@ -835,9 +877,18 @@ Result<Dict> KeyedUnarchiver::decodeDictionaryWithLayout(Uid uid, const DictLayo
     return d;
 }
 
+Result<Dict> KeyedUnarchiver::takeDictionary(Uid uid, const DictLayout* layout, quint64* weight) const
+{
+    Dict d;
+    QString error;
+    if (!decodeDict(uid, layout, 0, d, error, false, weight))
+        return Result<Dict>::failure(error);
+    return d;
+}
+
 Result<Value> KeyedUnarchiver::decode(Uid uid, int depth) const
 {
-    if (uid == 0 && m_objectRefs.empty())
+    if (uid == 0 && count() == 0)
         return Value();
     Value v;
     QString error;
@@ -858,17 +909,20 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         out = Value();
         return true;
     }
-    Memo& m = memo(uid);
-    if (m.state == kDone) {
-        // Decoded before: shared, and its whole size counted again.
+    quint8& state = stateOf(uid);
+    // Decoded before: shared, and its whole size counted again.
+    const auto reuse = [&] {
+        const Memo& m = *memoOf(uid);
         if (depth + m.height > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
         if (!visit(m.weight))
             return fail(QStringLiteral("too many objects"));
         out = m.value;
         return true;
-    }
-    if (m.state == kBusy)
+    };
+    if (state == kDone)
+        return reuse();
+    if (state == kBusy)
         return fail(QStringLiteral("a list or dictionary contains itself"));
     if (depth > kMaxDepth)
         return fail(QStringLiteral("nested too deeply"));
@@ -879,10 +933,11 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     if (!objectAt(uid, o, &why))
         return fail(why);
     const auto done = [&](Value v) {
+        Memo& m = keep(uid);
         m.value = std::move(v);
         m.weight = 1;
         m.height = 0;
-        m.state = kDone;
+        state = kDone;
         out = m.value;
         return true;
     };
@@ -893,7 +948,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         if (o.isString()) {
             if (!text(uid, error))
                 return false;
-            out = m.value;
+            out = memoOf(uid)->value;
             return true;
         }
         return done(m_view.leafValue(o));
@@ -905,7 +960,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     case ClassKind::String: {
         if (!text(uid, error))
             return false;
-        out = m.value;
+        out = memoOf(uid)->value;
         return true;
     }
     case ClassKind::Date: {
@@ -939,16 +994,10 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     case ClassKind::Array:
     case ClassKind::Dictionary: {
         bool taken = false;
-        if (!takeSameContent(uid, depth, taken, error))
+        if (!takeSameContent(uid, nullptr, depth, taken, error))
             return false;
-        if (taken) {
-            if (depth + m.height > kMaxDepth)
-                return fail(QStringLiteral("nested too deeply"));
-            if (!visit(m.weight))
-                return fail(QStringLiteral("too many objects"));
-            out = m.value;
-            return true;
-        }
+        if (taken)
+            return reuse();
         break;
     }
     default: break;
@@ -960,7 +1009,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             error = elems.error();
             return false;
         }
-        m.state = kBusy;
+        state = kBusy;
         Array a;
         a.reserve(qsizetype(elems->size()));
         quint64 weight = 1;
@@ -968,29 +1017,35 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         for (Uid e : *elems) {
             Value ev;
             if (!decodeValue(e, depth + 1, ev, error)) {
-                m.state = kUnread;
+                state = kUnread;
                 return false;
             }
             weight = addWeight(weight, this->weight(e));
             height = std::max(height, 1 + this->height(e));
             a.append(std::move(ev));
         }
+        Memo& m = keep(uid);
         m.value = Value::array(std::move(a));
         m.weight = quint32(weight);
         m.height = quint16(height);
-        m.state = kDone;
+        state = kDone;
         out = m.value;
         return true;
     }
     case ClassKind::Dictionary: {
-        m.state = kBusy;
+        state = kBusy;
         Dict d;
-        if (!decodeDictionaryInto(uid, depth, d, m, error)) {
-            m.state = kUnread;
+        quint64 weight = 0;
+        int height = 0;
+        if (!decodeDictionaryInto(uid, depth, d, weight, height, error)) {
+            state = kUnread;
             return false;
         }
+        Memo& m = keep(uid);
         m.value = Value::dict(std::move(d));
-        m.state = kDone;
+        m.weight = quint32(weight);
+        m.height = quint16(height);
+        state = kDone;
         out = m.value;
         return true;
     }

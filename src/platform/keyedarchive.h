@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <memory>
+
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -141,6 +143,10 @@ public:
     Result<Dict> decodeDictionary(Uid uid, int depth = 0) const;
     // As decodeDictionary(), into a dictionary with the given layout.
     Result<Dict> decodeDictionaryWithLayout(Uid uid, const DictLayout* layout, int depth = 0) const;
+    // As decodeDictionaryWithLayout(), for a caller that takes the dictionary over (a record its
+    // properties): the reader does not keep it, so that it is not held twice. Asked for again, it is
+    // decoded once more and kept from then on. *weight gets what weight() would give.
+    Result<Dict> takeDictionary(Uid uid, const DictLayout* layout, quint64* weight) const;
 
     // What an array or dictionary object holds as stored: objects whose elements are the very
     // same stored list give the same number (lists of them decode to equal values, so a reader
@@ -163,13 +169,15 @@ private:
         QString name;
         ClassKind kind = ClassKind::None;
     };
-    enum : quint8 { kUnread, kBusy, kDone };
+    // How far an object was decoded. kTaken: decoded for a caller that took it over (kept nowhere).
+    enum : quint8 { kUnread, kBusy, kDone, kTaken };
+    // The class of an object in m_classOf: an index into m_classes below kManyClasses.
+    enum : quint8 { kManyClasses = 0xfd, kNoClass = 0xfe, kClassUnread = 0xff };
     // What an object was decoded to, once.
     struct Memo {
         Value value;
         quint32 weight = 0; // stops at its largest value: far beyond any budget
         quint16 height = 0;
-        quint8 state = kUnread;
     };
     // The key at a position of the dictionaries read last.
     struct KeyAt {
@@ -186,17 +194,32 @@ private:
     const QString* text(Uid uid, QString& error) const;
     bool decodeValue(Uid uid, int depth, Value& out, QString& error) const;
     // A dictionary decoded once (with the given layout); shared by every later use.
-    bool decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error) const;
-    bool decodeDictionaryInto(Uid uid, int depth, Dict& out, Memo& memo, QString& error) const;
+    // keep: false for a caller that takes the dictionary over (see takeDictionary()); *weight
+    // then gets its weight.
+    bool decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error, bool keep = true,
+                    quint64* weight = nullptr) const;
+    bool decodeDictionaryInto(Uid uid, int depth, Dict& out, quint64& weight, int& height, QString& error) const;
     // The keys and elements arrays of a dictionary object.
     bool dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const;
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
-    Memo& memo(Uid uid) const { return m_memo[m_canon[size_t(uid)]]; }
+    quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
+    // The memo of an object decoded and kept (stateOf() kDone); null for the others.
+    Q_ALWAYS_INLINE Memo* memoOf(Uid uid) const
+    {
+        const quint32 i = m_memoIndex[canon(uid)];
+        return i ? &memoAt(i - 1) : nullptr;
+    }
+    // The memos in blocks that stay in place while more are added.
+    static constexpr int kMemoBlockBits = 10;
+    Memo& memoAt(quint32 i) const { return m_memos[i >> kMemoBlockBits][i & ((1u << kMemoBlockBits) - 1)]; }
+    // The memo of an object, made when it has none.
+    Memo& keep(Uid uid) const;
     // Another object with the same content decoded before (or being decoded): its decoded
     // value taken over (the caller checks and counts it as any value used again). False with
-    // the error when the other one is still being decoded (a cycle); `taken` tells.
-    bool takeSameContent(Uid uid, int depth, bool& taken, QString& error) const;
+    // the error when the other one is still being decoded (a cycle); `taken` tells. One that was
+    // taken over by a caller is decoded again (with `layout`, the one asked for) and kept.
+    bool takeSameContent(Uid uid, const DictLayout* layout, int depth, bool& taken, QString& error) const;
     // Turns the marks of m_storedSeen into m_firstByStored.
     void rememberFirstByStored() const;
     // Counts objects visited; false once a file makes the reader visit far more than it holds.
@@ -206,11 +229,18 @@ private:
         return m_visits <= m_visitLimit;
     }
 
-    mutable std::vector<qint32> m_objectClass;   // index into m_classes by identity; -1 none, -2 not read yet
+    // By identity: how far it was decoded, its memo (1 + an index into m_memos, 0 for none) and
+    // its class. Only what was decoded and kept has a memo: not records, nor what callers took over.
+    mutable std::vector<quint8> m_state;
+    mutable std::vector<quint32> m_memoIndex;
+    mutable std::vector<quint8> m_classOf;
+    mutable std::vector<std::unique_ptr<Memo[]>> m_memos;
+    mutable quint32 m_memoCount = 0;
+    // The class of objects, by identity, where there are more classes than m_classOf's byte names.
+    mutable std::unordered_map<quint32, qint32> m_manyClasses;
     mutable std::unordered_map<quint32, qint32> m_classIndex; // into m_classes, by identity of a class object
     mutable std::pair<quint32, qint32> m_lastClass{0, -1};   // the class object looked up last
     mutable std::vector<ClassInfo> m_classes;
-    mutable std::vector<Memo> m_memo;            // by identity
     mutable std::vector<KeyAt> m_lastKeys;       // by position
     // The value at a position of the dictionaries read last: a plain value read before.
     struct ValueAt {

@@ -41,28 +41,33 @@ Status KeyedArchiveObjects::readObjects(const QByteArray& bytes)
         return broken(QStringLiteral("too many objects"));
     if (m_view.count() >= quint64(std::numeric_limits<quint32>::max()))
         return broken(QStringLiteral("too many objects"));
-    std::vector<quint32> refs(objects.count);
+    // Every uid's object lies within the file. Uids that name the same object of the file are
+    // one object: it is read once. ("$null", uid 0, stays apart: a text "$null" may share its bytes.)
+    const size_t n = size_t(objects.count);
+    std::vector<bool> seen(size_t(m_view.count()), false);
+    bool shared = false;
     for (quint64 i = 0; i < objects.count; ++i) {
         const quint64 ref = m_view.ref(objects, i);
         if (ref >= m_view.count())
             return broken(QStringLiteral("reference out of range"));
-        refs[i] = quint32(ref);
+        if (i > 0) {
+            shared = shared || seen[size_t(ref)];
+            seen[size_t(ref)] = true;
+        }
     }
-    const size_t n = refs.size();
-    // Uids that name the same object of the file are one object: it is read once.
-    // ("$null", uid 0, stays apart: a text "$null" may share its bytes.)
-    m_canon.resize(n);
-    {
+    if (shared) {
         std::vector<quint32> first(size_t(m_view.count()), 0);
+        m_canon.resize(n);
         for (size_t uid = 1; uid < n; ++uid) {
-            quint32& f = first[size_t(refs[uid])];
+            quint32& f = first[size_t(m_view.ref(objects, uid))];
             if (f == 0)
                 f = quint32(uid);
             m_canon[uid] = f;
         }
         m_canon[0] = 0;
     }
-    m_objectRefs = std::move(refs);
+    m_objects = objects;
+    m_count = objects.count;
     m_states.assign(n, State::Unread);
     return Status::success();
 }
@@ -98,20 +103,20 @@ bool KeyedArchiveObjects::objectAt(Uid uid, Object& o, QString* why) const
             *why = QStringLiteral("reference out of range");
         return false;
     }
-    const size_t i = m_canon[size_t(uid)];
+    const size_t i = canon(uid);
     if (m_states[i] == State::Unread) {
-        const bool good = m_view.object(m_objectRefs[i], o) && (o.type != BinaryPlistView::Type::Dict || checkDictionary(o, nullptr));
+        const bool good = m_view.object(objectRef(i), o) && (o.type != BinaryPlistView::Type::Dict || checkDictionary(o, nullptr));
         m_states[i] = good ? State::Good : State::Broken;
         if (good)
             return true;
-    } else if (m_states[i] == State::Good && m_view.object(m_objectRefs[i], o)) {
+    } else if (m_states[i] == State::Good && m_view.object(objectRef(i), o)) {
         return true;
     }
     if (why) {
         // Read again for the reason: broken objects are the rare case.
         Object again;
         *why = QStringLiteral("broken object");
-        if (m_view.object(m_objectRefs[i], again, why))
+        if (m_view.object(objectRef(i), again, why))
             checkDictionary(again, why);
         *why = QStringLiteral("Broken property list: ") + *why;
     }
@@ -136,7 +141,7 @@ bool KeyedArchiveObjects::lookup(const Object& dict, QStringView key, Object& va
 
 KeyedArchiveObjects::Uid KeyedArchiveObjects::top(const QString& key) const
 {
-    if (m_objectRefs.empty())
+    if (m_count == 0)
         return 0;
     Object v;
     if (!lookup(m_top, QStringView(key), v) || v.type != BinaryPlistView::Type::Uid)
@@ -156,7 +161,7 @@ const Dict& KeyedArchiveObjects::objectDict(Uid uid) const
         return empty;
     auto it = m_dicts.find(uid);
     if (it == m_dicts.end()) {
-        auto tree = m_view.tree(m_objectRefs[size_t(uid)]);
+        auto tree = m_view.tree(objectRef(uid));
         it = m_dicts.emplace(uid, tree ? tree->toDict() : Dict()).first;
     }
     return it->second;

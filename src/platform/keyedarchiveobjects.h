@@ -22,7 +22,7 @@ public:
     // The uid under $top[key]; 0 when absent.
     Uid top(const QString& key = QStringLiteral("root")) const;
     // The number of $objects, plus one for the $top dictionary; 0 before the archive is read.
-    quint64 objectCount() const { return m_objectRefs.empty() ? 0 : quint64(m_objectRefs.size()) + 1; }
+    quint64 objectCount() const { return m_count == 0 ? 0 : m_count + 1; }
 
     bool isNull(Uid uid) const { return uid == 0; }
     // The fields of an object (with "$class"), references as uid values.
@@ -32,7 +32,7 @@ public:
 
     // The object a uid stands for: uids of one object of the file give the same identity
     // (0 for 0 and for uids out of range).
-    Uid identity(Uid uid) const { return uid < m_canon.size() ? m_canon[size_t(uid)] : 0; }
+    Uid identity(Uid uid) const { return uid < m_count ? canon(uid) : 0; }
 
     QString errorFor(Uid uid, const QString& what) const;
 
@@ -46,7 +46,11 @@ protected:
 
     // Checks the form and reads the table of objects; an error names what is wrong.
     Status readObjects(const QByteArray& bytes);
-    quint64 count() const { return quint64(m_objectRefs.size()); }
+    quint64 count() const { return m_count; }
+    // identity() of a uid below count().
+    quint32 canon(Uid uid) const { return m_canon.empty() ? quint32(uid) : m_canon[size_t(uid)]; }
+    // The plist object of a uid below count(), as the $objects list of the file gives it.
+    quint64 objectRef(Uid uid) const { return m_view.ref(m_objects, uid); }
     // The header of $objects[uid], checked on first use (a dictionary: every key a text,
     // every reference within the file). False for uid 0, out of range, or broken (reason in *why).
     bool objectAt(Uid uid, Object& out, QString* why = nullptr) const;
@@ -58,10 +62,15 @@ protected:
     quint64 lookupIndex(const Object& dict, const Key& key) const;
 
     BinaryPlistView m_view;
-    std::vector<quint32> m_objectRefs; // the plist object of each uid
-    std::vector<quint32> m_canon;      // the first uid of the same plist object, by uid
 
 private:
+    // The plist objects of the uids are read from the $objects list in the file, where they
+    // were checked when it was opened.
+    Object m_objects;
+    quint64 m_count = 0; // uids
+    // The first uid of the same plist object, by uid; empty when every uid names an object
+    // of its own (as in every archive the program writes).
+    std::vector<quint32> m_canon;
     enum class State : quint8 { Unread, Good, Broken };
 
     Object m_top;

@@ -677,3 +677,75 @@ TEST(Archive, ADatabaseWrittenToItsFileHoldsTheArchivesBytes)
     EXPECT_TRUE(failed.error.contains(gone)) << failed.error.toStdString();
     EXPECT_FALSE(QFile::exists(gone));
 }
+
+TEST(Archive, PropertiesSharedByRecordsOrUsedAsAValueReadTheSame)
+{
+    // One properties dictionary of several records, in the file also the value of another record's
+    // "misc6", in each order: every record reads it whole, and the value is the same dictionary.
+    const Dict expected{{QStringLiteral("title"), Value::string(QStringLiteral("Miete"))},
+                        {QStringLiteral("amount"), Value::float32(-100.0f)}};
+    enum Use { AsProperties, AsValue };
+    const std::vector<std::vector<Use>> orders = {
+        {AsProperties, AsProperties, AsProperties}, {AsProperties, AsValue, AsProperties}, {AsValue, AsProperties, AsProperties}, {AsProperties, AsValue}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.size() * 10 + order[1]);
+        KeyedArchiver a;
+        const auto props = a.encodeDict(expected);
+        const auto title = a.encode(Value::string(QStringLiteral("Halter")));
+        std::vector<KeyedArchiver::Uid> items;
+        for (const Use use : order) {
+            const auto p = use == AsProperties ? props : a.encodeDictOfUids({{QStringLiteral("title"), title}, {QStringLiteral("misc6"), props}});
+            items.push_back(a.addObject(QStringLiteral("Item"), {}, {{QStringLiteral("properties"), p}}));
+        }
+        auto r = unarchiveRecordList(a.finish(a.encodeDictOfUids({{kClientsKey, a.encodeArrayOfUids(items)}})), kClientsKey);
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        ASSERT_EQ(r->size(), qsizetype(order.size()));
+        for (size_t i = 0; i < order.size(); ++i) {
+            const RecordPtr& item = r->at(qsizetype(i));
+            if (order[i] == AsProperties) {
+                EXPECT_EQ(item->text(QStringLiteral("title")), QStringLiteral("Miete")) << i;
+                EXPECT_EQ(item->value(QStringLiteral("amount")), Value::float32(-100.0f)) << i;
+                EXPECT_EQ(keysOf(item), (QStringList{QStringLiteral("title"), QStringLiteral("amount")})) << i;
+            } else {
+                EXPECT_EQ(item->text(QStringLiteral("title")), QStringLiteral("Halter")) << i;
+                EXPECT_EQ(item->value(QStringLiteral("misc6")).toDict(), expected) << i;
+            }
+        }
+        // A record changed does not change the others.
+        r->first()->setValue(QStringLiteral("title"), Value::string(QStringLiteral("anders")));
+        for (qsizetype i = 1; i < r->size(); ++i) {
+            if (order[size_t(i)] == AsProperties) {
+                EXPECT_EQ(r->at(i)->text(QStringLiteral("title")), QStringLiteral("Miete")) << i;
+            } else {
+                EXPECT_EQ(r->at(i)->value(QStringLiteral("misc6")).toDict(), expected) << i;
+            }
+        }
+    }
+}
+
+TEST(Archive, ManyRecordsOverOnePropertiesDictionaryReadWithinTheBudget)
+{
+    // Thousands of records over one properties dictionary: read as today while what they add up
+    // to fits the file; far more keys than the file could hold are refused.
+    struct Case { int records, keys; bool read; };
+    for (const Case c : {Case{2000, 20, true}, Case{20000, 3000, false}}) {
+        SCOPED_TRACE(c.records);
+        KeyedArchiver a;
+        Dict props;
+        for (int i = 0; i < c.keys; ++i)
+            props.append(QStringLiteral("k%1").arg(i), Value::int32(i));
+        const auto p = a.encodeDict(props);
+        std::vector<KeyedArchiver::Uid> items;
+        for (int i = 0; i < c.records; ++i)
+            items.push_back(a.addObject(QStringLiteral("Item"), {}, {{QStringLiteral("properties"), p}}));
+        auto r = unarchiveRecordList(a.finish(a.encodeDictOfUids({{kClientsKey, a.encodeArrayOfUids(items)}})), kClientsKey);
+        ASSERT_EQ(r.ok(), c.read) << (r.ok() ? std::string() : r.error().toStdString());
+        if (!c.read) {
+            EXPECT_TRUE(r.error().contains(QStringLiteral("too many objects"))) << r.error().toStdString();
+            continue;
+        }
+        ASSERT_EQ(r->size(), c.records);
+        for (const RecordPtr& item : *r)
+            ASSERT_EQ(item->properties().value(QStringLiteral("k%1").arg(c.keys - 1)), Value::int32(c.keys - 1));
+    }
+}

@@ -159,3 +159,123 @@ TEST(KeyedArchive, ObjectsOverTheSameStoredListsReadAsEqualAndCountInFull)
         EXPECT_EQ(first.value(QStringLiteral("key%1").arg(c.keys - 1)), Value::string(QStringLiteral("v")));
     }
 }
+
+namespace {
+// Where the $objects list of a keyed archive lies: the first byte of its references and their width.
+struct ObjectsList {
+    qsizetype pos = 0;
+    int refSize = 0;
+    quint64 count = 0;
+};
+
+ObjectsList objectsListOf(const QByteArray& bytes)
+{
+    BinaryPlistView view;
+    EXPECT_TRUE(view.open(bytes).ok);
+    BinaryPlistView::Object root, key, objects;
+    EXPECT_TRUE(view.object(view.top(), root));
+    for (quint64 i = 0; i < root.count; ++i) {
+        if (view.object(view.ref(root, i), key) && view.stringEquals(key, QLatin1String("$objects"))) {
+            EXPECT_TRUE(view.object(view.ref(root, root.count + i), objects));
+        }
+    }
+    return ObjectsList{qsizetype(objects.pos), int(quint8(bytes[bytes.size() - 32 + 7])), objects.count};
+}
+
+quint64 refAt(const QByteArray& bytes, const ObjectsList& list, quint64 uid)
+{
+    quint64 ref = 0;
+    for (int b = 0; b < list.refSize; ++b)
+        ref = ref << 8 | quint8(bytes[list.pos + qsizetype(uid) * list.refSize + b]);
+    return ref;
+}
+
+void putRef(QByteArray& bytes, const ObjectsList& list, quint64 uid, quint64 ref)
+{
+    for (int b = 0; b < list.refSize; ++b)
+        bytes[list.pos + qsizetype(uid) * list.refSize + b] = char(ref >> (8 * (list.refSize - 1 - b)));
+}
+} // namespace
+
+TEST(KeyedArchive, TheObjectsListIsReadFromTheFileAtEveryWidth)
+{
+    // Lists of distinct texts, with references of one, two and four bytes. Each reads back; a
+    // reference of $objects outside the file is refused when the archive is opened; uids made to
+    // name one object of the file are one object, except "$null".
+    struct Case { int texts, refSize; };
+    for (const Case c : {Case{10, 1}, Case{300, 2}, Case{70000, 4}}) {
+        SCOPED_TRACE(c.texts);
+        Array texts;
+        for (int i = 0; i < c.texts; ++i)
+            texts.append(Value::string(QStringLiteral("t%1").arg(i)));
+        KeyedArchiver a;
+        const QByteArray bytes = a.finish(a.encode(Value::array(texts)));
+        const ObjectsList list = objectsListOf(bytes);
+        ASSERT_EQ(list.refSize, c.refSize);
+        KeyedUnarchiver plain;
+        ASSERT_TRUE(plain.open(bytes).ok);
+        auto back = plain.decode(plain.top());
+        ASSERT_TRUE(back.ok()) << back.error().toStdString();
+        EXPECT_EQ(back->toArray(), texts);
+        for (quint64 uid = 0; uid < list.count; ++uid)
+            ASSERT_EQ(plain.identity(uid), uid);
+        const auto elements = plain.arrayElements(plain.top());
+        ASSERT_TRUE(elements.ok());
+        ASSERT_EQ(elements->size(), size_t(c.texts));
+
+        // The last uid out of range: just past the objects, or the largest its width can name.
+        BinaryPlistView view;
+        ASSERT_TRUE(view.open(bytes).ok);
+        for (const quint64 bad : {view.count(), quint64(~0ull) >> (64 - 8 * list.refSize)}) {
+            QByteArray broken = bytes;
+            putRef(broken, list, list.count - 1, bad);
+            KeyedUnarchiver u;
+            const Status st = u.open(broken);
+            ASSERT_FALSE(st.ok);
+            EXPECT_TRUE(st.error.contains(QStringLiteral("reference out of range"))) << st.error.toStdString();
+            EXPECT_EQ(u.objectCount(), 0u);
+            EXPECT_EQ(u.identity(1), 0u);
+            EXPECT_FALSE(u.decode(u.top()).ok() && u.top() != 0);
+        }
+
+        // The last text's uid naming the first text's object, the second's naming "$null"'s.
+        QByteArray joined = bytes;
+        putRef(joined, list, elements->back(), refAt(bytes, list, elements->front()));
+        putRef(joined, list, (*elements)[1], refAt(bytes, list, 0));
+        KeyedUnarchiver u;
+        ASSERT_TRUE(u.open(joined).ok);
+        EXPECT_EQ(u.identity(elements->back()), u.identity(elements->front()));
+        EXPECT_NE(u.identity(elements->back()), elements->back());
+        EXPECT_EQ(u.identity((*elements)[1]), (*elements)[1]);
+        auto joinedBack = u.decode(u.top());
+        ASSERT_TRUE(joinedBack.ok()) << joinedBack.error().toStdString();
+        Array expected = texts;
+        expected[1] = Value::string(QStringLiteral("$null"));
+        expected.last() = texts.first();
+        EXPECT_EQ(joinedBack->toArray(), expected);
+    }
+}
+
+TEST(KeyedArchive, ObjectsOfHundredsOfClassesKeepTheirOwn)
+{
+    // More classes than a byte can number: every object still names its own class, however often
+    // it is asked.
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> objects;
+    for (int i = 0; i < 600; ++i)
+        objects.push_back(a.addObject(QStringLiteral("C%1").arg(i % 300), {}, {}));
+    const auto root = a.encodeArrayOfUids(objects);
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(a.finish(root)).ok);
+    auto elements = u.arrayElements(u.top());
+    ASSERT_TRUE(elements.ok());
+    ASSERT_EQ(elements->size(), objects.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < elements->size(); ++i) {
+            const size_t at = pass == 0 ? i : elements->size() - 1 - i;
+            ASSERT_EQ(u.className((*elements)[at]), QStringLiteral("C%1").arg(at % 300)) << pass;
+        }
+    }
+    EXPECT_EQ(u.className(u.top()), QStringLiteral("NSMutableArray"));
+    EXPECT_TRUE(u.isArray(u.top()));
+}
