@@ -39,6 +39,23 @@ QString ImageLibrary::pathFor(const QString& name) const
     return {};
 }
 
+namespace {
+
+// The images read, by file, for every library of the process: libraries over the same folder
+// (the program's and those some controllers keep) read each file once.
+struct ReadImages {
+    std::mutex mutex;
+    QHash<QString, QImage> byPath;
+};
+
+ReadImages& readImages()
+{
+    static ReadImages read;
+    return read;
+}
+
+} // namespace
+
 QImage ImageLibrary::image(const QString& name) const
 {
     {
@@ -50,7 +67,19 @@ QImage ImageLibrary::image(const QString& name) const
     const QString path = pathFor(name);
     if (path.isEmpty())
         return {};
-    const QImage read(path);
+    ReadImages& shared = readImages();
+    QImage read;
+    {
+        const std::lock_guard lock(shared.mutex);
+        read = shared.byPath.value(path);
+    }
+    if (read.isNull()) {
+        read = QImage(path);
+        if (!read.isNull()) {
+            const std::lock_guard lock(shared.mutex);
+            shared.byPath.insert(path, read);
+        }
+    }
     if (!read.isNull()) {
         const std::lock_guard lock(m_mutex);
         m_read.insert(name, read);

@@ -25,7 +25,8 @@ public:
     // On the main thread only. Made once from the file (or the image read for `image`) and kept.
     QIcon icon(const QString& name) const;
     // Read once: an image found is kept (images are shared, so the copies cost nothing) and
-    // every later call gives it back without reading its file again.
+    // every later call gives it back without reading its file again; other libraries of the
+    // process over the same file share it too.
     QImage image(const QString& name) const;
 
 private:
