@@ -244,9 +244,13 @@ QIcon calendarButtonIcon(const QStyle* style)
     if (!kept)
         kept = new CalendarIcons(QCoreApplication::instance());
     auto it = kept->icons.constFind(style);
-    if (it == kept->icons.constEnd())
+    if (it == kept->icons.constEnd()) {
+        // A style gone takes its icon along (another may come at its address).
+        CalendarIcons* icons = kept;
+        QObject::connect(style, &QObject::destroyed, icons, [icons, style] { icons->icons.remove(style); });
         it = kept->icons.insert(style, QIcon::fromTheme(QStringLiteral("x-office-calendar"),
                                                         style->standardIcon(QStyle::SP_ArrowDown)));
+    }
     return *it;
 }
 
