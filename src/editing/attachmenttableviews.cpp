@@ -1,5 +1,7 @@
 #include "editing/attachmenttableviews.h"
 
+#include "platform/imagecrop.h"
+
 #include <QDrag>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -67,7 +69,25 @@ TableViewImageView::TableViewImageView(QWidget* parent) : QWidget(parent) {}
 void TableViewImageView::setImage(const QImage& image)
 {
     m_image = image;
+    m_toFit = QImage();
     update();
+}
+
+void TableViewImageView::setImageScaledToFit(const QImage& picture, int side)
+{
+    m_image = QImage();
+    m_toFit = picture;
+    m_fitSide = side;
+    update();
+}
+
+const QImage& TableViewImageView::image() const
+{
+    if (!m_toFit.isNull()) {
+        m_image = imageScaledToFitSize(m_toFit, QSize(m_fitSide, m_fitSide));
+        m_toFit = QImage();
+    }
+    return m_image;
 }
 
 QColor TableViewImageView::frameColor()
@@ -86,19 +106,20 @@ void TableViewImageView::draw(QPainter& p, const QRectF& r) const
     p.setBrush(Qt::NoBrush);
     p.drawPath(frame);
     p.setClipPath(frame, Qt::IntersectClip);
-    if (!m_image.isNull()) {
+    const QImage& picture = image();
+    if (!picture.isNull()) {
         // The picture at the view's origin (of it, the part in r), then the
         // picture as an image view shows it: scaled down to fit if need be, centred.
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        const QRectF part = r.intersected(QRectF(QPointF(0, 0), QSizeF(m_image.size())));
+        const QRectF part = r.intersected(QRectF(QPointF(0, 0), QSizeF(picture.size())));
         if (!part.isEmpty())
-            p.drawImage(part.topLeft(), m_image, part);
-        const QSizeF size = m_image.size();
+            p.drawImage(part.topLeft(), picture, part);
+        const QSizeF size = picture.size();
         const QRectF bounds(rect());
         const qreal scale = std::min<qreal>(1.0, std::min(bounds.width() / size.width(), bounds.height() / size.height()));
         const QSizeF shown = size * scale;
         const QRectF target(bounds.center() - QPointF(shown.width() / 2, shown.height() / 2), shown);
-        p.drawImage(target, m_image);
+        p.drawImage(target, picture);
     }
     p.restore();
 }

@@ -45,7 +45,10 @@ public:
     explicit TableViewImageView(QWidget* parent = nullptr);
 
     void setImage(const QImage& image);
-    const QImage& image() const { return m_image; }
+    // The picture scaled to fit a square of `side` (imageScaledToFitSize), made when it is first
+    // drawn or asked for: a pane never shown never holds it.
+    void setImageScaledToFit(const QImage& picture, int side);
+    const QImage& image() const;
 
     // The frame's colour and the rounded rectangle it strokes and clips to.
     static QColor frameColor();
@@ -59,7 +62,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_image;
+    mutable QImage m_image;
+    mutable QImage m_toFit; // the picture still to be scaled into m_image
+    int m_fitSide = 0;
 };
 
 } // namespace selvano

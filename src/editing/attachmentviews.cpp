@@ -159,17 +159,38 @@ AttachmentInfoPanel::AttachmentInfoPanel(const Localizer* localizer, const Image
 
 void AttachmentInfoPanel::showInfo(const AttachmentInfo& info)
 {
+    // The thumbnail is scaled when it is first shown: most panes are not, for a long time.
     const QImage image = imageOf(info, m_images);
-    const QImage shown = image.isNull() ? QImage() : imageScaledToFitSize(image, QSize(m_imageSize, m_imageSize));
-    if (m_framed)
-        m_framed->setImage(shown);
-    else
-        m_image->setPixmap(shown.isNull() ? QPixmap() : QPixmap::fromImage(shown));
+    if (m_framed) {
+        m_framed->setImageScaledToFit(image, m_imageSize);
+    } else {
+        m_pendingImage = image;
+        m_imagePending = true;
+        if (isVisible())
+            showPendingImage();
+    }
     m_title->setText(info.title);
     m_kind->setText(info.kind);
     m_size->setText(info.size);
     m_creation->setText(info.creation);
     m_modification->setText(info.modification);
+}
+
+void AttachmentInfoPanel::showPendingImage()
+{
+    if (!m_imagePending)
+        return;
+    const QImage shown = m_pendingImage.isNull() ? QImage()
+                                                 : imageScaledToFitSize(m_pendingImage, QSize(m_imageSize, m_imageSize));
+    m_image->setPixmap(shown.isNull() ? QPixmap() : QPixmap::fromImage(shown));
+    m_pendingImage = QImage();
+    m_imagePending = false;
+}
+
+void AttachmentInfoPanel::showEvent(QShowEvent* event)
+{
+    showPendingImage();
+    QWidget::showEvent(event);
 }
 
 // ---- the entry window's attachment area ----

@@ -75,10 +75,17 @@ public:
     // The image of the panel's state: the thumbnail or the named image.
     static QImage imageOf(const AttachmentInfo& info, const ImageLibrary* images);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showPendingImage();
+
     const ImageLibrary* m_images;
     int m_imageSize;
     QLabel* m_image = nullptr;
+    QImage m_pendingImage; // the plain thumbnail's picture, until the panel is shown
+    bool m_imagePending = false;
     TableViewImageView* m_framed = nullptr;
     QLabel* m_title;
     QLabel* m_kind;

@@ -7,9 +7,12 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
@@ -225,6 +228,34 @@ std::optional<QDate> parseTypedDate(const QString& text, const QLocale& locale, 
     return std::nullopt;
 }
 
+namespace {
+
+// The calendar button's icon, one for every field of a style: its pictures are read once, not
+// once a field. Kept by an object of the application, so it goes before the application does.
+class CalendarIcons : public QObject {
+public:
+    using QObject::QObject;
+    QHash<const QStyle*, QIcon> icons;
+};
+
+QIcon calendarButtonIcon(const QStyle* style)
+{
+    static QPointer<CalendarIcons> kept;
+    if (!kept)
+        kept = new CalendarIcons(QCoreApplication::instance());
+    auto it = kept->icons.constFind(style);
+    if (it == kept->icons.constEnd()) {
+        // A style gone takes its icon along (another may come at its address).
+        CalendarIcons* icons = kept;
+        QObject::connect(style, &QObject::destroyed, icons, [icons, style] { icons->icons.remove(style); });
+        it = kept->icons.insert(style, QIcon::fromTheme(QStringLiteral("x-office-calendar"),
+                                                        style->standardIcon(QStyle::SP_ArrowDown)));
+    }
+    return *it;
+}
+
+} // namespace
+
 // ---- the field -------------------------------------------------------------------
 
 DateField::DateField(const Services& services, QWidget* parent, const QLocale& locale)
@@ -238,26 +269,10 @@ DateField::DateField(const Services& services, QWidget* parent, const QLocale& l
         const QString k = QString::fromUtf8(key);
         return m_localizer ? m_localizer->text(k) : k;
     };
-    QAction* show = addAction(QIcon::fromTheme(QStringLiteral("x-office-calendar"),
-                                               style()->standardIcon(QStyle::SP_ArrowDown)),
-                              QLineEdit::TrailingPosition);
+    QAction* show = addAction(calendarButtonIcon(style()), QLineEdit::TrailingPosition);
     show->setObjectName(QStringLiteral("calendarAction"));
     show->setToolTip(loc("Show Calendar"));
     connect(show, &QAction::triggered, this, &DateField::openCalendar);
-
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setWindowFlags(Qt::Popup);
-    m_calendar->setObjectName(QStringLiteral("dateFieldCalendar"));
-    m_calendar->setLocale(locale);
-    m_calendar->hide();
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& d) {
-        m_calendar->hide();
-        choose(d);
-    });
-    connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& d) {
-        m_calendar->hide();
-        choose(d);
-    });
 
     const int textWidth = fontMetrics().horizontalAdvance(formatted(QDate(2000, 12, 28)) + QStringLiteral("00"));
     // As wide as its longest date, with room for the calendar button.
@@ -341,8 +356,31 @@ void DateField::step(int direction)
     setCursorPosition(digitRun(text(), run).second);
 }
 
+QCalendarWidget* DateField::calendar() const
+{
+    if (!m_calendar) {
+        // Most fields never open theirs: a calendar is a whole table of widgets.
+        auto* self = const_cast<DateField*>(this);
+        m_calendar = new QCalendarWidget(self);
+        m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setObjectName(QStringLiteral("dateFieldCalendar"));
+        m_calendar->setLocale(m_locale);
+        m_calendar->hide();
+        connect(m_calendar, &QCalendarWidget::clicked, self, [self](const QDate& d) {
+            self->m_calendar->hide();
+            self->choose(d);
+        });
+        connect(m_calendar, &QCalendarWidget::activated, self, [self](const QDate& d) {
+            self->m_calendar->hide();
+            self->choose(d);
+        });
+    }
+    return m_calendar;
+}
+
 void DateField::openCalendar()
 {
+    calendar();
     m_calendar->setSelectedDate(m_date.isValid() ? m_date : today());
     m_calendar->adjustSize();
     m_calendar->move(mapToGlobal(QPoint(0, height())));

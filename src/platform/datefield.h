@@ -55,8 +55,8 @@ public:
     // Shows the date (an invalid date shows an empty field); sends no signal.
     void setDate(const QDate& date);
 
-    // The calendar the popup shows; it exists from the start and is hidden.
-    QCalendarWidget* calendar() const { return m_calendar; }
+    // The calendar the popup shows: made the first time it is asked for or opened, hidden until opened.
+    QCalendarWidget* calendar() const;
     void openCalendar();
 
     // Takes the text now, as Return does: true when it was taken or unchanged.
@@ -83,7 +83,7 @@ private:
     QLocale m_locale;
     QString m_format;
     QDate m_date;
-    QCalendarWidget* m_calendar = nullptr;
+    mutable QCalendarWidget* m_calendar = nullptr;
     bool m_refusing = false;
 };
 

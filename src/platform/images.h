@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 #include <mutex>
@@ -21,15 +22,18 @@ public:
     const QString& resourcesFolder() const { return m_folder; }
     // The file of the named image; empty when there is none.
     QString pathFor(const QString& name) const;
+    // On the main thread only. Made once from the file (or the image read for `image`) and kept.
     QIcon icon(const QString& name) const;
     // Read once: an image found is kept (images are shared, so the copies cost nothing) and
-    // every later call gives it back without reading its file again.
+    // every later call gives it back without reading its file again; other libraries of the
+    // process over the same file share it too.
     QImage image(const QString& name) const;
 
 private:
     QString m_folder;
     mutable std::mutex m_mutex; // images may be asked for from any thread
     mutable QHash<QString, QImage> m_read;
+    mutable QHash<QString, QPixmap> m_pixmaps; // the icons', main thread only
 };
 
 } // namespace selvano

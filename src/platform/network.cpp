@@ -85,11 +85,20 @@ std::optional<QUrl> resolveServerUrl(const QString& base, const QString& address
 // ---- QtNetworkService ---------------------------------------------------------------------
 
 QtNetworkService::QtNetworkService(const SettingsStore* settings, QObject* parent)
-    : QObject(parent), m_settings(settings), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), m_settings(settings)
 {
-    // No cache, no stored cookies: every answer comes from the server.
-    m_manager->setCache(nullptr);
-    m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+// Made for the first request: most runs send none (no server address, no update check today).
+QNetworkAccessManager* QtNetworkService::manager()
+{
+    if (!m_manager) {
+        m_manager = new QNetworkAccessManager(this);
+        // No cache, no stored cookies: every answer comes from the server.
+        m_manager->setCache(nullptr);
+        m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    }
+    return m_manager;
 }
 
 QtNetworkService::~QtNetworkService()
@@ -141,9 +150,9 @@ void QtNetworkService::send(const QString& method, const QString& address, const
     if (form) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
         request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-        reply = m_manager->post(request, body);
+        reply = manager()->post(request, body);
     } else {
-        reply = m_manager->sendCustomRequest(request, method.toLatin1());
+        reply = manager()->sendCustomRequest(request, method.toLatin1());
     }
 
     Pending& pending = m_pending[reply];

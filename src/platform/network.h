@@ -115,9 +115,10 @@ private:
     void refuse(const QUrl& url, const QString& address, Done done);
     void abortAs(QNetworkReply* reply, NetworkReply::Outcome outcome);
     void finished(QNetworkReply* reply);
+    QNetworkAccessManager* manager();
 
     const SettingsStore* m_settings;
-    QNetworkAccessManager* m_manager;
+    QNetworkAccessManager* m_manager = nullptr; // made with the first request
     int m_timeoutMs = kDefaultTimeoutMs;
     qint64 m_maxBody = kDefaultMaxBodyBytes;
     QHash<QNetworkReply*, Pending> m_pending;

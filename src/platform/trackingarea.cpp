@@ -12,6 +12,50 @@
 
 namespace selvano {
 
+namespace {
+
+// Calls the handler when the program's state changes or the pointer enters or leaves one of its
+// windows: after the event, once Qt has marked the widgets under the pointer.
+class PointerChangeWatcher : public QObject {
+public:
+    explicit PointerChangeWatcher(std::function<void()> changed) : m_changed(std::move(changed))
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { tell(); });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Enter || type == QEvent::Leave) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            tell();
+        return false;
+    }
+
+private:
+    void tell()
+    {
+        if (m_told)
+            return;
+        m_told = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_told = false;
+                m_changed();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_changed;
+    bool m_told = false; // a call is on its way
+};
+
+} // namespace
+
+QtPointerSource::QtPointerSource() = default;
+QtPointerSource::~QtPointerSource() = default;
+
 QPoint QtPointerSource::position() const { return QCursor::pos(); }
 Qt::MouseButtons QtPointerSource::buttons() const { return QGuiApplication::mouseButtons(); }
 bool QtPointerSource::isApplicationActive() const
@@ -19,6 +63,14 @@ bool QtPointerSource::isApplicationActive() const
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }
 bool QtPointerSource::isKeyWindow(const QWidget* window) const { return window && window->isActiveWindow(); }
+// Qt marks the widgets under the pointer as it delivers the window system's enter and leave events.
+bool QtPointerSource::isOverWindow(const QWidget* window) const { return window && window->underMouse(); }
+void QtPointerSource::setChangeHandler(std::function<void()> changed)
+{
+    m_watcher.reset();
+    if (changed && qApp)
+        m_watcher = std::make_unique<PointerChangeWatcher>(std::move(changed));
+}
 
 bool tracking::isAcceptable(quint32 options)
 {
@@ -114,11 +166,19 @@ Result<TrackingAreaPtr> ZoTrackingArea::decode(const KeyedUnarchiver& archive, K
 
 // ---- the registry -------------------------------------------------------------------------
 
-TrackingRegistry::TrackingRegistry(Scheduler* scheduler, const PointerSource* pointer, QObject* parent)
+TrackingRegistry::TrackingRegistry(Scheduler* scheduler, PointerSource* pointer, QObject* parent)
     : QObject(parent), m_scheduler(scheduler), m_pointer(pointer)
 {
+    if (m_pointer) {
+        QPointer<TrackingRegistry> self(this);
+        m_pointer->setChangeHandler([self] {
+            if (self)
+                self->updateTimer();
+        });
+    }
 }
 
+// The pointer source may be gone first: its handler, left behind, finds no registry.
 TrackingRegistry::~TrackingRegistry() = default;
 
 TrackingRegistry::Entry* TrackingRegistry::entryFor(const QWidget* view)
@@ -199,20 +259,41 @@ void TrackingRegistry::pruneDestroyedViews()
                   m_views.end());
 }
 
+// Outside the program's windows, in the background, with no area holding the pointer, a pass
+// finds nothing to tell.
+bool TrackingRegistry::pointerCanMatter() const
+{
+    if (!m_pointer || m_pointer->isApplicationActive())
+        return true;
+    for (const Entry& e : m_views) {
+        if (e.view && m_pointer->isOverWindow(e.view->window()))
+            return true;
+        for (const auto& area : e.areas)
+            if (area->_inside())
+                return true;
+    }
+    return false;
+}
+
 void TrackingRegistry::updateTimer()
 {
-    if (m_views.empty()) {
+    if (!m_inTick)
+        m_retiredTimers.clear();
+    if (m_views.empty() || !pointerCanMatter()) {
         if (m_timer) {
-            // The last area may go inside the timer's own tick: keep the stopped timer until later.
+            // This may run inside the timer's own tick: keep the stopped timer until later.
             m_timer->stop();
-            m_retiredTimer = std::move(m_timer);
+            m_retiredTimers.push_back(std::move(m_timer));
         }
     } else if (!m_timer && m_scheduler) {
-        m_retiredTimer.reset();
         QPointer<TrackingRegistry> self(this);
         m_timer = m_scheduler->startRepeating(0.1, [self] {
+            if (!self)
+                return;
+            self->m_inTick = true;
+            self->checkMouseLocation();
             if (self)
-                self->checkMouseLocation();
+                self->m_inTick = false;
         });
     }
 }
@@ -245,6 +326,8 @@ void TrackingRegistry::checkMouseLocation()
             checkArea(entry, area, global, drag);
         }
     }
+    // An area the pointer left may have been the last reason to poll.
+    updateTimer();
 }
 
 void TrackingRegistry::checkArea(const Entry& entry, const TrackingAreaPtr& area, const QPoint& global, bool drag)

@@ -1,9 +1,19 @@
 #pragma once
 // Pointer tracking by polling: a view's areas learn when the pointer enters,
 // leaves or moves inside them. A registry holds the areas of each view and,
-// while it holds any, compares the pointer with every area ten times a second
-// on the scheduler. Rectangles are in the view's coordinates and compared in
-// Qt's global coordinates, minimum edges inside, maximum edges outside.
+// while it holds any and the pointer can matter to them, compares the pointer
+// with every area ten times a second on the scheduler. Rectangles are in the
+// view's coordinates and compared in Qt's global coordinates, minimum edges
+// inside, maximum edges outside.
+//
+// The pointer can matter while the program is active, while the pointer is
+// over a window holding a view with areas, and while an area holds the pointer
+// inside (its leaving is still to be told). Otherwise, in the background with
+// the pointer elsewhere, the registry does not poll: it waits for the pointer
+// source to say that the program became active or the pointer entered one of
+// its windows, and polls from then on. A source that cannot tell where the
+// pointer is has it over every window, so the registry polls as long as it
+// holds areas.
 //
 // The registry holds views and owners weakly: a destroyed view leaves with its
 // areas, a gone owner gets no event, and the timer stops once nothing is left.
@@ -40,15 +50,34 @@ public:
     virtual bool isApplicationActive() const = 0;
     // Whether the window is the one that takes the keyboard.
     virtual bool isKeyWindow(const QWidget* window) const = 0;
+    // Whether the pointer is over the window, as the window system last told; a source that
+    // cannot tell says yes.
+    virtual bool isOverWindow(const QWidget* window) const
+    {
+        (void)window;
+        return true;
+    }
+    // `changed` is called when the program becomes active or inactive and when the pointer
+    // enters or leaves one of its windows (one handler; a later call replaces it). A source
+    // that cannot tell never calls it.
+    virtual void setChangeHandler(std::function<void()> changed) { (void)changed; }
 };
 
-// The program's pointer: QCursor, QGuiApplication's buttons and state.
+// The program's pointer: QCursor, QGuiApplication's buttons and state, and the windows'
+// enter and leave events.
 class QtPointerSource final : public PointerSource {
 public:
+    QtPointerSource();
+    ~QtPointerSource() override;
     QPoint position() const override;
     Qt::MouseButtons buttons() const override;
     bool isApplicationActive() const override;
     bool isKeyWindow(const QWidget* window) const override;
+    bool isOverWindow(const QWidget* window) const override;
+    void setChangeHandler(std::function<void()> changed) override;
+
+private:
+    std::unique_ptr<QObject> m_watcher; // made with the first handler
 };
 
 namespace tracking {
@@ -133,7 +162,8 @@ using TrackingAreaPtr = std::shared_ptr<ZoTrackingArea>;
 class TrackingRegistry : public QObject {
     Q_OBJECT
 public:
-    TrackingRegistry(Scheduler* scheduler, const PointerSource* pointer, QObject* parent = nullptr);
+    // The registry takes the pointer's change handler.
+    TrackingRegistry(Scheduler* scheduler, PointerSource* pointer, QObject* parent = nullptr);
     ~TrackingRegistry() override;
 
     // Refused (ignored) without area or view, or without an event or activity bit.
@@ -144,6 +174,7 @@ public:
     // One pass over every registered area.
     void checkMouseLocation();
 
+    // Whether it polls: it holds areas and the pointer can matter to them.
     bool isTimerRunning() const { return m_timer != nullptr; }
     int viewCount() const { return int(m_views.size()); }
 
@@ -155,14 +186,17 @@ private:
     Entry* entryFor(const QWidget* view);
     bool isRegistered(const QWidget* view, const ZoTrackingArea* area) const;
     void pruneDestroyedViews();
+    bool pointerCanMatter() const;
     void updateTimer();
     void checkArea(const Entry& entry, const TrackingAreaPtr& area, const QPoint& global, bool drag);
 
     Scheduler* m_scheduler;
-    const PointerSource* m_pointer;
+    PointerSource* m_pointer;
     std::vector<Entry> m_views;
     std::unique_ptr<RepeatingTimer> m_timer;
-    std::unique_ptr<RepeatingTimer> m_retiredTimer;
+    // Stopped timers, kept until no tick of theirs runs.
+    std::vector<std::unique_ptr<RepeatingTimer>> m_retiredTimers;
+    bool m_inTick = false;
 };
 
 } // namespace selvano

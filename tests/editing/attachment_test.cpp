@@ -571,6 +571,37 @@ TEST_F(Attachments, TheEntryWindowShowsTheReceiptArea)
     EXPECT_EQ(view->infoPanel()->findChild<QLabel*>(k("titleField"))->text(), k("Invoice_1434362400"));
 }
 
+// The plain thumbnail is scaled when its panel is first shown, then at once while it is shown;
+// what it shows is the picture scaled to fit, as ever.
+TEST_F(Attachments, TheInfoPanelsThumbnailIsMadeWhenThePanelIsShown)
+{
+    const ImageLibrary images(paths.resourcesFolder());
+    AttachmentInfoPanel panel(nullptr, &images, 256);
+    const auto thumbnail = [&panel] {
+        const QPixmap shown = panel.findChild<QLabel*>(k("imageViewBIG"))->pixmap();
+        return shown.isNull() ? QImage() : shown.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    AttachmentInfo info;
+    info.image = QImage(64, 32, QImage::Format_ARGB32);
+    info.image.fill(Qt::blue);
+    panel.showInfo(info);
+    EXPECT_TRUE(thumbnail().isNull());
+    panel.show();
+    ASSERT_EQ(thumbnail().size(), QSize(256, 256));
+    EXPECT_EQ(thumbnail(), imageScaledToFitSize(info.image, QSize(256, 256)).convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(thumbnail().pixelColor(128, 128), QColor(Qt::blue));
+
+    info.image.fill(Qt::red);
+    panel.showInfo(info);
+    EXPECT_EQ(thumbnail().pixelColor(128, 128), QColor(Qt::red));
+    info = AttachmentInfo();
+    info.imageName = k("dropIt");
+    panel.showInfo(info);
+    EXPECT_EQ(thumbnail(), imageScaledToFitSize(images.image(k("dropIt")), QSize(256, 256)).convertToFormat(QImage::Format_ARGB32));
+    panel.showInfo(AttachmentInfo());
+    EXPECT_TRUE(thumbnail().isNull());
+}
+
 TEST_F(Attachments, TheScanPopoverFollowsTheScan)
 {
     EntryAttachmentView view(attachments.get());

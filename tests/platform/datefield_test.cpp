@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -246,6 +247,27 @@ TEST_F(DateFieldTest, ArrowKeysStepThePartUnderTheCursor)
     QTest::keyClick(&field, Qt::Key_Up);
     EXPECT_EQ(field.date(), QDate(2015, 5, 2));
     EXPECT_EQ(alerts.count(), 0);
+}
+
+// A field's calendar is made when it is first asked for or opened; the fields share their
+// button's icon, so its pictures are read once.
+TEST_F(DateFieldTest, TheCalendarIsMadeWhenFirstOpenedAndTheButtonIconIsShared)
+{
+    DateField first(services, nullptr, kGerman);
+    DateField second(services, nullptr, kGerman);
+    EXPECT_TRUE(first.findChildren<QCalendarWidget*>().isEmpty());
+    const auto icon = [](const DateField& f) { return f.findChild<QAction*>(QStringLiteral("calendarAction"))->icon(); };
+    EXPECT_FALSE(icon(first).isNull());
+    EXPECT_EQ(icon(first).cacheKey(), icon(second).cacheKey());
+
+    first.setDate(QDate(2015, 6, 10));
+    QTest::keyClick(&first, Qt::Key_F4);
+    ASSERT_EQ(first.findChildren<QCalendarWidget*>().size(), 1);
+    EXPECT_EQ(first.calendar(), first.findChild<QCalendarWidget*>());
+    EXPECT_TRUE(first.calendar()->isVisible());
+    EXPECT_EQ(first.calendar()->selectedDate(), QDate(2015, 6, 10));
+    EXPECT_EQ(first.calendar()->locale(), kGerman);
+    EXPECT_TRUE(second.findChildren<QCalendarWidget*>().isEmpty());
 }
 
 TEST_F(DateFieldTest, TheCalendarPopupPicksADay)

@@ -42,6 +42,8 @@ TEST(ImageLibrary, AnImageIsReadFromItsFileOnce)
     ImageLibrary images(resources.path());
     const QImage first = images.image("miniTab");
     ASSERT_FALSE(first.isNull());
+    // Another library over the same folder (some controllers keep their own) shares the pixels.
+    EXPECT_EQ(ImageLibrary(resources.path()).image("miniTab").constBits(), first.constBits());
     ASSERT_TRUE(QFile::remove(resources.filePath("images/miniTab.png")));
     const QImage again = images.image("miniTab");
     EXPECT_EQ(again, first);

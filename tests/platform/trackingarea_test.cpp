@@ -190,6 +190,98 @@ TEST_F(Tracking, RegistryRefusesListsOnceAndRunsItsTimerWhileItHoldsAreas)
     EXPECT_EQ(owner1.takeLog(), QStringList{"entered 15,25"});
 }
 
+// In the background with the pointer away from the program's windows, the registry does not
+// poll; it reports just what a registry polling all the time reports. Each step sets the pointer
+// (over the view, over the window beside the view, or away from the program), whether the program
+// is active, and lets the window system tell; then a pass.
+TEST_F(Tracking, PollsOnlyWhileThePointerCanMatterAndReportsAsEver)
+{
+    ScriptedPointer always; // cannot tell where the pointer is: polls as long as it holds areas
+    TrackingRegistry polling(&scheduler, &always);
+    enum Where { OnView, BesideView, Away };
+    struct Step {
+        Where where;
+        bool active;
+        QStringList expected;
+        bool polls; // afterwards
+    };
+    const struct {
+        const char* what;
+        quint32 options;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"always active (the side view's areas)",
+         0x481,
+         {{Away, false, {}, false},
+          {BesideView, false, {}, true},
+          {OnView, false, {"entered 15,25"}, true},
+          {Away, false, {"exited 160,-180"}, false},
+          {Away, true, {}, true},
+          {OnView, true, {"entered 15,25"}, true},
+          {OnView, false, {}, true},
+          {Away, false, {"exited 160,-180"}, false},
+          {Away, false, {}, false}}},
+        {"active program only",
+         0x041,
+         {{OnView, true, {"entered 15,25"}, true},
+          {Away, true, {"exited 160,-180"}, true},
+          {Away, false, {}, false},
+          {OnView, false, {}, true},
+          {BesideView, false, {}, true},
+          {Away, false, {}, false},
+          {OnView, true, {"entered 15,25"}, true}}},
+        {"assumed inside: polls until it is told the pointer is out",
+         0x181,
+         {{Away, false, {"exited 160,-180"}, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pointer.windowsUnderPointer = QSet<const QWidget*>{};
+        pointer.active = false;
+        RecordingOwner mine, theirs;
+        const auto a = area(c.options, &mine);
+        const auto b = area(c.options, &theirs);
+        registry.addTrackingArea(a, view);
+        polling.addTrackingArea(b, view);
+        int n = 0;
+        for (const Step& s : c.steps) {
+            pointAt(s.where == OnView ? 5 : 150, s.where == Away ? -200 : 5);
+            if (s.where != Away)
+                pointer.windowsUnderPointer = QSet<const QWidget*>{&window};
+            else
+                pointer.windowsUnderPointer = QSet<const QWidget*>{};
+            always.pos = pointer.pos;
+            pointer.active = always.active = s.active;
+            pointer.tellChange();
+            const int queries = pointer.positionQueries;
+            pass();
+            const QStringList got = mine.takeLog();
+            EXPECT_EQ(got, s.expected) << "step " << n;
+            EXPECT_EQ(theirs.takeLog(), got) << "step " << n;
+            EXPECT_EQ(registry.isTimerRunning(), s.polls) << "step " << n;
+            if (!s.polls && s.expected.isEmpty()) {
+                EXPECT_EQ(pointer.positionQueries, queries) << "step " << n; // not even asked
+            }
+            ++n;
+        }
+        // Nothing is asked while it waits, however long.
+        if (!registry.isTimerRunning()) {
+            const int queries = pointer.positionQueries;
+            scheduler.advance(60);
+            EXPECT_EQ(pointer.positionQueries, queries);
+        }
+        registry.removeTrackingArea(a, view);
+        polling.removeTrackingArea(b, view);
+        EXPECT_FALSE(registry.isTimerRunning());
+    }
+    // The handler a registry gone left behind finds nothing to do.
+    {
+        ScriptedPointer p;
+        { TrackingRegistry gone(&scheduler, &p); }
+        p.tellChange();
+    }
+}
+
 TEST_F(Tracking, AViewOutOfItsWindowIsSetOutsideSilentlyAndTheOthersGoOn)
 {
     RecordingOwner second;
