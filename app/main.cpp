@@ -23,6 +23,7 @@
 #include "platform/images.h"
 #include "platform/localization.h"
 #include "platform/log.h"
+#include "platform/memory.h"
 #include "platform/mainloop.h"
 #include "platform/network.h" // network service
 #include "platform/panels.h"
@@ -332,6 +333,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Before Qt starts any thread.
+    selvano::setUpMemoryAllocator();
     QApplication app(argc, argv);
     // Files are read and written with a decimal point in every session.
     selvano::useCNumbersInCLibrary();
