@@ -15,7 +15,9 @@ const QString kPropertiesPrefix = QStringLiteral("properties.");
 
 } // namespace
 
-Record::Record(Make, const RecordClass& cls) : m_class(&cls), m_properties(cls.layout), m_lists(cls.lists.size())
+Record::Record(Make, const RecordClass& cls)
+    : m_class(&cls), m_properties(cls.layout),
+      m_lists(cls.lists.empty() ? nullptr : std::make_unique<RecordListPtr[]>(cls.lists.size()))
 {
 }
 
@@ -27,8 +29,8 @@ RecordPtr Record::create(RecordType type)
     const Value now = Value::date(Date::now()); // one moment for every date key of the record
     for (size_t i = 0; i < cls.keys.size(); ++i)
         r->m_properties.appendSlot(qsizetype(i), cls.keys[i].kind == KeyInfo::Kind::Date ? now : cls.defaults[i]);
-    for (auto& l : r->m_lists)
-        l = std::make_shared<RecordList>();
+    for (size_t i = 0; i < cls.lists.size(); ++i)
+        r->m_lists[i] = std::make_shared<RecordList>();
     return r;
 }
 
@@ -103,7 +105,7 @@ void Record::setList(const QString& name, const RecordListPtr& list)
 std::vector<std::pair<QString, RecordListPtr>> Record::presentLists() const
 {
     std::vector<std::pair<QString, RecordListPtr>> out;
-    for (size_t i = 0; i < m_lists.size(); ++i)
+    for (size_t i = 0; i < m_class->lists.size(); ++i)
         if (m_lists[i])
             out.emplace_back(m_class->lists[i].name, m_lists[i]);
     return out;
@@ -133,7 +135,7 @@ struct RecordFreezer {
         r->m_frozenAt = quint32(made.size());
         made.push_back(out);
         out->m_properties = r->m_properties; // shares the values until either side changes
-        for (size_t i = 0; i < r->m_lists.size(); ++i)
+        for (size_t i = 0; i < r->m_class->lists.size(); ++i)
             if (r->m_lists[i])
                 out->m_lists[i] = copyList(r->m_lists[i]);
         return out;

@@ -147,7 +147,8 @@ private:
     friend struct RecordFreezer;
     const RecordClass* m_class;
     Dict m_properties;
-    std::vector<RecordListPtr> m_lists; // by the class's list index; null when absent
+    // By the class's list index (as many as the class has lists; none for an entry); null when absent.
+    std::unique_ptr<RecordListPtr[]> m_lists;
     // Which frozen copy made this record last (frozenCopy's number), and where its copy is:
     // a record met twice is copied once without looking it up in a table.
     mutable quint32 m_freezing = 0;
