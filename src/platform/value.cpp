@@ -129,9 +129,12 @@ Dict::Slots* Dict::makeSlots(const DictLayout* layout, size_t room)
     return s;
 }
 
-Dict::Slots* Dict::slotData() const
+size_t Dict::Slots::nextPresentAfterWord(size_t w) const
 {
-    return static_cast<Slots*>(d);
+    for (const size_t e = words(); ++w < e;)
+        if (const quint64 bits = presentBits()[w])
+            return w * 64 + size_t(std::countr_zero(bits));
+    return size_t(layout->size());
 }
 
 std::vector<Dict::Entry>* Dict::pairs() const
@@ -234,9 +237,13 @@ void* Dict::insertOwn(qsizetype slot)
         setRoom(std::min(size_t(s->ownRoom) + kMoreRoom, size_t(s->layout->size())));
         s = slotData();
     }
-    const size_t at = s->ownIndex(size_t(slot));
     Value* own = s->own();
-    std::memmove(static_cast<void*>(own + at + 1), static_cast<const void*>(own + at), (s->ownCount - at) * sizeof(Value));
+    size_t at = s->ownCount;
+    if (!s->noneFrom(s->ownBits(), size_t(slot))) {
+        // Before own values of higher slots: they move up by one.
+        at = s->ownIndex(size_t(slot));
+        std::memmove(static_cast<void*>(own + at + 1), static_cast<const void*>(own + at), (s->ownCount - at) * sizeof(Value));
+    }
     ++s->ownCount;
     s->ownBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
     return own + at;
@@ -304,7 +311,7 @@ void Dict::appendDefaultSlot(qsizetype slot, const Value& value)
     // A dictionary being read, in slot order so far, without pairs: what appendSlot() would do.
     if (d && d->layout && d->ref.load(std::memory_order_relaxed) == 1) {
         Slots* s = slotData();
-        if (!s->extra && slot > s->lastPresent()) {
+        if (!s->extra && s->noneFrom(s->presentBits(), size_t(slot))) {
             s->presentBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
             return;
         }
@@ -335,7 +342,7 @@ bool Dict::appendSlotValue(qsizetype slot, V&& value)
             if (e.first == key)
                 return appendPair(key);
     }
-    if (s->extra || slot < s->lastPresent())
+    if (s->extra || !s->noneFrom(s->presentBits(), size_t(slot)))
         makeOrdered(*s).order.push_back(quint32(slot));
     // Otherwise after every key put in so far: the slot order is still the order.
     const Value* shared = s->layout->defaultAt(slot);

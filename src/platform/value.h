@@ -211,7 +211,7 @@ private:
     static Slots* makeSlots(const DictLayout* layout, size_t room);
     static void destroy(Data* data) noexcept;
     static Extra& makeOrdered(Slots& s);
-    Slots* slotData() const;
+    Slots* slotData() const { return reinterpret_cast<Slots*>(d); }
     std::vector<Entry>* pairs() const;
     void setRoom(size_t room);
     // The value a present slot holds; a slot holding its default gets a value of its own first.
@@ -355,25 +355,24 @@ struct Dict::Slots : Data {
     // The first present slot from `from` on; the layout's size when there is none.
     size_t nextPresent(size_t from) const
     {
-        const size_t e = words();
-        size_t w = from >> 6;
-        if (w >= e)
-            return size_t(layout->size());
-        quint64 bits = presentBits()[w] & (~quint64(0) << (from & 63));
-        while (!bits) {
-            if (++w == e)
-                return size_t(layout->size());
-            bits = presentBits()[w];
-        }
-        return w * 64 + size_t(std::countr_zero(bits));
+        const size_t w = from >> 6;
+        if (w < words())
+            if (const quint64 bits = presentBits()[w] & (~quint64(0) << (from & 63)))
+                return w * 64 + size_t(std::countr_zero(bits));
+        return nextPresentAfterWord(w);
     }
-    // The highest present slot; -1 when none is.
-    qsizetype lastPresent() const
+    // The first present slot in the words after word `w`.
+    size_t nextPresentAfterWord(size_t w) const;
+    // No bit is set at `slot` or above.
+    bool noneFrom(const quint64* bits, size_t slot) const
     {
-        for (size_t w = words(); w-- > 0;)
-            if (const quint64 bits = presentBits()[w])
-                return qsizetype(w * 64 + 63 - size_t(std::countl_zero(bits)));
-        return -1;
+        size_t w = slot >> 6;
+        if (bits[w] >> (slot & 63))
+            return false;
+        for (const size_t e = words(); ++w < e;)
+            if (bits[w])
+                return false;
+        return true;
     }
     inline const Value& slotValue(size_t slot) const;
 };
