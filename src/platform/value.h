@@ -131,6 +131,7 @@ private:
     std::vector<qint32> m_table; // open addressing: a place, or -1 for an empty cell
     std::vector<Value> m_defaults;
     qsizetype m_words = 0;
+    friend class Dict; // its walk reads the keys and defaults by place
     std::atomic<quint64>* m_changes = nullptr;
 };
 
@@ -398,22 +399,30 @@ public:
     const_iterator() = default;
     const_iterator(const Data* d, size_t pos) : m_d(d), m_pos(pos)
     {
-        // Slots in slot order: the absent ones are passed over.
-        if (const Slots* s = walked())
-            m_pos = s->nextPresent(m_pos);
+        if (!d || !d->layout)
+            return;
+        const Slots* s = static_cast<const Slots*>(d);
+        if (s->extra)
+            return;
+        // Slots in slot order: the absent ones are passed over, the own values come in turn.
+        m_ownBits = s->ownBits();
+        m_own = s->own();
+        m_pos = s->nextPresent(pos);
+        if (m_pos < size_t(s->layout->size()))
+            m_rest = s->presentBits()[m_pos >> 6] & (~quint64(0) << (m_pos & 63));
     }
 
     EntryRef operator*() const
     {
+        if (m_ownBits) {
+            const DictLayout* l = m_d->layout;
+            return {l->m_keys[qsizetype(m_pos)], (m_ownBits[m_pos >> 6] & Slots::bit(m_pos)) ? *m_own : l->m_defaults[m_pos]};
+        }
         if (!m_d->layout) {
             const Entry& e = static_cast<const Plain*>(m_d)->entries[m_pos];
             return {e.first, e.second};
         }
         const Slots* s = static_cast<const Slots*>(m_d);
-        if (!s->extra) {
-            const Value& v = s->isOwn(m_pos) ? s->own()[m_own] : *s->layout->defaultAt(qsizetype(m_pos));
-            return {s->layout->keyAt(qsizetype(m_pos)), v};
-        }
         const size_t n = size_t(s->layout->size());
         const size_t at = s->extra->order[m_pos];
         if (at < n)
@@ -429,14 +438,27 @@ public:
     Arrow operator->() const { return Arrow{**this}; }
     const_iterator& operator++()
     {
-        if (const Slots* s = walked()) {
-            // The own values lie in slot order: the walk counts its way through them.
-            if (s->isOwn(m_pos))
-                ++m_own;
-            m_pos = s->nextPresent(m_pos + 1);
-        } else {
+        if (!m_ownBits) {
             ++m_pos;
+            return *this;
         }
+        if (m_ownBits[m_pos >> 6] & Slots::bit(m_pos))
+            ++m_own;
+        m_rest &= m_rest - 1;
+        if (!m_rest) {
+            // On to the next word with a present slot.
+            const Slots* s = static_cast<const Slots*>(m_d);
+            size_t w = m_pos >> 6;
+            do {
+                if (++w >= s->words()) {
+                    m_pos = size_t(s->layout->size());
+                    return *this;
+                }
+                m_rest = s->presentBits()[w];
+            } while (!m_rest);
+            m_pos = w * 64;
+        }
+        m_pos = (m_pos & ~size_t(63)) + size_t(std::countr_zero(m_rest));
         return *this;
     }
     const_iterator operator++(int)
@@ -449,16 +471,12 @@ public:
     bool operator!=(const const_iterator& o) const { return m_pos != o.m_pos; }
 
 private:
-    // The slots, when the walk goes through them in slot order.
-    const Slots* walked() const
-    {
-        if (m_d && m_d->layout && !static_cast<const Slots*>(m_d)->extra)
-            return static_cast<const Slots*>(m_d);
-        return nullptr;
-    }
     const Data* m_d = nullptr;
     size_t m_pos = 0;
-    size_t m_own = 0; // walking the slots: the own values passed
+    // Walking the slots in slot order (a layout dictionary without an order of its own):
+    const quint64* m_ownBits = nullptr;
+    const Value* m_own = nullptr; // the own value of the next own slot
+    quint64 m_rest = 0;           // the present bits of the current word from the current slot on
 };
 
 inline Dict::Dict(const Dict& other) noexcept : d(other.d)
