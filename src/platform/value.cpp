@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace selvano {
 
@@ -86,7 +88,8 @@ DictLayout::DictLayout(const QStringList& keys) : DictLayout(keys, std::vector<V
 DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults) : m_keys(keys), m_defaults(std::move(defaults))
 {
     Q_ASSERT(m_defaults.empty() || m_defaults.size() == size_t(keys.size()));
-    Q_ASSERT(keys.size() < Dict::Data::kDefault);
+    Q_ASSERT(keys.size() < 0xffff); // a dictionary counts its own values in 16 bits
+    m_words = (keys.size() + 63) / 64;
     size_t cells = 8;
     while (cells < size_t(keys.size()) * 2)
         cells *= 2;
@@ -103,13 +106,51 @@ DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults) : m
 
 // ---- Dict ---------------------------------------------------------------------
 
+namespace {
+// A layout dictionary starts with room for this many own values and grows by a few at a time:
+// a record read from a file holds a dozen, one being made gets its values one by one.
+constexpr size_t kFirstRoom = 8;
+constexpr size_t kMoreRoom = 4;
+} // namespace
+
+// The own values are moved as bytes (realloc, memmove): a value holds nothing that points
+// into itself.
+Dict::Slots* Dict::makeSlots(const DictLayout* layout, size_t room)
+{
+    const size_t words = size_t(layout->words());
+    room = std::min(room, size_t(layout->size()));
+    void* block = std::malloc(Slots::bytes(words, room));
+    if (!block)
+        throw std::bad_alloc();
+    Slots* s = new (block) Slots;
+    s->layout = layout;
+    s->ownRoom = quint16(room);
+    std::memset(static_cast<void*>(s->presentBits()), 0, 2 * words * sizeof(quint64));
+    return s;
+}
+
+size_t Dict::Slots::nextPresentAfterWord(size_t w) const
+{
+    for (const size_t e = words(); ++w < e;)
+        if (const quint64 bits = presentBits()[w])
+            return w * 64 + size_t(std::countr_zero(bits));
+    return size_t(layout->size());
+}
+
+std::vector<Dict::Entry>* Dict::pairs() const
+{
+    if (!d)
+        return nullptr;
+    if (!d->layout)
+        return &static_cast<Plain*>(d)->entries;
+    Extra* x = slotData()->extra;
+    return x ? &x->entries : nullptr;
+}
+
 Dict::Dict(const DictLayout* layout)
 {
-    if (!layout)
-        return;
-    d = new Data;
-    d->layout = layout;
-    d->where.assign(size_t(layout->size()), Data::kAbsent);
+    if (layout)
+        d = makeSlots(layout, kFirstRoom);
 }
 
 Dict::Dict(std::initializer_list<Entry> entries)
@@ -138,23 +179,38 @@ Dict& Dict::operator=(Dict&& other) noexcept
 
 void Dict::destroy(Data* data) noexcept
 {
-    delete data;
+    if (!data->layout) {
+        delete static_cast<Plain*>(data);
+        return;
+    }
+    Slots* s = static_cast<Slots*>(data);
+    std::destroy_n(s->own(), s->ownCount);
+    delete s->extra;
+    s->~Slots();
+    std::free(s);
 }
 
 Dict::Data* Dict::detach()
 {
     if (!d) {
-        d = new Data;
+        d = new Plain;
     } else if (d->ref.load(std::memory_order_acquire) > 1) {
-        Data* copy = new Data;
-        copy->layout = d->layout;
-        copy->ordered = d->ordered;
-        copy->present = d->present;
-        copy->lastSlot = d->lastSlot;
-        copy->where = d->where;
-        copy->own = d->own;
-        copy->order = d->order;
-        copy->entries = d->entries;
+        Data* copy;
+        if (!d->layout) {
+            Plain* p = new Plain;
+            p->entries = static_cast<Plain*>(d)->entries;
+            copy = p;
+        } else {
+            // About to change: room for a few more own values.
+            const Slots* from = slotData();
+            Slots* s = makeSlots(from->layout, size_t(from->ownCount) + kMoreRoom);
+            std::memcpy(static_cast<void*>(s->presentBits()), from->presentBits(), 2 * s->words() * sizeof(quint64));
+            std::uninitialized_copy_n(from->own(), from->ownCount, s->own());
+            s->ownCount = from->ownCount;
+            if (from->extra)
+                s->extra = new Extra(*from->extra);
+            copy = s;
+        }
         Dict gone;
         gone.d = d;
         d = copy;
@@ -164,36 +220,43 @@ Dict::Data* Dict::detach()
     return d;
 }
 
-void Dict::compactOwn(Data& data)
+void Dict::setRoom(size_t room)
 {
-    // Values of removed slots leave their places behind; now and then they are given back.
-    if (data.own.size() < 2 * data.where.size() + 8)
-        return;
-    std::vector<Value> kept;
-    kept.reserve(size_t(data.present));
-    for (quint16& w : data.where) {
-        if (w == Data::kAbsent || w == Data::kDefault)
-            continue;
-        kept.push_back(std::move(data.own[w]));
-        w = quint16(kept.size() - 1);
-    }
-    data.own.swap(kept);
+    Slots* s = slotData();
+    void* block = std::realloc(static_cast<void*>(s), Slots::bytes(s->words(), room));
+    if (!block)
+        throw std::bad_alloc();
+    d = static_cast<Slots*>(block);
+    d->ownRoom = quint16(room);
 }
 
-Value& Dict::held(Data& data, qsizetype slot)
+void* Dict::insertOwn(qsizetype slot)
 {
-    quint16& w = data.where[size_t(slot)];
-    if (w == Data::kDefault) {
-        compactOwn(data);
-        // About to change: the slot gets a value of its own. A record's values are set one
-        // by one (an entry made by an import, say, gets twenty): room for a few more at a
-        // time, not twice as much.
-        if (data.own.size() == data.own.capacity())
-            data.own.reserve(data.own.size() + 8);
-        w = quint16(data.own.size());
-        data.own.push_back(*data.layout->defaultAt(slot));
+    Slots* s = slotData();
+    if (s->ownCount == s->ownRoom) {
+        setRoom(std::min(size_t(s->ownRoom) + kMoreRoom, size_t(s->layout->size())));
+        s = slotData();
     }
-    return data.own[w];
+    Value* own = s->own();
+    size_t at = s->ownCount;
+    if (!s->noneFrom(s->ownBits(), size_t(slot))) {
+        // Before own values of higher slots: they move up by one.
+        at = s->ownIndex(size_t(slot));
+        std::memmove(static_cast<void*>(own + at + 1), static_cast<const void*>(own + at), (s->ownCount - at) * sizeof(Value));
+    }
+    ++s->ownCount;
+    s->ownBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
+    return own + at;
+}
+
+Value& Dict::held(qsizetype slot)
+{
+    Slots* s = slotData();
+    if (s->isOwn(size_t(slot)))
+        return s->own()[s->ownIndex(size_t(slot))];
+    // About to change: the slot gets a value of its own.
+    const Value* shared = s->layout->defaultAt(slot);
+    return *new (insertOwn(slot)) Value(*shared);
 }
 
 const Value* Dict::find(const QString& key) const
@@ -201,13 +264,15 @@ const Value* Dict::find(const QString& key) const
     if (!d)
         return nullptr;
     if (d->layout) {
-        const qsizetype slot = d->layout->indexOf(key);
-        if (slot >= 0 && d->hasSlot(size_t(slot)))
-            return &d->slotValue(size_t(slot));
+        const Slots* s = slotData();
+        const qsizetype slot = s->layout->indexOf(key);
+        if (slot >= 0 && s->hasSlot(size_t(slot)))
+            return &s->slotValue(size_t(slot));
     }
-    for (const Entry& e : d->entries)
-        if (e.first == key)
-            return &e.second;
+    if (const std::vector<Entry>* entries = pairs())
+        for (const Entry& e : *entries)
+            if (e.first == key)
+                return &e.second;
     return nullptr;
 }
 
@@ -218,16 +283,17 @@ const Value& Dict::value(const QString& key) const
 }
 
 // Gives a layout dictionary its explicit order, from the present slots in slot order.
-void Dict::makeOrdered(Data& data)
+Dict::Extra& Dict::makeOrdered(Slots& s)
 {
-    if (data.ordered)
-        return;
-    data.order.clear();
-    data.order.reserve(size_t(data.present) + 1);
-    for (size_t i = 0; i < data.where.size(); ++i)
-        if (data.hasSlot(i))
-            data.order.push_back(quint32(i));
-    data.ordered = true;
+    if (s.extra)
+        return *s.extra;
+    auto extra = std::make_unique<Extra>();
+    extra->order.reserve(s.present() + 1);
+    const size_t n = size_t(s.layout->size());
+    for (size_t i = s.nextPresent(0); i < n; i = s.nextPresent(i + 1))
+        extra->order.push_back(quint32(i));
+    s.extra = extra.release();
+    return *s.extra;
 }
 
 bool Dict::appendSlot(qsizetype slot, const Value& value)
@@ -242,14 +308,13 @@ bool Dict::appendSlot(qsizetype slot, Value&& value)
 
 void Dict::appendDefaultSlot(qsizetype slot, const Value& value)
 {
-    Data* data = d;
     // A dictionary being read, in slot order so far, without pairs: what appendSlot() would do.
-    if (data && data->ref.load(std::memory_order_relaxed) == 1 && !data->ordered && slot > data->lastSlot &&
-        data->entries.empty() && !data->hasSlot(size_t(slot))) {
-        data->lastSlot = slot;
-        data->where[size_t(slot)] = Data::kDefault;
-        ++data->present;
-        return;
+    if (d && d->layout && d->ref.load(std::memory_order_relaxed) == 1) {
+        Slots* s = slotData();
+        if (!s->extra && s->noneFrom(s->presentBits(), size_t(slot))) {
+            s->presentBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
+            return;
+        }
     }
     appendSlot(slot, value);
 }
@@ -257,44 +322,37 @@ void Dict::appendDefaultSlot(qsizetype slot, const Value& value)
 template <typename V>
 bool Dict::appendSlotValue(qsizetype slot, V&& value)
 {
-    Data* data = detach();
-    const size_t n = data->where.size();
-    if (data->hasSlot(size_t(slot))) {
-        // Read twice: the second one is kept as a pair, after the first.
-        data->entries.emplace_back(data->layout->keyAt(slot), std::forward<V>(value));
-        makeOrdered(*data);
-        data->order.push_back(quint32(n + data->entries.size() - 1));
+    detach();
+    Slots* s = slotData();
+    const size_t n = size_t(s->layout->size());
+    const auto appendPair = [&](const QString& key) {
+        Extra& x = makeOrdered(*s);
+        x.entries.emplace_back(key, std::forward<V>(value));
+        x.order.push_back(quint32(n + x.entries.size() - 1));
         return false;
+    };
+    if (s->hasSlot(size_t(slot))) {
+        // Read twice: the second one is kept as a pair, after the first.
+        return appendPair(s->layout->keyAt(slot));
     }
-    if (!data->entries.empty()) {
+    if (s->extra && !s->extra->entries.empty()) {
         // A key removed from its slot may live on among the pairs: it stays the first one.
-        const QString& key = data->layout->keyAt(slot);
-        for (const Entry& e : data->entries) {
-            if (e.first == key) {
-                data->entries.emplace_back(key, std::forward<V>(value));
-                makeOrdered(*data);
-                data->order.push_back(quint32(n + data->entries.size() - 1));
-                return false;
-            }
-        }
+        const QString& key = s->layout->keyAt(slot);
+        for (const Entry& e : s->extra->entries)
+            if (e.first == key)
+                return appendPair(key);
     }
-    if (data->ordered || slot <= data->lastSlot) {
-        makeOrdered(*data);
-        data->order.push_back(quint32(slot));
-    } else {
-        // After every key put in so far: the slot order is still the order.
-        data->lastSlot = slot;
-    }
-    const Value* shared = data->layout->defaultAt(slot);
+    if (s->extra || !s->noneFrom(s->presentBits(), size_t(slot)))
+        makeOrdered(*s).order.push_back(quint32(slot));
+    // Otherwise after every key put in so far: the slot order is still the order.
+    const Value* shared = s->layout->defaultAt(slot);
     const bool isDefault = shared && shared->identical(value);
-    if (isDefault) {
-        data->where[size_t(slot)] = Data::kDefault;
-    } else {
-        compactOwn(*data);
-        data->where[size_t(slot)] = quint16(data->own.size());
-        data->own.push_back(std::forward<V>(value));
+    if (!isDefault) {
+        // Taken before the own values move: it may be one of them.
+        Value taken(std::forward<V>(value));
+        new (insertOwn(slot)) Value(std::move(taken));
     }
-    ++data->present;
+    slotData()->presentBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
     return isDefault;
 }
 
@@ -308,26 +366,30 @@ void Dict::append(const QString& key, Value value)
         }
     }
     Data* data = detach();
-    data->entries.emplace_back(key, std::move(value));
-    if (data->layout) {
-        makeOrdered(*data);
-        data->order.push_back(quint32(data->where.size() + data->entries.size() - 1));
+    if (!data->layout) {
+        static_cast<Plain*>(data)->entries.emplace_back(key, std::move(value));
+        return;
     }
+    Slots* s = slotData();
+    Extra& x = makeOrdered(*s);
+    x.entries.emplace_back(key, std::move(value));
+    x.order.push_back(quint32(size_t(s->layout->size()) + x.entries.size() - 1));
 }
 
 Value& Dict::ref(const QString& key)
 {
     Data* data = detach();
     const qsizetype slot = data->layout ? data->layout->indexOf(key) : -1;
-    if (slot >= 0 && data->hasSlot(size_t(slot)))
-        return held(*data, slot);
-    for (Entry& e : data->entries)
-        if (e.first == key)
-            return e.second;
+    if (slot >= 0 && slotData()->hasSlot(size_t(slot)))
+        return held(slot);
+    if (std::vector<Entry>* entries = pairs())
+        for (Entry& e : *entries)
+            if (e.first == key)
+                return e.second;
     append(key, Value());
-    if (slot >= 0 && data->hasSlot(size_t(slot)))
-        return held(*data, slot);
-    return data->entries.back().second;
+    if (slot >= 0 && slotData()->hasSlot(size_t(slot)))
+        return held(slot);
+    return pairs()->back().second;
 }
 
 void Dict::set(const QString& key, Value value)
@@ -341,25 +403,33 @@ bool Dict::remove(const QString& key)
         return false;
     Data* data = detach();
     if (data->layout) {
-        const qsizetype slot = data->layout->indexOf(key);
-        if (slot >= 0 && data->hasSlot(size_t(slot))) {
-            quint16& w = data->where[size_t(slot)];
-            if (w != Data::kDefault)
-                data->own[w] = Value(); // its place stays unused
-            w = Data::kAbsent;
-            --data->present;
-            if (data->ordered)
-                data->order.erase(std::find(data->order.begin(), data->order.end(), quint32(slot)));
+        Slots* s = slotData();
+        const qsizetype slot = s->layout->indexOf(key);
+        if (slot >= 0 && s->hasSlot(size_t(slot))) {
+            if (s->isOwn(size_t(slot))) {
+                const size_t at = s->ownIndex(size_t(slot));
+                Value* own = s->own();
+                own[at].~Value();
+                std::memmove(static_cast<void*>(own + at), static_cast<const void*>(own + at + 1),
+                             (s->ownCount - at - 1) * sizeof(Value));
+                --s->ownCount;
+                s->ownBits()[size_t(slot) >> 6] &= ~Slots::bit(size_t(slot));
+            }
+            s->presentBits()[size_t(slot) >> 6] &= ~Slots::bit(size_t(slot));
+            if (Extra* x = s->extra)
+                x->order.erase(std::find(x->order.begin(), x->order.end(), quint32(slot)));
             return true;
         }
     }
-    const auto it = std::find_if(data->entries.begin(), data->entries.end(), [&](const Entry& e) { return e.first == key; });
-    const size_t index = size_t(it - data->entries.begin());
-    data->entries.erase(it);
+    std::vector<Entry>& entries = *pairs();
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == key; });
+    const size_t index = size_t(it - entries.begin());
+    entries.erase(it);
     if (data->layout) {
-        const quint32 gone = quint32(data->where.size() + index);
-        data->order.erase(std::find(data->order.begin(), data->order.end(), gone));
-        for (quint32& o : data->order)
+        std::vector<quint32>& order = slotData()->extra->order;
+        const quint32 gone = quint32(size_t(data->layout->size()) + index);
+        order.erase(std::find(order.begin(), order.end(), gone));
+        for (quint32& o : order)
             if (o > gone)
                 --o;
     }
@@ -370,16 +440,26 @@ void Dict::squeeze()
 {
     if (!d || d->ref.load(std::memory_order_acquire) > 1)
         return;
-    d->own.shrink_to_fit();
-    d->order.shrink_to_fit();
-    d->entries.shrink_to_fit();
+    if (!d->layout) {
+        static_cast<Plain*>(d)->entries.shrink_to_fit();
+        return;
+    }
+    if (d->ownRoom != d->ownCount)
+        setRoom(d->ownCount);
+    if (Extra* x = slotData()->extra) {
+        x->order.shrink_to_fit();
+        x->entries.shrink_to_fit();
+    }
 }
 
 qsizetype Dict::size() const
 {
     if (!d)
         return 0;
-    return d->present + qsizetype(d->entries.size());
+    if (!d->layout)
+        return qsizetype(static_cast<Plain*>(d)->entries.size());
+    const Slots* s = slotData();
+    return qsizetype(s->present() + (s->extra ? s->extra->entries.size() : 0));
 }
 
 QStringList Dict::keys() const
@@ -394,7 +474,7 @@ QStringList Dict::keys() const
 void Dict::reserve(qsizetype n)
 {
     if (!d || !d->layout)
-        detach()->entries.reserve(size_t(n));
+        static_cast<Plain*>(detach())->entries.reserve(size_t(n));
 }
 
 void Dict::clear()

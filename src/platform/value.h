@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -90,6 +91,8 @@ public:
     DictLayout& operator=(const DictLayout&) = delete;
 
     qsizetype size() const { return m_keys.size(); }
+    // 64-bit words of a bit per slot.
+    qsizetype words() const { return m_words; }
     const QString& keyAt(qsizetype slot) const { return m_keys.at(slot); }
     // The shared default of a slot; null when the layout has none.
     inline const Value* defaultAt(qsizetype slot) const;
@@ -127,6 +130,8 @@ private:
     QStringList m_keys;
     std::vector<qint32> m_table; // open addressing: a place, or -1 for an empty cell
     std::vector<Value> m_defaults;
+    qsizetype m_words = 0;
+    friend class Dict; // its walk reads the keys and defaults by place
     std::atomic<quint64>* m_changes = nullptr;
 };
 
@@ -201,11 +206,20 @@ public:
 private:
     friend class Value;
     friend class ValueStorage;
-    static void makeOrdered(Data& data);
+    struct Slots;
+    struct Extra;
+    struct Plain;
+    static Slots* makeSlots(const DictLayout* layout, size_t room);
     static void destroy(Data* data) noexcept;
-    // The value a present slot holds, own or shared default.
-    static Value& held(Data& data, qsizetype slot);
-    static void compactOwn(Data& data);
+    static Extra& makeOrdered(Slots& s);
+    Slots* slotData() const { return reinterpret_cast<Slots*>(d); }
+    std::vector<Entry>* pairs() const;
+    void setRoom(size_t room);
+    // The value a present slot holds; a slot holding its default gets a value of its own first.
+    Value& held(qsizetype slot);
+    // Room for the own value of `slot` among the others, in slot order, with its bit set; the
+    // caller constructs the value there.
+    void* insertOwn(qsizetype slot);
     template <typename V>
     bool appendSlotValue(qsizetype slot, V&& value);
     const Value* find(const QString& key) const;
@@ -272,30 +286,106 @@ static_assert(sizeof(Dict) == sizeof(void*), "a dictionary is held in a value's 
 
 // The parts of Dict that need Value complete.
 struct Dict::Data : SharedCount {
-    const DictLayout* layout = nullptr;
-    // Layout dictionaries: true when `order` gives the order of the keys; otherwise the
-    // keys are the present slots in slot order and there are no pairs.
-    bool ordered = false;
-    qsizetype present = 0;       // slots holding a value
-    qsizetype lastSlot = -1;     // the highest slot appended while not ordered
-    // By the layout's places: where the slot's value is.
-    static constexpr quint16 kAbsent = 0xffff, kDefault = 0xfffe;
-    std::vector<quint16> where;  // an index into `own`, kDefault (the layout's default) or kAbsent
-    std::vector<Value> own;      // the slots' values that are not their default
-    std::vector<quint32> order;  // a slot, or layout size + index into entries
-    std::vector<Entry> entries;  // without a layout: every pair; with one: the pairs beside the slots
+    // Layout dictionaries (Slots): the own values held, and room for how many.
+    quint16 ownCount = 0;
+    quint16 ownRoom = 0;
+    const DictLayout* layout = nullptr; // null: a Plain dictionary
+};
 
-    bool hasSlot(size_t slot) const { return where[slot] != kAbsent; }
-    const Value& slotValue(size_t slot) const
+// A dictionary without a layout: every pair, in order.
+struct Dict::Plain : Data {
+    std::vector<Entry> entries;
+};
+
+// What a layout dictionary needs only now and then: an order of its own (its keys came in
+// another order than the slots', or some are pairs) and the pairs beside the slots (keys the
+// layout lacks, a key read twice).
+struct Dict::Extra {
+    std::vector<quint32> order;  // a slot, or layout size + index into entries
+    std::vector<Entry> entries;
+};
+
+// A layout dictionary in one block: this header, a bit per slot for "present", a bit per slot
+// for "holds a value of its own" (a present slot without it holds the layout's default), then
+// the own values in slot order, with room for a few more. The own value of a slot is found by
+// counting the own bits below it.
+struct Dict::Slots : Data {
+    // Null while the keys are the present slots in slot order and there are no pairs.
+    Extra* extra = nullptr;
+
+    static size_t bytes(size_t words, size_t room) { return sizeof(Slots) + 2 * words * sizeof(quint64) + room * sizeof(Value); }
+    size_t words() const { return size_t(layout->words()); }
+    quint64* presentBits() { return reinterpret_cast<quint64*>(this + 1); }
+    const quint64* presentBits() const { return reinterpret_cast<const quint64*>(this + 1); }
+    quint64* ownBits() { return presentBits() + words(); }
+    const quint64* ownBits() const { return presentBits() + words(); }
+    Value* own() { return reinterpret_cast<Value*>(presentBits() + 2 * words()); }
+    const Value* own() const { return reinterpret_cast<const Value*>(presentBits() + 2 * words()); }
+
+    static int countBits(quint64 x)
     {
-        const quint16 w = where[slot];
-        return w == kDefault ? *layout->defaultAt(qsizetype(slot)) : own[w];
+#ifdef __POPCNT__
+        return std::popcount(x);
+#else
+        // Without the instruction the library's count is a call: this is the same, in line.
+        x = x - ((x >> 1) & 0x5555555555555555ull);
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+        return int((x * 0x0101010101010101ull) >> 56);
+#endif
     }
+    static quint64 bit(size_t slot) { return quint64(1) << (slot & 63); }
+    bool hasSlot(size_t slot) const { return presentBits()[slot >> 6] & bit(slot); }
+    bool isOwn(size_t slot) const { return ownBits()[slot >> 6] & bit(slot); }
+    // The place of the slot's own value: the own slots below it.
+    size_t ownIndex(size_t slot) const
+    {
+        const quint64* bits = ownBits();
+        size_t n = 0;
+        for (size_t w = 0; w < (slot >> 6); ++w)
+            n += size_t(countBits(bits[w]));
+        return n + size_t(countBits(bits[slot >> 6] & (bit(slot) - 1)));
+    }
+    size_t present() const
+    {
+        size_t n = 0;
+        for (size_t w = 0, e = words(); w < e; ++w)
+            n += size_t(countBits(presentBits()[w]));
+        return n;
+    }
+    // The first present slot from `from` on; the layout's size when there is none.
+    size_t nextPresent(size_t from) const
+    {
+        const size_t w = from >> 6;
+        if (w < words())
+            if (const quint64 bits = presentBits()[w] & (~quint64(0) << (from & 63)))
+                return w * 64 + size_t(std::countr_zero(bits));
+        return nextPresentAfterWord(w);
+    }
+    // The first present slot in the words after word `w`.
+    size_t nextPresentAfterWord(size_t w) const;
+    // No bit is set at `slot` or above.
+    bool noneFrom(const quint64* bits, size_t slot) const
+    {
+        size_t w = slot >> 6;
+        if (bits[w] >> (slot & 63))
+            return false;
+        for (const size_t e = words(); ++w < e;)
+            if (bits[w])
+                return false;
+        return true;
+    }
+    inline const Value& slotValue(size_t slot) const;
 };
 
 inline const Value* DictLayout::defaultAt(qsizetype slot) const
 {
     return m_defaults.empty() ? nullptr : &m_defaults[size_t(slot)];
+}
+
+inline const Value& Dict::Slots::slotValue(size_t slot) const
+{
+    return isOwn(slot) ? own()[ownIndex(slot)] : *layout->defaultAt(qsizetype(slot));
 }
 
 class Dict::const_iterator {
@@ -307,17 +397,38 @@ public:
     using reference = EntryRef;
 
     const_iterator() = default;
-    const_iterator(const Data* d, size_t pos) : m_d(d), m_pos(pos) { skipAbsent(); }
+    const_iterator(const Data* d, size_t pos) : m_d(d), m_pos(pos)
+    {
+        if (!d || !d->layout)
+            return;
+        const Slots* s = static_cast<const Slots*>(d);
+        if (s->extra)
+            return;
+        // Slots in slot order: the absent ones are passed over, the own values come in turn.
+        m_ownBits = s->ownBits();
+        m_own = s->own();
+        m_pos = s->nextPresent(pos);
+        if (m_pos < size_t(s->layout->size()))
+            m_rest = s->presentBits()[m_pos >> 6] & (~quint64(0) << (m_pos & 63));
+    }
 
     EntryRef operator*() const
     {
-        if (!m_d->layout)
-            return {m_d->entries[m_pos].first, m_d->entries[m_pos].second};
-        const size_t n = m_d->where.size();
-        const size_t at = m_d->ordered ? m_d->order[m_pos] : m_pos;
+        if (m_ownBits) {
+            const DictLayout* l = m_d->layout;
+            return {l->m_keys[qsizetype(m_pos)], (m_ownBits[m_pos >> 6] & Slots::bit(m_pos)) ? *m_own : l->m_defaults[m_pos]};
+        }
+        if (!m_d->layout) {
+            const Entry& e = static_cast<const Plain*>(m_d)->entries[m_pos];
+            return {e.first, e.second};
+        }
+        const Slots* s = static_cast<const Slots*>(m_d);
+        const size_t n = size_t(s->layout->size());
+        const size_t at = s->extra->order[m_pos];
         if (at < n)
-            return {m_d->layout->keyAt(qsizetype(at)), m_d->slotValue(at)};
-        return {m_d->entries[at - n].first, m_d->entries[at - n].second};
+            return {s->layout->keyAt(qsizetype(at)), s->slotValue(at)};
+        const Entry& e = s->extra->entries[at - n];
+        return {e.first, e.second};
     }
     // For `it->first`: the pair lives as long as this temporary.
     struct Arrow {
@@ -327,8 +438,27 @@ public:
     Arrow operator->() const { return Arrow{**this}; }
     const_iterator& operator++()
     {
-        ++m_pos;
-        skipAbsent();
+        if (!m_ownBits) {
+            ++m_pos;
+            return *this;
+        }
+        if (m_ownBits[m_pos >> 6] & Slots::bit(m_pos))
+            ++m_own;
+        m_rest &= m_rest - 1;
+        if (!m_rest) {
+            // On to the next word with a present slot.
+            const Slots* s = static_cast<const Slots*>(m_d);
+            size_t w = m_pos >> 6;
+            do {
+                if (++w >= s->words()) {
+                    m_pos = size_t(s->layout->size());
+                    return *this;
+                }
+                m_rest = s->presentBits()[w];
+            } while (!m_rest);
+            m_pos = w * 64;
+        }
+        m_pos = (m_pos & ~size_t(63)) + size_t(std::countr_zero(m_rest));
         return *this;
     }
     const_iterator operator++(int)
@@ -341,15 +471,12 @@ public:
     bool operator!=(const const_iterator& o) const { return m_pos != o.m_pos; }
 
 private:
-    void skipAbsent()
-    {
-        // Slots in slot order: the absent ones are passed over.
-        if (m_d && m_d->layout && !m_d->ordered)
-            while (m_pos < m_d->where.size() && !m_d->hasSlot(m_pos))
-                ++m_pos;
-    }
     const Data* m_d = nullptr;
     size_t m_pos = 0;
+    // Walking the slots in slot order (a layout dictionary without an order of its own):
+    const quint64* m_ownBits = nullptr;
+    const Value* m_own = nullptr; // the own value of the next own slot
+    quint64 m_rest = 0;           // the present bits of the current word from the current slot on
 };
 
 inline Dict::Dict(const Dict& other) noexcept : d(other.d)
@@ -379,8 +506,9 @@ inline Dict::const_iterator Dict::end() const
     if (!d)
         return const_iterator();
     if (!d->layout)
-        return const_iterator(d, d->entries.size());
-    return const_iterator(d, d->ordered ? d->order.size() : d->where.size());
+        return const_iterator(d, static_cast<const Plain*>(d)->entries.size());
+    const Slots* s = static_cast<const Slots*>(d);
+    return const_iterator(d, s->extra ? s->extra->order.size() : size_t(s->layout->size()));
 }
 
 QString kindName(Value::Kind kind);

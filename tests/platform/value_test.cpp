@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
 
 using namespace selvano;
 
@@ -226,4 +227,337 @@ TEST(Dict, ACopyChangesApartFromItsOriginal)
     w.mutableDict().set(QStringLiteral("amount"), Value::float32(1.5f));
     EXPECT_FALSE(v.toDict().contains(QStringLiteral("amount")));
     EXPECT_TRUE(w.toDict().contains(QStringLiteral("amount")));
+}
+
+namespace {
+// What a dictionary must hold, as plainly as it can be said: its pairs in order. The first pair
+// of a key is the one read, set and removed; append puts a pair at the end.
+struct Pairs {
+    std::vector<std::pair<QString, Value>> pairs;
+
+    qsizetype firstOf(const QString& key) const
+    {
+        for (size_t i = 0; i < pairs.size(); ++i)
+            if (pairs[i].first == key)
+                return qsizetype(i);
+        return -1;
+    }
+    void append(const QString& key, const Value& v) { pairs.emplace_back(key, v); }
+    void set(const QString& key, const Value& v)
+    {
+        const qsizetype i = firstOf(key);
+        if (i < 0)
+            append(key, v);
+        else
+            pairs[size_t(i)].second = v;
+    }
+    bool remove(const QString& key)
+    {
+        const qsizetype i = firstOf(key);
+        if (i < 0)
+            return false;
+        pairs.erase(pairs.begin() + i);
+        return true;
+    }
+};
+
+// A layout with more keys than a 64-bit word has bits, with defaults of several kinds.
+const DictLayout& wideLayout()
+{
+    static const DictLayout l = [] {
+        QStringList keys;
+        std::vector<Value> defaults;
+        for (int i = 0; i < 150; ++i) {
+            keys << QStringLiteral("key%1").arg(i);
+            switch (i % 4) {
+            case 0: defaults.push_back(Value::int32(0)); break;
+            case 1: defaults.push_back(Value::string(QString())); break;
+            case 2: defaults.push_back(Value()); break; // as a date is: none until made
+            default: defaults.push_back(Value::string(QStringLiteral("d%1").arg(i))); break;
+            }
+        }
+        return DictLayout(keys, std::move(defaults));
+    }();
+    return l;
+}
+
+// A layout without defaults: every value a slot holds is its own.
+const DictLayout& bareLayout()
+{
+    static const DictLayout l = [] {
+        QStringList keys;
+        for (int i = 0; i < 70; ++i)
+            keys << QStringLiteral("bare%1").arg(i);
+        return DictLayout(keys);
+    }();
+    return l;
+}
+
+struct Random {
+    quint32 seed;
+    quint32 operator()(quint32 n)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    }
+};
+
+// The dictionary holds exactly the pairs, by every way of reading it.
+void expectHolds(const Dict& dict, const Pairs& expected, const DictLayout& layout, const std::string& where)
+{
+    QStringList keys;
+    for (const auto& p : expected.pairs)
+        keys << p.first;
+    ASSERT_EQ(dict.keys(), keys) << where;
+    ASSERT_EQ(dict.size(), qsizetype(expected.pairs.size())) << where;
+    size_t n = 0;
+    for (auto it = dict.begin(); it != dict.end(); ++it, ++n) {
+        ASSERT_LT(n, expected.pairs.size()) << where;
+        EXPECT_EQ(it->first, expected.pairs[n].first) << where << " at " << n;
+        EXPECT_EQ(it->second, expected.pairs[n].second) << where << " at " << n;
+    }
+    EXPECT_EQ(n, expected.pairs.size()) << where;
+    for (qsizetype slot = 0; slot < layout.size(); ++slot) {
+        const QString& key = layout.keyAt(slot);
+        const qsizetype i = expected.firstOf(key);
+        EXPECT_EQ(dict.contains(key), i >= 0) << where << " " << key.toStdString();
+        EXPECT_EQ(dict.value(key), i >= 0 ? expected.pairs[size_t(i)].second : Value()) << where << " " << key.toStdString();
+    }
+    for (const QString& key : {QStringLiteral("foreign"), QStringLiteral("other")}) {
+        const qsizetype i = expected.firstOf(key);
+        EXPECT_EQ(dict.value(key), i >= 0 ? expected.pairs[size_t(i)].second : Value()) << where << " " << key.toStdString();
+    }
+    Dict plain;
+    for (const auto& [k, v] : expected.pairs)
+        plain.append(k, v);
+    EXPECT_TRUE(dict == plain) << where;
+    EXPECT_TRUE(plain == dict) << where;
+}
+
+// A value for a slot: mostly its default or a few others, so that slots go back and forth.
+Value someValue(Random& random, const DictLayout& layout, qsizetype slot)
+{
+    switch (random(5)) {
+    case 0:
+    case 1: return layout.defaultAt(slot) ? *layout.defaultAt(slot) : Value::int32(7);
+    case 2: return Value();
+    case 3: return Value::int32(qint32(random(3)));
+    default: return Value::string(QStringLiteral("text %1").arg(random(3)));
+    }
+}
+
+// Appends a slot's value as the archive reader does: the default by appendDefaultSlot() when the
+// slot took the default before, else appendSlot(), which says whether the value is the default.
+void readSlot(Dict& dict, Pairs& expected, const DictLayout& layout, qsizetype slot, const Value& v, bool knownDefault)
+{
+    const Value* shared = layout.defaultAt(slot);
+    const bool isDefault = shared && *shared == v && expected.firstOf(layout.keyAt(slot)) < 0;
+    if (knownDefault && isDefault)
+        dict.appendDefaultSlot(slot, v);
+    else
+        EXPECT_EQ(dict.appendSlot(slot, v), isDefault) << layout.keyAt(slot).toStdString();
+    expected.append(layout.keyAt(slot), v);
+}
+} // namespace
+
+TEST(Dict, EveryWayOfBuildingHoldsThePairsInOrder)
+{
+    // Dictionaries of a layout built as a file's reader, a new record and a user's changes build
+    // them, then changed with copies taken on the way: each holds what a plain list of pairs holds.
+    using Build = void (*)(Dict&, Pairs&, const DictLayout&, Random&);
+    const struct {
+        const char* name;
+        Build build;
+    } routes[] = {
+        {"read in slot order",
+         [](Dict& d, Pairs& p, const DictLayout& l, Random& r) {
+             for (qsizetype s = 0; s < l.size(); ++s)
+                 if (r(5) != 0)
+                     readSlot(d, p, l, s, someValue(r, l, s), r(2) == 0);
+             d.squeeze();
+         }},
+        {"read in another order",
+         [](Dict& d, Pairs& p, const DictLayout& l, Random& r) {
+             std::vector<qsizetype> order;
+             for (qsizetype s = 0; s < l.size(); ++s)
+                 order.push_back(s);
+             for (size_t i = order.size(); i > 1; --i)
+                 std::swap(order[i - 1], order[r(quint32(i))]);
+             order.resize(order.size() * 2 / 3);
+             for (qsizetype s : order)
+                 readSlot(d, p, l, s, someValue(r, l, s), r(2) == 0);
+             d.squeeze();
+         }},
+        {"read with keys the layout lacks",
+         [](Dict& d, Pairs& p, const DictLayout& l, Random& r) {
+             for (qsizetype s = 0; s < l.size(); ++s) {
+                 if (r(8) == 0) {
+                     const QString foreign = r(2) ? QStringLiteral("foreign") : QStringLiteral("other");
+                     const Value v = Value::int32(qint32(s));
+                     d.append(foreign, v);
+                     p.append(foreign, v);
+                 }
+                 if (r(3) != 0)
+                     readSlot(d, p, l, s, someValue(r, l, s), r(2) == 0);
+             }
+             d.squeeze();
+         }},
+        {"read with a key twice",
+         [](Dict& d, Pairs& p, const DictLayout& l, Random& r) {
+             for (qsizetype s = 0; s < l.size(); ++s) {
+                 readSlot(d, p, l, s, someValue(r, l, s), r(2) == 0);
+                 if (r(10) == 0) {
+                     const qsizetype again = qsizetype(r(quint32(s + 1)));
+                     readSlot(d, p, l, again, someValue(r, l, again), false);
+                 }
+             }
+             d.squeeze();
+         }},
+        {"made as a new record",
+         [](Dict& d, Pairs& p, const DictLayout& l, Random& r) {
+             const Value now = Value::date(Date{double(r(1000))});
+             for (qsizetype s = 0; s < l.size(); ++s) {
+                 const Value v = s % 4 == 2 ? now : (l.defaultAt(s) ? *l.defaultAt(s) : Value::int32(1));
+                 EXPECT_EQ(d.appendSlot(s, v), l.defaultAt(s) && *l.defaultAt(s) == v);
+                 p.append(l.keyAt(s), v);
+             }
+         }},
+        {"set one by one",
+         [](Dict& d, Pairs& p, const DictLayout& l, Random& r) {
+             for (int i = 0; i < 40; ++i) {
+                 const qsizetype s = qsizetype(r(quint32(l.size())));
+                 const Value v = someValue(r, l, s);
+                 d.set(l.keyAt(s), v);
+                 p.set(l.keyAt(s), v);
+             }
+         }},
+    };
+    const DictLayout* layouts[] = {&layout(), &wideLayout(), &bareLayout()};
+    for (const auto& route : routes) {
+        for (const DictLayout* l : layouts) {
+            for (quint32 seed = 1; seed <= 12; ++seed) {
+                const std::string where = std::string(route.name) + ", " + std::to_string(l->size()) + " keys, seed "
+                                          + std::to_string(seed);
+                Random random{seed};
+                Dict dict(l);
+                Pairs expected;
+                {
+                    const UncountedChanges reading;
+                    route.build(dict, expected, *l, random);
+                }
+                expectHolds(dict, expected, *l, where + ", built");
+                if (HasFailure())
+                    return;
+                // Then changed, with copies taken on the way that must keep what they held.
+                std::vector<std::pair<Dict, Pairs>> copies;
+                for (int step = 0; step < 60; ++step) {
+                    const qsizetype slot = qsizetype(random(quint32(l->size())));
+                    const QString key = random(6) == 0 ? QStringLiteral("foreign") : l->keyAt(slot);
+                    const Value v = someValue(random, *l, slot);
+                    switch (random(8)) {
+                    case 0: dict.set(key, v); expected.set(key, v); break;
+                    case 1: dict.ref(key) = v; expected.set(key, v); break;
+                    case 2: EXPECT_EQ(dict.remove(key), expected.remove(key)) << where; break;
+                    case 3: dict.append(key, v); expected.append(key, v); break;
+                    case 4: dict.squeeze(); break;
+                    case 5: copies.emplace_back(dict, expected); break;
+                    case 6: EXPECT_EQ(dict.value(key), expected.firstOf(key) < 0 ? Value() : expected.pairs[size_t(expected.firstOf(key))].second); break;
+                    case 7:
+                        // A slot's value changed in place, after the dictionary gave back its room.
+                        dict.squeeze();
+                        if (dict.contains(key)) {
+                            dict.ref(key) = Value::string(QStringLiteral("changed"));
+                            expected.set(key, Value::string(QStringLiteral("changed")));
+                        }
+                        break;
+                    }
+                    expectHolds(dict, expected, *l, where + ", step " + std::to_string(step));
+                    if (HasFailure())
+                        return;
+                }
+                for (const auto& [copy, held] : copies)
+                    expectHolds(copy, held, *l, where + ", a copy");
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+}
+
+TEST(Dict, ChangesOfALayoutsDictionariesAreCounted)
+{
+    static std::atomic<quint64> changes{0};
+    static DictLayout counted(kLayoutKeys, {Value::image(QStringLiteral("icon")), Value::string(QString()), Value::int32(0),
+                                            Value(), Value::string(QStringLiteral("x"))});
+    counted.setChangeCounter(&changes);
+    const QString title = QStringLiteral("title"), amount = QStringLiteral("amount");
+    Dict d(&counted);
+    {
+        const UncountedChanges reading;
+        d.appendSlot(1, Value::string(QStringLiteral("Miete")));
+        d.appendDefaultSlot(2, Value::int32(0));
+        d.set(amount, Value::int32(5));
+    }
+    EXPECT_EQ(changes.load(), 0u) << "a reader's changes are not counted";
+    const auto counts = [&](const char* what, auto change) {
+        const quint64 before = changes.load();
+        change();
+        return changes.load() > before ? std::string(what) : std::string(what) + " is not counted";
+    };
+    const Dict copy = d;
+    EXPECT_EQ(counts("reading", [&] { (void)d.value(title); (void)d.keys(); (void)(d == copy); d.squeeze(); }),
+              "reading is not counted");
+    EXPECT_EQ(counts("set", [&] { d.set(title, Value::string(QStringLiteral("Strom"))); }), "set");
+    EXPECT_EQ(counts("ref", [&] { d.ref(QStringLiteral("misc1")) = Value::int32(1); }), "ref");
+    EXPECT_EQ(counts("append", [&] { d.append(QStringLiteral("foreign"), Value::int32(1)); }), "append");
+    EXPECT_EQ(counts("remove", [&] { d.remove(amount); }), "remove");
+    EXPECT_EQ(counts("removing nothing", [&] { d.remove(amount); }), "removing nothing is not counted");
+    EXPECT_EQ(counts("clear", [&] { d.clear(); }), "clear");
+    EXPECT_EQ(copy.value(title).toString(), QStringLiteral("Miete"));
+}
+
+TEST(Dict, ACopyReadOnAnotherThreadKeepsWhatItHeldWhileTheOriginalChanges)
+{
+    // The save reads frozen copies on its thread while the user goes on changing the originals.
+    const DictLayout& l = wideLayout();
+    Random random{99};
+    Dict original(&l);
+    Pairs expected;
+    for (qsizetype s = 0; s < l.size(); s += 2)
+        readSlot(original, expected, l, s, someValue(random, l, s), false);
+    original.squeeze();
+    for (int round = 0; round < 30; ++round) {
+        const Dict frozen = original;
+        const Pairs held = expected;
+        std::atomic<int> wrong{0};
+        std::thread reader([&] {
+            for (int i = 0; i < 50; ++i) {
+                size_t n = 0;
+                for (const auto& [k, v] : frozen) {
+                    if (n >= held.pairs.size() || k != held.pairs[n].first || v != held.pairs[n].second)
+                        ++wrong;
+                    ++n;
+                }
+                if (n != held.pairs.size())
+                    ++wrong;
+            }
+        });
+        for (int i = 0; i < 50; ++i) {
+            const qsizetype s = qsizetype(random(quint32(l.size())));
+            const Value v = someValue(random, l, s);
+            if (random(3) == 0) {
+                original.remove(l.keyAt(s));
+                expected.remove(l.keyAt(s));
+            } else {
+                original.set(l.keyAt(s), v);
+                expected.set(l.keyAt(s), v);
+            }
+        }
+        reader.join();
+        EXPECT_EQ(wrong.load(), 0) << "round " << round;
+        expectHolds(frozen, held, l, "frozen, round " + std::to_string(round));
+        expectHolds(original, expected, l, "original, round " + std::to_string(round));
+        if (HasFailure())
+            return;
+    }
 }
