@@ -198,7 +198,7 @@ int main(int argc, char** argv)
         QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
         env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
         env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
-        std::vector<double> ourReady, quietReady, theirReady, ourPeak, theirPeak;
+        std::vector<double> ourReady, quietReady, theirReady, ourPeak, quietPeak, theirPeak;
         for (int r = 0; r < runs; ++r) {
             // Fresh settings each time: a run's quit writes its own.
             if (!writeFile(programfixture::settingsPath(root), selvanoSettings(entries / 3600, true)))
@@ -212,6 +212,7 @@ int main(int argc, char** argv)
             ourReady.push_back(ours.readyMs);
             theirReady.push_back(theirs.readyMs);
             ourPeak.push_back(double(ours.peakKb) / 1024.0);
+            quietPeak.push_back(double(quiet.peakKb) / 1024.0);
             theirPeak.push_back(double(theirs.peakKb) / 1024.0);
         }
         const double ready = median(ourReady), hbReady = median(theirReady);
@@ -223,6 +224,8 @@ int main(int argc, char** argv)
                "                  window's wiring included\n", ready, hbReady, ready / hbReady);
         printf("  start to ready, welcome sheet switched off: Selvano %.0f ms (%.2fx)\n", quietStart, quietStart / hbReady);
         printf("  peak memory:    Selvano %.1f MiB, HomeBank %.1f MiB (%.2fx)\n", peak, hbPeak, peak / hbPeak);
+        const double quietPeakMiB = median(quietPeak);
+        printf("  peak memory, welcome sheet switched off: Selvano %.1f MiB (%.2fx)\n", quietPeakMiB, quietPeakMiB / hbPeak);
         fflush(stdout);
     }
     return 0;
