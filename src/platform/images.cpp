@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <mutex>
+
 namespace selvano {
 
 namespace {
@@ -41,11 +43,11 @@ QString ImageLibrary::pathFor(const QString& name) const
 
 namespace {
 
-// The images read, by file, for every library of the process: libraries over the same folder
-// (the program's and those some controllers keep) read each file once.
+// The images found, by resources folder and name, for every library of the process: libraries
+// over the same folder (the program's and those some controllers keep) read each file once.
 struct ReadImages {
     std::mutex mutex;
-    QHash<QString, QImage> byPath;
+    QHash<QString, QImage> byName;
 };
 
 ReadImages& readImages()
@@ -56,35 +58,30 @@ ReadImages& readImages()
 
 } // namespace
 
+QString ImageLibrary::readKey(const QString& name) const
+{
+    return m_folder + QLatin1Char('\n') + name;
+}
+
 QImage ImageLibrary::image(const QString& name) const
 {
+    ReadImages& read = readImages();
+    const QString key = readKey(name);
     {
-        const std::lock_guard lock(m_mutex);
-        const auto it = m_read.constFind(name);
-        if (it != m_read.constEnd())
+        const std::lock_guard lock(read.mutex);
+        const auto it = read.byName.constFind(key);
+        if (it != read.byName.constEnd())
             return *it;
     }
     const QString path = pathFor(name);
     if (path.isEmpty())
         return {};
-    ReadImages& shared = readImages();
-    QImage read;
-    {
-        const std::lock_guard lock(shared.mutex);
-        read = shared.byPath.value(path);
+    const QImage img(path);
+    if (!img.isNull()) {
+        const std::lock_guard lock(read.mutex);
+        read.byName.insert(key, img);
     }
-    if (read.isNull()) {
-        read = QImage(path);
-        if (!read.isNull()) {
-            const std::lock_guard lock(shared.mutex);
-            shared.byPath.insert(path, read);
-        }
-    }
-    if (!read.isNull()) {
-        const std::lock_guard lock(m_mutex);
-        m_read.insert(name, read);
-    }
-    return read;
+    return img;
 }
 
 QIcon ImageLibrary::icon(const QString& name) const
@@ -93,10 +90,11 @@ QIcon ImageLibrary::icon(const QString& name) const
     // every icon of a name shares the one pixmap.
     auto it = m_pixmaps.constFind(name);
     if (it == m_pixmaps.constEnd()) {
+        ReadImages& read = readImages();
         QImage img;
         {
-            const std::lock_guard lock(m_mutex);
-            img = m_read.value(name);
+            const std::lock_guard lock(read.mutex);
+            img = read.byName.value(readKey(name));
         }
         if (img.isNull()) {
             const QString path = pathFor(name);

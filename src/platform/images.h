@@ -10,8 +10,6 @@
 #include <QPixmap>
 #include <QString>
 
-#include <mutex>
-
 namespace selvano {
 
 class ImageLibrary {
@@ -30,9 +28,10 @@ public:
     QImage image(const QString& name) const;
 
 private:
+    // The key of a name among the images read by every library (from any thread).
+    QString readKey(const QString& name) const;
+
     QString m_folder;
-    mutable std::mutex m_mutex; // images may be asked for from any thread
-    mutable QHash<QString, QImage> m_read;
     mutable QHash<QString, QPixmap> m_pixmaps; // the icons', main thread only
 };
 

@@ -8,7 +8,6 @@
 
 #include <plist/plist.h>
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -261,14 +260,8 @@ namespace {
 // they are read; nothing for any other file, or when the file changed while it was read.
 std::optional<Value> readPlainXmlPlistFile(const QString& path)
 {
-    constexpr qint64 kMaxBytes = qint64(512) << 20;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || file.size() > kMaxBytes || file.peek(6) == "bplist")
-            return std::nullopt;
-    }
-    auto file = MappedFile::open(path, kMaxBytes);
-    if (!file)
+    auto file = MappedFile::open(path, qint64(512) << 20);
+    if (!file || (*file)->bytes().isEmpty() || (*file)->bytes().startsWith("bplist"))
         return std::nullopt;
     MappedFile& mapped = **file;
     std::optional<Value> v = readPlainXmlPlist(mapped.bytes(), [&mapped] { mapped.dropPages(); });

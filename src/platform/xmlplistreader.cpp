@@ -1,5 +1,6 @@
 #include "platform/xmlplistreader.h"
 
+#include <QDate>
 #include <QStringDecoder>
 
 #include <charconv>
@@ -17,6 +18,7 @@ constexpr int kMaxDepth = 500;                // deeper files are left to the ge
 constexpr size_t kSharedLength = 64;          // texts and keys up to this many bytes are shared
 constexpr size_t kSharedCount = 8192;         // ... the first this many different ones
 constexpr qsizetype kReadSoFarStep = 8 << 20; // bytes between calls of readSoFar
+constexpr qint64 kUnixEpochJulianDay = 2440588; // 1970-01-01
 
 struct ViewHash {
     using is_transparent = void;
@@ -33,17 +35,6 @@ bool isSpace(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar.
-qint64 daysFromCivil(qint64 y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + qint64(doe) - 719468;
 }
 
 class Reader {
@@ -342,9 +333,11 @@ private:
             }
         }
         const auto [year, month, day, hour, minute, second] = fields;
-        if (year < 1000 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
+        // A day the calendar lacks (the 30th of February) is left to the general reader.
+        const QDate date(year, month, day);
+        if (year < 1000 || !date.isValid() || hour > 23 || minute > 59 || second > 59)
             return false;
-        const qint64 unix = daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
+        const qint64 unix = (date.toJulianDay() - kUnixEpochJulianDay) * 86400 + hour * 3600 + minute * 60 + second;
         out = Value::date(Date{double(unix - Date::kReferenceUnixSeconds)});
         return true;
     }
