@@ -1,6 +1,7 @@
 # Helpers shared by the subsystem libraries and their tests.
 #
-# selvano_library(NAME DEPENDS ...): a static library from every source in src/NAME/.
+# selvano_library(NAME DEPENDS ...): a static library from every source in src/NAME/, except
+#   a testing/ folder: test doubles build into libraries of their own (src/CMakeLists.txt).
 # selvano_tests(NAME DEPENDS ...): one test program from every source in tests/NAME/,
 #   each test registered with ctest, run headless with its own HOME.
 
@@ -12,6 +13,7 @@ function(selvano_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h")
+  list(FILTER sources EXCLUDE REGEX "/${name}/testing/")
   if(NOT sources)
     # A subsystem without code yet: an interface library, so the layers above can name it.
     add_library(selvano_${name} INTERFACE)
