@@ -106,11 +106,32 @@ TEST_F(JournalWindowTest, ShowsTheControllersStateAndSendsItsCommands)
     EXPECT_EQ(kind->currentData().toInt(), 2);
 }
 
-TEST_F(JournalWindowTest, ReportsNotAvailableYetCannotBeChosen)
+TEST_F(JournalWindowTest, EveryReportCanBeChosenAndOneIsOnAtATime)
 {
     JournalWindow window(controller.get(), &localizer, &settings);
-    for (const char* name : {"selvanoButton", "monatsButton", "steuerButton", "gewinnButton"})
-        EXPECT_TRUE(child<QPushButton>(window, name)->isEnabled()) << name;
+    controller->output().openJournalWindow();
+    const char* const names[] = {"selvanoButton", "monatsButton", "steuerButton", "gewinnButton"};
+    QPushButton* buttons[4];
+    for (int i = 0; i < 4; ++i) {
+        buttons[i] = child<QPushButton>(window, names[i]);
+        ASSERT_TRUE(buttons[i]) << names[i];
+        // All four reports are there to be chosen, none is chosen yet.
+        EXPECT_TRUE(buttons[i]->isEnabled()) << names[i];
+        EXPECT_FALSE(buttons[i]->isChecked()) << names[i];
+    }
+    EXPECT_EQ(integer(settingkeys::selectedJournalTag), 0);
+
+    // Choosing one (tags 1 to 4) sets it on and the other three off.
+    for (int chosen : {2, 0, 3, 1}) {
+        SCOPED_TRACE(names[chosen]);
+        buttons[chosen]->click();
+        EXPECT_EQ(integer(settingkeys::selectedJournalTag), chosen + 1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(buttons[i]->isEnabled()) << names[i];
+            EXPECT_EQ(buttons[i]->isChecked(), i == chosen) << names[i];
+        }
+        EXPECT_TRUE(child<QPushButton>(window, "previewButton")->isEnabled());
+    }
 }
 
 TEST_F(JournalWindowTest, TheTaxAdviserButtonGivesWayToItsIndicatorWhileTheFolderIsMade)
