@@ -76,6 +76,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScreen>
 #include <QTabWidget>
@@ -927,14 +928,20 @@ void quitAfterFailedSave(QWidget* main, const QString& databasePath)
     say("first entry saved");
     int questions = 0;
     // Alerts come inside the commands: a timer answers them. The save's failure with OK, the
-    // quit's question with Escape.
+    // quit's question with Escape (after SELVANO_DRIVE_HOLD_MS, for a look at it).
     QTimer watch;
     watch.setInterval(100);
+    QElapsedTimer questionShown;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box)
             return;
         if (box->buttons().size() == 3) {
+            if (!questionShown.isValid())
+                questionShown.start();
+            if (questionShown.elapsed() < qEnvironmentVariableIntValue("SELVANO_DRIVE_HOLD_MS"))
+                return;
+            questionShown.invalidate();
             ++questions;
             say("quit question: answered with Escape");
             shoot(box, "quitquestion");
