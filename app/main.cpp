@@ -259,9 +259,24 @@ private:
             return;
         }
         m_finished = true;
-        // A user's Quit may show a failed save; a signal's closes it at once.
+        // A user's Quit may ask what to do about a failed save; a signal's closes any box at once.
         m_dismissing = m_quitBySignal;
-        delegate->applicationWillTerminate();
+        if (!delegate->applicationWillTerminate(!m_quitBySignal)) {
+            if (m_quitBySignal) {
+                // A signal came while the user was asked: it ends the program, with one more try.
+                m_dismissing = true;
+                delegate->applicationWillTerminate(false);
+            } else {
+                // The user called the quit off to keep the changes that could not be saved.
+                m_finished = false;
+                m_quitRequested = false;
+                m_dismissing = false;
+                m_dismissTimer.stop();
+                if (singleProgram)
+                    singleProgram->resumeListening(); // hand-over files
+                return;
+            }
+        }
         frame.window->setClosingAllowed(true);
         // exit(), not quit(): quit() first asks every window to close, and the main
         // window turns its close into a quit request.

@@ -1,6 +1,8 @@
 #include "model/appdelegate.h"
 
+#include "model/delegatealerts.h"
 #include "model/savedselections.h"
+#include "platform/log.h"
 #include "platform/memory.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
@@ -88,12 +90,46 @@ void SelvanoAppDelegate::applicationShouldHandleReopen()
         m_windows->showMainWindow();
 }
 
-void SelvanoAppDelegate::applicationWillTerminate()
+bool SelvanoAppDelegate::applicationWillTerminate(bool mayAsk)
 {
-    m_databaseFile->stopAutosaving();
-    storeSelectionsAndSave();
+    DatabaseFile& file = *m_databaseFile;
+    file.stopAutosaving();
+    file.setQuitting(true);
+    for (;;) {
+        storeSelectionsAndSave();
+        if (!file.unsavedAfterFailedSave())
+            break;
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("the save at quit failed: ") + file.lastSaveFailure());
+        if (!mayAsk) {
+            if (m_s.log)
+                m_s.log->line(QStringLiteral("quitting without saving the last changes"));
+            break;
+        }
+        const auto loc = [this](const char* key) { return delegatealerts::loc(m_s, QString::fromUtf8(key)); };
+        const int answer = delegatealerts::alert(
+            m_s, Alert::Style::Critical, loc("Your changes could not be saved."),
+            loc("If you quit now, the changes since the last successful save are lost.") + QStringLiteral("\n\n") +
+                file.lastSaveFailure(),
+            {loc("Cancel"), loc("Try Again"), loc("Quit Without Saving")}, 0);
+        if (answer == kAlertDefault) {
+            // The program goes on with the changes in memory.
+            file.setQuitting(false);
+            file.startAutosaving();
+            m_s.settings->set(settingkeys::windowAllowed, true);
+            if (m_s.log)
+                m_s.log->line(QStringLiteral("quit cancelled: the changes could not be saved"));
+            return false;
+        }
+        if (answer == kAlertOther) {
+            if (m_s.log)
+                m_s.log->line(QStringLiteral("quitting without saving the last changes"));
+            break;
+        }
+    }
     m_s.settings->synchronize();
-    m_databaseFile->repeatSavingOffReason(QStringLiteral("Quitting without saving!"));
+    file.repeatSavingOffReason(QStringLiteral("Quitting without saving!"));
+    return true;
 }
 
 void SelvanoAppDelegate::applicationDidUpdate()

@@ -81,8 +81,11 @@ public:
     void restart();
     void applicationDidBecomeActive();
     void applicationShouldHandleReopen();
-    // The orderly way out: stores the selections and saves.
-    void applicationWillTerminate();
+    // The orderly way out: stores the selections and saves. When that save fails and
+    // changes would be lost, and `mayAsk` (a quit the user chose), asks first: try again,
+    // quit without saving, or cancel. False when the user cancelled: the program goes on
+    // (autosaving again). A quit that may not ask logs the outcome and ends.
+    bool applicationWillTerminate(bool mayAsk = false);
     // After every event: the first-steps picture and the colour of the main sum.
     void applicationDidUpdate();
 

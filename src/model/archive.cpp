@@ -358,16 +358,20 @@ QByteArray archiveRecordList(const QString& key, const RecordList& records, qsiz
     return a.finish(root);
 }
 
-Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records)
+Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records,
+                           const std::function<Status()>& mayReplace)
 {
-    return writeFileAtomically(path, [&](int fd) {
-        KeyedArchiver a;
-        if (a.writeInto(fd))
-            return a.finishFile(encodeRecordList(a, key, records));
-        // A file that cannot be mapped is written from memory.
-        const QByteArray bytes = a.finish(encodeRecordList(a, key, records));
-        return writeAllAt(fd, bytes.constData(), bytes.size(), 0);
-    });
+    return writeFileAtomically(
+        path,
+        [&](int fd) {
+            KeyedArchiver a;
+            if (a.writeInto(fd))
+                return a.finishFile(encodeRecordList(a, key, records));
+            // A file that cannot be mapped is written from memory.
+            const QByteArray bytes = a.finish(encodeRecordList(a, key, records));
+            return writeAllAt(fd, bytes.constData(), bytes.size(), 0);
+        },
+        mayReplace);
 }
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace selvano {
 
 // One root value of an archive: a record, a list of records or nothing.
@@ -32,7 +34,9 @@ Result<RecordPtr> unarchiveRecord(const QByteArray& bytes, std::optional<RecordT
 QByteArray archiveRecordList(const QString& key, const RecordList& records, qsizetype expectedSize = 0);
 // The same archive written atomically to the file at path, without holding it in memory:
 // the file's pages go to the system's file cache as they are written (the database).
-Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records);
+// `mayReplace` as for writeFileAtomically (platform/fileio.h).
+Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records,
+                           const std::function<Status()>& mayReplace = {});
 Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& key);
 // unarchiveRecordList() of the file at `path` (the database), read through a map of the file
 // whose pages go back to the system as the records are read: the file's bytes never sit in

@@ -97,6 +97,13 @@ void DatabaseFile::stopAutosaving()
         m_autosaveTimer->stop();
 }
 
+void DatabaseFile::autoSave()
+{
+    m_autosaving = true;
+    saveDataToDisk();
+    m_autosaving = false;
+}
+
 void DatabaseFile::save()
 {
     saveDataToDisk();
@@ -133,10 +140,18 @@ void DatabaseFile::saveDataToDisk()
 
 void DatabaseFile::startWrite(const QString& path)
 {
+    if (m_askingAboutChange)
+        return; // nothing is written before the user has answered
     // Nothing changed since the last write (or the load), and the file is as it was
     // left: there is nothing to archive, compare or write.
     if (databaseFileIsCurrent(path)) {
         m_saveFailureShown = false;
+        m_lastSaveFailed = false;
+        return;
+    }
+    // Another program has put its own database there: never written over unasked.
+    if (changedOnDisk(path)) {
+        askAboutChangedFile(path);
         return;
     }
     m_knownFile.reset();
@@ -144,6 +159,10 @@ void DatabaseFile::startWrite(const QString& path)
     job.path = path;
     job.rootKey = kClients;
     job.generation = recordChangeCount();
+    // Checked once more right before the file is replaced.
+    job.guarded = true;
+    if (m_onDisk && m_onDisk->path == path)
+        job.expected = m_onDisk->stamp;
     // The tree as it is now; changes made while it is written go into the next save.
     job.records = Record::frozenCopy(*m_clients.clients());
     m_writer->start(std::move(job), [this](const DatabaseWriter::Outcome& o) { writeFinished(o); });
@@ -153,12 +172,19 @@ void DatabaseFile::writeFinished(const DatabaseWriter::Outcome& o)
 {
     if (o.status) {
         m_saveFailureShown = false;
+        m_lastSaveFailed = false;
         rememberDatabaseFile(o.path, o.generation, o.stamp);
+        m_onDisk = DiskState{o.path, o.stamp};
+    } else if (o.changedOnDisk) {
+        // Changed while the tree was written: nothing was replaced.
+        askAboutChangedFile(o.path);
     } else {
         // The previous file stays as it was; tell the user once, the next save tries again.
         reportSaveFailure(delegatealerts::loc(m_s, QStringLiteral("The database could not be saved. Your last saved data is unchanged. Please check the free space and the permissions of the data folder:")) +
                           QStringLiteral("\n") + o.status.error);
     }
+    if (m_writer->busy())
+        return; // the answer to a changed file started a write: what was held back follows it
     const QString heldBack = std::exchange(m_heldBackPath, QString());
     if (!heldBack.isEmpty() && m_s.settings->get(settingkeys::saveAllowed) && !m_databaseUnreadable)
         startWrite(heldBack);
@@ -183,9 +209,12 @@ bool DatabaseFile::lockDatabaseFolder(const QString& folder)
 
 void DatabaseFile::reportSaveFailure(const QString& reason)
 {
+    m_lastSaveFailed = true;
+    m_lastSaveFailure = reason;
     if (m_s.log)
         m_s.log->line(QStringLiteral("saving failed: ") + reason);
-    if (m_saveFailureShown)
+    // On the way out the quit tells it (or a signal's quit only logs it).
+    if (m_saveFailureShown || m_quitting)
         return;
     m_saveFailureShown = true;
     delegatealerts::alert(m_s, Alert::Style::Critical, delegatealerts::loc(m_s, QStringLiteral("Error!")), reason,
@@ -233,6 +262,7 @@ Result<QString> DatabaseFile::setAsideUnreadableDatabase()
     }
     if (m_s.log)
         m_s.log->line(QStringLiteral("unreadable database kept as: ") + keptAt);
+    m_onDisk = DiskState{m_unreadablePath, std::nullopt};
     m_databaseUnreadable = false;
     m_unreadablePath.clear();
     m_savingOffMessage.clear();
@@ -276,6 +306,154 @@ bool DatabaseFile::databaseFileIsCurrent(const QString& path) const
            fileStamp(path) == m_knownFile->stamp;
 }
 
+bool DatabaseFile::unsavedAfterFailedSave() const
+{
+    if (!m_lastSaveFailed)
+        return false;
+    return !(m_knownFile && m_knownFile->generation == recordChangeCount() && fileStamp(m_knownFile->path) == m_knownFile->stamp);
+}
+
+// ---- a database file changed by another program ----------------------------------------
+
+bool DatabaseFile::changedOnDisk(const QString& path) const
+{
+    const auto now = fileStamp(path);
+    if (!now)
+        return false; // gone (or no file at all): written again
+    if (!m_onDisk || m_onDisk->path != path || !m_onDisk->stamp)
+        return true; // a database this run never read or wrote
+    return !sameContentStamp(*now, *m_onDisk->stamp);
+}
+
+namespace {
+// The first of name, name-2, name-3 … (before the extension) that no file has.
+QString freeName(const QString& folder, const QString& base, const QString& extension)
+{
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? base + extension : base + QStringLiteral("-%1").arg(n) + extension;
+        if (!QFileInfo::exists(dir.filePath(name)) || n == 1000)
+            return dir.filePath(name);
+    }
+}
+} // namespace
+
+QString DatabaseFile::ownCopyName(const QString& folder, const QString& moment)
+{
+    return freeName(folder, QStringLiteral("brevalo-selvano-") + moment, QStringLiteral(".kxdb4"));
+}
+
+QString DatabaseFile::changedFileName(const QString& folder, const QString& moment)
+{
+    return freeName(folder, QStringLiteral("brevalo-changed-") + moment, QStringLiteral(".kxdb4"));
+}
+
+bool DatabaseFile::saveTreeBeside(const QString& copyPath)
+{
+    const RecordList tree = m_clients.clients() ? Record::frozenCopy(*m_clients.clients()) : RecordList();
+    const Status written = writeRecordListFile(copyPath, kClients, tree);
+    if (written) {
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("Selvano's own data saved as: ") + copyPath);
+        return true;
+    }
+    reportSaveFailure(delegatealerts::loc(m_s, QStringLiteral("The database could not be saved. Your last saved data is unchanged. Please check the free space and the permissions of the data folder:")) +
+                      QStringLiteral("\n") + written.error);
+    return false;
+}
+
+void DatabaseFile::askAboutChangedFile(const QString& path)
+{
+    if (m_askingAboutChange)
+        return;
+    if (m_changeQuestionPutOff && m_autosaving && !m_quitting) {
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("not saved: the database file was changed by another program (the user decides later)"));
+        return;
+    }
+    if (m_s.log)
+        m_s.log->line(QStringLiteral("the database file was changed by another program: ") + path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString moment = Date::now().toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString ownCopy = ownCopyName(folder, moment);
+    const QString changedCopy = changedFileName(folder, moment);
+    const auto loc = [this](const char* key) { return delegatealerts::loc(m_s, QString::fromUtf8(key)); };
+    QString message = loc("The database file was changed or replaced outside Selvano since Selvano last read or saved "
+                          "it (for example by a sync service, a restore by hand or a Selvano on another computer). "
+                          "Selvano has not saved over it.")
+                          .append(QStringLiteral("\n\n"))
+                          .append(loc("Open Changed File: Selvano first saves its own data beside it as “%1”, then "
+                                      "shows the changed file.").arg(QFileInfo(ownCopy).fileName()))
+                          .append(QStringLiteral("\n\n"))
+                          .append(loc("Keep Selvano's Data: Selvano first moves the changed file aside as “%1”, "
+                                      "then saves its own data.").arg(QFileInfo(changedCopy).fileName()))
+                          .append(QStringLiteral("\n\n"));
+    message += m_quitting ? loc("Decide Later: Selvano saves its own data beside it as “%1” and leaves the changed "
+                                "file as it is.").arg(QFileInfo(ownCopy).fileName())
+                          : loc("Decide Later: nothing is saved until you choose; Selvano asks again when you save "
+                                "or quit.");
+    message += QStringLiteral("\n\n") + loc("Folder:") + QStringLiteral(" ") + QDir::toNativeSeparators(folder);
+    m_askingAboutChange = true;
+    const int answer = delegatealerts::alert(
+        m_s, Alert::Style::Critical, loc("The database was changed by another program."), message,
+        {loc("Open Changed File"), loc("Keep Selvano's Data"), loc("Decide Later")}, 2);
+    m_askingAboutChange = false;
+    if (answer == kAlertAlternate) {
+        // Keep the tree: the changed file goes aside (a rename never replaces a file), then the save.
+        m_changeQuestionPutOff = false;
+        if (QFileInfo::exists(changedCopy) || !QFile::rename(path, changedCopy)) {
+            reportSaveFailure(loc("The changed database file cannot be moved aside, so Selvano does not save over it:") +
+                              QStringLiteral("\n") + path);
+            return;
+        }
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("the changed database file moved aside as: ") + changedCopy);
+        m_onDisk = DiskState{path, std::nullopt};
+        m_knownFile.reset();
+        startWrite(path);
+        return;
+    }
+    if (answer == kAlertDefault || m_quitting) {
+        // The changed file stays the database; the tree goes beside it first.
+        m_changeQuestionPutOff = false;
+        if (!saveTreeBeside(ownCopy))
+            return;
+        if (m_quitting) {
+            if (m_s.log)
+                m_s.log->line(QStringLiteral("the changed database file stays as it is"));
+            return;
+        }
+        if (!readDatabaseFile(path))
+            return; // unreadable: told, and saving is off; the tree is in the copy
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("opened the changed database file"));
+        restoreSelection(*m_s.settings, m_ctl.clientController, settingkeys::clientSelection);
+        restoreFourSelections(*m_s.settings, m_ctl);
+        return;
+    }
+    // Later: nothing is written; the next save asks again, the autosave does not.
+    m_changeQuestionPutOff = true;
+    if (m_s.log)
+        m_s.log->line(QStringLiteral("not saved: the database file was changed by another program (the user decides later)"));
+}
+
+int DatabaseFile::removeWriteLeftOvers(const QString& folder)
+{
+    if (!m_databaseLock || !m_databaseLock->holds(folder))
+        return 0;
+    int removed = 0;
+    const QString target = QString::fromLatin1(kDatabaseFileName);
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isAtomicWriteLeftOver(name, target) || !QFile::remove(dir.filePath(name)))
+            continue;
+        ++removed;
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("removed what a killed save left: ") + dir.filePath(name));
+    }
+    return removed;
+}
+
 // ---- reading -----------------------------------------------------------------------------
 
 void DatabaseFile::startReadingDatabase()
@@ -307,8 +485,10 @@ void DatabaseFile::readDataFolder()
 {
     m_folderMissingAtLoad = false;
     const QString path = pathForDataFile(&m_folderMissingAtLoad);
-    if (!m_folderMissingAtLoad)
-        readDatabaseFile(path);
+    if (m_folderMissingAtLoad)
+        return;
+    removeWriteLeftOvers(QFileInfo(path).absolutePath());
+    readDatabaseFile(path);
 }
 
 bool DatabaseFile::readDatabaseFile(const QString& path)
@@ -328,11 +508,13 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
         if (ahead.clients && ahead.path == path && ahead.stamp && fileStamp(path) == ahead.stamp) {
             m_clients.setClients(std::make_shared<RecordList>(std::move(*ahead.clients)));
             rememberDatabaseFile(path, recordChangeCount(), ahead.stamp);
+            m_onDisk = DiskState{path, ahead.stamp};
             return true;
         }
     }
     if (!QFileInfo::exists(path)) {
         m_clients.setClients(nullptr);
+        m_onDisk = DiskState{path, std::nullopt};
         return true;
     }
     auto before = fileStamp(path);
@@ -362,6 +544,7 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
     // (Only when nothing touched it while it was read.)
     if (before && fileStamp(path) == before)
         rememberDatabaseFile(path, recordChangeCount(), before);
+    m_onDisk = DiskState{path, before};
     return true;
 }
 

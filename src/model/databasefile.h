@@ -73,10 +73,14 @@ public:
     bool readDatabaseFile(const QString& path);
 
     // Writes the tree to the database file unless saving is off or the file holds it already.
+    // A database file that another program changed since this run last read or wrote it is
+    // never written over: the user chooses first (see askAboutChangedFile()).
     void saveDataToDisk();
     // The Save command: saves, and repeats why nothing is saved while saving is off.
     void save();
-    void autoSave() { saveDataToDisk(); }
+    // The timer's save. After the user put off the question about a changed database file,
+    // it writes nothing and does not ask again (the Save command and quitting do).
+    void autoSave();
     // A save every 30 seconds, until stopAutosaving().
     void startAutosaving();
     void stopAutosaving();
@@ -96,6 +100,25 @@ public:
     // True when the load of this run found the data folder missing (zip backups: no database archive then).
     bool dataFolderMissingAtLoad() const { return m_folderMissingAtLoad; }
 
+    // The program is on its way out (or no longer): a database file changed by another
+    // program is then never left without the tree. Putting the question off, or the quit
+    // of a signal, keeps the changed file and saves the tree beside it under a new name.
+    void setQuitting(bool quitting) { m_quitting = quitting; }
+    // True when the last save wrote nothing because it failed, and the tree is not what
+    // the file holds: quitting now would lose the changes since the last good save.
+    bool unsavedAfterFailedSave() const;
+    // Why the last save failed (the message the user was shown, or would have been).
+    const QString& lastSaveFailure() const { return m_lastSaveFailure; }
+
+    // Removes what killed saves left in the folder (the temporary files of the database's
+    // atomic write, by their exact name pattern); only while this program holds the
+    // folder's lock, so never a file another program is writing. Answers how many went.
+    int removeWriteLeftOvers(const QString& folder);
+    // The names the two databases get when the file was changed by another program, for a
+    // moment given as "yyyy-MM-dd-HHmmss" (never the name of an existing file).
+    static QString ownCopyName(const QString& folder, const QString& moment);
+    static QString changedFileName(const QString& folder, const QString& moment);
+
 private:
     bool readDatabaseFileOnce(const QString& path);
     // False when another program holds the lock of the folder (nothing may be written there).
@@ -111,6 +134,15 @@ private:
     // tree has not changed since.
     bool databaseFileIsCurrent(const QString& path) const;
     void reportUnreadableDatabase(const QString& path, const QString& why);
+    // True when a database file lies at path that is not the one this run last read or
+    // wrote there (a file that is gone is not: it is written again).
+    bool changedOnDisk(const QString& path) const;
+    // The database file at path was changed by another program: the user chooses between
+    // opening it (the tree first saved beside it) and keeping the tree (the changed file
+    // first moved aside). Nothing is written before the answer.
+    void askAboutChangedFile(const QString& path);
+    // The tree saved beside the database under `copyPath`; false, with the user told, when it cannot be.
+    bool saveTreeBeside(const QString& copyPath);
     // Saving went off: remembers why and tells the main window.
     void savingSwitchedOff(const QString& shortReason, const QString& message);
 
@@ -134,6 +166,19 @@ private:
         quint64 generation = 0; // the record change count the file holds
     };
     std::optional<KnownFile> m_knownFile;
+    // The database file as this run last read or wrote it, even when the tree changed since
+    // (no stamp: there was no file): a file found otherwise was changed by another program.
+    struct DiskState {
+        QString path;
+        std::optional<FileStamp> stamp;
+    };
+    std::optional<DiskState> m_onDisk;
+    bool m_askingAboutChange = false; // the question runs: nothing is written meanwhile
+    bool m_changeQuestionPutOff = false; // the user chose to decide later
+    bool m_autosaving = false;
+    bool m_quitting = false;
+    bool m_lastSaveFailed = false;
+    QString m_lastSaveFailure;
     std::unique_ptr<DatabaseWriter> m_writer;
     // The database file read ahead on a thread of its own (startReadingDatabase).
     struct ReadAhead {

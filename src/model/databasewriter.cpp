@@ -22,7 +22,18 @@ DatabaseWriter::Outcome DatabaseWriter::write(Job& job)
     Outcome out;
     out.path = job.path;
     out.generation = job.generation;
-    out.status = writeRecordListFile(job.path, job.rootKey, job.records);
+    std::function<Status()> mayReplace;
+    if (job.guarded) {
+        // Checked again right before the file is replaced: the write may have taken a while.
+        mayReplace = [&job, &out] {
+            const auto now = fileStamp(job.path);
+            if (!now || (job.expected && sameContentStamp(*now, *job.expected)))
+                return Status::success();
+            out.changedOnDisk = true;
+            return Status::failure(QStringLiteral("The file was changed by another program."));
+        };
+    }
+    out.status = writeRecordListFile(job.path, job.rootKey, job.records, mayReplace);
     job.records.clear(); // the copy's dictionaries let go of the values the tree shares
     if (out.status)
         out.stamp = fileStamp(job.path);

@@ -24,12 +24,17 @@ public:
         QString rootKey;     // the root dictionary's one key ("clients")
         RecordList records;  // a frozen copy (Record::frozenCopy), owned by the write from now on
         quint64 generation = 0; // the record change count the copy was taken at
+        // The file must still be this one (by its content stamp), or gone, when it is replaced;
+        // nothing: there must be no file. Not checked unless `guarded`.
+        bool guarded = false;
+        std::optional<FileStamp> expected;
     };
     struct Outcome {
         QString path;
         quint64 generation = 0;
         Status status;
         std::optional<FileStamp> stamp; // of the file written
+        bool changedOnDisk = false; // not written: another program changed the file meanwhile
     };
     using Completion = std::function<void(const Outcome&)>;
 

@@ -96,6 +96,9 @@ void HandOverFiles::clickDue()
             // The previous import's sheet is open: look again in a moment.
             if (!m_retryScheduled) {
                 m_retryScheduled = true;
+                if (m_s.log && !m_waitLogged)
+                    m_s.log->line(QStringLiteral("hand-over file waits until the open window is closed: ") + m_waiting.front().path);
+                m_waitLogged = true;
                 std::weak_ptr<int> alive = m_alive;
                 m_s.scheduler->performAfterDelay(kBusyRetry, [this, alive] {
                     if (!alive.lock())
@@ -108,6 +111,7 @@ void HandOverFiles::clickDue()
         }
         const Waiting next = m_waiting.front();
         m_waiting.pop_front();
+        m_waitLogged = false;
         s.set(settingkeys::handOverPending, true);
         s.set(settingkeys::importFilePath, next.path);
         if (m_s.log)

@@ -59,6 +59,7 @@ private:
     std::function<bool()> m_busy;
     std::deque<Waiting> m_waiting;
     bool m_retryScheduled = false;
+    bool m_waitLogged = false; // the wait for an open window is in the log
     // Delayed calls check this, so none runs after this object is gone.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -48,6 +48,9 @@ FolderZipOptions archiveOptions(const QString& zippedFolder, const QString& back
         // The lock of the running program: nothing to restore, and a restored one would mean nothing.
         if (found.fileName() == DatabaseLock::fileName() && !found.isDir())
             return true;
+        // What a killed save left, or the half-written file of a save running now.
+        if (!found.isDir() && isAtomicWriteLeftOver(found.fileName(), QString::fromLatin1(kDatabaseFileName)))
+            return true;
         if (found.isSymLink())
             return !rootInBackup && isSameOrInside(canonical, backup);
         return found.isDir() && canonical == backup;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace selvano {
@@ -67,9 +68,21 @@ DatabaseLock::Outcome DatabaseLock::lockFolder(const QString& folder, const QStr
         return Outcome::Unavailable;
     }
     const QString canonical = canonicalFolder(folder);
-    const int fd = ::open(QFile::encodeName(lockPathIn(canonical)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const QByteArray lockPath = QFile::encodeName(lockPathIn(canonical));
+    // Made as a database file is made (0666 less the umask), so that another user who
+    // shares the folder can lock it too; a lock needs no write access, so a file this
+    // user may only read is locked read-only.
+    int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        const int error = errno;
+        m_error = QString::fromLocal8Bit(std::strerror(error));
+        // A lock file this user cannot open at all belongs to someone who may be working
+        // with the database now: as good as held. (No file and none can be made: no lock.)
+        struct stat st;
+        if (::lstat(lockPath.constData(), &st) == 0)
+            return Outcome::Held;
         return Outcome::Unavailable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -124,7 +137,9 @@ DatabaseClaim claimDatabase(DatabaseLock& lock, const QString& folder, const QSt
             told = true;
             logLine(QStringLiteral("the database is open in another Selvano: ") + folder);
         }
-        if (SingleProgram::handOverTo(DatabaseLock::holderNote(folder), absolutePaths)) {
+        // A note this start wrote itself is stale (the holder could not write its own).
+        const QString note = DatabaseLock::holderNote(folder);
+        if (note != ownSocket && SingleProgram::handOverTo(note, absolutePaths)) {
             logLine(QStringLiteral("handed over to the Selvano that has the database open"));
             return DatabaseClaim::HandedOver;
         }

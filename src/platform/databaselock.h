@@ -15,6 +15,10 @@
 //   folder can still hand its files to it.
 // - When the data folder changes during the run, the lock moves with it: the
 //   new folder's is taken first, then the old one's given up.
+// - The lock file gets the permissions a new database file gets (0666 less the
+//   umask), so another user of a shared data folder locks the same file; one
+//   this user may only read is locked read-only (a lock needs no write access),
+//   and one this user cannot open at all counts as held by another program.
 // - A folder whose file system has no locks (some network shares) cannot be
 //   locked; the program then runs without this guard, as before.
 //

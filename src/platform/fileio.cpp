@@ -19,7 +19,30 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes)
     return writeFileAtomically(path, [&bytes](int fd) { return writeAllAt(fd, bytes.constData(), bytes.size(), 0); });
 }
 
-Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill)
+namespace {
+// The random part of a temporary name: always 13 characters, so a left-over is known by its name.
+QByteArray randomNamePart()
+{
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(13, '0');
+}
+} // namespace
+
+bool isAtomicWriteLeftOver(const QString& fileName, const QString& targetName)
+{
+    // Older versions did not pad the random part, so it may be a character short.
+    const qsizetype rest = fileName.size() - targetName.size() - 1;
+    if (rest < 12 || rest > 13 || !fileName.startsWith(targetName) || fileName.at(targetName.size()) != QLatin1Char('.'))
+        return false;
+    for (qsizetype i = targetName.size() + 1; i < fileName.size(); ++i) {
+        const QChar c = fileName.at(i);
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
+            return false;
+    }
+    return true;
+}
+
+Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill,
+                           const std::function<Status()>& mayReplace)
 {
     const auto failed = [&path](const QString& why) {
         return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, why));
@@ -37,7 +60,7 @@ Status writeFileAtomically(const QString& path, const std::function<Status(int f
     int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     const bool unnamed = fd >= 0;
     const auto newTempName = [&target] {
-        return target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        return target + '.' + randomNamePart();
     };
     for (int attempt = 0; fd < 0; ++attempt) {
         temp = newTempName();
@@ -66,11 +89,20 @@ Status writeFileAtomically(const QString& path, const std::function<Status(int f
     }
     if (::close(fd) != 0 && done)
         done = Status::failure(systemError(errno));
+    bool refused = false;
+    if (done && mayReplace) {
+        if (Status may = mayReplace(); !may) {
+            done = may;
+            refused = true;
+        }
+    }
     if (done && ::rename(temp.constData(), target.constData()) != 0)
         done = Status::failure(systemError(errno));
     if (!done) {
         if (!temp.isEmpty())
             ::unlink(temp.constData());
+        if (refused)
+            return done;
         return failed(done.error);
     }
     // The rename reaches the disk with its folder.
@@ -92,6 +124,11 @@ Status writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
         done += n;
     }
     return Status::success();
+}
+
+bool sameContentStamp(const FileStamp& a, const FileStamp& b)
+{
+    return a.size == b.size && a.modifiedNs == b.modifiedNs && a.inode == b.inode && a.device == b.device;
 }
 
 std::optional<FileStamp> fileStamp(const QString& path)

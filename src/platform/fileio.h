@@ -14,8 +14,14 @@ namespace selvano {
 // the target, so a crash or a full disk never leaves half a file.
 Status writeFileAtomically(const QString& path, const QByteArray& bytes);
 // The same for a file written through its descriptor (open for reading and writing, empty):
-// fill writes it; the file replaces the target only when fill succeeds.
-Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill);
+// fill writes it; the file replaces the target only when fill succeeds, and then only when
+// `mayReplace` (when given), asked right before, agrees; its failure is returned as it is.
+Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill,
+                           const std::function<Status()>& mayReplace = {});
+// Whether `fileName` is a temporary file the atomic write of `targetName` (in the same
+// folder) leaves behind when it is killed where files cannot be written without a name:
+// the target's name, a dot and 12 or 13 lower-case letters and digits.
+bool isAtomicWriteLeftOver(const QString& fileName, const QString& targetName);
 // Writes all the bytes into the open file at the offset (a full disk is an error).
 Status writeAllAt(int fd, const char* data, qint64 size, qint64 offset);
 
@@ -31,6 +37,10 @@ struct FileStamp {
 };
 // The stamp of the file at path; nothing when there is no such file.
 std::optional<FileStamp> fileStamp(const QString& path);
+// Whether two stamps show the same content: the same file (not replaced), of the same size,
+// not written since. A change of attributes alone (permissions, a hard link made by a backup
+// tool) does not count.
+bool sameContentStamp(const FileStamp& a, const FileStamp& b);
 
 // Reads a whole file, with a message naming the file when it cannot.
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes = qint64(1) << 31);

@@ -160,6 +160,12 @@ void SingleProgram::stopListening()
     m_server = nullptr;
 }
 
+void SingleProgram::resumeListening()
+{
+    if (!m_server && m_lock)
+        listen();
+}
+
 bool SingleProgram::isListening() const
 {
     return m_server && m_server->isListening();

@@ -63,6 +63,8 @@ public:
     // The program is quitting: later starts are no longer taken in. The lock
     // stays until this object goes, after the last save.
     void stopListening();
+    // The user called the quit off: later starts are taken in again.
+    void resumeListening();
     bool isListening() const;
 
     // Sends the paths to the program listening at the socket and waits for its

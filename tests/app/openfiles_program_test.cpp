@@ -33,10 +33,13 @@ QString k(const char* s) { return QString::fromUtf8(s); }
 using programfixture::databasePath;
 using programfixture::settingsPath;
 
-// A user whose set-up assistant is done and whose database exists.
+// A user whose set-up assistant is done and whose database exists. The settings are of this
+// version (no upgrade switches the welcome sheet back on), so no sheet is ever open when a
+// hand-over file comes: the routing would wait for the user to close it.
 QByteArray setUpSettings()
 {
-    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>veryFirstAlertDone</key><true/>
+    return programfixture::settingsDocument(QByteArrayLiteral(R"(<key>updateTo4.0</key><true/>
+<key>veryFirstAlertDone</key><true/>
 <key>isWelcomeerShown</key><true/>
 <key>isClientSetupDone</key><true/>
 <key>isSetupDone</key><true/>

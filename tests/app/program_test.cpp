@@ -165,17 +165,26 @@ void runAndStop(const char* what, bool firstRun)
     SCOPED_TRACE(what);
     const QString db = testsupport::home() + QStringLiteral("/.local/share/brevalo/brevalo.kxdb4");
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(SELVANO_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    if (firstRun)
+    // Stopped once it has started (a signal before its handlers exist would just kill it),
+    // however long a loaded machine takes to get there.
+    QByteArray output;
+    const bool started = waitFor([&] {
+        program.waitForReadyRead(0);
+        output += program.readAll();
+        return output.contains("started\n") || program.state() == QProcess::NotRunning;
+    }, 60000);
+    ASSERT_TRUE(started && program.state() == QProcess::Running) << output.toStdString();
+    if (firstRun) {
         ASSERT_TRUE(waitFor([&] { return QFile::exists(db); }, 20000)) << "no database written";
-    else
-        QThread::msleep(3000);
+    }
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    output += program.readAll();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "model/appdelegate.h"
 #include "model/archive.h"
+#include "model/databasewriter.h"
 #include "platform/databaselock.h"
 #include "platform/fileio.h"
 
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 
 #include <functional>
+
+#include <unistd.h>
 
 #include "support/modelfixture.h"
 #include "support/servicesfixture.h"
@@ -506,13 +509,9 @@ TEST_F(Delegate, SavesWriteOnlyWhatChangedOrWhatIsNoLongerOnDisk)
         // Every change counts, also one undone by hand: the save does not compare what it would write.
         {"changed and changed back", [&] { rename(QStringLiteral("Gamma")); rename(QStringLiteral("Beta")); }, true},
         {"the file removed behind the program's back", [&] { QFile::remove(dbPath()); }, true},
-        {"the file overwritten behind the program's back",
-         [&] { ASSERT_TRUE(testsupport::writeFile(dbPath(), archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Other"))}))); },
-         true},
-        {"the file replaced by a copy of itself", [&] {
-             const QByteArray same = testsupport::readFile(dbPath());
-             QFile::remove(dbPath());
-             ASSERT_TRUE(testsupport::writeFile(dbPath(), same));
+        // Only its attributes changed (a backup tool's hard link): the file is still this run's.
+        {"a hard link made to the file", [&] {
+             ASSERT_EQ(::link(QFile::encodeName(dbPath()).constData(), QFile::encodeName(dbPath() + QStringLiteral("-link")).constData()), 0);
          }, true},
         {"nothing changed once more", [] {}, false},
     };
@@ -581,12 +580,19 @@ TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseDatabaseAnotherProgramHasOpen)
     EXPECT_EQ(alerts.count(), 1); // told once
     EXPECT_TRUE(settings.boolValue(QStringLiteral("isSaveAllowed"))); // the next save tries again
 
-    // Once the other program has ended, the next save writes there and the lock moves along.
+    // Once the other program has ended, the next save finds a database this run never read
+    // there: the user keeps this one, the other goes aside, and the lock moves along.
     other.release();
+    alerts.queueAnswer(kAlertAlternate);
     scheduler.advance(30.0);
+    ASSERT_EQ(alerts.count(), 2);
+    EXPECT_EQ(alerts.last().title, QStringLiteral("The database was changed by another program."));
     auto saved = unarchiveRecordList(testsupport::readFile(otherPath), QStringLiteral("clients"));
     ASSERT_TRUE(saved.ok());
     EXPECT_EQ(saved->first()->text(QStringLiteral("company")), QStringLiteral("Beta"));
+    const QStringList aside = QDir(otherFolder).entryList({QStringLiteral("brevalo-changed-*.kxdb4")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(testsupport::readFile(QDir(otherFolder).filePath(aside.first())), theirs);
     EXPECT_TRUE(lock.holds(otherFolder));
     EXPECT_EQ(DatabaseLock::holderNote(otherFolder), QStringLiteral("/run/me/selvano.socket"));
     EXPECT_EQ(other.lockFolder(ownFolder), DatabaseLock::Outcome::Taken) << "the old folder stayed locked";
@@ -752,5 +758,271 @@ TEST_F(Delegate, DatabaseReadAheadIsTakenOnlyWhenTheFileIsStillTheSame)
         scheduler.advance(0.1);
         scheduler.advance(30.0);
         EXPECT_EQ(fileStamp(dbPath()), stamp);
+    }
+}
+
+namespace {
+
+const QString kChangedTitle = QStringLiteral("The database was changed by another program.");
+
+// The files beside the database whose names match the pattern ("brevalo-selvano-*.kxdb4").
+QStringList filesBeside(const QString& databasePath, const char* pattern)
+{
+    const QDir dir = QFileInfo(databasePath).dir();
+    QStringList paths;
+    for (const QString& name : dir.entryList({QString::fromLatin1(pattern)}, QDir::Files))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+QStringList companiesIn(const QString& path)
+{
+    QStringList names;
+    auto clients = readRecordListFile(path, QStringLiteral("clients"));
+    if (!clients.ok())
+        return {QStringLiteral("unreadable: ") + clients.error()};
+    for (const RecordPtr& c : *clients)
+        names << c->text(QStringLiteral("company"));
+    return names;
+}
+
+} // namespace
+
+// Another program puts its own database where this run's was (a sync client, a restore by
+// hand, a Selvano on another computer). Whatever the user answers, both trees stay on disk.
+TEST_F(Delegate, ADatabaseFileChangedByAnotherProgramIsNeverWrittenOver)
+{
+    enum class Answer { Open, Keep, Later, EscapeAtQuit, SignalAtQuit };
+    struct Case {
+        const char* what;
+        bool renamedOver; // else written in place
+        bool changedHere; // the tree has a change of its own
+        Answer answer;
+        QStringList database;   // what the database file holds at the end
+        QStringList ownCopy;    // "brevalo-selvano-…", empty: none
+        QStringList changedCopy; // "brevalo-changed-…", empty: none
+    };
+    const QStringList theirs{QStringLiteral("Theirs")}, mine{QStringLiteral("Mine")}, alpha{QStringLiteral("Alpha")};
+    const Case cases[] = {
+        {"renamed over, nothing changed here, opened", true, false, Answer::Open, theirs, alpha, {}},
+        {"renamed over, opened", true, true, Answer::Open, theirs, mine, {}},
+        {"renamed over, kept", true, true, Answer::Keep, mine, {}, theirs},
+        {"written in place, kept", false, true, Answer::Keep, mine, {}, theirs},
+        {"written in place, decided later", false, true, Answer::Later, theirs, {}, {}},
+        {"renamed over, Escape at quit", true, true, Answer::EscapeAtQuit, theirs, mine, {}},
+        {"renamed over, a signal's quit", true, true, Answer::SignalAtQuit, theirs, mine, {}},
+    };
+    const QByteArray theirBytes = archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Theirs"))});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate.reset();
+        clearDataFolders();
+        alerts.clear();
+        ASSERT_TRUE(loadAlphaSavingInBackground());
+        auto& d = *delegate;
+        if (c.changedHere)
+            d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Mine")));
+        if (c.renamedOver) {
+            ASSERT_TRUE(testsupport::writeFile(dbPath() + QStringLiteral(".sync"), theirBytes));
+            ASSERT_EQ(::rename(QFile::encodeName(dbPath() + QStringLiteral(".sync")).constData(), QFile::encodeName(dbPath()).constData()), 0);
+        } else {
+            QFile f(dbPath());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+            ASSERT_EQ(f.write(theirBytes), theirBytes.size());
+        }
+        switch (c.answer) {
+        case Answer::Open: alerts.queueAnswer(kAlertDefault); break;
+        case Answer::Keep: alerts.queueAnswer(kAlertAlternate); break;
+        default: alerts.queueAnswer(ScriptedAlerts::kEscape); break;
+        }
+        if (c.answer == Answer::EscapeAtQuit || c.answer == Answer::SignalAtQuit) {
+            EXPECT_TRUE(d.applicationWillTerminate(c.answer == Answer::EscapeAtQuit));
+        } else {
+            scheduler.advance(30.0); // the autosave
+            d.databaseFile().waitForSave();
+        }
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.last().title, kChangedTitle);
+        EXPECT_EQ(alerts.shown().front().alert.effectiveButtons(),
+                  (QStringList{QStringLiteral("Open Changed File"), QStringLiteral("Keep Selvano's Data"), QStringLiteral("Decide Later")}));
+        EXPECT_EQ(companiesIn(dbPath()), c.database);
+        const QStringList own = filesBeside(dbPath(), "brevalo-selvano-*.kxdb4");
+        const QStringList changed = filesBeside(dbPath(), "brevalo-changed-*.kxdb4");
+        ASSERT_EQ(own.size(), c.ownCopy.isEmpty() ? 0 : 1);
+        ASSERT_EQ(changed.size(), c.changedCopy.isEmpty() ? 0 : 1);
+        if (!own.isEmpty()) {
+            EXPECT_EQ(companiesIn(own.first()), c.ownCopy);
+            EXPECT_TRUE(alerts.last().message.contains(QFileInfo(own.first()).fileName())) << "the alert names the copy";
+        }
+        if (!changed.isEmpty()) {
+            EXPECT_EQ(testsupport::readFile(changed.first()), theirBytes);
+            EXPECT_TRUE(alerts.last().message.contains(QFileInfo(changed.first()).fileName())) << "the alert names the file aside";
+        }
+        if (c.answer == Answer::EscapeAtQuit || c.answer == Answer::SignalAtQuit)
+            continue;
+        // The program goes on with the tree the user chose; the next autosave asks nothing.
+        QStringList inMemory;
+        for (const RecordPtr& r : *d.clientList().clients())
+            inMemory << r->text(QStringLiteral("company"));
+        EXPECT_EQ(inMemory, c.answer == Answer::Open ? theirs : (c.changedHere ? mine : alpha));
+        const QByteArray before = testsupport::readFile(dbPath());
+        scheduler.advance(30.0);
+        d.databaseFile().waitForSave();
+        EXPECT_EQ(alerts.count(), 1);
+        EXPECT_EQ(testsupport::readFile(dbPath()), before);
+        if (c.answer == Answer::Later) {
+            // The Save command asks again; keeping the tree now saves it.
+            alerts.queueAnswer(kAlertAlternate);
+            d.save();
+            d.databaseFile().waitForSave();
+            EXPECT_EQ(alerts.count(), 2);
+            EXPECT_EQ(companiesIn(dbPath()), mine);
+            ASSERT_EQ(filesBeside(dbPath(), "brevalo-changed-*.kxdb4").size(), 1);
+        }
+    }
+}
+
+// The writer checks the file once more right before it replaces it (a large tree takes a
+// while): a file that is no longer the one the save started from is left alone.
+TEST(DatabaseWriterGuard, AFileChangedSinceTheSaveStartedIsNotReplaced)
+{
+    const QString folder = testsupport::home() + QStringLiteral("/writer-guard");
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/brevalo.kxdb4");
+    ASSERT_TRUE(testsupport::writeFile(path, "as the save found it"));
+    const auto found = fileStamp(path);
+    ASSERT_TRUE(found);
+    const auto other = [&] {
+        ASSERT_TRUE(testsupport::writeFile(path + QStringLiteral(".new"), "another program's"));
+        ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), QFile::encodeName(path).constData()), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        std::optional<FileStamp> expected;
+        bool written;
+    };
+    const Case cases[] = {
+        {"untouched", [] {}, found, true},
+        {"removed: written again", [&] { QFile::remove(path); }, found, true},
+        {"replaced", other, found, false},
+        {"a file where there was none", other, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::writeFile(path, "as the save found it"));
+        // The same stamp as before: the test writes the same bytes into the same file.
+        DatabaseWriter writer(false);
+        DatabaseWriter::Job job;
+        job.path = path;
+        job.rootKey = QStringLiteral("clients");
+        job.records = {Record::create(RecordType::Client)};
+        job.guarded = true;
+        job.expected = c.expected ? fileStamp(path) : std::nullopt;
+        c.meanwhile();
+        const QByteArray before = QFile::exists(path) ? testsupport::readFile(path) : QByteArray();
+        DatabaseWriter::Outcome outcome;
+        writer.start(std::move(job), [&](const DatabaseWriter::Outcome& o) { outcome = o; });
+        EXPECT_EQ(outcome.status.ok, c.written);
+        EXPECT_EQ(outcome.changedOnDisk, !c.written);
+        if (!c.written) {
+            EXPECT_EQ(testsupport::readFile(path), before);
+        }
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("brevalo.kxdb4.*")}, QDir::Files), QStringList());
+    }
+}
+
+// After a failed save, a Quit the user chose asks before the changes are lost; Cancel keeps
+// the program with them, and only a signal's quit ends without asking.
+TEST_F(Delegate, AQuitWhoseSaveFailsAsksBeforeTheChangesAreLost)
+{
+    struct Case {
+        const char* what;
+        bool mayAsk;
+        std::vector<int> answers;
+        bool ends;
+        int questions;
+    };
+    const Case cases[] = {
+        {"Cancel", true, {kAlertDefault}, false, 1},
+        {"Escape", true, {ScriptedAlerts::kEscape}, false, 1},
+        {"try again, then quit without saving", true, {kAlertAlternate, kAlertOther}, true, 2},
+        {"quit without saving", true, {kAlertOther}, true, 1},
+        {"a signal's quit", false, {}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate.reset();
+        clearDataFolders();
+        alerts.clear();
+        log.clear();
+        ASSERT_TRUE(loadAlphaSavingInBackground());
+        auto& d = *delegate;
+        // A folder where the file belongs: no write can replace it (whoever runs the test).
+        ASSERT_TRUE(QFile::remove(dbPath()));
+        ASSERT_TRUE(QDir().mkpath(dbPath()));
+        d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
+        scheduler.advance(30.0);
+        d.databaseFile().waitForSave();
+        ASSERT_EQ(alerts.count(), 1); // the autosave's failure, told once
+        d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Gamma")));
+        for (int a : c.answers)
+            alerts.queueAnswer(a);
+        EXPECT_EQ(d.applicationWillTerminate(c.mayAsk), c.ends);
+        int questions = 0;
+        for (const auto& shown : alerts.shown()) {
+            if (shown.alert.title != QStringLiteral("Your changes could not be saved."))
+                continue;
+            ++questions;
+            EXPECT_EQ(shown.alert.effectiveButtons(),
+                      (QStringList{QStringLiteral("Cancel"), QStringLiteral("Try Again"), QStringLiteral("Quit Without Saving")}));
+            EXPECT_EQ(shown.alert.cancelButton, 0);
+        }
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(alerts.count(), 1 + c.questions) << "no other alert on the way out";
+        if (c.ends) {
+            EXPECT_TRUE(log.lines().contains(QStringLiteral("quitting without saving the last changes")));
+            continue;
+        }
+        // Cancelled: the program goes on with the change, and autosaves it once it can.
+        EXPECT_EQ(d.clientList().clients()->first()->text(QStringLiteral("company")), QStringLiteral("Gamma"));
+        ASSERT_TRUE(QDir(dbPath()).removeRecursively());
+        scheduler.advance(30.0);
+        d.databaseFile().waitForSave();
+        EXPECT_EQ(companiesIn(dbPath()), QStringList{QStringLiteral("Gamma")});
+        EXPECT_TRUE(d.applicationWillTerminate(true));
+    }
+}
+
+// A save killed where files cannot be written without a name leaves its temporary file: the
+// next start that holds the folder's lock removes it (and nothing else).
+TEST_F(Delegate, WhatAKilledSaveLeftGoesAtTheNextStartThatHoldsTheFolder)
+{
+    const QStringList leftOvers{QStringLiteral("brevalo.kxdb4.0k3x9a1b2c3d4"), QStringLiteral("brevalo.kxdb4.k3x9a1b2c3d4")};
+    const QStringList others{QStringLiteral("brevalo.kxdb4.bak"), QStringLiteral("brevalo.kxdb4.unreadable-2026-01-02-030405"),
+                             QStringLiteral("brevalo-selvano-2026-01-02-030405.kxdb4"), QStringLiteral("notes.txt")};
+    for (const bool otherProgramHolds : {true, false}) {
+        SCOPED_TRACE(otherProgramHolds ? "another program holds the folder" : "the folder is this program's");
+        delegate.reset();
+        clearDataFolders();
+        markStartedBefore();
+        writeDatabase({client(QStringLiteral("Alpha"))});
+        const QString folder = QFileInfo(dbPath()).absolutePath();
+        for (const QString& name : leftOvers + others)
+            ASSERT_TRUE(testsupport::writeFile(QDir(folder).filePath(name), "bplist00"));
+        DatabaseLock own, other;
+        if (otherProgramHolds)
+            ASSERT_EQ(other.lockFolder(folder), DatabaseLock::Outcome::Taken);
+        else
+            ASSERT_EQ(own.lockFolder(folder), DatabaseLock::Outcome::Taken);
+        auto& d = make();
+        d.databaseFile().setDatabaseLock(&own, QString());
+        ASSERT_TRUE(d.startUp().awakeFromNib());
+        for (const QString& name : others)
+            EXPECT_TRUE(QFile::exists(QDir(folder).filePath(name))) << name.toStdString();
+        for (const QString& name : leftOvers)
+            EXPECT_EQ(QFile::exists(QDir(folder).filePath(name)), otherProgramHolds) << name.toStdString();
+        d.databaseFile().setDatabaseLock(nullptr, QString());
     }
 }

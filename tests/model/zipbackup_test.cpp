@@ -218,6 +218,8 @@ TEST_F(Backup, ArchivesLeaveOutTheBackupsThemselves)
     // The running program's lock of its data folder is no part of a backup either.
     DatabaseLock running;
     ASSERT_EQ(running.lockFolder(support, QStringLiteral("/run/me/selvano.socket")), DatabaseLock::Outcome::Taken);
+    // Nor is what a killed save of the database left (or a save writes while the backup runs).
+    writeFile(support + QStringLiteral("brevalo.kxdb4.0k3x9a1b2c3d4"), "half a database");
     const struct {
         const char* name;
         QString backupFolder;

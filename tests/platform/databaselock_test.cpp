@@ -1,4 +1,5 @@
 #include "platform/databaselock.h"
+#include "platform/fileio.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,4 +108,134 @@ TEST(DatabaseLock, AStartWhoseDatabaseIsHeldAndUnreachableIsToldSo)
     const Alert alert = databaseInUseAlert(nullptr);
     EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("OK")});
     EXPECT_TRUE(alert.title.contains(QStringLiteral("another Selvano")));
+}
+
+// A second user on a shared data folder: the lock file is made for everyone the umask lets
+// in, and whoever cannot open it for writing locks it read-only; a lock file that cannot be
+// opened at all counts as held. The other user is a child process that gives up root.
+TEST(DatabaseLock, AnotherUserOfASharedFolderNeverRunsBesideTheHolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Gemeinsam"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ::chmod(QFile::encodeName(root.path()).constData(), 0755);
+    const mode_t umaskBefore = ::umask(022);
+
+    // What another user's program gets for the folder: 'T' taken, 'H' held, 'U' unavailable.
+    const auto otherUser = [&folder]() -> char {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            return '?';
+        const pid_t child = ::fork();
+        if (child == 0) {
+            char answer = '?';
+            if (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0) {
+                DatabaseLock lock;
+                switch (lock.lockFolder(folder, QStringLiteral("/run/b/selvano.socket"))) {
+                case DatabaseLock::Outcome::Taken: answer = 'T'; break;
+                case DatabaseLock::Outcome::Held: answer = 'H'; break;
+                case DatabaseLock::Outcome::Unavailable: answer = 'U'; break;
+                }
+            }
+            [[maybe_unused]] const auto n = ::write(pipeFds[1], &answer, 1);
+            ::_exit(0);
+        }
+        char answer = '?';
+        [[maybe_unused]] const auto n = ::read(pipeFds[0], &answer, 1);
+        ::waitpid(child, nullptr, 0);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return answer;
+    };
+
+    struct Case {
+        const char* what;
+        int modeAfter; // the lock file's mode set after the holder made it; -1: as made
+        bool holderRuns;
+        char expected;
+    };
+    const Case cases[] = {
+        {"the file as made, while the holder runs", -1, true, 'H'},
+        {"the file as made, once the holder ended", -1, false, 'T'},
+        {"a file only its owner may read and write (an older version's)", 0600, true, 'H'},
+        {"the same with nobody holding it: it cannot be told apart", 0600, false, 'H'},
+        {"a file the other user may only read, held", 0644, true, 'H'},
+        {"a file the other user may only read, free: locked read-only", 0644, false, 'T'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(lockFileIn(folder));
+        DatabaseLock holder;
+        ASSERT_EQ(holder.lockFolder(folder, QStringLiteral("/run/a/selvano.socket")), DatabaseLock::Outcome::Taken);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(lockFileIn(folder)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << "made as a new database file is (0666 less the umask)";
+        if (c.modeAfter >= 0) {
+            ASSERT_EQ(::chmod(QFile::encodeName(lockFileIn(folder)).constData(), mode_t(c.modeAfter)), 0);
+        }
+        if (!c.holderRuns)
+            holder.release();
+        EXPECT_EQ(otherUser(), c.expected);
+    }
+    ::umask(umaskBefore);
+}
+
+TEST(AtomicWrite, ItsLeftOversAreKnownByTheirExactName)
+{
+    const QString target = QStringLiteral("brevalo.kxdb4");
+    struct Case {
+        const char* name;
+        bool leftOver;
+    };
+    const Case cases[] = {
+        {"brevalo.kxdb4.0k3x9a1b2c3d4", true},  // 13 characters, as written now
+        {"brevalo.kxdb4.k3x9a1b2c3d4", true},   // 12: an older version's shorter random part
+        {"brevalo.kxdb4", false},
+        {"brevalo.kxdb4.bak", false},
+        {"brevalo.kxdb4.k3x9a1b2c3d", false},   // 11
+        {"brevalo.kxdb4.0k3x9a1b2c3d45", false}, // 14
+        {"brevalo.kxdb4.0K3X9A1B2C3D4", false},  // capitals
+        {"brevalo.kxdb4.unreadable-2026", false},
+        {"brevalo.kxdb4-0k3x9a1b2c3d4", false},
+        {"brevalo-selvano-2026-12-13-1.kxdb4", false},
+        {"xbrevalo.kxdb4.0k3x9a1b2c3d4", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isAtomicWriteLeftOver(QString::fromLatin1(c.name), target), c.leftOver) << c.name;
+
+    // Every temporary name the writer makes has that shape: seen through a folder that has
+    // no unnamed files (where it has, the name is made only right before the rename).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(target);
+    QStringList seen;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(writeFileAtomically(path, [](int fd) { return writeAllAt(fd, "x", 1, 0); }, [&] {
+            for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+                if (name != target)
+                    seen << name;
+            return Status::success();
+        }).ok);
+    }
+    ASSERT_EQ(seen.size(), 20);
+    for (const QString& name : seen)
+        EXPECT_TRUE(isAtomicWriteLeftOver(name, target)) << name.toStdString();
+}
+
+TEST(AtomicWrite, AWriteRefusedRightBeforeTheRenameLeavesTheFileAndNoTrace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brevalo.kxdb4"));
+    ASSERT_TRUE(writeFileAtomically(path, QByteArrayLiteral("theirs")).ok);
+    const Status refused = writeFileAtomically(
+        path, [](int fd) { return writeAllAt(fd, "mine", 4, 0); },
+        [] { return Status::failure(QStringLiteral("changed meanwhile")); });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, QStringLiteral("changed meanwhile"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArrayLiteral("theirs"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("brevalo.kxdb4")});
 }

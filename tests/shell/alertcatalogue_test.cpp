@@ -105,6 +105,9 @@ const Known kKnown[] = {
     {"Error!", "The database could not be saved.", "OK"},
     {"Just A Friendly Reminder", "Please don't forget to make periodic backups", "OK"},
     {"Delete Client", "Deleting clients is permanent", "Cancel", "Delete"},
+    {"The database was changed by another program.", "The database file was changed or replaced outside Selvano",
+     "Decide Later", "Open Changed File"},
+    {"Your changes could not be saved.", "If you quit now", "Cancel", "Cancel"},
     // Hand-over files opened with the program.
     {"Error!", "You need to setup brevalo properly first in order to make use of the GrandTotal import.", "OK"},
     {"Error!", "You need to setup brevalo properly first in order to make use of the Bill import.", "OK"},
@@ -339,6 +342,22 @@ protected:
                 QFile::remove(path);
                 QDir().mkpath(path + q("/in-the-way")); // a folder where the file goes
                 d.save();
+                QDir(path).removeRecursively();
+            });
+        // The database file replaced by another program; a quit whose save fails.
+        run([](testsupport::TestServices& t) { t.markStartedBefore(); },
+            [](testsupport::TestServices& t, SelvanoAppDelegate& d) {
+                const QString path = testsupport::databasePath(t.paths);
+                d.save();
+                QFile::remove(path);
+                testsupport::writeFile(path, archiveRecordList(q("clients"), {}));
+                t.alerts.queueAnswer(ScriptedAlerts::kEscape);
+                d.save();
+                QFile::remove(path);
+                QDir().mkpath(path + q("/in-the-way"));
+                d.createClient();
+                t.alerts.queueAnswer(ScriptedAlerts::kEscape);
+                d.applicationWillTerminate(true);
                 QDir(path).removeRecursively();
             });
         // An unreadable database file.

@@ -43,6 +43,14 @@
 // then it quits.
 // With SELVANO_DRIVE_CSV naming a CSV file of the nine-column layout, it imports that file through
 // File > Import > "Entries From CSV File…" and the sheet's "Choose File…"; then it quits.
+// With SELVANO_DRIVE_CHANGED_FILE naming a file, it waits for the alert about a database file
+// changed by another program (at most two minutes), tells it, waits until that file exists,
+// then answers as SELVANO_DRIVE_ANSWER says ("open": the default button, "keep": the other
+// action button) and quits.
+// With SELVANO_DRIVE_FAILED_QUIT naming the database file, it puts a folder in the file's place
+// (no save can write it then), types an entry and saves with File > Save (the failure's alert is
+// answered), types a second entry and quits with File > Quit, whose question it answers with
+// Escape; then tells whether the program still runs, removes the folder and quits again.
 // The import sheets are waited for as long as a large file takes to read (minutes at most).
 #include <functional>
 
@@ -67,6 +75,8 @@
 #include <QMessageBox> // GrandTotal import
 #include <QMimeData>
 #include <QPushButton>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScreen>
 #include <QTabWidget>
@@ -843,6 +853,127 @@ bool dropFile(QWidget* drop, const QString& file)
     return enter.isAccepted();
 }
 
+// ---- a changed database file, a quit after a failed save ----
+// Types an expense with VAT through the entry window; true when the window took it.
+bool typeEntry(QWidget* main, const QString& title, const QString& amount)
+{
+    auto* addItem = childOf<QPushButton>(main, "addItemButton");
+    if (!addItem)
+        return false;
+    addItem->click();
+    QWidget* entry = topLevel("itemWindow");
+    if (!entry || !entry->isVisible())
+        return false;
+    click(childOf<QPushButton>(entry, "expenseButton"));
+    QTest::keyClicks(childOf<QLineEdit>(entry, "titleField"), title);
+    auto* sum = childOf<QLineEdit>(entry, "sumField");
+    sum->setFocus();
+    QTest::keyClicks(sum, amount);
+    QTest::keyClick(sum, Qt::Key_Tab);
+    click(childOf<QPushButton>(entry, "okButton"));
+    return !entry->isVisible();
+}
+
+// The button of the box with this role (the alert service gives each answer its own role).
+QAbstractButton* buttonWithRole(QMessageBox* box, QMessageBox::ButtonRole role)
+{
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == role)
+            return b;
+    return nullptr;
+}
+
+void answerChangedFile(QWidget*, const QString& goFile)
+{
+    const QString answer = qEnvironmentVariable("SELVANO_DRIVE_ANSWER");
+    bool told = false, answered = false;
+    // The alert runs its own loop inside the autosave: it is watched from a timer.
+    QTimer watch;
+    watch.setInterval(100);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || answered)
+            return;
+        if (!told) {
+            told = true;
+            say(qPrintable(QStringLiteral("changed-file alert: ") + box->text()));
+            shoot(box, "changedfile");
+        }
+        if (!QFile::exists(goFile))
+            return;
+        answered = true;
+        if (answer == QLatin1String("keep")) {
+            say("answered: keep Selvano's data");
+            if (QAbstractButton* keep = buttonWithRole(box, QMessageBox::ActionRole))
+                keep->click();
+        } else {
+            say("answered: open the changed file");
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    watch.start();
+    if (!QTest::qWaitFor([&] { return answered; }, 240000))
+        say(told ? "the alert was not answered" : "no changed-file alert");
+    QTest::qWait(500);
+}
+
+void quitAfterFailedSave(QWidget* main, const QString& databasePath)
+{
+    QFile::remove(databasePath);
+    QDir().mkpath(databasePath);
+    if (!typeEntry(main, QStringLiteral("Druckerpapier"), QStringLiteral("12"))) {
+        say("no entry typed");
+        return;
+    }
+    say("first entry saved");
+    int questions = 0;
+    // Alerts come inside the commands: a timer answers them. The save's failure with OK, the
+    // quit's question with Escape (after SELVANO_DRIVE_HOLD_MS, for a look at it).
+    QTimer watch;
+    watch.setInterval(100);
+    QElapsedTimer questionShown;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (box->buttons().size() == 3) {
+            if (!questionShown.isValid())
+                questionShown.start();
+            if (questionShown.elapsed() < qEnvironmentVariableIntValue("SELVANO_DRIVE_HOLD_MS"))
+                return;
+            questionShown.invalidate();
+            ++questions;
+            say("quit question: answered with Escape");
+            shoot(box, "quitquestion");
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            say("save failure told");
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    watch.start();
+    if (auto* save = main->findChild<QAction*>(QStringLiteral("saveAction")))
+        save->trigger();
+    QTest::qWait(1000);
+    if (!typeEntry(main, QStringLiteral("Toner"), QStringLiteral("30"))) {
+        say("no second entry typed");
+        return;
+    }
+    say("second entry saved");
+    auto* quit = main->findChild<QAction*>(QStringLiteral("quitAction"));
+    if (!quit)
+        return;
+    quit->trigger();
+    if (!QTest::qWaitFor([&] { return questions > 0; }, 60000)) {
+        say("no quit question");
+        return;
+    }
+    QTest::qWait(1000);
+    say(main->isVisible() ? "still running after the quit was cancelled" : "the main window is gone");
+    QDir(databasePath).removeRecursively();
+}
+// ---- end a changed database file, a quit after a failed save ----
+
 void driveProgram()
 {
     QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
@@ -862,6 +993,8 @@ void driveProgram()
         {"SELVANO_DRIVE_START_WINDOWS", [](QWidget* w, const QString&) { startWindows(w); }},
         {"SELVANO_DRIVE_OWN_FOLDER", [](QWidget* w, const QString&) { ownDatabaseFolder(w); }},
         {"SELVANO_DRIVE_CSV", importCsv},
+        {"SELVANO_DRIVE_CHANGED_FILE", answerChangedFile},
+        {"SELVANO_DRIVE_FAILED_QUIT", quitAfterFailedSave},
     };
     for (const auto& [variable, road] : roads) {
         if (!main || !qEnvironmentVariableIsSet(variable))

@@ -1,0 +1,279 @@
+// The real program never writes over a database that is not the one it last read or
+// wrote: a file another program put in its place, a data folder another user's program
+// has open, and a quit whose save fails (the user is asked before changes are lost).
+#include "model/archive.h"
+#include "model/record.h"
+#include "platform/databaselock.h"
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/modelfixture.h"
+#include "support/programfixture.h"
+#include "support/testsupport.h"
+
+using namespace selvano;
+
+namespace {
+
+QString k(const char* s) { return QString::fromUtf8(s); }
+
+// A user of this version who has worked with the program: no sheet or panel at start.
+QByteArray userSettings(const QByteArray& more = {})
+{
+    return programfixture::settingsDocument(programfixture::setUpUserSettings() + QByteArrayLiteral(R"(<key>updateTo4.0</key><true/>
+<key>prefsAlwaysShowWelcomeSheet</key><true/>
+<key>prefsAlwaysShowItemHelpDawer</key><false/>
+<key>WyUpdateChecker:CheckAtStartup</key><integer>0</integer>
+<key>firstUpdateCheck</key><integer>1</integer>
+)") + programfixture::firstTabSelectedSettings() + more);
+}
+
+RecordList clientNamed(const char* company)
+{
+    auto c = Record::create(RecordType::Client);
+    c->setValue(k("company"), Value::string(k(company)));
+    return {c};
+}
+
+// The companies of a database file, read with the program's reader.
+QStringList companiesIn(const QString& path)
+{
+    auto clients = readRecordListFile(path, k("clients"));
+    if (!clients.ok())
+        return {k("unreadable: ") + clients.error()};
+    QStringList names;
+    for (const RecordPtr& c : *clients)
+        names << c->text(k("company"));
+    return names;
+}
+
+// The one file in the folder whose name matches the pattern; empty unless exactly one.
+QString onlyFile(const QString& folder, const char* pattern)
+{
+    const QStringList names = QDir(folder).entryList({k(pattern)}, QDir::Files);
+    return names.size() == 1 ? QDir(folder).filePath(names.first()) : QString();
+}
+
+// One started program with its own runtime folder; its output collected (the log goes to stderr).
+struct Started {
+    Started(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
+    {
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        started = process.waitForStarted(10000);
+    }
+    ~Started()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    bool waitForOutput(const char* text, int ms = 60000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && !output.contains(text)) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            process.waitForReadyRead(50);
+            output += process.readAll();
+        }
+        output += process.readAll();
+        return output.contains(text);
+    }
+    bool finish(int ms = 120000)
+    {
+        const bool ended = process.waitForFinished(ms);
+        output += process.readAll();
+        return ended;
+    }
+    std::string text() const { return output.toStdString(); }
+
+    QProcess process;
+    QByteArray output;
+    bool started = false;
+};
+
+QProcessEnvironment withRuntime(const QString& runtimeFolder, const QProcessEnvironment& more = {})
+{
+    QDir().mkpath(runtimeFolder);
+    QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("XDG_RUNTIME_DIR"), runtimeFolder);
+    for (const QString& name : more.keys())
+        env.insert(name, more.value(name));
+    return env;
+}
+
+class DatabaseFileProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(testsupport::germanDesktopMissing(), QString());
+        QDir(testsupport::home() + k("/.config/brevalo")).removeRecursively();
+        QDir(testsupport::home() + k("/.local/share/brevalo")).removeRecursively();
+    }
+    static QString runtime(const char* name) { return testsupport::home() + k("/run-db-") + k(name); }
+};
+
+} // namespace
+
+TEST_F(DatabaseFileProgram, ADatabaseReplacedByAnotherProgramIsNeverWrittenOverAndBothStayOnDisk)
+{
+    const QByteArray theirs = archiveRecordList(k("clients"), clientNamed("Andere GmbH"));
+    for (const char* answer : {"open", "keep"}) {
+        SCOPED_TRACE(answer);
+        SetUp();
+        ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(), userSettings()));
+        ASSERT_TRUE(testsupport::writeDatabase(Paths(), clientNamed("Muster GmbH")));
+        const QString database = programfixture::databasePath();
+        const QString folder = QFileInfo(database).absolutePath();
+        const QString go = testsupport::home() + k("/answer-now");
+        QFile::remove(go);
+        QProcessEnvironment drive;
+        drive.insert(k("SELVANO_DRIVE_CHANGED_FILE"), go);
+        drive.insert(k("SELVANO_DRIVE_ANSWER"), k(answer));
+        Started program(k(SELVANO_DRIVEN_PROGRAM), {}, withRuntime(runtime(answer), drive));
+        ASSERT_TRUE(program.started);
+        ASSERT_TRUE(program.waitForOutput("started")) << program.text();
+
+        // A sync client puts another computer's database in place, as it does: a rename over it.
+        ASSERT_TRUE(testsupport::writeFile(folder + k("/.sync-part"), theirs));
+        ASSERT_EQ(::rename(QFile::encodeName(folder + k("/.sync-part")).constData(), QFile::encodeName(database).constData()), 0);
+        // The next autosave (within 30 seconds) finds it and asks.
+        ASSERT_TRUE(program.waitForOutput("driver: changed-file alert", 90000)) << program.text();
+        EXPECT_TRUE(program.output.contains("the database file was changed by another program")) << program.text();
+        // Nothing is written while the question waits.
+        EXPECT_EQ(testsupport::readFile(database), theirs);
+        EXPECT_EQ(QDir(folder).entryList({k("brevalo*")}, QDir::Files), QStringList{k("brevalo.kxdb4")});
+        ASSERT_TRUE(testsupport::writeFile(go, "go"));
+        ASSERT_TRUE(program.finish()) << program.text();
+        EXPECT_EQ(program.process.exitCode(), 0) << program.text();
+
+        const QString own = onlyFile(folder, "brevalo-selvano-*.kxdb4");
+        const QString aside = onlyFile(folder, "brevalo-changed-*.kxdb4");
+        if (QByteArray(answer) == "open") {
+            // The changed file is the database now; the program's own tree lies beside it.
+            EXPECT_EQ(companiesIn(database), QStringList{k("Andere GmbH")});
+            ASSERT_FALSE(own.isEmpty()) << QDir(folder).entryList().join(k(" ")).toStdString();
+            EXPECT_EQ(companiesIn(own), QStringList{k("Muster GmbH")});
+            EXPECT_TRUE(aside.isEmpty());
+        } else {
+            // The program's tree is the database; the changed file went aside.
+            EXPECT_EQ(companiesIn(database), QStringList{k("Muster GmbH")});
+            ASSERT_FALSE(aside.isEmpty()) << QDir(folder).entryList().join(k(" ")).toStdString();
+            EXPECT_EQ(testsupport::readFile(aside), theirs);
+            EXPECT_TRUE(own.isEmpty());
+        }
+    }
+}
+
+// User B's program on a data folder user A's program has open (a shared custom folder): B
+// never runs beside A, whether it may only read A's lock file or not open it at all. B is
+// the same program started as the user "nobody".
+TEST_F(DatabaseFileProgram, ASecondUserWhoCannotOpenTheLockFileDoesNotRunBesideTheFirst)
+{
+    if (::geteuid() != 0 || !QFileInfo::exists(k("/usr/bin/setpriv")))
+        GTEST_SKIP() << "needs root and setpriv to start the program as a second user";
+    QTemporaryDir shared(QDir::tempPath() + k("/selvano-shared-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    ::chmod(QFile::encodeName(shared.path()).constData(), 0755);
+    const QString dataFolder = shared.filePath(k("Daten"));
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    ::chmod(QFile::encodeName(dataFolder).constData(), 0777);
+    const QString database = dataFolder + k("/brevalo.kxdb4");
+    ASSERT_TRUE(testsupport::writeFile(database, archiveRecordList(k("clients"), programfixture::oneTabDatabase())));
+    const QByteArray customFolder = QByteArrayLiteral("<key>useCustomLocation</key><true/>\n<key>customLocationPath</key><string>") +
+                                    dataFolder.toUtf8() + QByteArrayLiteral("</string>\n");
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(), userSettings(customFolder)));
+
+    Started a(k(SELVANO_PROGRAM), {}, withRuntime(runtime("user-a")));
+    ASSERT_TRUE(a.started);
+    ASSERT_TRUE(a.waitForOutput("started")) << a.text();
+    const QString lockFile = dataFolder + k("/") + DatabaseLock::fileName();
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0066, 0066 & ~mode_t(022) & 0066) << "the lock file is made as a database file is";
+
+    struct Case {
+        const char* what;
+        int lockMode; // -1: as A made it
+    };
+    const Case cases[] = {
+        {"B may only read A's lock file", -1},
+        {"B cannot open A's lock file at all", 0600},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.lockMode >= 0) {
+            ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), mode_t(c.lockMode)), 0);
+        }
+        const QByteArray before = testsupport::readFile(database);
+        // B's own home and runtime folder, B's settings naming the same folder.
+        const QString homeB = shared.filePath(k("home-b-%1").arg(++n));
+        QProcessEnvironment env = programfixture::privateHomeEnvironment(homeB);
+        ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(homeB), userSettings(customFolder)));
+        const QString runtimeB = shared.filePath(k("run-b-%1").arg(n));
+        QDir().mkpath(runtimeB);
+        QProcess chown;
+        chown.start(k("/bin/chown"), {k("-R"), k("65534:65534"), homeB, runtimeB});
+        ASSERT_TRUE(chown.waitForFinished(10000));
+        ::chmod(QFile::encodeName(runtimeB).constData(), 0700);
+        env.insert(k("XDG_RUNTIME_DIR"), runtimeB);
+        Started b(k("/usr/bin/setpriv"),
+                  {k("--reuid=65534"), k("--regid=65534"), k("--clear-groups"), k("--"), k(SELVANO_PROGRAM)}, env);
+        ASSERT_TRUE(b.started);
+        EXPECT_TRUE(b.waitForOutput("the database is open in another Selvano", 30000)) << b.text();
+        // It waits a few seconds for A to answer, then shows its alert and goes no further.
+        EXPECT_FALSE(b.waitForOutput("started", 8000)) << "B ran beside A:\n" << b.text();
+        ::kill(pid_t(b.process.processId()), SIGTERM);
+        b.finish(10000);
+        EXPECT_EQ(testsupport::readFile(database), before);
+    }
+    ::kill(pid_t(a.process.processId()), SIGTERM);
+    ASSERT_TRUE(a.finish(30000));
+    EXPECT_EQ(a.process.exitCode(), 0) << a.text();
+}
+
+TEST_F(DatabaseFileProgram, AfterAFailedSaveQuitAsksAndCancelKeepsTheProgramWithItsChanges)
+{
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(), userSettings()));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), programfixture::oneTabDatabase()));
+    QProcessEnvironment drive;
+    drive.insert(k("SELVANO_DRIVE_FAILED_QUIT"), programfixture::databasePath());
+    Started program(k(SELVANO_DRIVEN_PROGRAM), {}, withRuntime(runtime("failed"), drive));
+    ASSERT_TRUE(program.started);
+    ASSERT_TRUE(program.finish(180000)) << program.text();
+    EXPECT_EQ(program.process.exitCode(), 0) << program.text();
+    const QByteArray& out = program.output;
+    EXPECT_TRUE(out.contains("driver: first entry saved")) << program.text();
+    EXPECT_TRUE(out.contains("driver: save failure told")) << program.text();
+    EXPECT_TRUE(out.contains("driver: second entry saved")) << program.text();
+    EXPECT_TRUE(out.contains("driver: quit question: answered with Escape")) << program.text();
+    EXPECT_TRUE(out.contains("quit cancelled: the changes could not be saved")) << program.text();
+    EXPECT_TRUE(out.contains("driver: still running after the quit was cancelled")) << program.text();
+    // The second Quit saved both entries.
+    auto clients = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    const RecordPtr tab = clients->first()->records(k("theYears")).first()->records(k("thelists")).first();
+    QStringList titles;
+    for (const RecordPtr& item : tab->records(k("items")))
+        titles << item->text(k("title"));
+    EXPECT_EQ(titles, (QStringList{k("Druckerpapier"), k("Toner")})) << program.text();
+}
