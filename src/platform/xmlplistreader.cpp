@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,8 +26,11 @@ constexpr qint64 kUnixEpochJulianDay = 2440588; // 1970-01-01
 
 struct ViewHash {
     using is_transparent = void;
-    size_t operator()(QStringView s) const { return qHash(s); }
-    size_t operator()(const QString& s) const { return qHash(QStringView(s)); }
+    size_t operator()(QStringView s) const
+    {
+        return std::hash<std::u16string_view>{}(std::u16string_view(s.utf16(), size_t(s.size())));
+    }
+    size_t operator()(const QString& s) const { return (*this)(QStringView(s)); }
 };
 template <typename T>
 using SharedBy = std::unordered_map<QString, T, ViewHash, std::equal_to<>>;
@@ -331,7 +335,7 @@ private:
     bool start(QStringView name)
     {
         if (m_leaf != Leaf::None)
-            return refuse(QStringLiteral("an element inside <%1>").arg(m_leafName));
+            return refuse(QStringLiteral("an element inside <%1>").arg(QStringView(m_leafName)));
         if (!m_sawPlist) {
             if (name != u"plist")
                 return refuse(QStringLiteral("the root element is not <plist>"));
@@ -363,8 +367,8 @@ private:
                 return false;
             }
             m_leaf = leaf;
-            m_leafName = name.toString();
-            m_text.clear();
+            m_leafName = leafName;
+            m_text.truncate(0); // keeps its room for the next value
             return true;
         }
         return refuse(QStringLiteral("unknown element <%1>").arg(name));
@@ -440,13 +444,16 @@ private:
         return true;
     }
 
+    // The text read, in memory of its own size: the buffer it was read into is used again.
+    QString copyOfText() const { return QString(m_text.constData(), m_text.size()); }
+
     QString sharedKey()
     {
         const bool shared = m_text.size() <= kSharedLength;
         if (shared)
             if (const auto it = m_keys.find(QStringView(m_text)); it != m_keys.end())
                 return it->second;
-        QString k = m_text.isEmpty() ? QString::fromUtf8("") : QString(m_text);
+        QString k = m_text.isEmpty() ? QString::fromUtf8("") : copyOfText();
         if (shared && m_keys.size() < kSharedCount)
             m_keys.emplace(k, k);
         return k;
@@ -460,9 +467,9 @@ private:
         if (shared)
             if (const auto it = m_texts.find(QStringView(m_text)); it != m_texts.end())
                 return it->second;
-        Value v = Value::string(QString(m_text));
+        Value v = Value::string(copyOfText());
         if (shared && m_texts.size() < kSharedCount)
-            m_texts.emplace(QString(m_text), v);
+            m_texts.emplace(v.toString(), v);
         return v;
     }
 
@@ -502,7 +509,7 @@ private:
         case Leaf::True:
         case Leaf::False:
             if (!trimmed(m_text).isEmpty())
-                return refuse(QStringLiteral("text inside <%1>").arg(m_leafName));
+                return refuse(QStringLiteral("text inside <%1>").arg(QStringView(m_leafName)));
             out = Value::boolean(leaf == Leaf::True);
             return true;
         case Leaf::Key:
@@ -536,7 +543,7 @@ private:
     QXmlStreamReader m_xml;
     std::vector<Level> m_levels;
     Leaf m_leaf = Leaf::None;
-    QString m_leafName;
+    const char16_t* m_leafName = u"";
     QString m_text;
     QString m_why;
     bool m_sawPlist = false;
