@@ -282,6 +282,17 @@ int main(int argc, char** argv)
     put("bill", "invoices.brevobill", writeXmlPlist(bill));
     put("bill", "invoices-binary.brevobill", writeBinaryPlist(bill));
     put("plist", "bill.brevobill", writeXmlPlist(bill));
+    put("xmlplist", "settings.plist", writeXmlPlist(settings));
+    put("xmlplist", "values.plist", writeXmlPlist(plain));
+    put("xmlplist", "grandtotal.brevo", writeXmlPlist(gt));
+    put("xmlplist", "bill.brevobill", writeXmlPlist(bill));
+    // What other writers give: entities, references, CDATA, comments, a byte order mark, numbers in other notations.
+    put("xmlplist", "forms.plist",
+        "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- written by hand -->\n<plist version=\"1.0\">\n"
+        "<dict><key>a &amp; b</key><string>&#x20AC; <![CDATA[<x>]]> &lt;y&gt;</string>"
+        "<key>n</key><array><integer>0x1F</integer><integer>-0</integer><real>.5</real><real>1E-3</real>"
+        "<real>-inf</real></array><key>d</key><date>2026-03-31T23:30:00Z</date><key>short</key><date>2026-03-31Z</date>"
+        "<key>data</key><data>\n  AAEC\n  AwQ=\n</data><key>t</key><true></true><?pi x?></dict>\n</plist>\n");
 
     put("moneymoney", "transactions.plist", writeXmlPlist(moneyMoneyRoot()));
     put("moneymoney", "transactions-binary.plist", writeBinaryPlist(moneyMoneyRoot()));

@@ -12,9 +12,8 @@ SELVANO_FUZZ_TARGET(plist)
     const Result<Value> read = readPlist(fuzz::bytesOf(data, size));
     if (!read)
         return 0;
-    // What was read is written as XML and read again. A date beyond what the XML form can
-    // spell (billions of years away) is written empty and reads back as 2001-01-01; from
-    // then on the text stays the same.
+    // What was read is written as XML and read again; from then on the text stays the same.
+    // (Every date read lies in the years 1000 to 9999, which the XML form spells.)
     const Result<Value> second = readPlist(writeXmlPlist(*read));
     fuzz::check(second.ok(), "an XML property list written by us reads back");
     const QByteArray written = writeXmlPlist(*second);

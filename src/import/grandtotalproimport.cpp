@@ -177,12 +177,11 @@ bool GrandTotalProImport::doTheProImport()
     qsizetype skipped = 0;
     for (const RecordPtr& entry : previews) {
         const QString id = gtIdentity(ItemView(*entry).grandTotalUid());
+        // Only what the tab held before: two invoices of one file with the same identity both come in.
         if (!id.isEmpty() && m_gtIDSet.contains(id)) {
             ++skipped;
             continue;
         }
-        if (!id.isEmpty())
-            m_gtIDSet.insert(id);
         accepted.append(entry);
     }
     if (!accepted.isEmpty())

@@ -1,5 +1,7 @@
 #include "model/recordforms.h"
 
+#include "platform/daterange.h"
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -139,8 +141,8 @@ Result<Value> decodedValueFrom(const Value& value, const QString& key)
     const Value::Kind kind = value.kind();
     const bool number = kind == Value::Kind::Float || kind == Value::Kind::Double || kind == Value::Kind::Int32
                         || kind == Value::Kind::Int64;
-    if (!number || !std::isfinite(value.toDouble()))
-        return Result<Value>::failure(QStringLiteral("The date under \"%1\" is not a number of seconds.").arg(key));
+    if (!number || !isHandledDate(value.toDouble()))
+        return Result<Value>::failure(QStringLiteral("The date under \"%1\" is not a number of seconds in the years 1000 to 9999.").arg(key));
     return Value::date(Date{value.toDouble()});
 }
 

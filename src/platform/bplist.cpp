@@ -1,5 +1,6 @@
 #include "platform/bplist.h"
 
+#include "platform/daterange.h"
 #include "platform/fileio.h"
 
 #include <algorithm>
@@ -652,6 +653,16 @@ bool validSize(quint8 s)
 {
     return s == 1 || s == 2 || s == 4 || s == 8;
 }
+
+double dateSeconds(const quint8* p)
+{
+    quint64 bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits = bits << 8 | p[i];
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
 } // namespace
 
 Status BinaryPlistView::open(const QByteArray& bytes)
@@ -736,6 +747,14 @@ bool BinaryPlistView::object(quint64 index, Object& out, QString* why) const
         const int n = 1 << (marker & 0x0f);
         if (n > 16 || !need(pos, quint64(n)))
             return fail("bad integer");
+        // A 16-byte integer is signed: its high half repeats the sign of the low half, or the
+        // value lies outside the 64 bits every integer is read into.
+        if (n == 16) {
+            const quint64 high = bigEndian(m_data + pos, 8);
+            const bool negative = (m_data[pos + 8] & 0x80) != 0;
+            if (high != (negative ? ~quint64(0) : quint64(0)))
+                return fail("integer out of range");
+        }
         out.type = Type::Int;
         out.count = quint64(n);
         break;
@@ -751,6 +770,8 @@ bool BinaryPlistView::object(quint64 index, Object& out, QString* why) const
     case 0x30:
         if (marker != 0x33 || !need(pos, 8))
             return fail("bad date");
+        if (!isHandledDate(dateSeconds(m_data + pos)))
+            return fail("date out of range");
         out.type = Type::Date;
         out.count = 8;
         break;
@@ -875,12 +896,7 @@ Value BinaryPlistView::leafValue(const Object& o) const
             std::memcpy(&d, &bits, 8);
             return Value::real(d);
         }
-    case Type::Date: {
-        const quint64 bits = bigEndian(p, 8);
-        double d;
-        std::memcpy(&d, &bits, 8);
-        return Value::date(Date{d});
-    }
+    case Type::Date: return Value::date(Date{dateSeconds(p)});
     case Type::Data: return Value::data(QByteArray(reinterpret_cast<const char*>(p), qsizetype(o.count)));
     case Type::Ascii:
     case Type::Utf16: return Value::string(string(o));

@@ -1,5 +1,7 @@
 #include "platform/keyedarchive.h"
 
+#include "platform/daterange.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -970,6 +972,8 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             time = m_view.leafValue(t);
         if (!time.isNumber())
             return fail(QStringLiteral("date without a time"));
+        if (!isHandledDate(time.toDouble()))
+            return fail(QStringLiteral("date out of range"));
         return done(Value::date(Date{time.toDouble()}));
     }
     case ClassKind::Image: {

@@ -8,14 +8,17 @@
 
 namespace selvano {
 
-// Reads an XML or binary property list.
+// Reads an XML (platform/xmlplistreader.h) or binary (platform/bplist.h) property list.
 Result<Value> readPlist(const QByteArray& bytes);
+// The same for a file; the message of an error names the file.
 Result<Value> readPlistFile(const QString& path);
-// readPlist() with libplist alone for XML, without the reader of the plain form
-// (platform/xmlplistreader.h) that readPlist() tries first: the two give the same values.
-Result<Value> readPlistThroughLibrary(const QByteArray& bytes);
 
-// Writes an XML property list (UTF-8).
+// Writes an XML property list (UTF-8). Texts and keys lose the characters no XML text may
+// hold (see xmlText()); a carriage return is written as a reference, so that it reads back.
 QByteArray writeXmlPlist(const Value& root);
+
+// The text as an XML property list keeps it: without NUL and the other control characters
+// but tab, line feed and carriage return, and without U+FFFE and U+FFFF.
+QString xmlText(QString text);
 
 } // namespace selvano

@@ -22,20 +22,20 @@ constexpr qint64 kMaxFileBytes = qint64(64) << 20;
 
 Value normalizedElement(const Value& v);
 
-// A text as the file keeps it: a property list holds no NUL character.
+// A text as the file keeps it: a property list holds no NUL or other control character.
 QString withoutNul(QString text)
 {
-    if (text.contains(QChar(0)))
-        text.remove(QChar(0));
-    return text;
+    return xmlText(std::move(text));
 }
 
 // The value as it will read back from the file (see the header).
 Value normalized(const Value& v)
 {
     switch (v.kind()) {
-    case Value::Kind::String:
-        return v.toString().contains(QChar(0)) ? Value::string(withoutNul(v.toString())) : v;
+    case Value::Kind::String: {
+        QString text = withoutNul(v.toString());
+        return text.size() != v.toString().size() ? Value::string(std::move(text)) : v;
+    }
     case Value::Kind::Null:
     case Value::Kind::Bool:
     case Value::Kind::Data:

@@ -1,10 +1,14 @@
 #include "platform/xmlplistreader.h"
 
+#include "platform/daterange.h"
+
+#include <QBuffer>
 #include <QDate>
-#include <QStringDecoder>
+#include <QXmlStreamReader>
 
 #include <charconv>
-#include <cstring>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,493 +18,546 @@ namespace selvano {
 
 namespace {
 
-constexpr int kMaxDepth = 500;                // deeper files are left to the general reader
-constexpr size_t kSharedLength = 64;          // texts and keys up to this many bytes are shared
-constexpr size_t kSharedCount = 8192;         // ... the first this many different ones
-constexpr qsizetype kReadSoFarStep = 8 << 20; // bytes between calls of readSoFar
+constexpr qint64 kReadSoFarStep = 8 << 20;  // bytes between calls of readSoFar
+constexpr qsizetype kSharedLength = 64;        // texts and keys up to this many characters are shared
+constexpr size_t kSharedCount = 8192;          // ... the first this many different ones
+constexpr size_t kIndexedFrom = 16;            // a dictionary with more keys looks them up in a table
 constexpr qint64 kUnixEpochJulianDay = 2440588; // 1970-01-01
 
 struct ViewHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(QStringView s) const
+    {
+        return std::hash<std::u16string_view>{}(std::u16string_view(s.utf16(), size_t(s.size())));
+    }
+    size_t operator()(const QString& s) const { return (*this)(QStringView(s)); }
 };
 template <typename T>
-using SharedBy = std::unordered_map<std::string, T, ViewHash, std::equal_to<>>;
+using SharedBy = std::unordered_map<QString, T, ViewHash, std::equal_to<>>;
 
-bool isSpace(char c)
+bool isXmlSpace(QChar c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-bool isDigit(char c)
+bool isAsciiDigit(QChar c)
 {
-    return c >= '0' && c <= '9';
+    return c >= u'0' && c <= u'9';
+}
+
+QStringView trimmed(QStringView t)
+{
+    while (!t.isEmpty() && isXmlSpace(t.front()))
+        t = t.mid(1);
+    while (!t.isEmpty() && isXmlSpace(t.back()))
+        t.chop(1);
+    return t;
+}
+
+// Decimal digits, optionally after a sign, with leading zeros; or "0x" and hex digits (then the
+// text begins with them: plistlib takes "0x" only at the very start). -2^63 ... 2^63-1.
+std::optional<qint64> integerOf(QStringView raw, QString& why)
+{
+    why = QStringLiteral("an integer is not a number");
+    const bool hex = raw.startsWith(u"0x") || raw.startsWith(u"0X");
+    QStringView t = hex ? trimmed(raw.mid(2)) : trimmed(raw);
+    if (hex && (raw.size() > 2 && isXmlSpace(raw.at(2))))
+        return std::nullopt;
+    bool negative = false;
+    if (!hex && !t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negative = t.front() == u'-';
+        t = t.mid(1);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    const quint64 base = hex ? 16 : 10;
+    const quint64 limit = negative ? quint64(1) << 63 : (quint64(1) << 63) - 1;
+    quint64 v = 0;
+    for (QChar c : t) {
+        quint64 d;
+        if (isAsciiDigit(c))
+            d = quint64(c.unicode() - u'0');
+        else if (hex && c >= u'a' && c <= u'f')
+            d = quint64(c.unicode() - u'a' + 10);
+        else if (hex && c >= u'A' && c <= u'F')
+            d = quint64(c.unicode() - u'A' + 10);
+        else
+            return std::nullopt;
+        if (v > (limit - d) / base) {
+            why = QStringLiteral("an integer is out of range");
+            return std::nullopt;
+        }
+        v = v * base + d;
+    }
+    return negative ? qint64(0 - v) : qint64(v);
+}
+
+// [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?, or inf, infinity and nan in any case.
+std::optional<double> realOf(QStringView raw, QString& why)
+{
+    why = QStringLiteral("a real is not a number");
+    QStringView t = trimmed(raw);
+    if (t.isEmpty() || t.size() > 400)
+        return std::nullopt;
+    bool negative = false;
+    if (t.front() == u'-' || t.front() == u'+') {
+        negative = t.front() == u'-';
+        t = t.mid(1);
+    }
+    if (t.compare(u"inf", Qt::CaseInsensitive) == 0 || t.compare(u"infinity", Qt::CaseInsensitive) == 0)
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (t.compare(u"nan", Qt::CaseInsensitive) == 0)
+        return std::copysign(std::numeric_limits<double>::quiet_NaN(), negative ? -1.0 : 1.0);
+    std::string ascii;
+    ascii.reserve(size_t(t.size()) + 1);
+    if (negative)
+        ascii += '-';
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < t.size() && isAsciiDigit(t.at(i)))
+            ++i;
+        return i - from;
+    };
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < t.size() && t.at(i) == u'.') {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0)
+        return std::nullopt;
+    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
+        ++i;
+        if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+            ++i;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    for (QChar c : t)
+        ascii += char(c.unicode());
+    double d = 0;
+    const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), d);
+    if (ec == std::errc::result_out_of_range) {
+        why = QStringLiteral("a real is out of range");
+        return std::nullopt;
+    }
+    if (ec != std::errc() || end != ascii.data() + ascii.size())
+        return std::nullopt;
+    return d;
+}
+
+// YYYY-MM-DD[THH[:MM[:SS]]]Z, in UTC.
+std::optional<Date> dateOf(QStringView t, QString& why)
+{
+    why = QStringLiteral("a date is not of the form YYYY-MM-DDTHH:MM:SSZ");
+    int fields[6] = {0, 1, 1, 0, 0, 0};
+    static constexpr char16_t kBefore[6] = {0, u'-', u'-', u'T', u':', u':'};
+    qsizetype i = 0;
+    int f = 0;
+    for (; f < 6; ++f) {
+        if (f > 0) {
+            if (i >= t.size() || t.at(i) != QChar(kBefore[f]))
+                break;
+            ++i;
+        }
+        const int width = f == 0 ? 4 : 2;
+        if (t.size() - i < width)
+            return std::nullopt;
+        int v = 0;
+        for (int k = 0; k < width; ++k, ++i) {
+            if (!isAsciiDigit(t.at(i)))
+                return std::nullopt;
+            v = v * 10 + (t.at(i).unicode() - u'0');
+        }
+        fields[f] = v;
+    }
+    // A day at least; then Z, and nothing but blanks after it.
+    if (f < 3 || i >= t.size() || t.at(i) != u'Z' || !trimmed(t.mid(i + 1)).isEmpty())
+        return std::nullopt;
+    const auto [year, month, day, hour, minute, second] = fields;
+    const QDate date(year, month, day);
+    if (year < 1 || !date.isValid() || hour > 23 || minute > 59 || second > 59) {
+        why = QStringLiteral("a date names a day or time the calendar lacks");
+        return std::nullopt;
+    }
+    const qint64 unix = (date.toJulianDay() - kUnixEpochJulianDay) * 86400 + hour * 3600 + minute * 60 + second;
+    const Date d{double(unix - Date::kReferenceUnixSeconds)};
+    if (!isHandledDate(d.seconds)) {
+        why = QStringLiteral("a date lies outside the years 1000 to 9999");
+        return std::nullopt;
+    }
+    return d;
+}
+
+// Base64 with line breaks and blanks anywhere, and nothing else.
+std::optional<QByteArray> dataOf(QStringView t, QString& why)
+{
+    why = QStringLiteral("data is not Base64");
+    QByteArray compact;
+    compact.reserve(t.size());
+    for (QChar c : t) {
+        if (isXmlSpace(c))
+            continue;
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+        compact += char(c.unicode());
+    }
+    if (compact.size() % 4 != 0)
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
+        return std::nullopt;
+    return std::move(decoded.decoded);
 }
 
 class Reader {
 public:
-    Reader(QByteArrayView xml, const std::function<void()>& readSoFar)
-        : m_p(xml.data()), m_end(xml.data() + xml.size()), m_lastCall(xml.data()), m_readSoFar(readSoFar)
+    Reader(QByteArrayView xml, const std::function<void()>& readSoFar) : m_bytes(xml), m_readSoFar(readSoFar)
     {
+        // The XML reader takes the bytes from the buffer a block at a time, without a copy of them all.
+        m_buffer.setData(QByteArray::fromRawData(xml.data(), xml.size()));
+        m_buffer.open(QIODevice::ReadOnly);
+        m_xml.setDevice(&m_buffer);
+        m_xml.setNamespaceProcessing(false);
     }
 
-    std::optional<Value> read()
+    Result<Value> read()
     {
-        if (!prolog())
-            return std::nullopt;
-        std::optional<Value> root = body();
-        if (!root)
-            return std::nullopt;
-        skipSpace();
-        if (!take("</plist>"))
-            return std::nullopt;
-        skipSpace();
-        if (m_p != m_end)
-            return std::nullopt;
-        return root;
+        if (!looksLikeXml())
+            return failure(QStringLiteral("it is not an XML property list"), false);
+        while (!m_done) {
+            const QXmlStreamReader::TokenType token = m_xml.readNext();
+            if (token == QXmlStreamReader::Invalid) {
+                // No XML text holds a NUL; say so rather than the parser's "invalid character".
+                const bool utf16 = m_bytes.startsWith("\xff\xfe") || m_bytes.startsWith("\xfe\xff");
+                if (!utf16 && m_bytes.contains('\0'))
+                    return failure(QStringLiteral("it holds a NUL character"));
+                return failure(m_xml.errorString());
+            }
+            if (!take(token))
+                return failure(m_why);
+            if (m_readSoFar && m_buffer.pos() - m_lastCall >= kReadSoFarStep) {
+                m_readSoFar();
+                m_lastCall = m_buffer.pos();
+            }
+        }
+        if (!m_haveRoot)
+            return failure(QStringLiteral("the property list holds no value"));
+        return std::move(m_root);
     }
 
 private:
+    enum class Leaf { None, Key, String, Integer, Real, Date, Data, True, False };
+
     struct Level {
         bool isDict = false;
         std::vector<QString> keys;
         std::vector<Value> values;
+        qsizetype again = -1; // the place of a key given a second time, until its value comes
+        std::unordered_map<QString, size_t, ViewHash, std::equal_to<>> index; // from kIndexedFrom keys on
     };
 
-    bool startsWith(std::string_view s) const
+    // What plistlib takes for an XML property list: "<?xml" or "<plist" at the start, after a byte order mark.
+    bool looksLikeXml() const
     {
-        return size_t(m_end - m_p) >= s.size() && std::memcmp(m_p, s.data(), s.size()) == 0;
+        static const QByteArray kStarts[] = {
+            "<?xml", "<plist", "\xef\xbb\xbf<?xml", "\xef\xbb\xbf<plist",
+            QByteArray("\xfe\xff\0<\0?\0x\0m\0l", 12), QByteArray("\xfe\xff\0<\0p\0l\0i\0s\0t", 14),
+            QByteArray("\xff\xfe<\0?\0x\0m\0l\0", 12), QByteArray("\xff\xfe<\0p\0l\0i\0s\0t\0", 14)};
+        for (const QByteArray& s : kStarts)
+            if (m_bytes.startsWith(s))
+                return true;
+        return false;
     }
-    bool take(std::string_view s)
+
+    Result<Value> failure(const QString& why, bool withLine = true) const
     {
-        if (!startsWith(s))
-            return false;
-        m_p += s.size();
+        if (!withLine)
+            return Result<Value>::failure(QStringLiteral("The property list cannot be read: %1.").arg(why));
+        return Result<Value>::failure(
+            QStringLiteral("The property list cannot be read: %1 (line %2).").arg(why).arg(m_xml.lineNumber()));
+    }
+
+    bool refuse(const QString& why)
+    {
+        m_why = why;
+        return false;
+    }
+
+    bool take(QXmlStreamReader::TokenType token)
+    {
+        switch (token) {
+        case QXmlStreamReader::StartDocument:
+        case QXmlStreamReader::Comment:
+        case QXmlStreamReader::ProcessingInstruction: return true;
+        case QXmlStreamReader::DTD:
+            if (!m_xml.entityDeclarations().isEmpty())
+                return refuse(QStringLiteral("it declares entities"));
+            return true;
+        case QXmlStreamReader::EntityReference:
+            return refuse(QStringLiteral("unknown entity \"%1\"").arg(m_xml.name()));
+        case QXmlStreamReader::StartElement: return start(m_xml.name());
+        case QXmlStreamReader::Characters:
+            if (m_leaf != Leaf::None) {
+                m_text += m_xml.text();
+                return true;
+            }
+            if (!m_xml.isWhitespace())
+                return refuse(QStringLiteral("text outside a value"));
+            return true;
+        case QXmlStreamReader::EndElement: return end(m_xml.name());
+        case QXmlStreamReader::EndDocument: m_done = true; return true;
+        case QXmlStreamReader::NoToken:
+        case QXmlStreamReader::Invalid: break;
+        }
+        return refuse(QStringLiteral("unexpected content"));
+    }
+
+    // A value may begin here.
+    bool roomForValue()
+    {
+        if (m_levels.empty()) {
+            if (!m_inPlist)
+                return refuse(QStringLiteral("a value outside <plist>"));
+            if (m_haveRoot)
+                return refuse(QStringLiteral("more than one value in <plist>"));
+            return true;
+        }
+        const Level& level = m_levels.back();
+        if (level.isDict && level.again < 0 && level.keys.size() != level.values.size() + 1)
+            return refuse(QStringLiteral("a value without a key"));
         return true;
     }
-    void skipSpace()
-    {
-        while (m_p < m_end && isSpace(*m_p))
-            ++m_p;
-    }
 
-    // Up to the end of a declaration, a document type or the <plist> tag: `close` outside quotes.
-    // Nothing that could be read another way: no markup, no NUL, nothing that ends it inside quotes.
-    bool skipTag(std::string_view close, bool allowSlash)
+    bool start(QStringView name)
     {
-        bool quoted = false;
-        for (; m_p < m_end; ++m_p) {
-            const char c = *m_p;
-            if (c == '\0' || c == '<' || c == '[')
-                return false;
-            if (c == '"') {
-                quoted = !quoted;
-                continue;
-            }
-            if (quoted) {
-                if (c == '>' || c == '?')
-                    return false;
-                continue;
-            }
-            if (startsWith(close)) {
-                if (!allowSlash && m_p[-1] == '/')
-                    return false;
-                m_p += close.size();
-                return true;
-            }
-            if (c == '>' || c == '?')
-                return false;
-        }
-        return false;
-    }
-
-    bool skipComment()
-    {
-        const char* from = m_p + 4; // after "<!--"
-        for (const char* p = from; p + 3 <= m_end; ++p) {
-            if (*p == '\0')
-                return false;
-            if (p[0] == '-' && p[1] == '-' && p[2] == '>') {
-                m_p = p + 3;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // The XML declaration, document type and comments before <plist ...>, and that tag.
-    bool prolog()
-    {
-        for (;;) {
-            skipSpace();
-            if (startsWith("<?xml ")) {
-                m_p += 6;
-                if (!skipTag("?>", true))
-                    return false;
-            } else if (startsWith("<!DOCTYPE ")) {
-                m_p += 10;
-                if (!skipTag(">", true))
-                    return false;
-            } else if (startsWith("<!--")) {
-                if (!skipComment())
-                    return false;
-            } else {
-                break;
-            }
-        }
-        if (!take("<plist"))
-            return false;
-        if (take(">"))
+        if (m_leaf != Leaf::None)
+            return refuse(QStringLiteral("an element inside <%1>").arg(QStringView(m_leafName)));
+        if (!m_sawPlist) {
+            if (name != u"plist")
+                return refuse(QStringLiteral("the root element is not <plist>"));
+            m_sawPlist = m_inPlist = true;
             return true;
-        if (m_p >= m_end || !isSpace(*m_p))
-            return false;
-        return skipTag(">", false);
-    }
-
-    // The raw text of an element up to its end tag "</name>", which is passed.
-    bool text(std::string_view name, std::string_view& out)
-    {
-        const char* lt = static_cast<const char*>(std::memchr(m_p, '<', size_t(m_end - m_p)));
-        if (!lt || size_t(m_end - lt) < name.size() + 3 || lt[1] != '/' ||
-            std::memcmp(lt + 2, name.data(), name.size()) != 0 || lt[2 + name.size()] != '>')
-            return false;
-        out = std::string_view(m_p, size_t(lt - m_p));
-        m_p = lt + name.size() + 3;
-        return std::memchr(out.data(), '\0', out.size()) == nullptr;
-    }
-
-    // The five named entities replaced; false for any other use of '&'.
-    bool unescape(std::string_view raw, std::string& out)
-    {
-        out.clear();
-        out.reserve(raw.size());
-        for (size_t i = 0; i < raw.size();) {
-            const char c = raw[i];
-            if (c != '&') {
-                out += c;
-                ++i;
+        }
+        if (name == u"dict" || name == u"array") {
+            if (!roomForValue())
+                return false;
+            if (m_levels.size() >= size_t(kMaxXmlPlistDepth))
+                return refuse(QStringLiteral("it is nested more than %1 levels deep").arg(kMaxXmlPlistDepth));
+            m_levels.emplace_back();
+            m_levels.back().isDict = name == u"dict";
+            return true;
+        }
+        static const std::pair<const char16_t*, Leaf> kLeaves[] = {
+            {u"key", Leaf::Key},   {u"string", Leaf::String}, {u"integer", Leaf::Integer}, {u"real", Leaf::Real},
+            {u"date", Leaf::Date}, {u"data", Leaf::Data},     {u"true", Leaf::True},       {u"false", Leaf::False}};
+        for (const auto& [leafName, leaf] : kLeaves) {
+            if (name != QStringView(leafName))
                 continue;
+            if (leaf == Leaf::Key) {
+                if (m_levels.empty() || !m_levels.back().isDict)
+                    return refuse(QStringLiteral("a key outside a dictionary"));
+                const Level& level = m_levels.back();
+                if (level.again >= 0 || level.keys.size() != level.values.size())
+                    return refuse(QStringLiteral("a key without a value"));
+            } else if (!roomForValue()) {
+                return false;
             }
-            const std::string_view rest = raw.substr(i);
-            static constexpr std::pair<std::string_view, char> kEntities[] = {
-                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-            bool known = false;
-            for (const auto& [entity, ch] : kEntities) {
-                if (rest.substr(0, entity.size()) == entity) {
-                    out += ch;
-                    i += entity.size();
-                    known = true;
-                    break;
+            m_leaf = leaf;
+            m_leafName = leafName;
+            m_text.truncate(0); // keeps its room for the next value
+            return true;
+        }
+        return refuse(QStringLiteral("unknown element <%1>").arg(name));
+    }
+
+    bool end(QStringView name)
+    {
+        if (m_leaf != Leaf::None) {
+            const Leaf leaf = m_leaf;
+            m_leaf = Leaf::None;
+            if (leaf == Leaf::Key)
+                return key();
+            Value v;
+            if (!leafValue(leaf, v))
+                return false;
+            return place(std::move(v));
+        }
+        if (name == u"plist") {
+            m_inPlist = false;
+            if (!m_haveRoot)
+                return refuse(QStringLiteral("the property list holds no value"));
+            return true;
+        }
+        // </dict> or </array>: the reader has checked that the names pair up.
+        Level& level = m_levels.back();
+        if (level.isDict && (level.again >= 0 || level.keys.size() != level.values.size()))
+            return refuse(QStringLiteral("a key without a value"));
+        Value v = finished(level);
+        m_levels.pop_back();
+        return place(std::move(v));
+    }
+
+    bool place(Value v)
+    {
+        if (m_levels.empty()) {
+            m_root = std::move(v);
+            m_haveRoot = true;
+            return true;
+        }
+        Level& level = m_levels.back();
+        if (level.again >= 0) {
+            level.values[size_t(level.again)] = std::move(v);
+            level.again = -1;
+        } else {
+            level.values.push_back(std::move(v));
+        }
+        return true;
+    }
+
+    // A key given twice keeps its place; the value read last goes there.
+    bool key()
+    {
+        Level& level = m_levels.back();
+        QString k = sharedKey();
+        if (level.keys.size() < kIndexedFrom) {
+            for (size_t i = 0; i < level.keys.size(); ++i) {
+                if (level.keys[i] == k) {
+                    level.again = qsizetype(i);
+                    return true;
                 }
             }
-            if (!known)
-                return false;
+        } else {
+            if (level.index.empty())
+                for (size_t i = 0; i < level.keys.size(); ++i)
+                    level.index.emplace(level.keys[i], i);
+            if (const auto it = level.index.find(k); it != level.index.end()) {
+                level.again = qsizetype(it->second);
+                return true;
+            }
+            level.index.emplace(k, level.keys.size());
         }
+        level.keys.push_back(std::move(k));
         return true;
     }
 
-    // The text of a <string> or <key> as UTF-8 bytes with the entities replaced.
-    bool textBytes(std::string_view raw, std::string_view& bytes)
+    // The text read, in memory of its own size: the buffer it was read into is used again.
+    QString copyOfText() const { return QString(m_text.constData(), m_text.size()); }
+
+    QString sharedKey()
     {
-        if (raw.find('&') == std::string_view::npos) {
-            bytes = raw;
+        const bool shared = m_text.size() <= kSharedLength;
+        if (shared)
+            if (const auto it = m_keys.find(QStringView(m_text)); it != m_keys.end())
+                return it->second;
+        QString k = m_text.isEmpty() ? QString::fromUtf8("") : copyOfText();
+        if (shared && m_keys.size() < kSharedCount)
+            m_keys.emplace(k, k);
+        return k;
+    }
+
+    Value sharedText()
+    {
+        if (m_text.isEmpty())
+            return Value::string(QString());
+        const bool shared = m_text.size() <= kSharedLength;
+        if (shared)
+            if (const auto it = m_texts.find(QStringView(m_text)); it != m_texts.end())
+                return it->second;
+        Value v = Value::string(copyOfText());
+        if (shared && m_texts.size() < kSharedCount)
+            m_texts.emplace(v.toString(), v);
+        return v;
+    }
+
+    bool leafValue(Leaf leaf, Value& out)
+    {
+        QString why;
+        switch (leaf) {
+        case Leaf::String: out = sharedText(); return true;
+        case Leaf::Integer: {
+            const std::optional<qint64> v = integerOf(m_text, why);
+            if (!v)
+                return refuse(why);
+            out = (*v >= INT32_MIN && *v <= INT32_MAX) ? Value::int32(qint32(*v)) : Value::int64(*v);
             return true;
         }
-        if (!unescape(raw, m_scratch))
-            return false;
-        bytes = m_scratch;
-        return true;
-    }
-
-    static bool decode(std::string_view bytes, QString& out)
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        out = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-        return !utf8.hasError();
-    }
-
-    bool stringValue(std::string_view raw, Value& out)
-    {
-        const bool shared = raw.size() <= kSharedLength;
-        if (shared) {
-            if (const auto it = m_texts.find(raw); it != m_texts.end()) {
-                out = it->second;
-                return true;
-            }
+        case Leaf::Real: {
+            const std::optional<double> v = realOf(m_text, why);
+            if (!v)
+                return refuse(why);
+            out = Value::real(*v);
+            return true;
         }
-        std::string_view bytes;
-        QString s;
-        if (!textBytes(raw, bytes) || !decode(bytes, s))
-            return false;
-        out = Value::string(std::move(s));
-        if (shared && m_texts.size() < kSharedCount)
-            m_texts.emplace(std::string(raw), out);
-        return true;
-    }
-
-    bool keyText(std::string_view raw, QString& out)
-    {
-        const bool shared = raw.size() <= kSharedLength;
-        if (shared) {
-            if (const auto it = m_keys.find(raw); it != m_keys.end()) {
-                out = it->second;
-                return true;
-            }
+        case Leaf::Date: {
+            const std::optional<Date> v = dateOf(m_text, why);
+            if (!v)
+                return refuse(why);
+            out = Value::date(*v);
+            return true;
         }
-        std::string_view bytes;
-        // A key of the archive form's UIDs is read otherwise.
-        if (!textBytes(raw, bytes) || bytes == "CF$UID" || !decode(bytes, out))
-            return false;
-        if (bytes.empty())
-            out = QString::fromUtf8("");
-        if (shared && m_keys.size() < kSharedCount)
-            m_keys.emplace(std::string(raw), out);
-        return true;
-    }
-
-    static bool integerValue(std::string_view t, Value& out)
-    {
-        size_t i = 0;
-        const bool negative = !t.empty() && t[0] == '-';
-        if (negative)
-            i = 1;
-        const size_t digits = t.size() - i;
-        if (digits == 0 || digits > 18 || (digits > 1 && t[i] == '0'))
-            return false;
-        qint64 v = 0;
-        for (; i < t.size(); ++i) {
-            if (!isDigit(t[i]))
-                return false;
-            v = v * 10 + (t[i] - '0');
+        case Leaf::Data: {
+            std::optional<QByteArray> v = dataOf(m_text, why);
+            if (!v)
+                return refuse(why);
+            out = Value::data(std::move(*v));
+            return true;
         }
-        if (negative)
-            v = -v;
-        out = (v >= INT32_MIN && v <= INT32_MAX) ? Value::int32(qint32(v)) : Value::int64(v);
-        return true;
-    }
-
-    // -?digits(.digits)?([eE][-+]?digits)?
-    static bool realValue(std::string_view t, Value& out)
-    {
-        if (t.empty() || t.size() > 40)
-            return false;
-        size_t i = t[0] == '-' ? 1 : 0;
-        const auto digits = [&] {
-            const size_t from = i;
-            while (i < t.size() && isDigit(t[i]))
-                ++i;
-            return i > from;
-        };
-        if (!digits())
-            return false;
-        if (i < t.size() && t[i] == '.') {
-            ++i;
-            if (!digits())
-                return false;
+        case Leaf::True:
+        case Leaf::False:
+            if (!trimmed(m_text).isEmpty())
+                return refuse(QStringLiteral("text inside <%1>").arg(QStringView(m_leafName)));
+            out = Value::boolean(leaf == Leaf::True);
+            return true;
+        case Leaf::Key:
+        case Leaf::None: break;
         }
-        if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-            ++i;
-            if (i < t.size() && (t[i] == '-' || t[i] == '+'))
-                ++i;
-            const size_t from = i;
-            if (!digits() || i - from > 3)
-                return false;
-        }
-        if (i != t.size())
-            return false;
-        double d = 0;
-        const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
-        if (ec != std::errc() || end != t.data() + t.size())
-            return false;
-        out = Value::real(d);
-        return true;
-    }
-
-    // YYYY-MM-DDTHH:MM:SSZ
-    static bool dateValue(std::string_view t, Value& out)
-    {
-        if (t.size() != 20 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':' || t[19] != 'Z')
-            return false;
-        int fields[6] = {};
-        const int starts[6] = {0, 5, 8, 11, 14, 17};
-        const int lengths[6] = {4, 2, 2, 2, 2, 2};
-        for (int f = 0; f < 6; ++f) {
-            for (int k = 0; k < lengths[f]; ++k) {
-                const char c = t[size_t(starts[f] + k)];
-                if (!isDigit(c))
-                    return false;
-                fields[f] = fields[f] * 10 + (c - '0');
-            }
-        }
-        const auto [year, month, day, hour, minute, second] = fields;
-        // A day the calendar lacks (the 30th of February) is left to the general reader.
-        const QDate date(year, month, day);
-        if (year < 1000 || !date.isValid() || hour > 23 || minute > 59 || second > 59)
-            return false;
-        const qint64 unix = (date.toJulianDay() - kUnixEpochJulianDay) * 86400 + hour * 3600 + minute * 60 + second;
-        out = Value::date(Date{double(unix - Date::kReferenceUnixSeconds)});
-        return true;
-    }
-
-    // A value (or key) within a container; the opening '<' is at m_p.
-    enum class Got { Value, Key, Opened, Closed, Failed };
-
-    Got element(Value& value, QString& key, bool& isDict)
-    {
-        ++m_p;
-        if (m_p < m_end && *m_p == '/') {
-            ++m_p;
-            return Got::Closed;
-        }
-        const char* name = m_p;
-        while (m_p < m_end && *m_p >= 'a' && *m_p <= 'z')
-            ++m_p;
-        const std::string_view tag(name, size_t(m_p - name));
-        bool empty = false;
-        if (take("/>"))
-            empty = true;
-        else if (!take(">"))
-            return Got::Failed;
-        std::string_view t;
-        if (tag == "dict" || tag == "array") {
-            isDict = tag == "dict";
-            if (!empty)
-                return Got::Opened;
-            value = isDict ? Value::dict(Dict()) : Value::array(Array());
-            return Got::Value;
-        }
-        if (tag == "true" || tag == "false") {
-            if (!empty)
-                return Got::Failed;
-            value = Value::boolean(tag == "true");
-            return Got::Value;
-        }
-        if (tag == "key") // never empty: <key/> is refused
-            return !empty && text(tag, t) && keyText(t, key) ? Got::Key : Got::Failed;
-        if (tag == "string") {
-            if (empty)
-                return stringValue({}, value) ? Got::Value : Got::Failed;
-            return text(tag, t) && stringValue(t, value) ? Got::Value : Got::Failed;
-        }
-        if (empty || !text(tag, t))
-            return Got::Failed;
-        if (tag == "integer")
-            return integerValue(t, value) ? Got::Value : Got::Failed;
-        if (tag == "real")
-            return realValue(t, value) ? Got::Value : Got::Failed;
-        if (tag == "date")
-            return dateValue(t, value) ? Got::Value : Got::Failed;
-        return Got::Failed;
+        return refuse(QStringLiteral("unexpected content"));
     }
 
     static Value finished(Level& level)
     {
-        const size_t n = level.values.size();
         if (!level.isDict) {
             Array a;
-            a.reserve(qsizetype(n));
+            a.reserve(qsizetype(level.values.size()));
             for (Value& v : level.values)
                 a.append(std::move(v));
-            level.values.clear();
             return Value::array(std::move(a));
         }
         Dict d;
-        if (n > 0) {
-            d.reserve(qsizetype(n));
-            for (size_t i = 0; i < n; ++i)
+        if (!level.keys.empty()) {
+            d.reserve(qsizetype(level.keys.size()));
+            for (size_t i = 0; i < level.keys.size(); ++i)
                 d.append(level.keys[i], std::move(level.values[i]));
         }
-        level.keys.clear();
-        level.values.clear();
         return Value::dict(std::move(d));
     }
 
-    static bool hasTwice(const std::vector<QString>& keys, const QString& key)
-    {
-        for (const QString& k : keys)
-            if (k == key)
-                return true;
-        return false;
-    }
-
-    // The root container and everything in it, up to its end tag.
-    std::optional<Value> body()
-    {
-        int depth = 0; // open containers: m_levels[0 .. depth)
-        for (;;) {
-            if (m_readSoFar && m_p - m_lastCall >= kReadSoFarStep) {
-                m_readSoFar();
-                m_lastCall = m_p;
-            }
-            skipSpace();
-            if (m_p >= m_end || *m_p != '<')
-                return std::nullopt;
-            if (startsWith("<!--")) {
-                if (!skipComment())
-                    return std::nullopt;
-                continue;
-            }
-            Value value;
-            QString key;
-            bool isDict = false;
-            switch (element(value, key, isDict)) {
-            case Got::Failed: return std::nullopt;
-            case Got::Opened:
-                if (depth >= kMaxDepth)
-                    return std::nullopt;
-                if (size_t(depth) == m_levels.size())
-                    m_levels.emplace_back();
-                m_levels[size_t(depth)].isDict = isDict;
-                ++depth;
-                continue;
-            case Got::Closed: {
-                if (depth == 0)
-                    return std::nullopt;
-                Level& level = m_levels[size_t(depth - 1)];
-                if (!take(level.isDict ? std::string_view("dict>") : std::string_view("array>")))
-                    return std::nullopt;
-                if (level.isDict && level.keys.size() != level.values.size())
-                    return std::nullopt; // a key without its value
-                value = finished(level);
-                --depth;
-                if (depth == 0)
-                    return value;
-                break;
-            }
-            case Got::Key: {
-                if (depth == 0)
-                    return std::nullopt;
-                Level& level = m_levels[size_t(depth - 1)];
-                if (!level.isDict || level.keys.size() != level.values.size() || hasTwice(level.keys, key))
-                    return std::nullopt;
-                level.keys.push_back(std::move(key));
-                continue;
-            }
-            case Got::Value: break;
-            }
-            // A value (or a container just closed) goes into the container around it.
-            if (depth == 0)
-                return std::nullopt; // the root is a container with content
-            Level& level = m_levels[size_t(depth - 1)];
-            if (level.isDict && level.keys.size() != level.values.size() + 1)
-                return std::nullopt; // a value without a key
-            level.values.push_back(std::move(value));
-        }
-    }
-
-    const char* m_p;
-    const char* m_end;
-    const char* m_lastCall;
+    QByteArrayView m_bytes;
     const std::function<void()>& m_readSoFar;
+    qint64 m_lastCall = 0;
+    QBuffer m_buffer;
+    QXmlStreamReader m_xml;
     std::vector<Level> m_levels;
-    std::string m_scratch;
+    Leaf m_leaf = Leaf::None;
+    const char16_t* m_leafName = u"";
+    QString m_text;
+    QString m_why;
+    bool m_sawPlist = false;
+    bool m_inPlist = false;
+    bool m_haveRoot = false;
+    bool m_done = false;
+    Value m_root;
     SharedBy<Value> m_texts;
     SharedBy<QString> m_keys;
 };
 
 } // namespace
 
-std::optional<Value> readPlainXmlPlist(QByteArrayView xml, const std::function<void()>& readSoFar)
+Result<Value> readXmlPlist(QByteArrayView xml, const std::function<void()>& readSoFar)
 {
     return Reader(xml, readSoFar).read();
 }

@@ -1,26 +1,38 @@
 #pragma once
-// A reader of XML property lists in the plain form that programs write: a prolog, one
-// <plist> holding a dictionary or an array, and in it dictionaries, arrays, keys, texts with
-// the five named entities, decimal integers, decimal reals, dates of whole seconds ending in
-// "Z", <true/> and <false/>. The values are made as the text is read, without a document
-// tree beside them, and equal texts and keys share one copy, so that reading a large file
-// costs little more memory than its values.
+// The reader of XML property lists: every XML property list the program reads (settings,
+// hand-over files, resources, the update description) goes through it.
 //
-// Whatever lies outside that form (comments or CDATA inside an element, character
-// references, attributes, data, numbers in other notations, a key given twice, ...) and
-// whatever is wrong gives nothing: readPlist() then reads the text the general way, which
-// gives the same values for the plain form, and the errors.
+// The XML itself is read by QXmlStreamReader (encodings with or without a byte order mark,
+// entities, character references, CDATA, comments); this reader takes the property list
+// from it strictly, with the values Python's plistlib gives, and refuses the rest with a
+// message saying why and on which line:
+// - a document that does not begin with "<?xml" or "<plist" (after a byte order mark), whose
+//   root is not <plist> holding exactly one value, or with entity declarations;
+// - unknown elements, text beside the values, a key outside a dictionary or without a value;
+// - integers outside -2^63 ... 2^63-1, reals that overflow, numbers in notations beyond
+//   plain ASCII digits (no "1_000"), data that is not Base64;
+// - dates not of the form YYYY-MM-DD[THH[:MM[:SS]]]Z, days and times the calendar lacks,
+//   and years outside those the program handles (platform/daterange.h);
+// - documents nested deeper than a fixed limit.
+// A key given twice keeps its first place and its last value, as plistlib does.
+//
+// The document is read in one loop without recursion. The values are made as the text is
+// read, without a document tree beside them, and equal short texts and keys share one copy,
+// so that reading a large file costs little more memory than its values.
+#include "platform/result.h"
 #include "platform/value.h"
 
 #include <QByteArrayView>
 
 #include <functional>
-#include <optional>
 
 namespace selvano {
 
+// The deepest nesting of dictionaries and arrays read.
+inline constexpr int kMaxXmlPlistDepth = 512;
+
 // `readSoFar` is called now and then, after some megabytes were read since the last call: the
 // bytes before the current place are not looked at again.
-std::optional<Value> readPlainXmlPlist(QByteArrayView xml, const std::function<void()>& readSoFar = {});
+Result<Value> readXmlPlist(QByteArrayView xml, const std::function<void()>& readSoFar = {});
 
 } // namespace selvano

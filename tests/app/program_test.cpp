@@ -208,30 +208,38 @@ TEST(ProgramSettings, ARememberedDateOf2100SurvivesRestarts)
 }
 
 // A NUL inside a text of the settings file stopped every start on an assertion
-// in libplist. The program starts, tells the user, and keeps the file aside.
-TEST(ProgramSettings, StartsWithASettingsFileHoldingANul)
+// in libplist, and a file nested 200,000 levels deep overflowed the stack. The
+// program starts, tells the user, and keeps the file aside.
+TEST(ProgramSettings, StartsWithASettingsFileHoldingANulOrNestedWithoutEnd)
 {
-    QByteArray plist = settingsPlist();
-    plist.replace("</dict>", QByteArray("<key>prefsCompany</key><string>Muster") + QByteArray(1, '\0') +
-                                 QByteArray("GmbH</string>\n</dict>"));
-    ASSERT_TRUE(testsupport::writeFile(settingsPath(), plist));
-    QFile::remove(settingsPath() + QStringLiteral(".broken"));
+    QByteArray withNul = settingsPlist();
+    withNul.replace("</dict>", QByteArray("<key>prefsCompany</key><string>Muster") + QByteArray(1, '\0') +
+                                   QByteArray("GmbH</string>\n</dict>"));
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict><key>a</key>";
+    const QByteArray deep = head + QByteArray("<array>").repeated(200000) + QByteArray("</array>").repeated(200000) +
+                            "</dict>\n</plist>\n";
+    const QByteArray neverClosed = head + QByteArray("<array>").repeated(200000);
+    for (const QByteArray& plist : {withNul, deep, neverClosed}) {
+        SCOPED_TRACE(plist.size());
+        ASSERT_TRUE(testsupport::writeFile(settingsPath(), plist));
+        QFile::remove(settingsPath() + QStringLiteral(".broken"));
 
-    QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(SELVANO_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    // It waits at its alert about the settings (and then the first-start
-    // questions); meanwhile the unreadable file is set aside.
-    const QString aside = settingsPath() + QStringLiteral(".broken");
-    EXPECT_TRUE(waitFor([&] { return QFile::exists(aside) || program.state() != QProcess::Running; }, 20000));
-    QThread::msleep(500);
-    EXPECT_EQ(program.state(), QProcess::Running) << "exit status " << int(program.exitStatus());
-    EXPECT_EQ(testsupport::readFile(aside), plist);
-    const auto settings = readPlistFile(settingsPath());
-    EXPECT_TRUE(settings.ok()) << settings.error().toStdString();
-    program.kill(); // no user to answer the alerts
-    program.waitForFinished(10000);
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(SELVANO_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        // It waits at its alert about the settings (and then the first-start
+        // questions); meanwhile the unreadable file is set aside.
+        const QString aside = settingsPath() + QStringLiteral(".broken");
+        EXPECT_TRUE(waitFor([&] { return QFile::exists(aside) || program.state() != QProcess::Running; }, 20000));
+        QThread::msleep(500);
+        EXPECT_EQ(program.state(), QProcess::Running) << "exit status " << int(program.exitStatus());
+        EXPECT_EQ(testsupport::readFile(aside), plist);
+        const auto settings = readPlistFile(settingsPath());
+        EXPECT_TRUE(settings.ok()) << settings.error().toStdString();
+        program.kill(); // no user to answer the alerts
+        program.waitForFinished(10000);
+    }
 }
 
 TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)

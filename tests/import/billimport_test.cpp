@@ -152,7 +152,14 @@ TEST_F(BillImportTest, ABadFileOrRateChangesNothingAndOpensNoSheet)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(writeXmlPlist(Value::dict(invoice("B-9", {line("a", 1)}))));
     f.close();
-    for (const QString& p : {path, testsupport::home() + k("/Fehlt.brevobill")}) {
+    // Nested without end, closed or not: the program overflowed its stack on these.
+    const QString deep = testsupport::home() + k("/Tief.brevobill");
+    const QString neverClosed = testsupport::home() + k("/Offen.brevobill");
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    ASSERT_TRUE(testsupport::writeFile(deep, head + QByteArray("<array>").repeated(200000) +
+                                                 QByteArray("</array>").repeated(200000) + "</plist>\n"));
+    ASSERT_TRUE(testsupport::writeFile(neverClosed, head + QByteArray("<array>").repeated(200000)));
+    for (const QString& p : {path, testsupport::home() + k("/Fehlt.brevobill"), deep, neverClosed}) {
         alerts.clear();
         settings.setString(k("importFilePath"), p);
         imports->bill().createBillDics();

@@ -67,6 +67,13 @@ QByteArray binaryPlist(const Value& root)
     return w.finish(w.addValue(root));
 }
 
+// A property list of arrays nested `depth` deep, closed or not.
+QByteArray deepXml(int depth, bool closed)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + QByteArray("<array>").repeated(depth);
+    return closed ? xml + QByteArray("</array>").repeated(depth) + "\n</plist>\n" : xml;
+}
+
 class GrandTotalImportTest : public ImportFixture {
 protected:
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -315,15 +322,25 @@ TEST_F(GrandTotalImportTest, IdentitiesRepeatedInTheFileOrEmptyAreJudgedSoundly)
     handOver(invoices);
     alerts.clear();
     imports->grandTotal().doTheProImport();
-    // R-10 once, R-9, R-20 and R-21 beside the typed entry.
-    ASSERT_EQ(entries().size(), 5);
-    ASSERT_EQ(alerts.count(), 1);
-    EXPECT_TRUE(alerts.last().message.contains(k("1 from 5"))) << alerts.last().message.toStdString();
+    // Only what the tab held before counts: R-10 twice, R-9, R-20 and R-21 beside the typed entry.
+    ASSERT_EQ(entries().size(), 6);
+    EXPECT_EQ(alerts.count(), 0);
+    int r10 = 0;
     for (const RecordPtr& e : entries()) {
+        r10 += e->text(k("number")) == k("R-10");
         if (e->text(k("number")) == k("R-21")) {
             EXPECT_FALSE(e->properties().contains(k("misc3")));
         }
     }
+    EXPECT_EQ(r10, 2);
+
+    // The same file again: both R-10 and R-9 are skipped; R-20 (an empty identity) and R-21 (none) come in again.
+    handOver(invoices);
+    alerts.clear();
+    imports->grandTotal().doTheProImport();
+    EXPECT_EQ(entries().size(), 6 + 2);
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(alerts.last().message.contains(k("3 from 5"))) << alerts.last().message.toStdString();
 }
 
 TEST_F(GrandTotalImportTest, ACreditNoteGivesNegativeIncomeAndVat)
@@ -407,6 +424,12 @@ TEST_F(GrandTotalImportTest, FilesThatCannotBeImportedChangeNothing)
             d.set(k("items"), Value::array(lines));
         });
     };
+    // The file with the second invoice's gross amount as the given element.
+    const auto withGross = [&](const char* element) {
+        QByteArray xml = withInvoice([](Dict& d) { d.set(k("gross"), text("@gross@")); });
+        EXPECT_TRUE(xml.contains("<string>@gross@</string>"));
+        return xml.replace("<string>@gross@</string>", element);
+    };
     const QByteArray binary = binaryPlist(Value::array(standardInvoices()));
     QByteArray random(4096, '\0');
     for (int i = 0; i < random.size(); ++i)
@@ -443,6 +466,15 @@ TEST_F(GrandTotalImportTest, FilesThatCannotBeImportedChangeNothing)
         {"random bytes", random, kAlertDefault, "Rechnungen.brevo"},
         {"empty file", QByteArray(), kAlertDefault, "Rechnungen.brevo"},
         {"no invoices", writeXmlPlist(Value::array({})), kAlertDefault, "Rechnungen.brevo"},
+        // Read exactly or refused: numbers and dates a lenient reader would have bent, nesting without end.
+        {"gross with a decimal comma", withGross("<real>119,50</real>"),
+         kAlertDefault, "Rechnungen.brevo"},
+        {"gross beyond 64 bits", withGross("<integer>18446744073709551615</integer>"),
+         kAlertDefault, "Rechnungen.brevo"},
+        {"date with an offset", QByteArray(writeXmlPlist(Value::array(standardInvoices()))).replace("Z</date>", "+02:00</date>"),
+         kAlertDefault, "Rechnungen.brevo"},
+        {"nested 200000 deep", deepXml(200000, true), kAlertDefault, "Rechnungen.brevo"},
+        {"nested 200000 deep, never closed", deepXml(200000, false), kAlertDefault, "Rechnungen.brevo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

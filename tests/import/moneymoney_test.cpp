@@ -226,6 +226,13 @@ TEST_F(MoneyMoneyTest, RowsMarkedWithVatGetTheConfiguredRate)
     EXPECT_EQ(in->intValue(k("taxTag")), 2);
 }
 
+// A property list of arrays nested `depth` deep, closed or not.
+static QByteArray deepXml(int depth, bool closed)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + QByteArray("<array>").repeated(depth);
+    return closed ? xml + QByteArray("</array>").repeated(depth) + "\n</plist>\n" : xml;
+}
+
 TEST_F(MoneyMoneyTest, BadFilesAreNamedAndChangeNothing)
 {
     const Date d = day(2014, 3, 1);
@@ -258,6 +265,9 @@ TEST_F(MoneyMoneyTest, BadFilesAreNamedAndChangeNothing)
         {"booking date a text", writeXmlPlist(with("bookingDate", Value::string(k("2014-03-01")))), "Transaction 2"},
         {"value date a number", writeXmlPlist(with("valueDate", Value::real(3))), "valueDate"},
         {"name a number", writeXmlPlist(with("name", Value::int32(3))), "name"},
+        {"nested 200000 deep", deepXml(200000, true), "cannot be read"},
+        {"nested 200000 deep, never closed", deepXml(200000, false), "cannot be read"},
+        {"amount beyond 64 bits", QByteArray(writeXmlPlist(with("amount", Value::string(k("@a@"))))).replace("<string>@a@</string>", "<integer>18446744073709551615</integer>"), "cannot be read"},
     };
     const QByteArray before = tabArchive();
     for (const auto& c : cases) {

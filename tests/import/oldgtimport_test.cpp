@@ -127,6 +127,13 @@ TEST_F(OldGTImportTest, WithoutAKindTheSheetStaysOpenAndNothingIsImported)
     EXPECT_EQ(tabArchive(), before);
 }
 
+// A property list of arrays nested `depth` deep, closed or not.
+static QByteArray deepXml(int depth, bool closed)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + QByteArray("<array>").repeated(depth);
+    return closed ? xml + QByteArray("</array>").repeated(depth) + "\n</plist>\n" : xml;
+}
+
 TEST_F(OldGTImportTest, ABadInvoiceOrFileLeavesTheTabAsItWas)
 {
     Value noGross = invoice("RE-2", 1.0);
@@ -143,6 +150,9 @@ TEST_F(OldGTImportTest, ABadInvoiceOrFileLeavesTheTabAsItWas)
         {"not a list", writeXmlPlist(invoice("RE-1", 119.0)), "«The selected file is either empty, not formatted correctly, or corrupted.»"},
         {"empty list", writeXmlPlist(Value::array({})), "«The selected file is either empty, not formatted correctly, or corrupted.»"},
         {"empty file", QByteArray(), "«The selected file is either empty, not formatted correctly, or corrupted.»"},
+        {"nested 200000 deep", deepXml(200000, true), "«The selected file is either empty, not formatted correctly, or corrupted.»"},
+        {"nested 200000 deep, never closed", deepXml(200000, false),
+         "«The selected file is either empty, not formatted correctly, or corrupted.»"},
     };
     for (const auto& c : cases) {
         alerts.clear();

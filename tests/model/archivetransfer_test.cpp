@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 #include "archivefixture.h"
 
 using namespace selvano;
@@ -270,6 +272,17 @@ TEST_F(Archives, ABrokenOrWrongFileGivesAnErrorNamingItAndChangesNothing)
     const QByteArray clientsHoldingAYear = archiveRecordList(q("clients"), {fullClient("Epsilon"), year("2017")});
     const QByteArray chartHoldingAClient = archiveRecordList(q("accounts"), {fullClient("Zeta")});
     const QByteArray versionOne = versionOneDatabase(oldLists());
+    // Dates no reader may carry on: not a number, and 1e20 seconds away.
+    RecordPtr nanYear = year("2016");
+    nanYear->setValue(q("date"), Value::date(Date{std::numeric_limits<double>::quiet_NaN()}));
+    const QByteArray nanDateYear = archiveRecordUnderKey(q("year"), *nanYear);
+    RecordPtr farYear = year("2016");
+    farYear->setValue(q("date"), Value::date(Date{1e20}));
+    const QByteArray farDateYear = archiveRecordUnderKey(q("year"), *farYear);
+    // XML nested 200,000 deep, closed or not, given as an archive.
+    const QByteArray deepHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    const QByteArray deep = deepHead + QByteArray("<array>").repeated(200000) + QByteArray("</array>").repeated(200000) + "</plist>";
+    const QByteArray neverClosed = deepHead + QByteArray("<array>").repeated(200000);
     const struct {
         const char* name;
         QByteArray bytes;
@@ -288,6 +301,10 @@ TEST_F(Archives, ABrokenOrWrongFileGivesAnErrorNamingItAndChangesNothing)
         {"yearclients.kxdb4", clientsHoldingAYear, &ArchiveTransfer::importDatabaseFrom, "«The list “"},
         {"clientchart.kmdb", chartHoldingAClient, &ArchiveTransfer::importAccountsFrom, "«The list “"},
         {"missing.kxdbt", QByteArray(), &ArchiveTransfer::importTabFrom, "«The file cannot be read.»"},
+        {"nandate.kxdby", nanDateYear, &ArchiveTransfer::importYearFrom, "date out of range"},
+        {"fardate.kxdby", farDateYear, &ArchiveTransfer::importYearFrom, "date out of range"},
+        {"deep.kxdb4", deep, &ArchiveTransfer::importDatabaseFrom, "«The file is damaged"},
+        {"open.kxdbc", neverClosed, &ArchiveTransfer::importClientFrom, "«The file is damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

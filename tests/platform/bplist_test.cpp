@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -234,5 +237,82 @@ TEST(BinaryPlistView, BrokenHeadersGiveAReason)
                 (void)view.tree(k);
             }
         }
+    }
+}
+
+namespace {
+
+// A binary property list of one object given by its bytes.
+QByteArray oneObject(const QByteArray& object)
+{
+    QByteArray b = "bplist00" + object;
+    const int table = int(b.size());
+    b += char(8); // the object's offset
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1;  // offset size
+    trailer[7] = 1;  // reference size
+    trailer[15] = 1; // one object
+    trailer[31] = char(table);
+    return b + trailer;
+}
+
+QByteArray bigEndian(quint64 v, int bytes)
+{
+    QByteArray out(bytes, '\0');
+    for (int i = bytes - 1; i >= 0; --i, v >>= 8)
+        out[i] = char(v & 0xff);
+    return out;
+}
+
+QByteArray dateObject(double seconds)
+{
+    quint64 bits;
+    std::memcpy(&bits, &seconds, 8);
+    return char(0x33) + bigEndian(bits, 8);
+}
+
+} // namespace
+
+// Integers are read into 64 bits: a 16-byte one outside them is refused, not wrapped; dates
+// outside the years 1000 to 9999, or no number at all, are refused.
+TEST(BinaryPlistReader, IntegersBeyond64BitsAndDatesOutOfRangeAreRefused)
+{
+    const auto int16 = [](quint64 high, quint64 low) { return oneObject(char(0x14) + bigEndian(high, 8) + bigEndian(low, 8)); };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::optional<qint64> reads;
+    } integers[] = {
+        {"2^64-1 in 16 bytes", int16(0, ~quint64(0)), std::nullopt},
+        {"2^63 in 16 bytes", int16(0, quint64(1) << 63), std::nullopt},
+        {"2^64 in 16 bytes", int16(1, 0), std::nullopt},
+        {"-2^63-1 in 16 bytes", int16(~quint64(0), (quint64(1) << 63) - 1), std::nullopt},
+        {"2^63-1 in 16 bytes", int16(0, (quint64(1) << 63) - 1), std::numeric_limits<qint64>::max()},
+        {"-1 in 16 bytes", int16(~quint64(0), ~quint64(0)), -1},
+        {"-2^63 in 16 bytes", int16(~quint64(0), quint64(1) << 63), std::numeric_limits<qint64>::min()},
+        {"-1 in 8 bytes", oneObject(char(0x13) + bigEndian(~quint64(0), 8)), -1},
+        {"255 in 1 byte", oneObject(char(0x10) + bigEndian(255, 1)), 255},
+    };
+    for (const auto& c : integers) {
+        const Result<Value> v = readBinaryPlist(c.bytes);
+        if (!c.reads) {
+            EXPECT_FALSE(v) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(v) << c.what << ": " << v.error().toStdString();
+        EXPECT_EQ(v->toInt64(), *c.reads) << c.what;
+    }
+
+    const double first = -31588531200.0; // 1000-01-01T00:00:00Z
+    const double end = 252423993600.0;   // 10000-01-01T00:00:00Z
+    for (double refused : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), 1e20, -1e20, first - 1, end}) {
+        const Result<Value> v = readBinaryPlist(oneObject(dateObject(refused)));
+        EXPECT_FALSE(v) << refused;
+    }
+    for (double read : {first, end - 1, 0.0, 796606200.0}) {
+        const Result<Value> v = readBinaryPlist(oneObject(dateObject(read)));
+        ASSERT_TRUE(v) << read << ": " << v.error().toStdString();
+        EXPECT_EQ(v->toDate()->seconds, read);
     }
 }

@@ -339,6 +339,37 @@ TEST(SettingsStore, ANulInATextIsABrokenFileNotACrash)
     // A text with a NUL given to the store reads as the file will give it.
     fresh.setString(QStringLiteral("prefsCompany"), QStringLiteral("Muster\u0000GmbH"));
     EXPECT_EQ(fresh.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("MusterGmbH"));
+    // So do the other characters no XML text holds; line ends of every kind stay.
+    fresh.setString(QStringLiteral("prefsCompany"), QStringLiteral("Muster\u0001\u001b GmbH\uffff\r\nStr. 1\r"));
+    EXPECT_EQ(fresh.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Muster GmbH\r\nStr. 1\r"));
+    ASSERT_TRUE(fresh.synchronize().ok);
+    SettingsStore again(path);
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_EQ(again.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("Muster GmbH\r\nStr. 1\r"));
+}
+
+// A settings file nested without end overflowed the stack at every start; now it is an
+// unreadable file like any other, closed or not.
+TEST(SettingsStore, ADeeplyNestedFileIsABrokenFileNotACrash)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>prefs1Rate</key>";
+    for (const QByteArray& file : {head + QByteArray("<array>").repeated(200000) + QByteArray("</array>").repeated(200000) +
+                                       "</dict></plist>",
+                                   head + QByteArray("<array>").repeated(200000)}) {
+        const QString path = freshPath();
+        ASSERT_TRUE(testsupport::writeFile(path, file));
+        {
+            SettingsStore store(path);
+            const Status s = store.load();
+            EXPECT_FALSE(s.ok);
+            EXPECT_TRUE(s.error.contains(path)) << s.error.toStdString();
+            EXPECT_TRUE(s.error.contains(QStringLiteral("nested"))) << s.error.toStdString();
+            store.setBool(QStringLiteral("veryFirstAlertDone"), true);
+        }
+        EXPECT_EQ(testsupport::readFile(path + QStringLiteral(".broken")), file);
+        SettingsStore fresh(path);
+        EXPECT_TRUE(fresh.load().ok);
+    }
 }
 
 TEST(SettingsStore, DatesOfAnyYearSurviveARestart)

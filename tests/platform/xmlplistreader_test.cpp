@@ -1,3 +1,4 @@
+#include "platform/daterange.h"
 #include "platform/plist.h"
 #include "platform/xmlplistreader.h"
 
@@ -6,9 +7,13 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <limits>
 #include <random>
 
 using namespace selvano;
@@ -76,122 +81,351 @@ QByteArray document(const QByteArray& body)
            body + "\n</plist>\n";
 }
 
-// Whatever our reader reads, libplist reads the same; `plain` says whether ours must read it.
-::testing::AssertionResult readsAsLibrary(const QByteArray& xml, bool plain)
-{
-    const std::optional<Value> ours = readPlainXmlPlist(xml);
-    if (plain && !ours)
-        return ::testing::AssertionFailure() << "not read as the plain form";
-    if (!ours)
-        return ::testing::AssertionSuccess();
-    const Result<Value> library = readPlistThroughLibrary(xml);
-    if (!library)
-        return ::testing::AssertionFailure() << "libplist refuses what ours reads: " << library.error().toStdString();
-    return same(*ours, *library);
-}
-
 std::string shown(const QByteArray& xml)
 {
     return xml.left(400).toStdString();
 }
 
+QString hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex());
+}
+
+// A value in the notation the script below gives for what plistlib reads: kinds, the bits of
+// every real, dates in whole seconds since 2001, texts and keys as UTF-8, the order of keys.
+QString canonical(const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Bool: return v.toBool() ? QStringLiteral("t") : QStringLiteral("f");
+    case Value::Kind::Int32:
+    case Value::Kind::Int64: return QStringLiteral("i") + QString::number(v.toInt64());
+    case Value::Kind::Float:
+    case Value::Kind::Double: {
+        const double d = v.toDouble();
+        quint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        return QStringLiteral("r%1").arg(bits, 16, 16, QLatin1Char('0'));
+    }
+    case Value::Kind::String: return QStringLiteral("s") + hex(v.toString().toUtf8());
+    case Value::Kind::Data: return QStringLiteral("x") + hex(v.toData());
+    case Value::Kind::Date: return QStringLiteral("d") + QString::number(qint64(v.toDate()->seconds));
+    case Value::Kind::Array: {
+        QStringList parts;
+        for (const Value& e : v.toArray())
+            parts << canonical(e);
+        return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
+    case Value::Kind::Dict: {
+        QStringList parts;
+        for (const auto& [k, e] : v.toDict())
+            parts << QStringLiteral("s") + hex(k.toUtf8()) + QLatin1Char(':') + canonical(e);
+        return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+    }
+    default: return QStringLiteral("?");
+    }
+}
+
+// What Python's plistlib reads from each document: its value in the notation of canonical(),
+// or "!" and the exception's name. Empty when the system's python is missing.
+QStringList readByPlistlib(const QList<QByteArray>& documents)
+{
+    static const QString script = QStringLiteral(
+        "import sys,json,plistlib,base64,struct,datetime\n"
+        "def c(v):\n"
+        "  if isinstance(v,bool): return 't' if v else 'f'\n"
+        "  if isinstance(v,int): return 'i'+str(v)\n"
+        "  if isinstance(v,float): return 'r'+struct.pack('>d',v).hex()\n"
+        "  if isinstance(v,str): return 's'+v.encode('utf-8','surrogatepass').hex()\n"
+        "  if isinstance(v,bytes): return 'x'+v.hex()\n"
+        "  if isinstance(v,datetime.datetime):\n"
+        "    d=v-datetime.datetime(2001,1,1); return 'd'+str(d.days*86400+d.seconds)\n"
+        "  if isinstance(v,list): return '['+','.join(c(e) for e in v)+']'\n"
+        "  if isinstance(v,dict): return '{'+','.join(c(k)+':'+c(e) for k,e in v.items())+'}'\n"
+        "  if v is None: return 'n'\n"
+        "  return '?'\n"
+        "out=[]\n"
+        "for d in json.load(sys.stdin):\n"
+        "  try: out.append(c(plistlib.loads(base64.b64decode(d))))\n"
+        "  except Exception as e: out.append('!'+type(e).__name__)\n"
+        "print(json.dumps(out))\n");
+    QJsonArray in;
+    for (const QByteArray& d : documents)
+        in.append(QString::fromLatin1(d.toBase64()));
+    QByteArray out;
+    if (testsupport::runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script}, &out,
+                                QJsonDocument(in).toJson(QJsonDocument::Compact)) != 0)
+        return {};
+    QStringList answers;
+    for (const QJsonValue& a : QJsonDocument::fromJson(out).array())
+        answers << a.toString();
+    return answers;
+}
+
+QString ours(const QByteArray& xml)
+{
+    const Result<Value> v = readPlist(xml);
+    return v ? canonical(*v) : QStringLiteral("!");
+}
+
 } // namespace
 
-// The forms writers give, and what lies beside them, read as libplist reads them.
-TEST(XmlPlistReader, ReadsThePlainFormAsLibplistDoes)
+// A table of forms read by our reader and by plistlib: the same values, or both refusing; and
+// the few that plistlib reads and ours refuses on purpose.
+TEST(XmlPlistReader, ReadsWhatPlistlibReadsAndRefusesWhatItRefuses)
 {
+    enum Outcome { Same, BothRefuse, OursRefuses };
     struct Case {
-        const char* body;
-        bool plain; // read by our reader; otherwise by whichever reads it
+        QByteArray xml;
+        Outcome outcome;
     };
-    const Case cases[] = {
-        {"<dict><key>a</key><string>x</string><key>b</key><integer>5</integer></dict>", true},
-        {"<array><string></string><string/><string> padded\ttext\r\n </string></array>", true},
-        {"<dict><key></key><string>empty key</string><key/><string>twice</string></dict>", false},
-        {"<dict><key></key><string>empty key</string></dict>", true},
-        {"<dict><key/><string>empty key</string></dict>", false},
-        {"<array><string>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos; f&gt;g</string></array>", true},
-        {"<dict><key>&lt;k&amp;&gt;</key><true/><key>f</key><false/></dict>", true},
-        {"<array><string>Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80</string></array>", true},
-        {"<array><integer>0</integer><integer>-0</integer><integer>2147483647</integer><integer>2147483648</integer>"
-         "<integer>-2147483648</integer><integer>-2147483649</integer><integer>999999999999999999</integer>"
-         "<integer>-999999999999999999</integer></array>",
-         true},
-        {"<array><real>0.19</real><real>-50.25</real><real>1.5e3</real><real>1E-5</real><real>119</real>"
-         "<real>0</real><real>-0.0</real><real>0.1000000000000000055511151231257827</real>"
-         "<real>1.7976931348623157e308</real><real>2.2250738585072014e-308</real><real>123456789.123456789</real></array>",
-         true},
-        {"<array><date>2015-06-15T10:00:00Z</date><date>1900-01-01T00:00:00Z</date><date>2999-12-31T23:59:59Z</date>"
-         "<date>1969-12-31T23:59:59Z</date><date>2000-02-29T12:00:00Z</date><date>1000-01-01T00:00:00Z</date>"
-         "<date>9999-12-31T23:59:59Z</date><date>1600-03-01T00:00:00Z</date></array>",
-         true},
-        {"<dict><key>list</key><array/><key>map</key><dict/><key>nested</key><array><array><dict><key>x</key>"
-         "<array/></dict></array></array></dict>",
-         true},
-        {"<!-- before --><dict><!-- inside --><key>a</key><!-- between --><integer>1</integer><!----></dict>", true},
-        {"<dict><key>a</key><integer>1</integer></dict><!-- after -->", false},
-        // Beyond the plain form: read by libplist alone.
-        {"<array><string>a<!-- c -->b</string></array>", false},
-        {"<array><string><![CDATA[<x>]]></string></array>", false},
-        {"<array><string>&#65;&#x42;</string></array>", false},
-        {"<array><string>&unknown;</string></array>", false},
-        {"<array><string>&amp</string></array>", false},
-        {"<array><integer> 7</integer><integer>+7</integer></array>", false},
-        {"<array><integer>0x10</integer></array>", false},
-        {"<array><integer>010</integer></array>", false},
-        {"<array><integer>18446744073709551615</integer></array>", false},
-        {"<array><real>.5</real></array>", false},
-        {"<array><real>1e400</real></array>", false},
-        {"<array><real>nan</real></array>", false},
-        {"<array><date>2015-02-30T00:00:00Z</date></array>", false},
-        {"<array><date>2015-06-15 10:00:00Z</date></array>", false},
-        {"<array><date>2015-06-15T24:00:00Z</date></array>", false},
-        {"<array><data>AAEC</data></array>", false},
-        {"<array><true></true></array>", false},
-        {"<array><key>k</key></array>", false},
-        {"<dict><string>no key</string></dict>", false},
-        {"<dict><key>a</key><key>b</key><string>x</string></dict>", false},
-        {"<dict><key>a</key></dict>", false},
-        {"<dict><key>a</key><integer>1</integer><key>a</key><integer>2</integer></dict>", false},
-        {"<dict><key>CF$UID</key><integer>3</integer></dict>", false},
-        {"<dict attr=\"1\"><key>a</key><integer>1</integer></dict>", false},
-        {"<dict ><key>a</key><integer>1</integer></dict >", false},
-        {"<string>root text</string>", false},
-        {"<dict/>", false},
-        {"<array><string>x</string></array><array/>", false},
-        {"<array><string>x</string></dict>", false},
-        {"<array><string>x</string>", false},
-        {"<array><string>M\xfcller</string></array>", false},
-        {"<array><unknown/></array>", false},
+    const auto in = [](const char* body) { return document(body); };
+    const auto utf16 = [](const QString& text, bool bigEndian) {
+        QStringEncoder encode(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
+                              QStringEncoder::Flag::WriteBom);
+        return QByteArray(encode(text));
     };
-    for (const Case& c : cases) {
-        const QByteArray xml = document(c.body);
-        EXPECT_TRUE(readsAsLibrary(xml, c.plain)) << c.body;
+    const QString utf16Doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist version=\"1.0\">"
+                                            "<dict><key>Kunde</key><string>M\u00fcller \u20ac</string></dict></plist>");
+    const std::vector<Case> cases = {
+        // Texts: entities, character references, CDATA, comments, line ends, a leading U+FEFF.
+        {in("<array><string>a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos;</string></array>"), Same},
+        {in("<array><string>&#65;&#x42;&#x20AC;&#128512;&#xFEFF;</string></array>"), Same},
+        {in("<array><string>&#xFEFF;x</string><string>\xef\xbb\xbfy</string></array>"), Same},
+        {in("<array><string><![CDATA[<x> & y]]></string><string>a<![CDATA[]]>b</string></array>"), Same},
+        {in("<!-- c --><dict><!-- d --><key>a<!-- k -->b</key><string>a<!-- c -->b</string></dict>"), Same},
+        {in("<array><string> padded\ttext\r\n a\rb </string><string/><string></string></array>"), Same},
+        {in("<array><string>Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80</string></array>"), Same},
+        {in("<dict><key></key><string>empty key</string><key>b</key><key>c</key></dict>"), BothRefuse},
+        {in("<dict><key/><string>empty key</string></dict>"), Same},
+        {"<plist><array><string>&unknown;</string></array></plist>", BothRefuse},
+        {in("<array><string>&unknown;</string></array>"), OursRefuses}, // expat drops it beside a DTD
+        {in("<array><string>&amp</string></array>"), BothRefuse},
+        {in("<array><string>M\xfcller</string></array>"), BothRefuse},
+        {in("<array><string>a\x01</string></array>"), BothRefuse},
+        {"<plist><array><string>a\0b</string></array></plist>" + QByteArray(1, '\0'), BothRefuse},
+        // Prologs: DOCTYPE, processing instructions, none at all; what plistlib does not take for XML.
+        {"<plist><dict><key>a</key><integer>1</integer></dict></plist>", Same},
+        {"<?xml version=\"1.0\"?>\n<?app hint?><plist><dict><?in x?><key>a</key><true/></dict></plist><!-- end -->",
+         Same},
+        {"<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"x\">]><plist><string>&e;</string></plist>", BothRefuse},
+        {"<!-- first --><plist><dict/></plist>", BothRefuse},
+        {" <?xml version=\"1.0\"?><plist><dict/></plist>", BothRefuse},
+        {"<?xml version=\"1.0\"?><plist><dict/></plist>trailing", BothRefuse},
+        {"<?xml version=\"1.0\"?><plist><dict/></plist><plist><array/></plist>", BothRefuse},
+        // Encodings: a byte order mark, UTF-16 both ways, Latin-1 declared.
+        {"\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist><string>\xc3\xa4</string></plist>", Same},
+        {utf16(utf16Doc, false), Same},
+        {utf16(utf16Doc, true), Same},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>M\xfcller \xa7 1</string></plist>", Same},
+        {QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(QStringLiteral("<?xml version=\"1.0\"?><plist><dict/></plist>"))),
+         BothRefuse}, // UTF-16 without its byte order mark
+        // Integers.
+        {in("<array><integer>0</integer><integer>-0</integer><integer>+1</integer><integer>007</integer>"
+            "<integer> 12 </integer><integer>\n-7\t</integer><integer>0x1F</integer><integer>0XfF</integer>"
+            "<integer>2147483648</integer><integer>-2147483649</integer></array>"),
+         Same},
+        {in("<array><integer>9223372036854775807</integer><integer>-9223372036854775808</integer></array>"), Same},
+        {in("<array><integer>9223372036854775808</integer></array>"), OursRefuses},
+        {in("<array><integer>-9223372036854775809</integer></array>"), OursRefuses},
+        {in("<array><integer>18446744073709551615</integer></array>"), OursRefuses},
+        {in("<array><integer>0x8000000000000000</integer></array>"), OursRefuses},
+        {in("<array><integer>1_000</integer></array>"), OursRefuses},
+        {in("<array><integer>\xd9\xa1\xd9\xa2</integer></array>"), OursRefuses}, // Arabic-Indic digits
+        {in("<array><integer>\xc2\xa0" "12</integer></array>"), OursRefuses},    // a no-break space
+        {in("<array><integer></integer></array>"), BothRefuse},
+        {in("<array><integer>-</integer></array>"), BothRefuse},
+        {in("<array><integer>1.5</integer></array>"), BothRefuse},
+        {in("<array><integer>0x</integer></array>"), BothRefuse},
+        {in("<array><integer>- 1</integer></array>"), BothRefuse},
+        {in("<array><integer> 0x10</integer></array>"), BothRefuse},
+        // Reals.
+        {in("<array><real>0.19</real><real>-50.25</real><real>1e2</real><real>.5</real><real>5.</real><real>-0</real>"
+            "<real>+1</real><real>1E-3</real><real> 1.5 </real><real>119</real><real>1.7976931348623157e308</real>"
+            "<real>0.1000000000000000055511151231257827</real><real>4.9e-324</real><real>-.5e+3</real></array>"),
+         Same},
+        {in("<array><real>nan</real><real>-inf</real><real>Infinity</real><real>+INF</real></array>"), Same},
+        {in("<array><real>119,50</real></array>"), BothRefuse},
+        {in("<array><real>-50,25</real></array>"), BothRefuse},
+        {in("<array><real></real></array>"), BothRefuse},
+        {in("<array><real>1e</real></array>"), BothRefuse},
+        {in("<array><real>.</real></array>"), BothRefuse},
+        {in("<array><real>1.5.2</real></array>"), BothRefuse},
+        {in("<array><real>0x10</real></array>"), BothRefuse},
+        {in("<array><real>1_0.5</real></array>"), OursRefuses},
+        {in("<array><real>\xd9\xa1.5</real></array>"), OursRefuses},
+        // Dates.
+        {in("<array><date>2026-03-31T23:30:00Z</date><date>1000-01-01T00:00:00Z</date>"
+            "<date>9999-12-31T23:59:59Z</date><date>2000-02-29T12:00:00Z</date><date>1969-12-31T23:59:59Z</date></array>"),
+         Same},
+        {in("<array><date>2026Z</date></array>"), BothRefuse},
+        {in("<array><date>2026-03Z</date></array>"), BothRefuse},
+        {in("<array><date>2026-03-31Z</date><date>2026-03-31T10Z</date>"
+            "<date>2026-03-31T10:20Z</date><date>2026-03-31T10:20:30Z\n</date></array>"),
+         Same},
+        {in("<array><date>2026-03-31T23:30:00+02:00</date></array>"), BothRefuse},
+        {in("<array><date>2026-03-31T23:30:00</date></array>"), BothRefuse},
+        {in("<array><date>2015-02-30T00:00:00Z</date></array>"), BothRefuse},
+        {in("<array><date>2015-06-15T24:00:00Z</date></array>"), BothRefuse},
+        {in("<array><date>2015-06-15T10:60:00Z</date></array>"), BothRefuse},
+        {in("<array><date>10000-01-01T00:00:00Z</date></array>"), BothRefuse},
+        {in("<array><date>0000-01-01T00:00:00Z</date></array>"), BothRefuse},
+        {in("<array><date> 2015-06-15T10:00:00Z</date></array>"), BothRefuse},
+        {in("<array><date>2015-06-15 10:00:00Z</date></array>"), BothRefuse},
+        {in("<array><date>0999-12-31T23:59:59Z</date></array>"), OursRefuses},
+        {in("<array><date>2015-06-15T10:00:00Zjunk</date></array>"), OursRefuses},
+        // Booleans, data, containers.
+        {in("<array><true/><false/><true></true><false> </false></array>"), Same},
+        {in("<array><data>\n\tAAEC\n\tAwQ=\n</data><data></data><data>/w==</data></array>"), Same},
+        {in("<array><data>AAE</data></array>"), BothRefuse},
+        {in("<dict><key>list</key><array/><key>map</key><dict/><key>a</key><array></array><key>d</key><dict></dict>"
+            "<key>n</key><array><array><dict><key>x</key><array/></dict></array></array></dict>"),
+         Same},
+        {in("<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer><key>a</key><integer>3</integer>"
+            "</dict>"),
+         Same}, // a key twice: its first place, its last value
+        {in("<dict><key>CF$UID</key><integer>3</integer></dict>"), Same},
+        {in("<dict attr=\"1\"><key>a</key><integer>1</integer></dict >"), Same},
+        {in("<string>root text</string>"), Same},
+        {in("<array><key>k</key></array>"), BothRefuse},
+        {in("<dict><string>no key</string></dict>"), BothRefuse},
+        {in("<dict><key>a</key></dict>"), BothRefuse},
+        {in("<array><string>x</string></dict>"), BothRefuse},
+        {in("<array><string>x</string>"), BothRefuse},
+        {in("<array><unknown/></array>"), OursRefuses},
+        {in("<dict><key>a</key><true>yes</true></dict>"), OursRefuses},
+        {"<?xml version=\"1.0\"?><plist version=\"1.0\"></plist>", OursRefuses}, // plistlib: None
+        {in("<array><string>x</string></array><array/>"), OursRefuses},           // plistlib: the last
+    };
+    QList<QByteArray> documents;
+    for (const Case& c : cases)
+        documents << c.xml;
+    const QStringList plistlib = readByPlistlib(documents);
+    if (plistlib.isEmpty())
+        GTEST_SKIP() << "no system python";
+    ASSERT_EQ(plistlib.size(), qsizetype(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const QString theirs = plistlib[qsizetype(i)];
+        const QString mine = ours(c.xml);
+        SCOPED_TRACE(shown(c.xml));
+        switch (c.outcome) {
+        case Same:
+            EXPECT_FALSE(theirs.startsWith(u'!')) << "plistlib: " << theirs.toStdString();
+            EXPECT_EQ(mine, theirs);
+            break;
+        case BothRefuse:
+            EXPECT_TRUE(theirs.startsWith(u'!')) << "plistlib reads " << theirs.toStdString();
+            EXPECT_EQ(mine, QStringLiteral("!"));
+            break;
+        case OursRefuses:
+            EXPECT_FALSE(theirs.startsWith(u'!')) << "plistlib: " << theirs.toStdString();
+            EXPECT_EQ(mine, QStringLiteral("!"));
+            break;
+        }
     }
+}
 
-    // Prologs: what programs write, and none at all.
-    const QByteArray body = "<dict><key>a</key><string>x</string></dict>";
-    const QByteArray prologs[] = {
-        "",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-        "<?xml version='1.0' encoding='UTF-8' standalone=\"yes\" ?>\r\n",
-        "\n\t <?xml version=\"1.0\"?>\n<!-- a comment -->\n<!DOCTYPE plist SYSTEM \"file://localhost/PropertyList.dtd\">",
+// The numbers and dates that were read wrongly once, with the values they must have or refused.
+TEST(XmlPlistReader, NumbersAndDatesAreReadExactlyOrRefused)
+{
+    const auto first = [](const char* leaf) -> Result<Value> {
+        const Result<Value> v = readPlist(document(QByteArray("<array>") + leaf + "</array>"));
+        if (!v)
+            return v;
+        return v->toArray().at(0);
     };
-    for (const QByteArray& prolog : prologs) {
-        EXPECT_TRUE(readsAsLibrary(prolog + "<plist version=\"1.0\">" + body + "</plist>", true)) << prolog.constData();
-        EXPECT_TRUE(readsAsLibrary(prolog + "<plist>\n" + body + "\n</plist>", true)) << prolog.constData();
+    for (const char* refused :
+         {"<real>119,50</real>", "<real>-50,25</real>", "<real></real>", "<integer></integer>", "<integer>-</integer>",
+          "<integer>1.5</integer>", "<real>1e</real>", "<integer>18446744073709551615</integer>",
+          "<integer>9223372036854775808</integer>", "<date>2026-03-31T23:30:00+02:00</date>",
+          "<date>2026-02-30T00:00:00Z</date>", "<date>2026-03-31T24:00:00Z</date>", "<date>10000-01-01T00:00:00Z</date>",
+          "<date>0999-12-31T00:00:00Z</date>"}) {
+        const Result<Value> v = first(refused);
+        EXPECT_FALSE(v) << refused;
+        if (!v) {
+            EXPECT_TRUE(v.error().startsWith(QStringLiteral("The property list cannot be read: "))) << refused;
+        }
     }
-    const QByteArray beyond[] = {
-        "<!DOCTYPE plist [<!ENTITY e \"x\">]><plist>" + body + "</plist>",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" + body + "</plist><plist><array/></plist>",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" + body + "</plist>trailing",
-        "\xef\xbb\xbf<?xml version=\"1.0\"?><plist>" + body + "</plist>",
-        "<plist version=\"1.0\"/>",
-        "<plist>" + body,
-        body,
+    EXPECT_EQ(first("<real>119.50</real>")->toDouble(), 119.5);
+    EXPECT_EQ(first("<integer>-9223372036854775808</integer>")->toInt64(), std::numeric_limits<qint64>::min());
+    // 2026-03-31T23:30:00Z, the last half hour of the first quarter in UTC.
+    EXPECT_EQ(first("<date>2026-03-31T23:30:00Z</date>")->toDate()->unixSeconds(), 1774999800.0);
+}
+
+// A file nested deeper than the limit is refused without recursion, closed or not; one at the
+// limit is read.
+TEST(XmlPlistReader, DeepDocumentsAreRefusedWithoutRecursion)
+{
+    const auto nested = [](int depth, bool closed) {
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">";
+        xml += QByteArray("<array>").repeated(depth);
+        if (closed)
+            xml += QByteArray("</array>").repeated(depth) + "</plist>";
+        return xml;
     };
-    for (const QByteArray& xml : beyond)
-        EXPECT_TRUE(readsAsLibrary(xml, false)) << shown(xml);
+    for (bool closed : {true, false}) {
+        const Result<Value> deep = readPlist(nested(200000, closed));
+        ASSERT_FALSE(deep);
+        EXPECT_TRUE(deep.error().contains(QStringLiteral("nested more than 512 levels deep"))) << deep.error().toStdString();
+    }
+    const Result<Value> limit = readPlist(nested(kMaxXmlPlistDepth, true));
+    ASSERT_TRUE(limit) << limit.error().toStdString();
+    int depth = 0;
+    for (const Value* v = &*limit; v->isArray(); v = v->toArray().isEmpty() ? nullptr : &v->toArray().at(0)) {
+        ++depth;
+        if (v->toArray().isEmpty())
+            break;
+    }
+    EXPECT_EQ(depth, kMaxXmlPlistDepth);
+    EXPECT_FALSE(readPlist(nested(kMaxXmlPlistDepth + 1, true)));
+}
+
+// A dictionary of many keys is read in time linear in its keys, a key given twice among them
+// keeping its first place and its last value.
+TEST(XmlPlistReader, ManyKeysAndAKeyGivenTwice)
+{
+    QByteArray body = "<dict>";
+    for (int i = 0; i < 60000; ++i)
+        body += "<key>k" + QByteArray::number(i) + "</key><integer>" + QByteArray::number(i) + "</integer>";
+    body += "<key>k7</key><string>again</string><key>k40000</key><string>later</string></dict>";
+    const Result<Value> v = readPlist(document(body));
+    ASSERT_TRUE(v) << v.error().toStdString();
+    const Dict& d = v->toDict();
+    ASSERT_EQ(d.size(), 60000);
+    EXPECT_EQ(d.keys().at(7), QStringLiteral("k7"));
+    EXPECT_EQ(d.value(QStringLiteral("k7")).toString(), QStringLiteral("again"));
+    EXPECT_EQ(d.value(QStringLiteral("k40000")).toString(), QStringLiteral("later"));
+    EXPECT_EQ(d.value(QStringLiteral("k59999")).toInt64(), 59999);
+}
+
+// Whatever the program writes (through libplist) reads back with the same values: every kind
+// of value, and texts of every sort.
+TEST(XmlPlistReader, WhatTheProgramWritesReadsBackTheSame)
+{
+    const Value all = Value::dict(Dict{
+        {QStringLiteral("text"), Value::string(QStringLiteral("a & b <c> \"d\" 'e' M\u00fcller \u20ac \U0001F600 \t\n end "))},
+        {QStringLiteral("lines"), Value::string(QStringLiteral("Musterstr. 1\r\n12345 Musterstadt\rZeile\n"))},
+        {QStringLiteral("empty"), Value::string(QString())},
+        {QStringLiteral("bom"), Value::string(QStringLiteral("\uFEFFx"))},
+        {QStringLiteral("int"), Value::int32(-7)},
+        {QStringLiteral("big"), Value::int64(std::numeric_limits<qint64>::max())},
+        {QStringLiteral("small"), Value::int64(std::numeric_limits<qint64>::min())},
+        {QStringLiteral("real"), Value::real(0.19)},
+        {QStringLiteral("tiny"), Value::real(4.9e-324)},
+        {QStringLiteral("huge"), Value::real(1.7976931348623157e308)},
+        {QStringLiteral("yes"), Value::boolean(true)},
+        {QStringLiteral("no"), Value::boolean(false)},
+        {QStringLiteral("date"), Value::date(Date{796606200})},
+        {QStringLiteral("early"), Value::date(Date{kEarliestDateSeconds})},
+        {QStringLiteral("late"), Value::date(Date{kDateEndSeconds - 1})},
+        {QStringLiteral("data"), Value::data(QByteArray("\x00\x01\xff binary", 10))},
+        {QStringLiteral("list"), Value::array({Value::string(QStringLiteral("x")), Value::array(Array()), Value::dict(Dict())})},
+        {QString(), Value::string(QStringLiteral("empty key"))},
+    });
+    const QByteArray xml = writeXmlPlist(all);
+    const Result<Value> back = readPlist(xml);
+    ASSERT_TRUE(back) << back.error().toStdString() << "\n" << shown(xml);
+    EXPECT_EQ(canonical(*back).toStdString(), canonical(all).toStdString());
 }
 
 namespace {
@@ -275,18 +509,17 @@ private:
 
 } // namespace
 
-// Random documents read the same through both readers, and so does every mangled copy of them
-// that ours still reads.
-TEST(XmlPlistReader, RandomDocumentsAndTheirManglingsReadAsLibplistDoes)
+// Random documents read as plistlib reads them, and every mangled copy of them that ours still
+// reads, plistlib reads the same.
+TEST(XmlPlistReader, RandomDocumentsAndTheirManglingsReadAsPlistlibDoes)
 {
     std::mt19937 random(20240611);
     static const char mangles[] = "<>/&;\"' \t\r\n0-.eE+xZT:a!?[]";
-    int readPlain = 0;
-    for (unsigned seed = 1; seed <= 1000; ++seed) {
+    QList<QByteArray> documents;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
         const QByteArray xml = Generator(seed).document();
-        ASSERT_TRUE(readsAsLibrary(xml, true)) << shown(xml);
-        ++readPlain;
-        for (int m = 0; m < 20; ++m) {
+        documents << xml;
+        for (int m = 0; m < 10; ++m) {
             QByteArray mangled = xml;
             for (int times = 1 + int(random() % 3); times > 0; --times) {
                 const int at = std::uniform_int_distribution<int>(0, int(mangled.size()) - 1)(random);
@@ -296,14 +529,27 @@ TEST(XmlPlistReader, RandomDocumentsAndTheirManglingsReadAsLibplistDoes)
                 default: mangled[at] = mangles[random() % (sizeof mangles - 1)]; break;
                 }
             }
-            EXPECT_TRUE(readsAsLibrary(mangled, false)) << shown(mangled);
+            documents << mangled;
         }
     }
-    EXPECT_EQ(readPlain, 1000);
+    const QStringList plistlib = readByPlistlib(documents);
+    if (plistlib.isEmpty())
+        GTEST_SKIP() << "no system python";
+    ASSERT_EQ(plistlib.size(), documents.size());
+    int read = 0;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const QString mine = ours(documents[i]);
+        // An unmangled document is read; a mangled one that ours reads, plistlib reads the same.
+        if (i % 11 == 0 || mine != QStringLiteral("!")) {
+            EXPECT_EQ(mine, plistlib[i]) << shown(documents[i]);
+        }
+        read += mine != QStringLiteral("!");
+    }
+    EXPECT_GT(read, 300);
 }
 
 // A file of many megabytes is read from its map, its pages given back on the way, with the
-// values libplist gives; one beyond the plain form is read by libplist.
+// values read from the bytes in memory.
 TEST(XmlPlistReader, LargeFilesReadThroughTheirMap)
 {
     Array invoices;
@@ -319,12 +565,10 @@ TEST(XmlPlistReader, LargeFilesReadThroughTheirMap)
     ASSERT_GT(xml.size(), 9 << 20); // past the step at which pages are given back
 
     int calls = 0;
-    const std::optional<Value> ours = readPlainXmlPlist(xml, [&calls] { ++calls; });
-    ASSERT_TRUE(ours);
+    const Result<Value> fromMemory = readXmlPlist(xml, [&calls] { ++calls; });
+    ASSERT_TRUE(fromMemory) << fromMemory.error().toStdString();
     EXPECT_GE(calls, 1);
-    const Result<Value> library = readPlistThroughLibrary(xml);
-    ASSERT_TRUE(library) << library.error().toStdString();
-    EXPECT_TRUE(same(*ours, *library));
+    EXPECT_TRUE(same(*fromMemory, Value::array(invoices)));
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -332,14 +576,15 @@ TEST(XmlPlistReader, LargeFilesReadThroughTheirMap)
     ASSERT_TRUE(testsupport::writeFile(path, xml));
     const Result<Value> read = readPlistFile(path);
     ASSERT_TRUE(read) << read.error().toStdString();
-    EXPECT_TRUE(same(*read, *library));
+    EXPECT_TRUE(same(*read, *fromMemory));
 
-    // A comment inside a text is beyond the plain form: the same file through libplist.
-    QByteArray other = xml;
-    other.replace("<string>Beratung</string>", "<string>Bera<!-- x -->tung</string>");
-    ASSERT_TRUE(testsupport::writeFile(path, other));
-    ASSERT_FALSE(readPlainXmlPlist(other));
-    const Result<Value> fallback = readPlistFile(path);
-    ASSERT_TRUE(fallback) << fallback.error().toStdString();
-    EXPECT_TRUE(same(*fallback, *library));
+    // An error near the end names the file and the line.
+    QByteArray broken = xml;
+    broken.replace(broken.lastIndexOf("<real>"), 6, "<real>x");
+    ASSERT_TRUE(testsupport::writeFile(path, broken));
+    const Result<Value> refused = readPlistFile(path);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().startsWith(QStringLiteral("\"%1\": The property list cannot be read: ").arg(path)))
+        << refused.error().toStdString();
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("(line "))) << refused.error().toStdString();
 }
