@@ -83,7 +83,7 @@ inline constexpr CalculatorCase kNetToGrossCases[] = {
     {"451.20", 7.0f, 0x43E1999Au, 0x43F1645Au, 0x41FCAC10u, 0x43E19999u}, // gross 482.783997, in double 482.784027
     {"40960.19", 5.0f, 0x47200031u, 0x47280034u, 0x45000020u, 0x47200032u}, // gross 43008.2031, in double 43008.1992
     {"1500.54", 19.0f, 0x44BB9148u, 0x44DF3490u, 0x438E8D24u, 0x44BB9147u}, // gross 1785.64258, in double 1785.6427
-    {"25.12", 16.0f, 0x41C8F5C3u, 0x41E91D16u, 0x40809D4Cu, 0x41C8F5C3u}, // gross 29.1392021, in double 29.1392002
+    {"25.12", 16.0f, 0x41C8F5C3u, 0x41E91D16u, 0x40809D4Cu, 0x41C8F5C3u}, // gross 29.1392021, in double 29.1392002; at 16 % only double differs
 };
 
 inline constexpr float kPartCaseRate = 19.0f;
