@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <functional>
 
 #include "support/testsupport.h"
@@ -208,4 +210,73 @@ TEST(Record, FrozenCopyKeepsWhatWasAndWhatIsShared)
     EXPECT_EQ(copiedEntry->text(k("title")), k("Miete"));
     EXPECT_EQ(copiedEntry->value(k("misc6")).toDict().value(k("a")).toInt(), 1);
     EXPECT_EQ(archiveRecordList(k("clients"), frozen), original);
+}
+
+namespace {
+
+// Every class twice: one record as created (every key at its default) and one with every key
+// set to a value of its kind that is not the default, in a client tree as the database holds it.
+RecordPtr everyClassTree()
+{
+    const FixedClock clock;
+    auto filled = [](RecordType type) {
+        RecordPtr r = Record::create(type);
+        int n = 0;
+        for (const KeyInfo& key : r->recordClass().keys) {
+            ++n;
+            Value v;
+            switch (key.kind) {
+            case KeyInfo::Kind::Text: v = Value::string(QStringLiteral("Wert %1 – äöü €").arg(n)); break;
+            case KeyInfo::Kind::Float: v = Value::float32(float(n) + 0.1f); break;
+            case KeyInfo::Kind::Int: v = Value::int32(-n); break;
+            case KeyInfo::Kind::Int64: v = Value::int64(5000000000LL + n); break;
+            case KeyInfo::Kind::Flag: v = Value::boolean(true); break;
+            case KeyInfo::Kind::Date: v = Value::date(Date{440000000.25 + n}); break;
+            case KeyInfo::Kind::Image: v = Value::image(QStringLiteral("miniItemRedTax")); break;
+            }
+            r->setValue(key.key, v);
+        }
+        return r;
+    };
+    RecordPtr client = filled(RecordType::Client);
+    RecordPtr year = filled(RecordType::Year);
+    RecordPtr tab = filled(RecordType::Thelist);
+    RecordPtr entry = filled(RecordType::Item);
+    entry->setValue(QStringLiteral("amount"), Value::float32(119.0f));
+    entry->setValue(QStringLiteral("misc6"), Value::dict(Dict{{QStringLiteral("uid"), Value::string(QStringLiteral("A-1"))},
+                                                             {QStringLiteral("amount"), Value::real(-12.5)}}));
+    tab->mutableRecords(QStringLiteral("items")) << Record::create(RecordType::Item) << entry;
+    tab->mutableRecords(QStringLiteral("files")) << Record::create(RecordType::File) << filled(RecordType::File);
+    year->mutableRecords(QStringLiteral("thelists")) << Record::create(RecordType::Thelist) << tab;
+    client->mutableRecords(QStringLiteral("theYears")) << Record::create(RecordType::Year) << year;
+    client->mutableRecords(QStringLiteral("accounts")) << Record::create(RecordType::Account) << filled(RecordType::Account);
+    client->mutableRecords(QStringLiteral("groups")) << Record::create(RecordType::Group) << filled(RecordType::Group);
+    RecordPtr cashbook = filled(RecordType::Cashbook);
+    cashbook->mutableRecords(QStringLiteral("items")) << Record::create(RecordType::CashBookItem) << filled(RecordType::CashBookItem);
+    client->mutableRecords(QStringLiteral("cashbooks")) << Record::create(RecordType::Cashbook) << cashbook;
+    client->mutableRecords(QStringLiteral("allowances")) << Record::create(RecordType::Allowance) << filled(RecordType::Allowance);
+    client->mutableRecords(QStringLiteral("inventorys")) << Record::create(RecordType::InventoryItem)
+                                                         << filled(RecordType::InventoryItem);
+    return client;
+}
+
+} // namespace
+
+TEST(Record, RecordsAtTheirDefaultsAndWithEveryKeySetArchiveToTheBytesOfEarlierVersions)
+{
+    // The fixture was written by an earlier version of the program from the same tree: however
+    // records keep their values, the file they make stays byte for byte the same, and reads back
+    // to the same bytes.
+    const QString clientsKey = QStringLiteral("clients");
+    const RecordList clients{everyClassTree(), Record::create(RecordType::Client)};
+    const QByteArray bytes = archiveRecordList(clientsKey, clients);
+    const QByteArray fixture = testsupport::readFile(QStringLiteral(SELVANO_MODEL_TESTDATA "/every-class.kxdb4"));
+    if (bytes != fixture) {
+        const QString written = QDir::temp().filePath(QStringLiteral("every-class.kxdb4"));
+        testsupport::writeFile(written, bytes);
+        ADD_FAILURE() << "the archive differs from the fixture; written to " << written.toStdString();
+    }
+    auto read = unarchiveRecordList(fixture, clientsKey);
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    EXPECT_EQ(archiveRecordList(clientsKey, *read), fixture);
 }
