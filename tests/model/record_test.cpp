@@ -280,3 +280,43 @@ TEST(Record, RecordsAtTheirDefaultsAndWithEveryKeySetArchiveToTheBytesOfEarlierV
     ASSERT_TRUE(read.ok()) << read.error().toStdString();
     EXPECT_EQ(archiveRecordList(clientsKey, *read), fixture);
 }
+
+TEST(Record, AKeyTheClassLacksStopsATestBuildAndReadsAsAbsentInTheProgram)
+{
+    // The tests run as a debug build does: a misspelt key is a programming error that stops
+    // the program, through every way a value is read or set by name.
+    ASSERT_TRUE(unknownKeysFatal());
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const RecordPtr entry = Record::create(RecordType::Item);
+    const QString misspelt = QStringLiteral("titel");
+    EXPECT_FALSE(entry->hasKey(misspelt));
+    EXPECT_TRUE(entry->hasKey(QStringLiteral("title")));
+    const std::pair<const char*, std::function<void()>> uses[] = {
+        {"value", [&] { (void)entry->value(misspelt); }},
+        {"text", [&] { (void)entry->text(misspelt); }},
+        {"floatValue", [&] { (void)entry->floatValue(QStringLiteral("finalAmout")); }},
+        {"setValue", [&] { entry->setValue(misspelt, Value::string(QStringLiteral("x"))); }},
+        {"key path", [&] { (void)entry->valueForKeyPath(QStringLiteral("properties.titel")); }},
+        {"set key path", [&] { entry->setValueForKeyPath(QStringLiteral("properties.titel"), Value::int32(1)); }},
+        // A key of another class is no key of this one.
+        {"another class's key", [&] { (void)entry->text(QStringLiteral("company")); }},
+    };
+    for (const auto& [what, use] : uses) {
+        SCOPED_TRACE(what);
+        EXPECT_DEATH(use(), "A record of class Item has no key");
+    }
+
+    // The program itself goes on: the key reads as absent and is kept, as before.
+    setUnknownKeysFatal(false);
+    entry->setValue(misspelt, Value::string(QStringLiteral("Miete")));
+    EXPECT_EQ(entry->text(misspelt), QStringLiteral("Miete"));
+    EXPECT_EQ(entry->floatValue(QStringLiteral("finalAmout")), 0.0f);
+    setUnknownKeysFatal(true);
+    EXPECT_TRUE(entry->properties().contains(misspelt));
+
+    // Keys read from a file of another version are kept through the dictionary, never refused.
+    Dict foreign;
+    foreign.set(QStringLiteral("futureKey"), Value::int32(7));
+    entry->setProperties(foreign);
+    EXPECT_EQ(entry->properties().value(QStringLiteral("futureKey")).toInt(), 7);
+}
