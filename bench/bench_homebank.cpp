@@ -66,6 +66,7 @@ QByteArray selvanoSettings(int years, bool welcomeSheet)
 
 struct Figures {
     double readyMs = -1;
+    double cpuMs = -1; // CPU time (user and system) until ready
     qint64 peakKb = -1;
 };
 
@@ -104,6 +105,7 @@ Figures run(const QString& program, const QStringList& args, QProcessEnvironment
             break;
     }
     f.readyMs = lastBusy;
+    f.cpuMs = programfixture::processCpuMs(pid);
     ::kill(pid_t(pid), SIGTERM);
     while (p.state() != QProcess::NotRunning) {
         peak = std::max(peak, programfixture::processStatusKb(pid, "VmHWM:"));
@@ -174,7 +176,7 @@ int main(int argc, char** argv)
         }
         env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
         env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
-        std::vector<double> ourReady, quietReady, theirReady, ourPeak, quietPeak, theirPeak;
+        std::vector<double> ourReady, quietReady, theirReady, ourPeak, quietPeak, theirPeak, quietCpu, theirCpu;
         for (int r = 0; r < runs; ++r) {
             // Fresh settings each time: a run's quit writes its own.
             if (!writeFile(programfixture::settingsPath(root), selvanoSettings(entries / 3600, true)))
@@ -185,6 +187,8 @@ int main(int argc, char** argv)
             const Figures quiet = run(selvano, {}, env);
             const Figures theirs = run(k("homebank"), {xhb}, env);
             quietReady.push_back(quiet.readyMs);
+            quietCpu.push_back(quiet.cpuMs);
+            theirCpu.push_back(theirs.cpuMs);
             ourReady.push_back(ours.readyMs);
             theirReady.push_back(theirs.readyMs);
             ourPeak.push_back(double(ours.peakKb) / 1024.0);
@@ -199,6 +203,9 @@ int main(int argc, char** argv)
         printf("  start to ready: Selvano %.0f ms, HomeBank %.0f ms (%.2fx); the welcome sheet 0.4 s after the main\n"
                "                  window's wiring included\n", ready, hbReady, ready / hbReady);
         printf("  start to ready, welcome sheet switched off: Selvano %.0f ms (%.2fx)\n", quietStart, quietStart / hbReady);
+        const double cpu = median(quietCpu), hbCpu = median(theirCpu);
+        printf("  CPU of the start, welcome sheet switched off: Selvano %.0f ms, HomeBank %.0f ms (%.2fx)\n", cpu, hbCpu,
+               cpu / hbCpu);
         printf("  peak memory:    Selvano %.1f MiB, HomeBank %.1f MiB (%.2fx)\n", peak, hbPeak, peak / hbPeak);
         const double quietPeakMiB = median(quietPeak);
         printf("  peak memory, welcome sheet switched off: Selvano %.1f MiB (%.2fx)\n", quietPeakMiB, quietPeakMiB / hbPeak);
