@@ -13,7 +13,7 @@ using namespace selvano;
 namespace {
 const RecordList& database()
 {
-    static const RecordList db = bench::makeDatabase();
+    static const RecordList db = bench::makeUserBook();
     return db;
 }
 const QByteArray& archived()

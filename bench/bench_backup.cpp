@@ -35,7 +35,7 @@ bool makeFolders(const QString& home, Folders& f)
     f.roots = testsupport::TestServices::testRoots(home);
     f.roots.resources = QStringLiteral(SELVANO_SOURCE_RESOURCES);
     const Paths paths(f.roots);
-    if (!testsupport::writeDatabase(paths, bench::makeDatabase()))
+    if (!testsupport::writeDatabase(paths, bench::makeUserBook()))
         return false;
     f.backup = paths.documentsFolder() + QStringLiteral("Selvano/Backup/");
     f.attachments = paths.supportFolder() + QStringLiteral("Documents/");

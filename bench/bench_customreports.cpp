@@ -75,7 +75,7 @@ struct PrintoutBench {
         s.setBool(QStringLiteral("showUnpaidOption"), true);
         s.set(settingkeys::printCustomReportsWithItems, true);
         ctl = makeSharedControllers(&owner);
-        ctl.clientController->setContent(std::make_shared<RecordList>(bench::makeDatabase(1, 12, 300)));
+        ctl.clientController->setContent(std::make_shared<RecordList>(bench::makeUserBook(1, 12, 300)));
         journal = std::make_unique<JournalController>(doubles->services, ctl);
         journal->customReports().openReports();
         reports().filterFields().setBeginDate(Date{0.0});

@@ -1,7 +1,7 @@
 // Start to ready and peak memory of the real program, side by side with HomeBank (the Debian
-// package), on the same books: ten (or forty) years of twelve tabs of 300 entries, written once
-// as our database and once, entry for entry (date, signed amount, title, one category per tab),
-// as a HomeBank file. Each program is started the same way on the same display, in turns:
+// package), on the same books: ten (or forty) years of twelve tabs of 300 entries made as the
+// program makes them (bench::makeUserBook), written once as our database and once, entry for
+// entry, as a HomeBank file. Each program is started the same way on the same display, in turns:
 //   - start to ready: from the start until the process has gone quiet (no CPU time used for
 //     0.5 s after its window showed and its books were loaded): the time of its last busy tick;
 //     ours twice: as at first, with the welcome sheet shown 0.4 s after the main window is
@@ -12,7 +12,10 @@
 // (on a bare X server without one, HomeBank takes about 0.4 s and 50 MiB more than on a
 // desktop, which flatters the comparison).
 //
-// Usage: bench_homebank [--runs 3] [--sizes 36000,144000]
+// Usage: bench_homebank [--runs 3] [--sizes 36000,144000] [--write-books FOLDER]
+// --write-books writes each size's books under FOLDER/ENTRIES (a home folder with the settings
+// and the database of a returning user, the welcome sheet switched off, and books.xhb) and
+// ends, for profiling the program by hand: HOME=FOLDER/36000 XDG_CONFIG_HOME=... selvano.
 // SELVANO_BENCH_PROGRAM names another program to start in place of this build's.
 #include "benchdata.h"
 #include "model/archive.h"
@@ -61,45 +64,9 @@ QByteArray selvanoSettings(int years, bool welcomeSheet)
 )"));
 }
 
-QByteArray xmlText(const QString& s)
-{
-    return s.toHtmlEscaped().toUtf8();
-}
-
-// The same entries in HomeBank's file format: one account, one payee, a category per tab,
-// dates as GLib's Julian day numbers (day 1 is 0001-01-01).
-QByteArray homeBankFile(const RecordList& clients)
-{
-    QByteArray out = QByteArrayLiteral("<?xml version=\"1.0\"?>\n<homebank v=\"1.4\" d=\"050600\">\n"
-                                       "<properties title=\"Bench\" curr=\"1\" auto_smode=\"1\" auto_weekday=\"1\"/>\n"
-                                       "<cur key=\"1\" flags=\"0\" iso=\"EUR\" name=\"Euro\" symb=\"&#x20ac;\" syprf=\"0\" "
-                                       "dchar=\",\" gchar=\".\" frac=\"2\" rate=\"0\" mdate=\"0\"/>\n"
-                                       "<account key=\"1\" pos=\"1\" type=\"1\" curr=\"1\" name=\"Bank\" initial=\"0\" "
-                                       "minimum=\"0\" cheque1=\"0\" cheque2=\"0\"/>\n"
-                                       "<pay key=\"1\" name=\"Kunde\"/>\n");
-    const qint64 julianOffset = QDate(1, 1, 1).toJulianDay() - 1;
-    QByteArray operations;
-    int category = 0;
-    for (const RecordPtr& client : clients)
-        for (const RecordPtr& year : client->records(k("theYears")))
-            for (const RecordPtr& tab : year->records(k("thelists"))) {
-                ++category;
-                out += "<cat key=\"" + QByteArray::number(category) + "\" name=\"" +
-                       xmlText(year->text(k("dateValue")) + QLatin1Char(' ') + tab->text(k("title"))) + "\"/>\n";
-                for (const RecordPtr& e : tab->records(k("items"))) {
-                    const auto date = e->value(k("date")).toDate();
-                    const QDate day = date ? date->toDateTime().toUTC().date() : QDate(2010, 1, 1);
-                    operations += "<ope date=\"" + QByteArray::number(day.toJulianDay() - julianOffset) +
-                                  "\" amount=\"" + QByteArray::number(double(e->floatValue(k("finalAmount"))), 'f', 2) +
-                                  "\" account=\"1\" paymode=\"0\" st=\"0\" flags=\"0\" payee=\"1\" category=\"" +
-                                  QByteArray::number(category) + "\" wording=\"" + xmlText(e->text(k("title"))) + "\"/>\n";
-                }
-            }
-    return out + operations + "</homebank>\n";
-}
-
 struct Figures {
     double readyMs = -1;
+    double cpuMs = -1; // CPU time (user and system) until ready
     qint64 peakKb = -1;
 };
 
@@ -138,6 +105,7 @@ Figures run(const QString& program, const QStringList& args, QProcessEnvironment
             break;
     }
     f.readyMs = lastBusy;
+    f.cpuMs = programfixture::processCpuMs(pid);
     ::kill(pid_t(pid), SIGTERM);
     while (p.state() != QProcess::NotRunning) {
         peak = std::max(peak, programfixture::processStatusKb(pid, "VmHWM:"));
@@ -163,17 +131,20 @@ int main(int argc, char** argv)
     selvano::useCNumbersInCLibrary();
     int runs = 3;
     QList<int> sizes = {36000, 144000};
+    QString writeBooks;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == k("--runs") && i + 1 < args.size()) {
             runs = args[++i].toInt();
+        } else if (args[i] == k("--write-books") && i + 1 < args.size()) {
+            writeBooks = args[++i];
         } else if (args[i] == k("--sizes") && i + 1 < args.size()) {
             sizes.clear();
             for (const QString& s : args[++i].split(QLatin1Char(',')))
                 sizes << s.toInt();
         }
     }
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    if (writeBooks.isEmpty() && qEnvironmentVariableIsEmpty("DISPLAY")) {
         fprintf(stderr, "run it on a display: xvfb-run -a %s\n", argv[0]);
         return 2;
     }
@@ -185,20 +156,27 @@ int main(int argc, char** argv)
             return 2;
         }
         QTemporaryDir home(QDir::tempPath() + QStringLiteral("/selvano-bench-XXXXXX"));
-        const QString root = home.path();
-        const RecordList clients = bench::makeDatabase(entries / 3600, 12, 300);
+        const QString root = writeBooks.isEmpty() ? home.path() : writeBooks + QLatin1Char('/') + QString::number(entries);
+        const RecordList clients = bench::makeUserBook(entries / 3600, 12, 300);
         const QString db = programfixture::databasePath(root);
         const QString xhb = root + k("/books.xhb");
         const QByteArray archive = archiveRecordList(k("clients"), clients);
-        const QByteArray homeBank = homeBankFile(clients);
+        const QByteArray homeBank = bench::homeBankFile(clients);
         if (!writeFile(db, archive) || !writeFile(xhb, homeBank)) {
             fprintf(stderr, "cannot write the books\n");
             return 1;
         }
         QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
+        if (!writeBooks.isEmpty()) {
+            if (!writeFile(programfixture::settingsPath(root), selvanoSettings(entries / 3600, false)))
+                return 1;
+            printf("%s: %d entries (database %.1f MB, HomeBank file %.1f MB)\n", qPrintable(root), entries,
+                   double(archive.size()) / 1e6, double(homeBank.size()) / 1e6);
+            continue;
+        }
         env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
         env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
-        std::vector<double> ourReady, quietReady, theirReady, ourPeak, quietPeak, theirPeak;
+        std::vector<double> ourReady, quietReady, theirReady, ourPeak, quietPeak, theirPeak, quietCpu, theirCpu;
         for (int r = 0; r < runs; ++r) {
             // Fresh settings each time: a run's quit writes its own.
             if (!writeFile(programfixture::settingsPath(root), selvanoSettings(entries / 3600, true)))
@@ -209,6 +187,8 @@ int main(int argc, char** argv)
             const Figures quiet = run(selvano, {}, env);
             const Figures theirs = run(k("homebank"), {xhb}, env);
             quietReady.push_back(quiet.readyMs);
+            quietCpu.push_back(quiet.cpuMs);
+            theirCpu.push_back(theirs.cpuMs);
             ourReady.push_back(ours.readyMs);
             theirReady.push_back(theirs.readyMs);
             ourPeak.push_back(double(ours.peakKb) / 1024.0);
@@ -223,6 +203,9 @@ int main(int argc, char** argv)
         printf("  start to ready: Selvano %.0f ms, HomeBank %.0f ms (%.2fx); the welcome sheet 0.4 s after the main\n"
                "                  window's wiring included\n", ready, hbReady, ready / hbReady);
         printf("  start to ready, welcome sheet switched off: Selvano %.0f ms (%.2fx)\n", quietStart, quietStart / hbReady);
+        const double cpu = median(quietCpu), hbCpu = median(theirCpu);
+        printf("  CPU of the start, welcome sheet switched off: Selvano %.0f ms, HomeBank %.0f ms (%.2fx)\n", cpu, hbCpu,
+               cpu / hbCpu);
         printf("  peak memory:    Selvano %.1f MiB, HomeBank %.1f MiB (%.2fx)\n", peak, hbPeak, peak / hbPeak);
         const double quietPeakMiB = median(quietPeak);
         printf("  peak memory, welcome sheet switched off: Selvano %.1f MiB (%.2fx)\n", quietPeakMiB, quietPeakMiB / hbPeak);

@@ -70,7 +70,7 @@ qint64 written(const FileStamp& before, const FileStamp& after)
 // A database of `entries` entries: years of twelve tabs of 300 entries.
 RecordList database(int entries)
 {
-    return bench::makeDatabase(entries / 3600, 12, 300);
+    return bench::makeUserBook(entries / 3600, 12, 300);
 }
 
 QByteArray settingsPlist(int years)

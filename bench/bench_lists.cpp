@@ -30,7 +30,7 @@ struct Books {
           controllers(makeSharedControllers(&owner)), window(controllers, nullptr)
     {
         doubles.settings.setBool(QStringLiteral("firstDropBOOL"), true);
-        RecordList clients = bench::makeDatabase(1, 2, kEntries);
+        RecordList clients = bench::makeUserBook(1, 2, kEntries);
         RecordPtr year = clients.first()->records(QStringLiteral("theYears")).first();
         big = year->records(QStringLiteral("thelists"))[0];
         small = year->records(QStringLiteral("thelists"))[1];

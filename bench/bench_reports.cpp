@@ -26,7 +26,7 @@ namespace {
 
 const RecordPtr& benchYear()
 {
-    static const RecordPtr year = bench::makeDatabase(1, 12, 300).first()->records(QStringLiteral("theYears")).first();
+    static const RecordPtr year = bench::makeUserBook(1, 12, 300).first()->records(QStringLiteral("theYears")).first();
     return year;
 }
 
@@ -144,7 +144,7 @@ const BookedYear& bookedYear()
 {
     static const BookedYear booked = [] {
         BookedYear b;
-        const RecordPtr year = bench::makeDatabase(1, 12, 300).first()->records(QStringLiteral("theYears")).first();
+        const RecordPtr year = bench::makeUserBook(1, 12, 300).first()->records(QStringLiteral("theYears")).first();
         b.tabs = year->records(QStringLiteral("thelists"));
         for (int a = 0; a < 1000; ++a) {
             auto account = Record::create(RecordType::Account);

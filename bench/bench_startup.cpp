@@ -22,7 +22,7 @@ static void BM_StartupTenYearDatabase(benchmark::State& state)
     Paths::Roots roots = testsupport::TestServices::testRoots(home.path());
     roots.resources = QStringLiteral(SELVANO_SOURCE_RESOURCES);
     const Paths paths(roots);
-    if (!testsupport::writeDatabase(paths, bench::makeDatabase()))
+    if (!testsupport::writeDatabase(paths, bench::makeUserBook()))
         state.SkipWithError("the database could not be written");
     ImageLibrary images(paths.resourcesFolder());
 

@@ -17,7 +17,7 @@ namespace {
 
 RecordList yearOfEntries()
 {
-    const RecordPtr client = bench::makeDatabase(1, 12, 300).first();
+    const RecordPtr client = bench::makeUserBook(1, 12, 300).first();
     const RecordPtr first = client->records(QStringLiteral("theYears")).first();
     int n = 0;
     for (const RecordPtr& tab : first->records(QStringLiteral("thelists"))) {

@@ -194,9 +194,10 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
         }
         weight = addWeight(weight, propertiesWeight);
         // An icon in a form we do not know reads as the class's own icon.
-        const Value& img = record->value(kImage);
+        // (Through the dictionary: a file may hold the key on a class that has none.)
+        const Value& img = record->properties().value(kImage);
         if (img.kind() == Value::Kind::Image && img.imageName().isEmpty() && !cls->defaultImage.isEmpty())
-            record->setValue(kImage, Value::image(cls->defaultImage));
+            record->properties().set(kImage, Value::image(cls->defaultImage));
         else if (img.isNull() && record->properties().contains(kImage))
             record->properties().remove(kImage);
     }

@@ -1,4 +1,5 @@
 #include "model/archivetransfer.h"
+#include "model/recordviews.h"
 
 #include "platform/alerts.h"
 #include "platform/fileio.h"
@@ -154,7 +155,7 @@ void ArchiveTransfer::exportAccounts()
     }
     if (const auto path = m_s.panels->runSave(
             saveOptions(ArchiveKind::Chart, s("Export brevalo Accounts"), s("brevalo Accounts"))))
-        write(*path, archiveBytes(ArchiveKind::Chart, client->records(QStringLiteral("accounts"))));
+        write(*path, archiveBytes(ArchiveKind::Chart, client->records(ClientKeys::accounts())));
 }
 
 // ---- imports -----------------------------------------------------------------------
@@ -291,7 +292,7 @@ bool ArchiveTransfer::importAccountsFrom(const QString& path)
     if (!records)
         return false;
     // The client keeps the list it is given; entries name their account by number and title, so they stay as they are.
-    client->setList(QStringLiteral("accounts"), std::make_shared<RecordList>(std::move(*records)));
+    client->setList(ClientKeys::accounts(), std::make_shared<RecordList>(std::move(*records)));
     m_ctl.accountController->contentDidChange();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "model/chartsofaccounts.h"
+#include "model/recordviews.h"
 #include "model/archivefiles.h"
 #include "model/archivetransfer.h"
 #include "model/csvparser.h"
@@ -113,7 +114,7 @@ bool ChartsOfAccounts::loadChart(const QString& fileName)
         return false;
     }
     // The accounts held before go; entries name their account by number and title and stay as they are.
-    client->setList(QStringLiteral("accounts"), std::make_shared<RecordList>(std::move(*records)));
+    client->setList(ClientKeys::accounts(), std::make_shared<RecordList>(std::move(*records)));
     m_ctl.accountController->contentDidChange();
     return true;
 }
@@ -178,8 +179,8 @@ QString ChartsOfAccounts::chartCSVText(const RecordList& accounts)
 {
     QString text;
     for (const RecordPtr& account : accounts)
-        text += quotedCell(account->text(QStringLiteral("number"))) + QLatin1Char(';')
-                + quotedCell(account->text(QStringLiteral("title"))) + QLatin1Char('\n');
+        text += quotedCell(account->text(AccountKeys::number())) + QLatin1Char(';')
+                + quotedCell(account->text(AccountKeys::title())) + QLatin1Char('\n');
     return text;
 }
 
@@ -188,7 +189,7 @@ RecordList ChartsOfAccounts::accountsInListOrder() const
     const RecordPtr client = m_delegate->clientList().currentClient();
     if (!client)
         return {};
-    RecordList out = client->records(QStringLiteral("accounts"));
+    RecordList out = client->records(ClientKeys::accounts());
     const QList<SortDescriptor> sorts = m_ctl.accountController->sortDescriptors();
     if (sorts.isEmpty())
         return out;
@@ -328,8 +329,8 @@ bool ChartsOfAccounts::importAccountsCSVFrom(const QString& path)
     RecordList accounts;
     for (const auto& [number, title] : read->accounts) {
         RecordPtr account = m_ctl.accountController->newObject();
-        account->setValue(QStringLiteral("number"), Value::string(number));
-        account->setValue(QStringLiteral("title"), Value::string(title));
+        account->setValue(AccountKeys::number(), Value::string(number));
+        account->setValue(AccountKeys::title(), Value::string(title));
         accounts.append(account);
     }
     if (accounts.isEmpty()) {

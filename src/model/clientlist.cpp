@@ -2,6 +2,7 @@
 
 #include "model/delegatealerts.h"
 #include "model/listcontroller.h"
+#include "model/recordviews.h"
 #include "platform/alerts.h"
 #include "platform/mainloop.h"
 #include "platform/settingkeys.h"
@@ -15,17 +16,17 @@ using delegatealerts::loc;
 
 // Client key -> setting of the current-client mirror, in the order written. The
 // mirror copies each value as the client holds it.
-const QList<std::pair<const char*, QString>>& mirroredKeys()
+const QList<std::pair<QString, QString>>& mirroredKeys()
 {
     using namespace settingkeys;
-    static const QList<std::pair<const char*, QString>> keys = {
-        {"company", company.name()},
-        {"taxNumber", taxNumber.name()},
-        {"elsterNumber", elsterNumber.name()},
-        {"taxationKind", taxationKind.name()},
-        {"datevConsultantNumber", datevConsultantNumber.name()},
-        {"datevClientNumber", datevClientNumber.name()},
-        {"currency", currency.name()},
+    static const QList<std::pair<QString, QString>> keys = {
+        {ClientKeys::company(), company.name()},
+        {ClientKeys::taxNumber(), taxNumber.name()},
+        {ClientKeys::elsterNumber(), elsterNumber.name()},
+        {ClientKeys::taxationKind(), taxationKind.name()},
+        {ClientKeys::datevConsultantNumber(), datevConsultantNumber.name()},
+        {ClientKeys::datevClientNumber(), datevClientNumber.name()},
+        {ClientKeys::currency(), currency.name()},
     };
     return keys;
 }
@@ -66,10 +67,10 @@ RecordPtr ClientList::currentClient()
 void ClientList::addNewCompanyClient()
 {
     auto client = Record::create(RecordType::Client);
-    client->setValue(QStringLiteral("company"), Value::string(QStringLiteral("New Company")));
-    client->setValue(QStringLiteral("taxNumber"), Value::string(QString()));
-    client->setValue(QStringLiteral("elsterNumber"), Value::string(QString()));
-    client->setValue(QStringLiteral("taxationKind"), Value::int32(1));
+    client->setValue(ClientKeys::company(), Value::string(QStringLiteral("New Company")));
+    client->setValue(ClientKeys::taxNumber(), Value::string(QString()));
+    client->setValue(ClientKeys::elsterNumber(), Value::string(QString()));
+    client->setValue(ClientKeys::taxationKind(), Value::int32(1));
     m_clientController->addObject(client);
     m_clientController->rearrangeObjects();
 }
@@ -111,7 +112,7 @@ void ClientList::setCurrentClientToPrefs()
 {
     const RecordPtr client = currentClient();
     for (const auto& [clientKey, setting] : mirroredKeys()) {
-        const Value v = client ? client->value(QString::fromLatin1(clientKey)) : Value();
+        const Value v = client ? client->value(clientKey) : Value();
         m_s.settings->setValue(setting, v); // an absent value removes the setting
     }
     m_s.settings->synchronize();

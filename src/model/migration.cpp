@@ -1,4 +1,5 @@
 #include "model/migration.h"
+#include "model/recordviews.h"
 
 #include "model/archivefiles.h"
 #include "model/archivetransfer.h"
@@ -22,10 +23,10 @@ QString s(const char* text)
 Dict companyValues(const QString& company)
 {
     Dict d;
-    d.set(QStringLiteral("company"), Value::string(company));
-    d.set(QStringLiteral("taxNumber"), Value::string(QString()));
-    d.set(QStringLiteral("elsterNumber"), Value::string(QString()));
-    d.set(QStringLiteral("taxationKind"), Value::int32(1));
+    d.set(ClientKeys::company(), Value::string(company));
+    d.set(ClientKeys::taxNumber(), Value::string(QString()));
+    d.set(ClientKeys::elsterNumber(), Value::string(QString()));
+    d.set(ClientKeys::taxationKind(), Value::int32(1));
     return d;
 }
 } // namespace
@@ -121,8 +122,7 @@ bool Migration::migrateWithPath(const QString& path, const Dict& values)
         return false;
     }
     RecordPtr client = Record::create(RecordType::Client);
-    for (const char* k : {"company", "taxNumber", "elsterNumber", "taxationKind"}) {
-        const QString key = QString::fromLatin1(k);
+    for (const QString& key : {ClientKeys::company(), ClientKeys::taxNumber(), ClientKeys::elsterNumber(), ClientKeys::taxationKind()}) {
         if (values.contains(key))
             client->setValue(key, values.value(key));
     }

@@ -10,6 +10,37 @@ std::atomic<quint64>& recordChangeCounter()
     return counter;
 }
 
+namespace detail {
+#ifdef NDEBUG
+int g_unknownKeysFatal = -1;
+#else
+int g_unknownKeysFatal = 1;
+#endif
+} // namespace detail
+
+void setUnknownKeysFatal(bool fatal)
+{
+    detail::g_unknownKeysFatal = fatal ? 1 : 0;
+}
+
+bool unknownKeysFatal()
+{
+    if (detail::g_unknownKeysFatal < 0)
+        detail::g_unknownKeysFatal = qEnvironmentVariableIntValue("SELVANO_UNKNOWN_KEYS_FATAL") != 0 ? 1 : 0;
+    return detail::g_unknownKeysFatal != 0;
+}
+
+bool Record::hasKey(const QString& key) const
+{
+    return m_class->layout->indexOf(key) >= 0;
+}
+
+void Record::requireKey(const QString& key) const
+{
+    if (unknownKeysFatal() && !hasKey(key))
+        qFatal("A record of class %s has no key \"%s\"", qPrintable(m_class->name), qPrintable(key));
+}
+
 namespace {
 const QString kPropertiesPrefix = QStringLiteral("properties.");
 
@@ -166,14 +197,14 @@ RecordList Record::frozenCopy(const RecordList& roots)
 Value Record::valueForKeyPath(const QString& keyPath) const
 {
     if (keyPath.startsWith(kPropertiesPrefix))
-        return m_properties.value(keyPath.mid(kPropertiesPrefix.size()));
+        return value(keyPath.mid(kPropertiesPrefix.size()));
     return {};
 }
 
 void Record::setValueForKeyPath(const QString& keyPath, const Value& v)
 {
     if (keyPath.startsWith(kPropertiesPrefix))
-        m_properties.set(keyPath.mid(kPropertiesPrefix.size()), v);
+        setValue(keyPath.mid(kPropertiesPrefix.size()), v);
 }
 
 } // namespace selvano

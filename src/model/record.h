@@ -50,6 +50,17 @@ enum class RecordType {
     InventoryItem,
 };
 
+// Whether a record asked for a key its class does not have (a misspelt key) stops the
+// program: on in debug builds and where SELVANO_UNKNOWN_KEYS_FATAL is set in the environment
+// (the tests set it at their start, and the programs they start inherit it). Otherwise such a
+// key reads as absent and is kept, as a key from a file of another version is.
+void setUnknownKeysFatal(bool fatal);
+bool unknownKeysFatal();
+namespace detail {
+// 1 on, 0 off, -1 not yet read from the environment.
+extern int g_unknownKeysFatal;
+}
+
 class Record;
 using RecordPtr = std::shared_ptr<Record>;
 using RecordList = QList<RecordPtr>;
@@ -106,8 +117,20 @@ public:
     // (A dictionary with the class's layout is shared until either side changes.)
     void setProperties(const Dict& properties);
 
-    const Value& value(const QString& key) const { return m_properties.value(key); }
-    void setValue(const QString& key, Value value) { m_properties.set(key, std::move(value)); }
+    // The value under one of the class's keys. Readers of files hand their keys to
+    // properties() instead: a key the class lacks is a programming error here.
+    const Value& value(const QString& key) const
+    {
+        checkKey(key);
+        return m_properties.value(key);
+    }
+    void setValue(const QString& key, Value value)
+    {
+        checkKey(key);
+        m_properties.set(key, std::move(value));
+    }
+    // Whether `key` is one of the class's keys.
+    bool hasKey(const QString& key) const;
 
     // Shorthands for readers; an absent key reads as empty, 0, NO or no date.
     QString text(const QString& key) const { return value(key).toString(); }
@@ -145,6 +168,12 @@ public:
 
 private:
     friend struct RecordFreezer;
+    void checkKey(const QString& key) const
+    {
+        if (Q_UNLIKELY(detail::g_unknownKeysFatal != 0))
+            requireKey(key);
+    }
+    void requireKey(const QString& key) const;
     const RecordClass* m_class;
     Dict m_properties;
     // By the class's list index (as many as the class has lists; none for an entry); null when absent.

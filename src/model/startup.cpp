@@ -1,4 +1,5 @@
 #include "model/startup.h"
+#include "model/recordviews.h"
 
 #include "model/archive.h"
 #include "model/clientlist.h"
@@ -174,7 +175,7 @@ void StartUp::loadFirstChart()
     if (!client)
         return;
     // A chart the user already has is never replaced (settings lost while the database remained).
-    if (!client->records(QStringLiteral("accounts")).isEmpty())
+    if (!client->records(ClientKeys::accounts()).isEmpty())
         return;
     const QString path = m_s.paths->resourcePath(QStringLiteral("EU_Chart.kmdb"));
     auto bytes = readWholeFile(path);
@@ -186,7 +187,7 @@ void StartUp::loadFirstChart()
             m_s.log->line(QStringLiteral("first chart not loaded: ") + accounts.error());
         return;
     }
-    client->setList(QStringLiteral("accounts"), std::make_shared<RecordList>(*accounts));
+    client->setList(ClientKeys::accounts(), std::make_shared<RecordList>(*accounts));
     m_ctl.accountController->contentDidChange();
 }
 

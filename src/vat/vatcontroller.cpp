@@ -297,19 +297,21 @@ void VatController::calculateTabVoid()
     st.notifyChanged();
 }
 
-void VatController::setTabPaymentField(const QString& key, float value)
+void VatController::setTabPaymentField(TabPaymentField field, float value)
 {
     VoranmeldungState& st = voranmeldung();
-    if (key == ThelistKeys::payment())
-        st.tabPayment = value;
-    else if (key == ThelistKeys::additionalPayment())
-        st.tabAdditionalPay = value;
-    else if (key == ThelistKeys::rePayment())
-        st.tabRepayment = value;
-    else
-        return;
+    switch (field) {
+    case TabPaymentField::Payment: st.tabPayment = value; break;
+    case TabPaymentField::AdditionalPayment: st.tabAdditionalPay = value; break;
+    case TabPaymentField::RePayment: st.tabRepayment = value; break;
+    }
     if (const RecordPtr tab = selectedTab()) {
-        tab->setValue(key, Value::float32(value));
+        ThelistEdit edit(*tab);
+        switch (field) {
+        case TabPaymentField::Payment: edit.setPayment(value); break;
+        case TabPaymentField::AdditionalPayment: edit.setAdditionalPayment(value); break;
+        case TabPaymentField::RePayment: edit.setRePayment(value); break;
+        }
         m_ctl.listController->objectDidChange(tab);
     }
     st.notifyChanged();
@@ -333,7 +335,7 @@ void VatController::setTabFiled(bool filed)
     st.notifyChanged();
 }
 
-bool VatController::setTabPaymentFieldText(const QString& key, const QString& text)
+bool VatController::setTabPaymentFieldText(TabPaymentField field, const QString& text)
 {
     float value = 0.0f;
     if (!text.trimmed().isEmpty()) {
@@ -345,7 +347,7 @@ bool VatController::setTabPaymentFieldText(const QString& key, const QString& te
         }
         value = *amount;
     }
-    setTabPaymentField(key, value);
+    setTabPaymentField(field, value);
     return true;
 }
 

@@ -55,13 +55,14 @@ public:
     void printAbrechnung();
     void meldungBuchen();
     void nichtSteuerbarAlert();
-    // The window's tab payment fields: "payment", "additionalPayment" or
-    // "rePayment" of the selected tab, typed by the user.
-    void setTabPaymentField(const QString& key, float value);
+    // The window's tab payment fields: the selected tab's payment, additional payment or
+    // refund, typed by the user.
+    enum class TabPaymentField { Payment, AdditionalPayment, RePayment };
+    void setTabPaymentField(TabPaymentField field, float value);
     // The same from the text the user typed, read in the amount locale; a text
     // that is no amount (not a number, negative, out of range) shows the amount
     // message and changes nothing. An empty text is 0. False when refused.
-    bool setTabPaymentFieldText(const QString& key, const QString& text);
+    bool setTabPaymentFieldText(TabPaymentField field, const QString& text);
     // The user's mark that the selected tab's VAT pre-return has been filed
     // (`taxBool`). Booking never sets it; while it is on, the tab report shows
     // the declaration and editing or deleting the tab's entries asks first.

@@ -196,11 +196,11 @@ VoranmeldungWindow::VoranmeldungWindow(VatController* controller, const Localize
         m_state->notifyChanged();
     });
     connect(m_tabPayment, &QLineEdit::editingFinished, this,
-            [this] { commitTabField(m_tabPayment, ThelistKeys::payment()); });
+            [this] { commitTabField(m_tabPayment, VatController::TabPaymentField::Payment); });
     connect(m_tabAdditionalPay, &QLineEdit::editingFinished, this,
-            [this] { commitTabField(m_tabAdditionalPay, ThelistKeys::additionalPayment()); });
+            [this] { commitTabField(m_tabAdditionalPay, VatController::TabPaymentField::AdditionalPayment); });
     connect(m_tabRepayment, &QLineEdit::editingFinished, this,
-            [this] { commitTabField(m_tabRepayment, ThelistKeys::rePayment()); });
+            [this] { commitTabField(m_tabRepayment, VatController::TabPaymentField::RePayment); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_settings)
             m_settings->set(settingkeys::selectedVoranmeldungPane, index);
@@ -228,12 +228,12 @@ QLineEdit* VoranmeldungWindow::amountField(const QString& name, bool editable)
     return field;
 }
 
-void VoranmeldungWindow::commitTabField(QLineEdit* field, const QString& key)
+void VoranmeldungWindow::commitTabField(QLineEdit* field, VatController::TabPaymentField which)
 {
     // Shown again from the state whether taken or refused.
     const QString typed = field->text();
     field->clearFocus();
-    m_controller->setTabPaymentFieldText(key, typed);
+    m_controller->setTabPaymentFieldText(which, typed);
     refresh();
 }
 

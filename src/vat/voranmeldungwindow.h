@@ -4,6 +4,8 @@
 // indicator, and the buttons that recompute, print, book and hand over to
 // Winston. It only shows the controller's VoranmeldungState and sends the
 // buttons to the controller. Widgets carry the names of their roles.
+#include "vat/vatcontroller.h"
+
 #include <QWidget>
 
 #include <array>
@@ -44,7 +46,7 @@ signals:
 private:
     QString text(const char* key) const;
     QLineEdit* amountField(const QString& name, bool editable);
-    void commitTabField(QLineEdit* field, const QString& key);
+    void commitTabField(QLineEdit* field, VatController::TabPaymentField which);
     void bringToFront();
 
     VatController* m_controller;

@@ -15,9 +15,15 @@ using namespace selvano;
 
 namespace {
 
+// The text a row shows: an account's title, a year's text.
+QString labelKey(RecordType type)
+{
+    return type == RecordType::Year ? QStringLiteral("dateValue") : QStringLiteral("title");
+}
+
 QString title(const RecordPtr& r)
 {
-    return r->text(QStringLiteral("title"));
+    return r->text(labelKey(r->type()));
 }
 
 // Five accounts A to E behind a controller, shown in a one-column table model.
@@ -28,13 +34,13 @@ struct Rows {
         auto list = std::make_shared<RecordList>();
         for (const char* t : {"A", "B", "C", "D", "E"}) {
             auto r = Record::create(type);
-            r->setValue(QStringLiteral("title"), Value::string(QString::fromLatin1(t)));
+            r->setValue(labelKey(type), Value::string(QString::fromLatin1(t)));
             list->append(r);
         }
         content = list;
         controller.setContent(list);
         TableColumn c;
-        c.keyPath = QStringLiteral("properties.title");
+        c.keyPath = QStringLiteral("properties.") + labelKey(type);
         model = std::make_unique<ArrangedObjectsTableModel>(&controller, QList<TableColumn>{c});
         table = new ReorderableList(model.get(), suffix, model.get());
     }

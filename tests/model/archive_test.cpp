@@ -477,7 +477,7 @@ TEST(Archive, ADatabaseWrittenBeforeReadsAndRewritesTheSameBytes)
                                   QStringLiteral("kind"), QStringLiteral("title"), QStringLiteral("image")};
     EXPECT_EQ(keysOf(foreign), foreignKeys);
     EXPECT_EQ(foreign->text(QStringLiteral("title")), QStringLiteral("Fremd"));
-    EXPECT_EQ(foreign->value(QStringLiteral("futureKey")).toDict().value(QStringLiteral("a")).toInt(), 1);
+    EXPECT_EQ(foreign->properties().value(QStringLiteral("futureKey")).toDict().value(QStringLiteral("a")).toInt(), 1);
     // Changed, a key keeps its place and a key it lacked comes last; the unknown key stays.
     foreign->setValue(QStringLiteral("kind"), Value::int32(2));
     foreign->setValue(QStringLiteral("comment"), Value::string(QStringLiteral("neu")));
@@ -487,7 +487,7 @@ TEST(Archive, ADatabaseWrittenBeforeReadsAndRewritesTheSameBytes)
                                        .first()->records(QStringLiteral("items")).at(6);
     EXPECT_EQ(keysOf(foreignAgain), foreignKeys + QStringList{QStringLiteral("comment")});
     EXPECT_EQ(foreignAgain->value(QStringLiteral("kind")), Value::int32(2));
-    EXPECT_TRUE(foreignAgain->value(QStringLiteral("futureKey")).isDict());
+    EXPECT_TRUE(foreignAgain->properties().value(QStringLiteral("futureKey")).isDict());
 }
 
 TEST(Archive, RecordsSharedBetweenListsAreReadSharedAndWrittenOnce)

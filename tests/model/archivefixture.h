@@ -52,7 +52,7 @@ inline RecordPtr tab(const char* title, const char* year, int entries)
     RecordPtr t = recordWith(RecordType::Thelist, {{"title", Value::string(q(title))}});
     for (int i = 0; i < entries; ++i)
         t->mutableRecords(q("items")).append(entry(i % 2 ? "Papier" : "Toner", 10.5f + float(i), title, year));
-    t->mutableRecords(q("files")).append(recordWith(RecordType::File, {{"title", Value::string(q("beleg.pdf"))}}));
+    t->mutableRecords(q("files")).append(recordWith(RecordType::File, {{"fileTitle", Value::string(q("beleg.pdf"))}}));
     return t;
 }
 
@@ -87,7 +87,7 @@ inline RecordPtr fullClient(const char* company)
         book->mutableRecords(q("items")).append(recordWith(RecordType::CashBookItem, {{"nummer", Value::int32(i)},
                                                                                       {"vorfall", Value::string(q("Bar"))}}));
     c->mutableRecords(q("cashbooks")).append(book);
-    c->mutableRecords(q("allowances")).append(recordWith(RecordType::Allowance, {{"title", Value::string(q("Laptop"))}}));
+    c->mutableRecords(q("allowances")).append(recordWith(RecordType::Allowance, {{"titel", Value::string(q("Laptop"))}}));
     c->mutableRecords(q("inventorys")).append(recordWith(RecordType::InventoryItem, {{"title", Value::string(q("Drucker"))}}));
     c->mutableRecords(q("arrayOne")).append(entry("Miete", 500.0f, "", ""));
     return c;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <functional>
 
 #include "support/testsupport.h"
@@ -208,4 +210,113 @@ TEST(Record, FrozenCopyKeepsWhatWasAndWhatIsShared)
     EXPECT_EQ(copiedEntry->text(k("title")), k("Miete"));
     EXPECT_EQ(copiedEntry->value(k("misc6")).toDict().value(k("a")).toInt(), 1);
     EXPECT_EQ(archiveRecordList(k("clients"), frozen), original);
+}
+
+namespace {
+
+// Every class twice: one record as created (every key at its default) and one with every key
+// set to a value of its kind that is not the default, in a client tree as the database holds it.
+RecordPtr everyClassTree()
+{
+    const FixedClock clock;
+    auto filled = [](RecordType type) {
+        RecordPtr r = Record::create(type);
+        int n = 0;
+        for (const KeyInfo& key : r->recordClass().keys) {
+            ++n;
+            Value v;
+            switch (key.kind) {
+            case KeyInfo::Kind::Text: v = Value::string(QStringLiteral("Wert %1 – äöü €").arg(n)); break;
+            case KeyInfo::Kind::Float: v = Value::float32(float(n) + 0.1f); break;
+            case KeyInfo::Kind::Int: v = Value::int32(-n); break;
+            case KeyInfo::Kind::Int64: v = Value::int64(5000000000LL + n); break;
+            case KeyInfo::Kind::Flag: v = Value::boolean(true); break;
+            case KeyInfo::Kind::Date: v = Value::date(Date{440000000.25 + n}); break;
+            case KeyInfo::Kind::Image: v = Value::image(QStringLiteral("miniItemRedTax")); break;
+            }
+            r->setValue(key.key, v);
+        }
+        return r;
+    };
+    RecordPtr client = filled(RecordType::Client);
+    RecordPtr year = filled(RecordType::Year);
+    RecordPtr tab = filled(RecordType::Thelist);
+    RecordPtr entry = filled(RecordType::Item);
+    entry->setValue(QStringLiteral("amount"), Value::float32(119.0f));
+    entry->setValue(QStringLiteral("misc6"), Value::dict(Dict{{QStringLiteral("uid"), Value::string(QStringLiteral("A-1"))},
+                                                             {QStringLiteral("amount"), Value::real(-12.5)}}));
+    tab->mutableRecords(QStringLiteral("items")) << Record::create(RecordType::Item) << entry;
+    tab->mutableRecords(QStringLiteral("files")) << Record::create(RecordType::File) << filled(RecordType::File);
+    year->mutableRecords(QStringLiteral("thelists")) << Record::create(RecordType::Thelist) << tab;
+    client->mutableRecords(QStringLiteral("theYears")) << Record::create(RecordType::Year) << year;
+    client->mutableRecords(QStringLiteral("accounts")) << Record::create(RecordType::Account) << filled(RecordType::Account);
+    client->mutableRecords(QStringLiteral("groups")) << Record::create(RecordType::Group) << filled(RecordType::Group);
+    RecordPtr cashbook = filled(RecordType::Cashbook);
+    cashbook->mutableRecords(QStringLiteral("items")) << Record::create(RecordType::CashBookItem) << filled(RecordType::CashBookItem);
+    client->mutableRecords(QStringLiteral("cashbooks")) << Record::create(RecordType::Cashbook) << cashbook;
+    client->mutableRecords(QStringLiteral("allowances")) << Record::create(RecordType::Allowance) << filled(RecordType::Allowance);
+    client->mutableRecords(QStringLiteral("inventorys")) << Record::create(RecordType::InventoryItem)
+                                                         << filled(RecordType::InventoryItem);
+    return client;
+}
+
+} // namespace
+
+TEST(Record, RecordsAtTheirDefaultsAndWithEveryKeySetArchiveToTheBytesOfEarlierVersions)
+{
+    // The fixture was written by an earlier version of the program from the same tree: however
+    // records keep their values, the file they make stays byte for byte the same, and reads back
+    // to the same bytes.
+    const QString clientsKey = QStringLiteral("clients");
+    const RecordList clients{everyClassTree(), Record::create(RecordType::Client)};
+    const QByteArray bytes = archiveRecordList(clientsKey, clients);
+    const QByteArray fixture = testsupport::readFile(QStringLiteral(SELVANO_MODEL_TESTDATA "/every-class.kxdb4"));
+    if (bytes != fixture) {
+        const QString written = QDir::temp().filePath(QStringLiteral("every-class.kxdb4"));
+        testsupport::writeFile(written, bytes);
+        ADD_FAILURE() << "the archive differs from the fixture; written to " << written.toStdString();
+    }
+    auto read = unarchiveRecordList(fixture, clientsKey);
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    EXPECT_EQ(archiveRecordList(clientsKey, *read), fixture);
+}
+
+TEST(Record, AKeyTheClassLacksStopsATestBuildAndReadsAsAbsentInTheProgram)
+{
+    // The tests run as a debug build does: a misspelt key is a programming error that stops
+    // the program, through every way a value is read or set by name.
+    ASSERT_TRUE(unknownKeysFatal());
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const RecordPtr entry = Record::create(RecordType::Item);
+    const QString misspelt = QStringLiteral("titel");
+    EXPECT_FALSE(entry->hasKey(misspelt));
+    EXPECT_TRUE(entry->hasKey(QStringLiteral("title")));
+    const std::pair<const char*, std::function<void()>> uses[] = {
+        {"value", [&] { (void)entry->value(misspelt); }},
+        {"text", [&] { (void)entry->text(misspelt); }},
+        {"floatValue", [&] { (void)entry->floatValue(QStringLiteral("finalAmout")); }},
+        {"setValue", [&] { entry->setValue(misspelt, Value::string(QStringLiteral("x"))); }},
+        {"key path", [&] { (void)entry->valueForKeyPath(QStringLiteral("properties.titel")); }},
+        {"set key path", [&] { entry->setValueForKeyPath(QStringLiteral("properties.titel"), Value::int32(1)); }},
+        // A key of another class is no key of this one.
+        {"another class's key", [&] { (void)entry->text(QStringLiteral("company")); }},
+    };
+    for (const auto& [what, use] : uses) {
+        SCOPED_TRACE(what);
+        EXPECT_DEATH(use(), "A record of class Item has no key");
+    }
+
+    // The program itself goes on: the key reads as absent and is kept, as before.
+    setUnknownKeysFatal(false);
+    entry->setValue(misspelt, Value::string(QStringLiteral("Miete")));
+    EXPECT_EQ(entry->text(misspelt), QStringLiteral("Miete"));
+    EXPECT_EQ(entry->floatValue(QStringLiteral("finalAmout")), 0.0f);
+    setUnknownKeysFatal(true);
+    EXPECT_TRUE(entry->properties().contains(misspelt));
+
+    // Keys read from a file of another version are kept through the dictionary, never refused.
+    Dict foreign;
+    foreign.set(QStringLiteral("futureKey"), Value::int32(7));
+    entry->setProperties(foreign);
+    EXPECT_EQ(entry->properties().value(QStringLiteral("futureKey")).toInt(), 7);
 }

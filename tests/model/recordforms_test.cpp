@@ -30,7 +30,7 @@ RecordPtr smallClient()
     RecordPtr first = recordWith(RecordType::Item, {{"title", text("Rechnung Meier")}, {"amount", Value::float32(119.0f)},
                                                     {"incomeWith", Value::float32(119.0f)}, {"misc6", Value::dict(invoice)}});
     RecordPtr second = recordWith(RecordType::Item, {{"title", text("Papier")}, {"expenseWith", Value::float32(-9.99f)}});
-    second->setValue(q("legacyNote"), text("aus Version 2"));
+    second->properties().set(q("legacyNote"), text("aus Version 2")); // a key of another version
     tab->mutableRecords(q("items")) = {first, second};
     year->mutableRecords(q("thelists")).append(tab);
     client->mutableRecords(q("theYears")).append(year);

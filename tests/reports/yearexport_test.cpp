@@ -55,7 +55,7 @@ protected:
         RecordPtr januar = tab(QStringLiteral("Januar"), {described(income(1190.0f, 1000.0f), QStringLiteral("Honorar A"), 1, 20),
                                                           described(expense(-59.5f, -50.0f), QStringLiteral("Papier €"), 2, 3)});
         RecordPtr file = Record::create(RecordType::File);
-        file->setValue(QStringLiteral("title"), Value::string(QStringLiteral("beleg.pdf")));
+        file->setValue(QStringLiteral("fileTitle"), Value::string(QStringLiteral("beleg.pdf")));
         januar->mutableRecords(QStringLiteral("files")) = {file};
         januar->records(QStringLiteral("items"))[1]->setValue(QStringLiteral("group"), Value::string(QStringLiteral("Büro € ✓")));
         RecordPtr februar = tab(QStringLiteral("Februar"), {described(expense(-119.0f, -100.0f), QStringLiteral("Kabel ✓"), 1, 5)});
@@ -183,7 +183,7 @@ TEST_F(YearExportTest, TheYearArchiveReadsBackWithItsTabsEntriesAndFiles)
     EXPECT_EQ(tabs[0]->records(QStringLiteral("items")).size(), 2);
     EXPECT_EQ(tabs[1]->records(QStringLiteral("items"))[0]->text(QStringLiteral("title")), QStringLiteral("Kabel ✓"));
     ASSERT_EQ(tabs[0]->records(QStringLiteral("files")).size(), 1);
-    EXPECT_EQ(tabs[0]->records(QStringLiteral("files"))[0]->text(QStringLiteral("title")), QStringLiteral("beleg.pdf"));
+    EXPECT_EQ(tabs[0]->records(QStringLiteral("files"))[0]->text(QStringLiteral("fileTitle")), QStringLiteral("beleg.pdf"));
     expectFlagsAfterExport();
 }
 

@@ -37,6 +37,8 @@ int main(int argc, char** argv)
     }
     QFile::setPermissions(home.path() + QStringLiteral("/.runtime"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A record asked for a key its class lacks stops the test (and the programs it starts).
+    setenv("SELVANO_UNKNOWN_KEYS_FATAL", "1", 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!getenv("SELVANO_RESOURCES"))

@@ -145,9 +145,9 @@ TEST_F(VoranmeldungWindowTest, OpeningShowsOpenItemsAndComputesTheWholeTab)
 TEST_F(VoranmeldungWindowTest, TabBalanceIsPaymentPlusAdditionalLessRepayment)
 {
     auto t = addTab(QStringLiteral("Januar"), declarationEntries());
-    controller->setTabPaymentField(QStringLiteral("payment"), 100.0f);
-    controller->setTabPaymentField(QStringLiteral("additionalPayment"), 20.0f);
-    controller->setTabPaymentField(QStringLiteral("rePayment"), 30.0f);
+    controller->setTabPaymentField(VatController::TabPaymentField::Payment, 100.0f);
+    controller->setTabPaymentField(VatController::TabPaymentField::AdditionalPayment, 20.0f);
+    controller->setTabPaymentField(VatController::TabPaymentField::RePayment, 30.0f);
     controller->calculateTab();
     EXPECT_EQ(state().tabBalance, 90.0f);
     EXPECT_EQ(t->floatValue(QStringLiteral("balance")), 90.0f);
