@@ -100,5 +100,17 @@
             <source>A folder of the copy cannot be made.</source>
             <translation>Ein Ordner der Kopie kann nicht angelegt werden.</translation>
         </message>
+        <message>
+            <source>bytes</source>
+            <translation>Bytes</translation>
+        </message>
+        <message>
+            <source>Choose a Receipt</source>
+            <translation>Beleg auswählen</translation>
+        </message>
+        <message>
+            <source>Choose a File</source>
+            <translation>Datei auswählen</translation>
+        </message>
     </context>
 </TS>

@@ -38,4 +38,12 @@ QString amountFieldText(float amount, const QLocale& locale)
     return s.left(dot) + locale.decimalPoint() + s.mid(dot + 1);
 }
 
+QString amountDisplayText(float amount, const QLocale& locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    const double rounded = std::round(double(amount) * 100.0) / 100.0;
+    return plain.toString(rounded == 0.0 ? 0.0 : rounded, 'f', 2);
+}
+
 } // namespace selvano

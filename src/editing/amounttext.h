@@ -26,4 +26,9 @@ std::optional<float> parseAmountText(const QString& text, const QLocale& locale)
 // and the locale's decimal point, without grouping ("12,50", "59,500004").
 QString amountFieldText(float amount, const QLocale& locale);
 
+// The text the entry window's amount field shows for a number: two fraction
+// digits, rounded, the locale's decimal point, without grouping ("39,98").
+// The entry keeps the number itself: only what is shown is rounded.
+QString amountDisplayText(float amount, const QLocale& locale);
+
 } // namespace selvano

@@ -18,9 +18,9 @@
 
 namespace selvano {
 
-QString attachmentSizeText(qint64 bytes, const QLocale& locale)
+QString attachmentSizeText(qint64 bytes, const QLocale& locale, const QString& bytesUnit)
 {
-    static const char* const units[] = {"bytes", "KB", "MB", "GB", "TB", "PB", "EB"};
+    static const char* const units[] = {"", "KB", "MB", "GB", "TB", "PB", "EB"};
     float v = float(std::max<qint64>(bytes, 0));
     int k = 0;
     while (v >= 1024.0f && k < 6) {
@@ -30,7 +30,7 @@ QString attachmentSizeText(qint64 bytes, const QLocale& locale)
     const bool decimal = v - std::trunc(v) >= 0.1f;
     QLocale plain = locale; // "1023 bytes", never "1,023 bytes"
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    return plain.toString(double(v), 'f', decimal ? 1 : 0) + QLatin1Char(' ') + QLatin1String(units[k]);
+    return plain.toString(double(v), 'f', decimal ? 1 : 0) + QLatin1Char(' ') + (k == 0 ? bytesUnit : QLatin1String(units[k]));
 }
 
 NameParts splitFileName(const QString& path)
@@ -263,7 +263,8 @@ QImage attachmentThumbnail(const QString& path, int size, const Workspace* works
 }
 
 AttachmentInfo attachmentInfo(const QString& path, int thumbnailSize, const Workspace* workspace,
-                              const ImageLibrary* images, const QString& missingTitle, const QLocale& locale)
+                              const ImageLibrary* images, const QString& missingTitle, const QLocale& locale,
+                              const QString& bytesUnit)
 {
     AttachmentInfo info;
     if (path.isEmpty()) {
@@ -281,7 +282,7 @@ AttachmentInfo attachmentInfo(const QString& path, int thumbnailSize, const Work
     if (workspace)
         info.kind = workspace->fileTypeDescription(path);
     info.title = splitFileName(path).name;
-    info.size = attachmentSizeText(file.size(), locale);
+    info.size = attachmentSizeText(file.size(), locale, bytesUnit);
     info.creation = attachmentDateText(file.birthTime(), locale);
     info.modification = attachmentDateText(file.lastModified(), locale);
     info.image = attachmentThumbnail(path, thumbnailSize, workspace, images);

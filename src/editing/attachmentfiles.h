@@ -16,7 +16,8 @@ class Workspace;
 // "0 bytes", "1023 bytes", "1 KB", "1.5 KB", "10.0 KB", "1 MB", "3 GB", "2 TB":
 // divided by 1024 while 1024 or more, one decimal when the rest is 0.1 or more,
 // in the locale's decimal separator. A negative size reads as 0.
-QString attachmentSizeText(qint64 bytes, const QLocale& locale = QLocale());
+// `bytesUnit` is the word for bytes in the user's language (the localizer's "bytes").
+QString attachmentSizeText(qint64 bytes, const QLocale& locale = QLocale(), const QString& bytesUnit = QStringLiteral("bytes"));
 
 // The last component of a path split at its last dot: "scan.2015.pdf" gives
 // "scan.2015" and "pdf"; "README" gives "README" and "".
@@ -85,9 +86,9 @@ QString attachmentDateText(const QDateTime& when, const QLocale& locale = QLocal
 QImage attachmentThumbnail(const QString& path, int size, const Workspace* workspace, const ImageLibrary* images);
 
 // The panel's contents for the path (empty: the empty state; nothing there:
-// the missing state, titled `missingTitle`).
+// the missing state, titled `missingTitle`); sizes below a kilobyte in `bytesUnit`.
 AttachmentInfo attachmentInfo(const QString& path, int thumbnailSize, const Workspace* workspace,
                               const ImageLibrary* images, const QString& missingTitle,
-                              const QLocale& locale = QLocale());
+                              const QLocale& locale = QLocale(), const QString& bytesUnit = QStringLiteral("bytes"));
 
 } // namespace selvano

@@ -141,7 +141,9 @@ void MyObjectDatei::selectFile()
         return;
     if (!m_s.panels)
         return;
-    const std::optional<QStringList> chosen = m_s.panels->runOpen(OpenPanelOptions{});
+    OpenPanelOptions options;
+    options.title = loc(k("Choose a Receipt"));
+    const std::optional<QStringList> chosen = m_s.panels->runOpen(options);
     if (!chosen || chosen->isEmpty())
         return;
     // The entry or the folder may have changed while the panel was up.
@@ -275,7 +277,7 @@ void MyObjectDatei::changeProperties()
         return;
     const QString path = ItemView(*entry).filePath();
     m_infoButtonEnabled = !path.isEmpty();
-    m_info = attachmentInfo(path, kThumbnailSize, m_s.workspace, &m_images, loc(k("File is missing")));
+    m_info = attachmentInfo(path, kThumbnailSize, m_s.workspace, &m_images, loc(k("File is missing")), QLocale(), loc(k("bytes")));
     emit infoChanged();
 }
 

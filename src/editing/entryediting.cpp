@@ -147,7 +147,7 @@ void EntryEditing::loadSumField(const RecordPtr& e)
         return;
     }
     f.number = v.toFloat();
-    f.text = amountFieldText(*f.number, locale);
+    f.text = amountDisplayText(*f.number, locale);
 }
 
 // Shows the selected entry's amount unless the user is typing one.
@@ -184,7 +184,7 @@ bool EntryEditing::commitSumField(bool reportInvalid)
     }
     f.edited = false;
     f.number = number;
-    f.text = number ? amountFieldText(*number, locale) : QString();
+    f.text = number ? amountDisplayText(*number, locale) : QString();
     if (const RecordPtr e = m_sumFieldEntry.lock()) {
         e->setValue(ItemKeys::enteredAmount(), stored);
         m_sumFieldLoadedValue = stored;

@@ -16,11 +16,16 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,6 +73,7 @@ void ItemWindow::addLedgerButton(QPushButton* button)
 {
     button->setParent(this);
     m_ledgerButtons->addWidget(button);
+    updateTabOrder();
 }
 
 // ---- entry attachment ----
@@ -75,8 +81,44 @@ void ItemWindow::addAttachmentView(QWidget* view)
 {
     view->setParent(this);
     m_attachmentArea->addWidget(view);
+    updateTabOrder();
 }
 // ---- end entry attachment ----
+
+namespace {
+
+// The widgets Tab stops at under a layout item, in the order the layout shows them.
+void collectTabStops(QLayoutItem* item, QList<QWidget*>& stops)
+{
+    if (QLayout* layout = item->layout()) {
+        for (int i = 0; i < layout->count(); ++i)
+            collectTabStops(layout->itemAt(i), stops);
+        return;
+    }
+    QWidget* w = item->widget();
+    if (!w)
+        return;
+    if (w->focusPolicy() & Qt::TabFocus)
+        stops.append(w);
+    if (QLayout* inner = w->layout()) {
+        collectTabStops(inner, stops);
+        return;
+    }
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && (child->focusPolicy() & Qt::TabFocus))
+            stops.append(child);
+}
+
+} // namespace
+
+void ItemWindow::updateTabOrder()
+{
+    QList<QWidget*> stops;
+    if (QLayout* l = layout())
+        collectTabStops(l, stops);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
 
 QString ItemWindow::loc(const char* k) const
 {
@@ -301,8 +343,15 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     m_helpDrawer = new QLabel(loc("ItemHelpText"), this);
     m_helpDrawer->setObjectName(QStringLiteral("itemHelpDrawer"));
     m_helpDrawer->setWordWrap(true);
-    m_helpDrawer->setMaximumWidth(260);
     m_helpDrawer->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // The help scrolls where the window is lower than its text (a small screen): none of it is cut off.
+    m_helpScroll = new QScrollArea(this);
+    m_helpScroll->setObjectName(QStringLiteral("itemHelpDrawerScroll"));
+    m_helpScroll->setWidget(m_helpDrawer);
+    m_helpScroll->setWidgetResizable(true);
+    m_helpScroll->setFrameShape(QFrame::NoFrame);
+    m_helpScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_helpScroll->setFixedWidth(260 + m_helpScroll->verticalScrollBar()->sizeHint().width());
 
     auto* main = new QVBoxLayout;
     main->addLayout(form);
@@ -314,7 +363,7 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     main->addLayout(buttons);
     auto* outer = new QHBoxLayout(this);
     outer->addLayout(main, 1);
-    outer->addWidget(m_helpDrawer);
+    outer->addWidget(m_helpScroll);
 
     connect(&m_c->entries(), &EntryEditing::itemWindowChanged, this, &ItemWindow::syncWindowState);
     connect(&m_c->entries(), &EntryEditing::finishEditingRequested, this, [this] { m_c->entries().setSumFieldText(m_sum->text()); });
@@ -333,6 +382,7 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     });
     syncWindowState();
     syncEntry();
+    updateTabOrder();
 }
 
 void ItemWindow::syncWindowState()
@@ -354,12 +404,25 @@ void ItemWindow::syncWindowState()
         m_taxTags->button(kTaxTags[i])->setText(w.taxSegmentLabels.at(i));
     // A drawer opened or closed: the window takes the size its content needs,
     // so the help shows its whole text.
-    const bool drawersChanged = m_helpDrawer->isVisibleTo(this) != w.helpDrawerOpen ||
+    const bool drawersChanged = m_helpScroll->isVisibleTo(this) != w.helpDrawerOpen ||
                                 m_dateDrawer->isVisibleTo(this) != w.dateDrawerOpen;
-    m_helpDrawer->setVisible(w.helpDrawerOpen);
+    m_helpScroll->setVisible(w.helpDrawerOpen);
+    if (drawersChanged && w.helpDrawerOpen) {
+        // As wide as the screen leaves beside the fields (260 pixels at most) and as tall
+        // as the text where the screen allows; it scrolls on a lower screen.
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1600, 1000);
+        const int fields = layout() && layout()->count() ? layout()->itemAt(0)->minimumSize().width() : 0;
+        const int scrollBar = m_helpScroll->verticalScrollBar()->sizeHint().width();
+        const int width = qBound(160, available.width() - fields - 48 - scrollBar, 260);
+        m_helpScroll->setFixedWidth(width + scrollBar);
+        m_helpScroll->setMinimumHeight(qMax(0, qMin(m_helpDrawer->heightForWidth(width), available.height() - 120)));
+    }
     m_dateDrawer->setVisible(w.dateDrawerOpen);
-    if (drawersChanged && isVisible())
+    if (drawersChanged && isVisible()) {
         adjustSize();
+        keepOnScreen(this); // a drawer that opens never pushes the window off a small screen
+    }
     applyEditability();
     if (!w.visible() && isVisible())
         hide();

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -62,6 +63,8 @@ private:
     QPushButton* button(const char* name, const char* label);
     QToolButton* popoverButton(const char* name, const char* toolTip, int tag); // templates and account lookup
     void setEntryDate(const QDate& date);
+    // Tab runs through the fields and then the buttons as the window shows them, top to bottom and left to right.
+    void updateTabOrder();
 
     AddController* m_c;
     QLabel* m_sign = nullptr;
@@ -82,6 +85,7 @@ private:
     QPushButton* m_nextButton = nullptr;
     QPushButton* m_previousButton = nullptr;
     QLabel* m_helpDrawer = nullptr;
+    QScrollArea* m_helpScroll = nullptr; // holds the help drawer's text
     QCalendarWidget* m_dateDrawer = nullptr;
     QList<std::pair<QLineEdit*, QString>> m_textFields; // field and entry key
     QHBoxLayout* m_ledgerButtons = nullptr;

@@ -101,7 +101,9 @@ void MyObjectFile::selectFile()
         return;
     if (checkedAttachmentsFolder(m_s).isEmpty() || !m_s.panels)
         return;
-    const std::optional<QStringList> chosen = m_s.panels->runOpen(OpenPanelOptions{});
+    OpenPanelOptions options;
+    options.title = m_s.localizer ? m_s.localizer->text(k("Choose a File")) : k("Choose a File");
+    const std::optional<QStringList> chosen = m_s.panels->runOpen(options);
     if (!chosen || chosen->isEmpty())
         return;
     // The tab, year or folder may have changed while the panel was up.
@@ -168,7 +170,8 @@ void MyObjectFile::changeProperties()
     const RecordPtr record = m_files ? m_files->selectedObject() : RecordPtr();
     const QString path = record ? FileView(*record).path() : QString();
     const QString missing = m_s.localizer ? m_s.localizer->text(k("File is missing")) : k("File is missing");
-    m_info = attachmentInfo(path, kThumbnailSize, m_s.workspace, &m_images, missing);
+    const QString bytes = m_s.localizer ? m_s.localizer->text(k("bytes")) : k("bytes");
+    m_info = attachmentInfo(path, kThumbnailSize, m_s.workspace, &m_images, missing, QLocale(), bytes);
     emit infoChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/fileio.h"
 #include "platform/keyedarchive.h"
 #include "platform/localization.h"
+#include "platform/reasontexts.h"
 
 #include <QSet>
 
@@ -21,15 +22,15 @@ QString loc(const Localizer* localizer, const QString& key)
     return localizer ? localizer->text(key) : key;
 }
 
-// A reason with the reader's own words below it.
-QString withDetail(const QString& reason, const QString& detail)
+// A reason with the reader's own words below it, in the user's language.
+QString withDetail(const Localizer* l, const QString& reason, const QString& detail)
 {
-    return detail.isEmpty() ? reason : reason + QStringLiteral("\n(") + detail + QStringLiteral(")");
+    return detail.isEmpty() ? reason : reason + QStringLiteral("\n(") + localizedReason(l, detail) + QStringLiteral(")");
 }
 
 QString damaged(const Localizer* l, const QString& detail)
 {
-    return withDetail(loc(l, s("The file is damaged or is not a brevalo archive.")), detail);
+    return withDetail(l, loc(l, s("The file is damaged or is not a brevalo archive.")), detail);
 }
 
 QString kindName(const Localizer* l, ArchiveKind kind)
@@ -171,7 +172,7 @@ Result<RecordList> readArchive(const QByteArray& bytes, ArchiveKind kind, const 
     if (f.isList) {
         auto list = unarchiveRecordList(bytes, f.rootKey);
         if (!list)
-            return R::failure(withDetail(notThisKind, list.error()));
+            return R::failure(withDetail(l, notThisKind, list.error()));
         if (const auto why = wrongClassIn(l, f.rootKey, *list, f.recordType))
             return R::failure(*why);
         return std::move(*list);
@@ -179,7 +180,7 @@ Result<RecordList> readArchive(const QByteArray& bytes, ArchiveKind kind, const 
     auto record = f.rootKey.isEmpty() ? unarchiveRecord(bytes, f.recordType)
                                       : unarchiveRecordUnderKey(bytes, f.rootKey, f.recordType);
     if (!record)
-        return R::failure(withDetail(notThisKind, record.error()));
+        return R::failure(withDetail(l, notThisKind, record.error()));
     return RecordList{std::move(*record)};
 }
 
@@ -227,7 +228,7 @@ Result<QByteArray> readArchiveFile(const QString& path, const Localizer* l)
 {
     auto bytes = readWholeFile(path);
     if (!bytes)
-        return Result<QByteArray>::failure(withDetail(loc(l, s("The file cannot be read.")), bytes.error()));
+        return Result<QByteArray>::failure(withDetail(l, loc(l, s("The file cannot be read.")), bytes.error()));
     return bytes;
 }
 

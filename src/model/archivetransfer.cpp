@@ -5,6 +5,7 @@
 #include "platform/fileio.h"
 #include "platform/localization.h"
 #include "platform/log.h"
+#include "platform/reasontexts.h"
 
 #include <QDir>
 
@@ -25,7 +26,7 @@ void showFileError(const Services& services, const QString& messageKey, const QS
     Alert a;
     a.style = Alert::Style::Critical;
     a.title = loc(QStringLiteral("Error!"));
-    a.message = loc(messageKey).arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n\n") + reason;
+    a.message = loc(messageKey).arg(QDir::toNativeSeparators(path)) + QStringLiteral("\n\n") + localizedReason(services.localizer, reason);
     a.buttons = {QStringLiteral("OK")};
     services.alerts->runModal(a);
 }

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
+#include "platform/reasontexts.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
 
@@ -181,7 +182,7 @@ void DatabaseFile::writeFinished(const DatabaseWriter::Outcome& o)
     } else {
         // The previous file stays as it was; tell the user once, the next save tries again.
         reportSaveFailure(delegatealerts::loc(m_s, QStringLiteral("The database could not be saved. Your last saved data is unchanged. Please check the free space and the permissions of the data folder:")) +
-                          QStringLiteral("\n") + o.status.error);
+                          QStringLiteral("\n") + localizedReason(m_s.localizer, o.status.error));
     }
     if (m_writer->busy())
         return; // the answer to a changed file started a write: what was held back follows it

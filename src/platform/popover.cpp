@@ -8,9 +8,11 @@
 
 namespace selvano {
 
-QRect popoverGeometry(const QRect& anchor, const QSize& size, const QRect& available)
+QRect popoverGeometry(const QRect& anchor, const QSize& size, const QRect& available, const QRect& keepClear)
 {
     QRect r(QPoint(anchor.x() + (anchor.width() - size.width()) / 2, anchor.top() - size.height()), size);
+    if (!keepClear.isEmpty() && r.intersects(keepClear))
+        r.moveTop(anchor.bottom() + 1);
     if (available.isEmpty())
         return r;
     if (r.top() < available.top())
@@ -48,14 +50,21 @@ void QtPopover::show(QWidget* view, QWidget* anchor)
     m_layout->activate();
     const QSize size = sizeHint().expandedTo(minimumSizeHint());
     QRect anchorRect;
+    QRect titleBar;
     const QScreen* screen = nullptr;
     if (anchor) {
         anchorRect = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
         screen = anchor->screen();
+        // The anchor's window keeps its title bar free; until the window manager told its
+        // frame, a usual title bar's height is kept free above the window.
+        const QWidget* window = anchor->window();
+        const QRect inner = window->geometry();
+        const int barHeight = std::max(inner.top() - window->frameGeometry().top(), 28);
+        titleBar = QRect(inner.left(), inner.top() - barHeight, inner.width(), barHeight);
     }
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    setGeometry(popoverGeometry(anchorRect, size, screen ? screen->availableGeometry() : QRect()));
+    setGeometry(popoverGeometry(anchorRect, size, screen ? screen->availableGeometry() : QRect(), titleBar));
     QFrame::show();
     raise();
     activateWindow();

@@ -48,8 +48,9 @@ public:
 // Where a popover of `size` goes for an anchor at `anchor` (global
 // coordinates): centred on the anchor with its bottom on the anchor's top
 // edge; below the anchor when there is no room above; moved sideways to stay
-// inside `available` (no limit when empty).
-QRect popoverGeometry(const QRect& anchor, const QSize& size, const QRect& available);
+// inside `available` (no limit when empty). Nor does it go above the anchor
+// where it would cover `keepClear` (the title bar of the anchor's window).
+QRect popoverGeometry(const QRect& anchor, const QSize& size, const QRect& available, const QRect& keepClear = QRect());
 
 // The Qt side: a frameless popup window (a click outside closes it) holding
 // one view at a time. The views stay children of the popup once shown; the

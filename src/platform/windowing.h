@@ -55,9 +55,41 @@ QRect fittedWindowGeometry(const QRect& geometry, const QMargins& frame, const Q
 
 // Every window of the program, each time it is shown, opens wholly on the screen
 // that holds `mainWindow` (the window's own screen while the main window is not
-// shown), shrunk to fit when that screen is small. Menus, tool tips and other
-// pop-ups are left to Qt. Installed once on the application by the program.
+// shown), shrunk to fit when that screen is small. A window nobody placed opens
+// centred on that screen. Dialogs are placed over the window
+// they belong to (their parent's window, the main window when they have none):
+// a window-modal one (a sheet) centred across its window's top each time it
+// opens, any other dialog centred over its window unless the program placed it
+// itself. Menus, tool tips and other pop-ups are left to Qt. Installed once on
+// the application by the program.
 void installWindowFitting(QWidget* mainWindow);
+
+// How a dialog sits over the window it belongs to.
+enum class DialogPlacement {
+    Centred,    // centred over the window (an application-modal alert or panel)
+    SheetAtTop, // centred across the window with its top at the window's content (a sheet)
+};
+
+// The geometry (client area) of a dialog of client size `size` and frame
+// `frame` over the owner window whose client area is `ownerGeometry` and whose
+// frame is `ownerFrame`, kept wholly inside `available` as fittedWindowGeometry
+// keeps a window (an empty `available` is no limit).
+QRect dialogGeometry(const QSize& size, const QMargins& frame, const QRect& ownerGeometry, const QMargins& ownerFrame,
+                     DialogPlacement placement, const QRect& available);
+
+// The geometry (client area) of a window of client size `size` and frame
+// `frame` centred on `available`; a window taller or wider than the area keeps
+// its title bar and left edge on it.
+QRect centredWindowGeometry(const QSize& size, const QMargins& frame, const QRect& available);
+
+// Centres a window on the available area of its screen, its title bar kept on
+// the screen (the frame is estimated while the window has none yet). It is not shown.
+void centreOnScreen(QWidget* window);
+
+// Moves (and where it must, shrinks) a window that grew beyond the available
+// area of its screen back wholly onto it, as fittedWindowGeometry does; a
+// window inside stays where it is.
+void keepOnScreen(QWidget* window);
 
 // Centres the window's frame on the frame of `over` (a visible window), kept
 // inside the available area of its screen, then shows, raises and activates

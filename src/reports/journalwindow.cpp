@@ -10,10 +10,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -136,9 +139,17 @@ JournalWindow::JournalWindow(JournalController* controller, const Localizer* loc
     m_helpDrawer->setFixedWidth(240);
     auto* drawerLayout = new QVBoxLayout(m_helpDrawer);
     auto* helpText = new QLabel(text("JournalHelpText"));
+    helpText->setObjectName(QStringLiteral("journalHelpText"));
     helpText->setWordWrap(true);
     helpText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    drawerLayout->addWidget(helpText, 1);
+    // The whole text, every paragraph: as tall as it needs where the screen allows, scrolling on a lower one.
+    auto* helpScroll = new QScrollArea;
+    helpScroll->setWidget(helpText);
+    helpScroll->setWidgetResizable(true);
+    helpScroll->setFrameShape(QFrame::NoFrame);
+    helpScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    drawerLayout->addWidget(helpScroll, 1);
+    m_helpScroll = helpScroll;
     auto* always = new QCheckBox(text("Open the help with the window"));
     always->setObjectName(settingkeys::alwaysShowJournalHelpDrawer.name());
     drawerLayout->addWidget(always);
@@ -156,7 +167,9 @@ JournalWindow::JournalWindow(JournalController* controller, const Localizer* loc
     outer->addLayout(body);
     connect(helpButton, &QPushButton::clicked, this, [this] {
         m_helpDrawer->setVisible(m_helpDrawer->isHidden());
+        fitHelpText();
         adjustSize();
+        keepOnScreen(this);
     });
     if (m_settings) {
         always->setChecked(m_settings->get(settingkeys::alwaysShowJournalHelpDrawer));
@@ -229,8 +242,21 @@ void JournalWindow::bringToFront()
     // An open drawer stays open; a closed one opens when the setting asks for it.
     if (m_settings && m_settings->get(settingkeys::alwaysShowJournalHelpDrawer))
         m_helpDrawer->show();
+    fitHelpText();
     adjustSize();
     showCentredInFront(this);
+}
+
+void JournalWindow::fitHelpText()
+{
+    auto* text = qobject_cast<QLabel*>(m_helpScroll->widget());
+    if (!text)
+        return;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() - 160 : 600;
+    const QMargins margins = m_helpDrawer->layout()->contentsMargins();
+    const int width = m_helpDrawer->maximumWidth() - margins.left() - margins.right() - 2 * m_helpDrawer->frameWidth();
+    m_helpScroll->setMinimumHeight(qMax(0, qMin(text->heightForWidth(width), room)));
 }
 
 } // namespace selvano

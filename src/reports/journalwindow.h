@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace selvano {
@@ -37,6 +38,7 @@ public:
 private:
     QString text(const char* key) const;
     void bringToFront();
+    void fitHelpText(); // the help's text as tall as it is, where the screen allows
 
     JournalController* m_controller;
     const Localizer* m_localizer;
@@ -49,6 +51,7 @@ private:
     QProgressBar* m_indicator = nullptr;
     QStackedWidget* m_stack = nullptr;
     QFrame* m_helpDrawer = nullptr; // the help, with the box of its setting
+    QScrollArea* m_helpScroll = nullptr; // the help's text
     QBoxLayout* m_commandArea = nullptr;
 };
 

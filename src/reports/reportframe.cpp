@@ -85,7 +85,8 @@ QString openItemsTable(const ReportFrame& frame, float openGross, float openNet)
 
 QString reportSeparator()
 {
-    return QString(96, u'_');
+    // The 96 underscores in a size at which the line fits the page's column instead of wrapping.
+    return QStringLiteral("<span style=\"font-size: 8px;\">") + QString(96, u'_') + QStringLiteral("</span>");
 }
 
 QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args)

@@ -190,6 +190,7 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
     connect(scratch, &ArrayController::arrangedObjectsChanged, this, [this] {
         selectionToView();
         refresh();
+        fitColumns();
     });
 
     m_indicator = new QProgressBar(this);
@@ -237,6 +238,20 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
 void SearchWindow::reject()
 {
     m_controller->search().closeSearchSheet();
+}
+
+void SearchWindow::fitColumns()
+{
+    // Every column but the description (which keeps its width) and the last (which takes
+    // what is left) shows its heading and its texts whole, tab names such as "2. Quartal" included.
+    QHeaderView* header = m_table->horizontalHeader();
+    for (int column = 0; column + 1 < header->count(); ++column) {
+        if (column == 2)
+            continue;
+        const int wanted = qMax(header->sectionSizeHint(column), static_cast<const QAbstractItemView*>(m_table)->sizeHintForColumn(column));
+        if (header->sectionSize(column) < wanted)
+            header->resizeSection(column, qMin(wanted, 320));
+    }
 }
 
 void SearchWindow::refresh()

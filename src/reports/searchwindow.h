@@ -42,6 +42,8 @@ public:
 
     void refresh();
     void reject() override; // Escape and the close box close the search
+    // Widens the columns to their headings and texts (not the description's and the last).
+    void fitColumns();
 
 
 private:

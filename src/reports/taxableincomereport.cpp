@@ -42,7 +42,8 @@ const QChar kEmDash(0x2014);          // the heading of entries without an accou
 
 QString separatorLine()
 {
-    return QString(96, u'_');
+    // The 96 underscores in a size at which the line fits the page's column instead of wrapping.
+    return QStringLiteral("<span style=\"font-size: 8px;\">") + QString(96, u'_') + QStringLiteral("</span>");
 }
 
 // Account numbers the chart lacks, in number order: numbers by value, then

@@ -104,11 +104,7 @@ void AboutNIBController::awakeFromNib()
     m_window->adjustSize();
     m_window->setFixedSize(std::max(m_window->sizeHint().width(), 460), m_window->sizeHint().height());
     // Centred once loaded.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = m_window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        m_window->move(frame.topLeft());
-    }
+    centreOnScreen(m_window);
 }
 
 void AboutNIBController::showCentred()

@@ -50,8 +50,9 @@ void GUIController::finishAssi()
     // The settings first: they are what counts, whatever the windows do.
     m_s.settings->set(settingkeys::setupDone, true);
     m_s.settings->set(settingkeys::firstStepsImage, 2);
+    // The welcome window takes the welcome view's size again, with no empty area left by the assistant.
     if (m_windows)
-        m_windows->showWelcomeContent(WelcomeContent::Welcome, false);
+        m_windows->showWelcomeContent(WelcomeContent::Welcome, true);
 }
 
 void GUIController::showWelcome()

@@ -4,6 +4,7 @@
 #include "model/tablemodel.h"
 #include "platform/localization.h"
 #include "platform/settingkeys.h"
+#include "platform/windowing.h"
 #include "shell/preferenceswindow.h"
 #include "shell/settingbinding.h"
 
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -40,16 +42,6 @@ QLabel* paragraph(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     return label;
-}
-
-void centreOnScreen(QWidget* w)
-{
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QSize size = w->frameGeometry().size();
-    w->move(available.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 } // namespace
@@ -360,8 +352,16 @@ void QtInterfaceWindows::showWelcomeContent(WelcomeContent content, bool fitFram
     QWidget* hidden = content == WelcomeContent::Welcome ? m_assiView : m_welcomeView;
     hidden->hide();
     shown->show();
-    if (fitFrame)
+    if (fitFrame) {
+        // The layout first learns that the other view went, then the window takes its size.
+        if (QLayout* layout = m_welcome->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
         m_welcome->adjustSize();
+        if (m_welcome->isVisible())
+            keepOnScreen(m_welcome);
+    }
 }
 
 void QtInterfaceWindows::beginSheet(InterfaceSheet which, std::function<void(int)> didEnd)

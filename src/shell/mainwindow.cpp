@@ -253,6 +253,18 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     m_items->horizontalHeader()->setStretchLastSection(false);
     m_items->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // No column, the stretched description included, becomes narrower than its heading: on a
+    // small screen the table scrolls sideways instead.
+    {
+        QHeaderView* header = m_items->horizontalHeader();
+        int widest = header->minimumSectionSize();
+        for (int i = 0; i < header->count(); ++i)
+            widest = qMax(widest, header->sectionSizeHint(i));
+        header->setMinimumSectionSize(widest);
+        for (int i = 0; i < header->count(); ++i)
+            if (header->sectionResizeMode(i) == QHeaderView::Interactive && header->sectionSize(i) < widest)
+                header->resizeSection(i, widest);
+    }
     splitter->addWidget(leftPane);
     splitter->addWidget(m_items);
     splitter->setStretchFactor(0, 1);

@@ -185,11 +185,7 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
 
     // Once loaded: the General pane, the window centred.
     firstPane();
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 PreferencesWindow::~PreferencesWindow() = default;

@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextLayout>
 
@@ -496,9 +497,26 @@ bool reportFontsCanDraw(char32_t ucs4)
     return drawn;
 }
 
+QString keepRatesTogether(const QString& source)
+{
+    static const QRegularExpression rate(QStringLiteral("(\\d) %"));
+    if (!source.contains(rate))
+        return source;
+    QString out;
+    out.reserve(source.size());
+    for (const Token& token : html::tokenize(source)) {
+        QString raw = source.mid(token.begin, token.end - token.begin);
+        if (token.kind == Token::Kind::Text)
+            raw.replace(rate, QStringLiteral("\\1&nbsp;%"));
+        out += raw;
+    }
+    return out;
+}
+
 QString prepareReportHtml(const QString& html, double mediumPixels, double available)
 {
-    return replaceUnprintable(resolveTableSizes(resolveFontSizes(html, mediumPixels), available), reportFontsCanDraw);
+    return replaceUnprintable(resolveTableSizes(keepRatesTogether(resolveFontSizes(html, mediumPixels)), available),
+                              reportFontsCanDraw);
 }
 
 } // namespace selvano

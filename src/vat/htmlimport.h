@@ -74,7 +74,12 @@ QString replaceUnprintableText(const QString& text, const std::function<bool(cha
 // report font or one Qt falls back to); answers are kept.
 bool reportFontsCanDraw(char32_t ucs4);
 
-// All passes, in order: font sizes, table sizes, unprintable characters.
+// A rate ("19,00 %") is one word on the page: the blank between a digit and a
+// percent sign in the page's text becomes a no-break space, so that the sign
+// never wraps onto a line of its own and a table's column is as wide as the rate.
+QString keepRatesTogether(const QString& html);
+
+// All passes, in order: font sizes, rates kept together, table sizes, unprintable characters.
 QString prepareReportHtml(const QString& html, double mediumPixels, double available);
 
 } // namespace selvano

@@ -1,5 +1,7 @@
 #include "vat/previewwindow.h"
 
+#include "platform/windowing.h"
+
 #include <QGuiApplication>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -32,14 +34,8 @@ void PreviewWindow::showPdf(const QString& path)
     m_document->load(path);
     m_view->setZoomMode(QPdfView::ZoomMode::Custom);
     m_view->setZoomFactor(1.0);
-    show();
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    raise();
-    activateWindow();
+    // Centred on the screen, its title bar on the screen however small it is.
+    showCentredInFront(this, screen() ? screen() : QGuiApplication::primaryScreen());
     m_view->setZoomMode(QPdfView::ZoomMode::FitInView);
 }
 

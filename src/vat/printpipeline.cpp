@@ -39,14 +39,14 @@ QFont defaultReportFont()
 {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(kMediumFontSize);
-    return f;
+    return pageFont(f);
 }
 
 QFont footerFont()
 {
     QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     f.setPointSizeF(8.0);
-    return f;
+    return pageFont(f);
 }
 
 // The paper of the user's page setup in the given orientation, painted in full:

@@ -21,6 +21,12 @@
 
 namespace selvano {
 
+QFont pageFont(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::ForceOutline));
+    return font;
+}
+
 namespace {
 
 using html::Attribute;
@@ -39,7 +45,7 @@ QFont baseReportFont()
 {
     QFont f(kReportFontFamily);
     f.setPointSizeF(kMediumFontSize);
-    return f;
+    return pageFont(f);
 }
 
 std::unique_ptr<QTextDocument> newDocument()
@@ -582,8 +588,8 @@ std::unique_ptr<ReportText> ReportText::fromHtml(const QString& page)
     auto text = std::make_unique<ReportText>();
     QList<Token> tokens;
     QString source = resolveFontSizes(page, kMediumFontSize, &tokens);
-    if (const QString printable = replaceUnprintable(source, reportFontsCanDraw); printable.constData() != source.constData()) {
-        source = printable;
+    if (QString kept = keepRatesTogether(replaceUnprintable(source, reportFontsCanDraw)); kept.constData() != source.constData()) {
+        source = kept;
         tokens = html::tokenize(source);
     }
 
@@ -718,7 +724,7 @@ QFont fontOf(const Style& s)
     f.setBold(s.bold);
     f.setItalic(s.italic);
     f.setUnderline(s.underline);
-    return f;
+    return pageFont(f);
 }
 
 void addTextBreaks(QAbstractTextDocumentLayout* layout, QTextFrame* frame, double offset, QList<double>& breaks)
@@ -798,6 +804,7 @@ struct ReportLayout::Impl {
     QPaintDevice* device = nullptr;
     std::vector<LaidOutPart> parts;
     QList<double> breaks; // where a page may end, sorted
+    QList<PageRange> tables; // the tables' extents: one that fits on a page is not cut
     QHash<QString, std::shared_ptr<QTextLayout>> layouts;
     QList<QFont> fonts; // of the styles of the table laid out last, made for the device
     const void* fontsOf = nullptr;
@@ -1060,6 +1067,7 @@ ReportLayout::ReportLayout(const ReportText& text, double width, QPaintDevice* d
         if (part->table) {
             laid.table = d->layOut(*part->table);
             laid.height = laid.table->height;
+            d->tables.append({y, y + laid.height});
             for (qsizetype r = 1; r < laid.table->rows.size(); ++r) {
                 const PlacedRow& above = laid.table->rows[r - 1];
                 d->breaks << y + above.top + above.height;
@@ -1107,6 +1115,14 @@ QList<PageRange> ReportLayout::paginate(double bodyHeight) const
         double bottom = limit; // nothing ends within the page: cut where it is full
         if (it != d->breaks.begin() && *(it - 1) > top + kSlack)
             bottom = *(it - 1);
+        // A table that would be cut but fits on a page of its own starts on the next page.
+        for (const PageRange& table : d->tables) {
+            if (table.top > top + kSlack && table.top < bottom - kSlack && table.bottom > bottom + kSlack &&
+                table.bottom - table.top <= bodyHeight + kSlack) {
+                bottom = table.top;
+                break;
+            }
+        }
         pages.append({top, std::min(bottom, std::max(d->height, top))});
         top = bottom;
     }

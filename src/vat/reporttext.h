@@ -14,7 +14,9 @@
 // where a font pixel of the page is a point. It paginates by lines of text
 // and by table rows: a page ends after the last line or row that fits and the
 // next page starts with the first one that did not, and each page draws only
-// what lies within its own range, so no line is drawn on two pages.
+// what lies within its own range, so no line is drawn on two pages. A table
+// no taller than a page is kept on one page: where it would be cut, the page
+// ends above it.
 #include <QList>
 #include <QString>
 
@@ -22,11 +24,21 @@
 #include <utility>
 #include <vector>
 
+#include <QFont>
+
 class QPaintDevice;
 class QPainter;
 class QTextDocument;
 
 namespace selvano {
+
+// A font of a report page. Pages are laid out at 72 dpi, where a 12-point
+// font is as many pixels as a 9-point font of the screen; Qt's font cache would
+// hand the page's glyphs to the screen's menus and lists afterwards, drawn a
+// third larger than they were measured (and cut in the middle). A page's fonts
+// ask for outlines, which keeps them apart from the screen's in that cache and
+// changes nothing on the page.
+QFont pageFont(QFont font);
 
 class ReportText {
 public:

@@ -41,3 +41,21 @@ TEST(AmountText, ParsingAndShowing)
     for (float f : {0.1f, 19.99f, 84.03f, 1234567.8f, 59.500004f})
         EXPECT_EQ(parseAmountText(amountFieldText(f, de), de), f) << f;
 }
+
+// The entry window's amount field shows every amount to the cent, rounded, in the user's locale.
+TEST(AmountText, TheEntryFieldShowsTwoDecimals)
+{
+    const QLocale de(k("de_DE")), en(k("en_GB"));
+    const struct {
+        float amount;
+        const QLocale* locale;
+        const char* shown;
+    } cases[] = {
+        {39.983997f, &de, "39,98"},  // 33.6 net plus 19 % VAT, as the calculator computes it
+        {99.995697f, &de, "100,00"}, // rounded, not cut
+        {59.500004f, &en, "59.50"},  {1234567.8f, &de, "1234567,75"}, {0.004f, &de, "0,00"},
+        {0.0f, &en, "0.00"},         {-0.001f, &de, "0,00"},          {12.345f, &de, "12,35"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(amountDisplayText(c.amount, *c.locale), k(c.shown)) << c.amount;
+}

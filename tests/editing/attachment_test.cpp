@@ -135,6 +135,9 @@ TEST(AttachmentNames, SizeTexts)
     for (const Case& c : cases)
         EXPECT_EQ(attachmentSizeText(c.bytes, english), k(c.text)) << c.bytes;
     EXPECT_EQ(attachmentSizeText(1536, german), k("1,5 KB"));
+    // Below a kilobyte the unit is the user's word for bytes.
+    EXPECT_EQ(attachmentSizeText(560, german, k("Bytes")), k("560 Bytes"));
+    EXPECT_EQ(Localizer(Localizer::Language::German).text(k("bytes")), k("Bytes"));
 }
 
 TEST(AttachmentNames, DateTextsLongDateMediumTime)
@@ -186,6 +189,8 @@ TEST_F(Attachments, AChosenFileIsNamedAsADrop)
     ASSERT_EQ(panels.count(), 2);
     EXPECT_FALSE(panels.last().open.allowsMultiple);
     EXPECT_FALSE(panels.last().open.chooseDirectories);
+    // The panel says what it is for, in the user's language.
+    EXPECT_EQ(panels.last().open.title, L("Choose a Receipt"));
 }
 
 TEST_F(Attachments, NoEntrySelectedChangesNothingAndShowsNoAlert)
@@ -373,7 +378,7 @@ TEST_F(Attachments, InfoPanelStates)
     EXPECT_EQ(shown.state, AttachmentInfo::State::File);
     EXPECT_EQ(shown.title, k("Invoice_1434362400"));
     EXPECT_EQ(shown.kind, k("PDF document"));
-    EXPECT_EQ(shown.size, attachmentSizeText(QFileInfo(pdf).size()));
+    EXPECT_EQ(shown.size, attachmentSizeText(QFileInfo(pdf).size(), QLocale(), L("bytes")));
     EXPECT_FALSE(shown.modification.isEmpty());
     EXPECT_TRUE(attachments->infoButtonEnabled());
     // The thumbnail is the page: not blank, no larger than 512.

@@ -204,11 +204,11 @@ TEST_F(CalculateItem, AmountsBeyondTheBoundAreRefusedLikeText)
 TEST_F(CalculateItem, AFieldHoldingAnUnroundedAmountComputesWithIt)
 {
     // The calculator stores 59.500004 (half of 119 in single precision); the field
-    // shows every digit and the arithmetic takes that very number.
+    // shows it with two decimals as every amount, and the arithmetic takes that very number.
     auto e = existingEntry(k("Hälfte"), 1);
     e->setValue(k("amount"), Value::float32(119.0f / 100.0f * 50.0f));
     ctl.itemsController->objectDidChange(e);
-    EXPECT_EQ(window().sumField.text, k("59,500004"));
+    EXPECT_EQ(window().sumField.text, k("59,50"));
     c().entries().calculateItem();
     EXPECT_TRUE(sameBits(-(119.0f / 100.0f * 50.0f), e->floatValue(k("finalAmount"))));
 }

@@ -65,15 +65,15 @@ TEST_F(Calculator, PartModeStoresTheShareAndTheArithmeticFollowsAfterTheZeroSeco
         std::optional<float> custom;
         int times;
         float amount;
-        const char* fieldText; // what the amount field shows at once (German)
+        const char* fieldText; // what the amount field shows at once (German): two decimals
     };
     const Case cases[] = {
-        {"50 %", 1, std::nullopt, 1, 59.5000038f, "59,500004"},
-        {"25 %", 0, std::nullopt, 1, 29.7500019f, "29,750002"},
-        {"50 % twice", 1, std::nullopt, 2, 29.7500019f, "29,750002"},
+        {"50 %", 1, std::nullopt, 1, 59.5000038f, "59,50"},
+        {"25 %", 0, std::nullopt, 1, 29.7500019f, "29,75"},
+        {"50 % twice", 1, std::nullopt, 2, 29.7500019f, "29,75"},
         {"own value missing", 2, std::nullopt, 1, 0.0f, "0,00"},
-        {"own value 10", 2, 10.0f, 1, (119.0f / 100.0f) * 10.0f, "11,900001"},
-        {"an unknown choice is 25 %", 7, 80.0f, 1, 29.7500019f, "29,750002"},
+        {"own value 10", 2, 10.0f, 1, (119.0f / 100.0f) * 10.0f, "11,90"},
+        {"an unknown choice is 25 %", 7, 80.0f, 1, 29.7500019f, "29,75"},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.name);
@@ -106,7 +106,8 @@ TEST_F(Calculator, TheAmountFieldShowsTheNewAmountBeforeTheArithmeticRuns)
     c().entries().calculateItem();
     partMode(1);
     c().calculator().splitAction();
-    EXPECT_EQ(window().sumField.text, k("59,500004"));
+    // Two decimals shown; the number the arithmetic reads is the calculator's own.
+    EXPECT_EQ(window().sumField.text, k("59,50"));
     EXPECT_EQ(window().sumField.number, 59.5000038f);
     EXPECT_TRUE(sameBits(119.0f, e->floatValue(k("incomeWith")))); // not yet computed
     scheduler.advance(0);

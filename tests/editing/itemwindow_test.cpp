@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,4 +285,58 @@ TEST_F(ItemWindowTest, TheDatevPopoverSetsTheEntrysOwnDatevData)
     EXPECT_FALSE(first->flag(k("customDatevData")));
     EXPECT_EQ(first->text(k("customDatevKey")), k("9"));
     EXPECT_FALSE(view->keyField()->isEnabled());
+}
+
+// Tab runs through the fields as the window shows them, top to bottom, then
+// through the receipt's buttons and the button row from left to right, and
+// back to the date: buttons added later by the side ledgers and the receipt
+// area take their places in that order too.
+TEST_F(ItemWindowTest, TabFollowsTheFieldsInReadingOrderThenTheButtons)
+{
+    ItemWindow w(&c());
+    auto* receipt = new QWidget;
+    auto* receiptLayout = new QHBoxLayout(receipt);
+    for (const char* name : {"chooseReceiptButton", "scanReceiptButton"}) {
+        auto* b = new QPushButton(k(name), receipt);
+        b->setObjectName(k(name));
+        receiptLayout->addWidget(b);
+    }
+    w.addAttachmentView(receipt);
+    auto* ledger = new QPushButton(k("Inventar"));
+    ledger->setObjectName(k("inventoryButton"));
+    w.addLedgerButton(ledger);
+    c().entries().addItem();
+    ASSERT_TRUE(w.isVisible());
+    child<QPushButton>(w, "incomeButton")->click(); // the amount field takes typing from now on
+    scheduler.advance(0);
+
+    // Every stop of the chain, from the date field round to it again.
+    const auto stop = [&w](QWidget* x) {
+        return x->window() == &w && (x->focusPolicy() & Qt::TabFocus) && x->isVisibleTo(&w) && x->isEnabled();
+    };
+    QWidget* date = child<QWidget>(w, "dateField");
+    QWidget* first = date;
+    while (!stop(first))
+        first = first->nextInFocusChain();
+    QStringList names;
+    QWidget* x = first;
+    for (int i = 0; i < 1000; ++i) {
+        if (stop(x) && !x->objectName().isEmpty() && !x->objectName().startsWith(QLatin1String("qt_")))
+            names << x->objectName();
+        x = x->nextInFocusChain();
+        if (x == first)
+            break;
+    }
+    ASSERT_EQ(x, first) << "the chain comes back to the date";
+    const QStringList order = {"titleField",   "numberField", "receiptField",        "expenseButton",       "incomeButton",
+                               "sumField",     "taxCheckBox", "unpaidCheckBox",      "groupPopUp",          "accountField",
+                               "accountPopUp", "commentField", "chooseReceiptButton", "scanReceiptButton",  "itemHelpButton",
+                               "itemSettingsButton", "inventoryButton", "newButton", "okButton"};
+    qsizetype last = -1;
+    for (const QString& name : order) {
+        const qsizetype at = names.indexOf(name);
+        EXPECT_GT(at, last) << name.toStdString() << " in " << names.join(u' ').toStdString();
+        last = std::max(last, at);
+    }
+    EXPECT_EQ(names.last(), k("okButton")) << names.join(u' ').toStdString();
 }

@@ -115,4 +115,13 @@ TEST(ArchiveFiles, ReasonsAreInTheUsersLanguage)
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), q("Die Datei ist ein Archiv der Art „Jahr“, nicht der Art „Abrechnung“."));
     EXPECT_EQ(readArchive(QByteArray(), ArchiveKind::Client, &german).error(), q("Die Datei ist leer."));
+    // A broken file: the reader's own words below the reason are in German too.
+    QByteArray broken = archiveBytes(ArchiveKind::Year, *year("2015"));
+    broken.chop(8); // the trailer's end
+    const auto damaged = readArchive(broken, ArchiveKind::Year, &german);
+    ASSERT_FALSE(damaged);
+    EXPECT_TRUE(damaged.error().startsWith(q("Die Datei ist beschädigt"))) << damaged.error().toStdString();
+    for (const char* english : {"Not a readable archive", "Broken property list", "bad trailer"})
+        EXPECT_FALSE(damaged.error().contains(q(english))) << damaged.error().toStdString();
+    EXPECT_TRUE(damaged.error().contains(q("Kein lesbares Archiv"))) << damaged.error().toStdString();
 }

@@ -28,6 +28,15 @@ TEST(PopoverGeometry, AboveTheButtonWhereThereIsRoomElseBelowAndAlwaysOnScreen)
         EXPECT_EQ(popoverGeometry(cs.anchor, size, screen), cs.expected) << cs.name;
     // Without a screen: above, unmoved.
     EXPECT_EQ(popoverGeometry(QRect(0, 0, 10, 10), size, QRect()), QRect(-95, -100, 200, 100));
+
+    // A button near its window's top: the popover goes below it and leaves the title bar free.
+    const QRect titleBar(100, 80, 600, 20);
+    const QRect nearTop(400, 120, 30, 20);
+    const QRect below = popoverGeometry(nearTop, size, screen, titleBar);
+    EXPECT_EQ(below, QRect(315, 140, 200, 100));
+    EXPECT_FALSE(below.intersects(titleBar));
+    // Far enough below the title bar it stays above the button.
+    EXPECT_EQ(popoverGeometry(QRect(400, 400, 30, 20), size, screen, titleBar), QRect(315, 300, 200, 100));
 }
 
 TEST(QtPopover, ShowsOneViewAtATimeAndCloses)

@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QScreen>
 #include <QWidget>
 
@@ -130,4 +133,91 @@ TEST(Windowing, EveryWindowOfTheProgramIsShownOnTheScreen)
     low.move(available.right() + 200, available.top());
     low.show();
     EXPECT_TRUE(available.contains(low.frameGeometry()));
+}
+
+TEST(Windowing, ADialogSitsOverItsWindowAndStaysOnTheScreen)
+{
+    const QMargins frame(1, 20, 1, 1); // openbox: a title bar of 20 pixels
+    const QRect screen(0, 0, 1024, 768);
+    const QRect owner(200, 150, 600, 400); // the window's client area
+    const struct {
+        const char* what;
+        QSize size;
+        QRect owner;
+        DialogPlacement placement;
+        QRect expected;
+    } cases[] = {
+        {"an alert centred over its window", {300, 120}, owner, DialogPlacement::Centred, {350, 290, 300, 120}},
+        {"a sheet across the window's top, below its title bar", {300, 120}, owner, DialogPlacement::SheetAtTop,
+         {350, 170, 300, 120}},
+        {"over a window at the screen's edge: kept on the screen", {300, 120}, {900, 700, 600, 400},
+         DialogPlacement::Centred, {723, 647, 300, 120}},
+        {"a sheet taller than the screen below its window's top: moved up, title bar on the screen", {300, 700},
+         {100, 300, 600, 400}, DialogPlacement::SheetAtTop, {250, 67, 300, 700}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = dialogGeometry(c.size, frame, c.owner, frame, c.placement, screen);
+        EXPECT_EQ(placed, c.expected);
+        EXPECT_TRUE(screen.contains(placed.marginsAdded(frame)));
+    }
+    // A window larger than the screen is centred with its title bar and left edge on the screen.
+    EXPECT_EQ(centredWindowGeometry({1100, 800}, frame, screen), QRect(1, 20, 1100, 800));
+    EXPECT_EQ(centredWindowGeometry({600, 400}, frame, screen), QRect(212, 193, 600, 400));
+}
+
+// Alerts and sheets open over the window they concern, never at the screen's corner.
+TEST(Windowing, AlertsAndSheetsOpenOverTheirWindow)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    QWidget main(nullptr, Qt::FramelessWindowHint);
+    main.setGeometry(available.left() + 300, available.top() + 200, 640, 420);
+    main.show();
+    installWindowFitting(&main);
+    const QPoint mainCentre = main.geometry().center();
+
+    // A sheet: across the window's top.
+    QMessageBox sheet(QMessageBox::Warning, QStringLiteral("Achtung!"), QStringLiteral("Posten löschen?"),
+                      QMessageBox::Ok | QMessageBox::Cancel, &main);
+    sheet.setWindowFlag(Qt::FramelessWindowHint);
+    sheet.open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+    EXPECT_LE(std::abs(sheet.geometry().center().x() - mainCentre.x()), 1);
+    EXPECT_EQ(sheet.geometry().top(), main.geometry().top());
+    sheet.close();
+
+    // An application-modal alert of the window: centred over it.
+    QMessageBox alert(QMessageBox::Critical, QStringLiteral("Fehler!"), QStringLiteral("Die Datenbank konnte nicht gesichert werden."),
+                      QMessageBox::Ok, &main);
+    alert.setWindowFlag(Qt::FramelessWindowHint);
+    QRect shownAt;
+    QTimer::singleShot(0, &alert, [&] {
+        shownAt = alert.geometry();
+        alert.accept();
+    });
+    alert.exec();
+    EXPECT_LE((shownAt.center() - mainCentre).manhattanLength(), 2) << shownAt.x() << "," << shownAt.y();
+
+    // An alert without a window: over the main window, not at the corner.
+    QMessageBox lonely(QMessageBox::Information, QStringLiteral("Hinweis"), QStringLiteral("Sicherungskopie"),
+                       QMessageBox::Ok);
+    lonely.setWindowFlag(Qt::FramelessWindowHint);
+    QTimer::singleShot(0, &lonely, [&] {
+        shownAt = lonely.geometry();
+        lonely.accept();
+    });
+    lonely.exec();
+    EXPECT_LE((shownAt.center() - mainCentre).manhattanLength(), 2) << shownAt.x() << "," << shownAt.y();
+
+    // A dialog the program placed itself keeps its place.
+    QDialog placed(&main);
+    placed.setWindowFlag(Qt::FramelessWindowHint);
+    placed.resize(200, 100);
+    placed.move(available.topLeft() + QPoint(20, 30));
+    placed.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(placed.pos(), available.topLeft() + QPoint(20, 30));
 }

@@ -247,6 +247,31 @@ TEST_F(SearchTest, WindowSortsInTheViewOnlyAndADoubleClickOpensTheDetails)
     EXPECT_TRUE(window.searchField()->text().isEmpty());
 }
 
+// Every column but the description shows its heading and its texts whole: a tab
+// named "2. Kalendervierteljahr" is not cut to "2. …".
+TEST_F(SearchTest, ColumnsShowWholeTabNames)
+{
+    client->mutableRecords(QStringLiteral("theYears")) = {yearRecord(
+        QStringLiteral("2015"), {tab(QStringLiteral("2. Kalendervierteljahr"), {dated(2015, 5, 9, QStringLiteral("Strom"))})})};
+    refreshLists();
+    SearchWindow window(controller.get(), scratch(), &localizer, nullptr);
+    controller->search().openSearchSheet();
+    QApplication::processEvents();
+    QTableView* table = window.table();
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    const QFontMetrics metrics(table->font());
+    const QHeaderView* header = table->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        if (c == 2)
+            continue; // the description keeps its width
+        const QString text = table->model()->index(0, c).data().toString();
+        const QString heading = table->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(text)) << text.toStdString();
+        EXPECT_GE(header->sectionSize(c), QFontMetrics(header->font()).horizontalAdvance(heading)) << heading.toStdString();
+    }
+    window.reject();
+}
+
 // With SELVANO_SCREENSHOTS set to a folder, pictures of the search sheet, its
 // detail sheet and the year overview in German and English go there.
 TEST_F(SearchTest, Screenshots)

@@ -104,7 +104,8 @@ QStringList yearBalances(const QString& html)
 
 QString smallSmall(const QString& s) { return QStringLiteral("<small><small>") + s + QStringLiteral("</small></small>"); }
 
-const QString kSeparator(96, u'_');
+// The separator line: 96 underscores, in a size at which they fit the page's column.
+const QString kSeparator = QStringLiteral("<span style=\"font-size: 8px;\">") + QString(96, u'_') + QStringLiteral("</span>");
 
 } // namespace
 

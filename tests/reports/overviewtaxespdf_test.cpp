@@ -1,6 +1,11 @@
 // The overview and taxes reports as the user gets them: the PDF of the output chain.
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QPair>
+
+#include <cmath>
+
 #include "reportsfixture.h"
 #include "support/pdftext.h"
 
@@ -53,6 +58,14 @@ TEST_F(OverviewTaxesPdfTest, OverviewListsEveryEntryNumberedThroughTheYear)
     const QString text = pages.join(u' ').simplified();
     for (const char* expected : {"Overview, 2015", "Kabel <5m>", "Januar", "Februar", "1/3/15", "1/20/15"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    // Each separator line is whole on its line: 96 underscores, none wrapped onto the next.
+    QMap<QPair<int, long>, int> separatorLines; // page and line: underscores
+    for (const pdftext::Word& w : words)
+        if (w.text.startsWith(u'_'))
+            separatorLines[{w.page, std::lround((w.yMin + w.yMax) / 2.0)}] += int(w.text.count(u'_'));
+    ASSERT_EQ(separatorLines.size(), 3); // after each tab and before the year's balance
+    for (int underscores : separatorLines)
+        EXPECT_EQ(underscores, 96);
 }
 
 TEST_F(OverviewTaxesPdfTest, TaxesShowTheRatesPerTabAndTheYear)

@@ -116,7 +116,7 @@ QList<Section> sections(const QString& html)
 QStringList yearTotals(const QString& html)
 {
     static const QRegularExpression re(QStringLiteral(
-        "_{96}<br><br><br><table[^>]*font-size: 11px;.*?<small>([^<]*)</small></td></tr>.*?font-weight: bold;\">([^<]*)</td></tr>"));
+        "_{96}</span><br><br><br><table[^>]*font-size: 11px;.*?<small>([^<]*)</small></td></tr>.*?font-weight: bold;\">([^<]*)</td></tr>"));
     const auto m = re.match(html);
     return m.hasMatch() ? QStringList{m.captured(1).trimmed(), m.captured(2).trimmed()} : QStringList();
 }

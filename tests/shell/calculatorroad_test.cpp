@@ -142,7 +142,9 @@ TEST(CalculatorRoad, ANetAmountTypedInThePopoverReachesTheDatabaseAsItsGrossAmou
     }
     child<QPushButton>(calculator, "splitActionButton")->click();
     EXPECT_FALSE(popover.isShown());
-    EXPECT_EQ(child<QLineEdit>(&itemWindow, "sumField")->text(), amountFieldText(99.995697f, locale));
+    // The field shows the gross amount to the cent; the entry keeps the calculator's figure.
+    EXPECT_EQ(child<QLineEdit>(&itemWindow, "sumField")->text(), locale.toString(100.00, 'f', 2));
+    EXPECT_EQ(controller.entries().itemWindow().sumField.number, 99.995697f);
     t.scheduler.advance(0);
     if (!screenshots.isEmpty()) { // the settings of new entries, the entry window's other view
         child<QPushButton>(&itemWindow, "itemSettingsButton")->click();

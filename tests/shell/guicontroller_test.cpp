@@ -149,7 +149,7 @@ TEST_F(Interface, FinishingTheAssistantRecordsTheSetupAndTheGuideStep)
     EXPECT_TRUE(settings.boolValue(QStringLiteral("isSetupDone")));
     EXPECT_EQ(settings.value(QStringLiteral("jaImage")).toInt64(), 2);
     EXPECT_EQ(windows.welcome, WelcomeContent::Welcome);
-    EXPECT_FALSE(windows.lastFit); // the frame stays as it was
+    EXPECT_TRUE(windows.lastFit); // the window takes the welcome view's size
 
     // Headless, too: the settings do not depend on the windows.
     GUIController bare(Services{&settings});

@@ -208,7 +208,15 @@ TEST_F(Help, TheManualWindowShowsTheBuiltPdfWithAThumbnailPerPage)
     manual.showWindow();
     ASSERT_TRUE(manual.isWindowLoaded());
     EXPECT_TRUE(manual.window()->isVisible());
-    EXPECT_TRUE(isCentred(manual.window()));
+    // Centred on the screen; on a screen lower or narrower than the window its title bar
+    // and left edge stay on the screen.
+    const QRect frame = manual.window()->frameGeometry();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (frame.width() <= available.width() && frame.height() <= available.height()) {
+        EXPECT_TRUE(isCentred(manual.window()));
+    } else {
+        EXPECT_TRUE(available.contains(frame.topLeft())) << frame.x() << "," << frame.y();
+    }
     const int pages = manual.pageCount();
     EXPECT_GT(pages, 1);
     EXPECT_EQ(pages, pdfPages(ts.paths.resourcePath(kManualPdfFile)));

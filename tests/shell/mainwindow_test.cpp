@@ -117,6 +117,27 @@ TEST_F(MainWindowTexts, TheDescriptionTakesTheSpareWidth)
     EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Stretch);
 }
 
+// On a small screen (the main window 1024 pixels wide) no column of the entry list, the
+// stretched description included, is narrower than its heading in the window's font.
+TEST_F(MainWindowTexts, NoEntryColumnIsNarrowerThanItsHeading)
+{
+    Localizer german(Localizer::Language::German);
+    for (const int width : {1016, 800}) {
+        SCOPED_TRACE(width);
+        MainWindow window(controllers, &images, &german);
+        window.resize(width, 600);
+        window.show();
+        QApplication::processEvents();
+        const QTableView* table = window.itemsTable();
+        const QHeaderView* header = table->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        for (int c = 0; c < header->count(); ++c) {
+            const QString heading = table->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(heading) + 8) << heading.toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindowTexts, SaveAndQuitWorkFromEveryWindow)
 {
     MainWindow window(controllers, &images);

@@ -242,6 +242,8 @@ TEST_F(MainWindowWired, TheWelcomeWindowLeadsThroughTheAssistant)
     ASSERT_TRUE(welcome->isVisible());
     EXPECT_FALSE(windows->welcomeView()->isHidden());
     EXPECT_TRUE(windows->assiView()->isHidden());
+    QApplication::processEvents();
+    const QSize welcomeSize = welcome->size();
 
     welcome->findChild<QPushButton*>(QStringLiteral("assistantButton"))->click();
     EXPECT_TRUE(windows->welcomeView()->isHidden());
@@ -254,6 +256,9 @@ TEST_F(MainWindowWired, TheWelcomeWindowLeadsThroughTheAssistant)
     EXPECT_FALSE(windows->welcomeView()->isHidden());
     EXPECT_TRUE(windows->assiView()->isHidden());
     EXPECT_TRUE(welcome->isVisible()); // the user closes it
+    // It takes the welcome view's size again, with no empty area left by the assistant.
+    QApplication::processEvents();
+    EXPECT_EQ(welcome->size(), welcomeSize);
 
     welcome->findChild<QPushButton*>(QStringLiteral("closeWelcomeButton"))->click();
     EXPECT_FALSE(welcome->isVisible());

@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
 #include <QTextDocument>
+
+#include <algorithm>
 
 #include "support/pdftext.h"
 #include "support/testsupport.h"
@@ -367,4 +372,78 @@ TEST(HtmlImport, TableGeometryKeepsTheTableWidthAndSharesItInProportion)
         for (qsizetype i = 0; i < c.columns.size(); ++i)
             EXPECT_NEAR(g.columns[i], c.columns[i], 0.01) << c.name << " column " << i;
     }
+}
+
+// A table no taller than a page starts on a new page rather than being cut;
+// a rate keeps its percent sign.
+TEST(ReportLayout, TablesStayWholeAndRatesDoNotWrap)
+{
+    Folder f;
+    // Text down to near the foot of the first page, then a table of eight rows.
+    QString html;
+    for (int i = 1; i <= 44; ++i)
+        html += QStringLiteral("<p>Line%1</p>").arg(i, 2, 10, QLatin1Char('0'));
+    html += QStringLiteral("<table style=\"width: 400px; font-size: 11px;\" border=\"0\" cellpadding=\"2\" cellspacing=\"2\"><tbody>");
+    for (int i = 1; i <= 8; ++i)
+        html += QStringLiteral("<tr><td style=\"height: 24px; width: 224px;\">Cell%1 (19,00 %):</td><td style=\"width: 56px;\">1.234,50</td></tr>").arg(i);
+    html += QStringLiteral("</tbody></table>");
+    ASSERT_EQ(ReportText::fromHtml(html)->layoutTableCount(), 1);
+    const auto words = pdftext::words(f.render(html));
+    QSet<int> tablePages;
+    for (const pdftext::Word& w : words)
+        if (w.text.startsWith(QLatin1String("Cell")))
+            tablePages.insert(w.page);
+    EXPECT_EQ(tablePages.size(), 1) << "the table is cut across pages";
+    const pdftext::Word* firstLine = findWord(words, QStringLiteral("Line01"));
+    ASSERT_TRUE(firstLine);
+    EXPECT_EQ(firstLine->page, 1);
+
+    // The rate's percent sign stays on the line of its figure, also in a narrow column.
+    const QString narrow = QStringLiteral(
+        "<table style=\"width: 120px; font-size: 11px;\" border=\"0\" cellpadding=\"2\" cellspacing=\"2\"><tbody>"
+        "<tr><td style=\"width: 40px;\">19,00 %</td><td style=\"width: 80px;\">Standard</td></tr></tbody></table>");
+    EXPECT_TRUE(keepRatesTogether(narrow).contains(QStringLiteral("19,00&nbsp;%")));
+    EXPECT_TRUE(keepRatesTogether(QStringLiteral("<td style=\"width: 5 %\">5 %</td>")).startsWith(QStringLiteral("<td style=\"width: 5 %\">5&nbsp;%")));
+    const auto rateWords = pdftext::words(f.render(narrow, QStringLiteral("rate.pdf")));
+    const pdftext::Word* figure = nullptr;
+    const pdftext::Word* sign = nullptr;
+    for (const pdftext::Word& w : rateWords) {
+        if (w.text.contains(QLatin1String("19,00")))
+            figure = &w;
+        if (w.text.contains(u'%'))
+            sign = &w;
+    }
+    ASSERT_TRUE(figure && sign);
+    EXPECT_NEAR(middleY(*figure), middleY(*sign), 1.0);
+}
+
+// A page is laid out at 72 dpi, where its 12-point text is as many pixels as
+// the screen's 9-point text. Afterwards the screen's text (menus, lists) keeps
+// its size: half the width of the same text at 18 points, not a third more.
+TEST(ReportLayout, ScreenTextKeepsItsSizeAfterAPageWasLaidOut)
+{
+    const QString text = QStringLiteral("Datenbank der Version 1 migrieren");
+    const auto inkWidth = [&text](double points) {
+        QImage image(900, 60, QImage::Format_RGB32); // 96 dpi, as a screen
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(points);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(2, 45, text);
+        painter.end();
+        int right = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    right = std::max(right, x);
+        return right - 2;
+    };
+    Folder f;
+    f.render(QStringLiteral("<p>") + text + QStringLiteral("</p><table><tr><td>") + text + QStringLiteral("</td></tr></table>"));
+    const int small = inkWidth(9.0);
+    const int large = inkWidth(18.0);
+    ASSERT_GT(large, 100);
+    EXPECT_NEAR(small, large / 2.0, large * 0.05) << small << " against " << large;
 }
