@@ -41,6 +41,7 @@
 // With SELVANO_DRIVE_OWN_FOLDER set, it ticks the preferences' "own folder" box of the database,
 // answers the warning and cancels the folder panel, tells the box and saves with File > Save;
 // then it quits.
+// With SELVANO_DRIVE_ONE_CHANGE set, it types one entry, saves it and leaves the program running.
 // With SELVANO_DRIVE_CSV naming a CSV file of the nine-column layout, it imports that file through
 // File > Import > "Entries From CSV File…" and the sheet's "Choose File…"; then it quits.
 // With SELVANO_DRIVE_CHANGED_FILE naming a file, it waits for the alert about a database file
@@ -974,6 +975,17 @@ void quitAfterFailedSave(QWidget* main, const QString& databasePath)
 }
 // ---- end a changed database file, a quit after a failed save ----
 
+// One entry typed through the entry window and saved; then the program is left alone (no quit):
+// what comes next (the autosave) is watched from outside.
+void oneChange(QWidget* main)
+{
+    if (!childOf<QPushButton>(main, "addItemButton")) {
+        say("no main window");
+        return;
+    }
+    say(typeEntry(main, QStringLiteral("Druckerpapier"), QStringLiteral("12")) ? "entry saved" : "entry window still open");
+}
+
 void driveProgram()
 {
     QTest::qWait(600); // the remembered selection is restored 0.1 s after the load
@@ -996,6 +1008,10 @@ void driveProgram()
         {"SELVANO_DRIVE_CHANGED_FILE", answerChangedFile},
         {"SELVANO_DRIVE_FAILED_QUIT", quitAfterFailedSave},
     };
+    if (main && qEnvironmentVariableIsSet("SELVANO_DRIVE_ONE_CHANGE")) {
+        oneChange(main);
+        return;
+    }
     for (const auto& [variable, road] : roads) {
         if (!main || !qEnvironmentVariableIsSet(variable))
             continue;
