@@ -3,7 +3,9 @@
 #include "platform/mainloop.h"
 
 #include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -51,12 +53,69 @@ private:
     bool m_told = false; // a call is on its way
 };
 
+// Where the pointer is, as the window system last told the program: every pointer event over one
+// of its windows (and, while a button is held, outside them) carries the pointer's place on the
+// screen. Asking the window server instead (QCursor::pos()) is a round trip that wakes the program's
+// threads several times, ten times a second while the tracking areas poll; it is asked only when the
+// pointer left the program's windows, once, for where it went.
+class PointerPositionFollower : public QObject {
+public:
+    PointerPositionFollower() { qApp->installEventFilter(this); }
+
+    QPoint position()
+    {
+        if (!m_known) {
+            m_position = QCursor::pos();
+            m_known = true;
+        }
+        return m_position;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            m_position = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            m_known = true;
+            break;
+        case QEvent::Enter:
+            if (watched->isWindowType()) {
+                m_position = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+                m_known = true;
+            }
+            break;
+        case QEvent::Leave:
+            // Off to another program's window or the desktop: where to is asked when next needed.
+            if (watched->isWindowType())
+                m_known = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPoint m_position;
+    bool m_known = false;
+};
+
 } // namespace
 
-QtPointerSource::QtPointerSource() = default;
+QtPointerSource::QtPointerSource()
+{
+    if (qApp)
+        m_follower = std::make_unique<PointerPositionFollower>();
+}
 QtPointerSource::~QtPointerSource() = default;
 
-QPoint QtPointerSource::position() const { return QCursor::pos(); }
+QPoint QtPointerSource::position() const
+{
+    return m_follower ? static_cast<PointerPositionFollower*>(m_follower.get())->position() : QCursor::pos();
+}
 Qt::MouseButtons QtPointerSource::buttons() const { return QGuiApplication::mouseButtons(); }
 bool QtPointerSource::isApplicationActive() const
 {

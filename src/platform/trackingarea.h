@@ -63,8 +63,8 @@ public:
     virtual void setChangeHandler(std::function<void()> changed) { (void)changed; }
 };
 
-// The program's pointer: QCursor, QGuiApplication's buttons and state, and the windows'
-// enter and leave events.
+// The program's pointer: its place from the pointer events of the program's windows (QCursor
+// when it left them), QGuiApplication's buttons and state, and the windows' enter and leave events.
 class QtPointerSource final : public PointerSource {
 public:
     QtPointerSource();
@@ -78,6 +78,7 @@ public:
 
 private:
     std::unique_ptr<QObject> m_watcher; // made with the first handler
+    std::unique_ptr<QObject> m_follower; // the pointer's last place, from the program's pointer events
 };
 
 namespace tracking {

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <functional>
 
@@ -396,4 +400,32 @@ TEST_F(Tracking, CopiesAndTheArchiveForm)
         EXPECT_EQ(back.value()->userInfo(), a->userInfo());
         EXPECT_EQ(back.value()->owner(), ownerArchived ? &owner1 : nullptr);
     }
+}
+
+// The program's pointer source takes the pointer's place from the pointer events of the program's
+// windows, without asking the window server each time; once the pointer has left them it asks once.
+TEST(QtPointer, FollowsThePointerEventsAndAsksTheServerOnlyAfterALeave)
+{
+    QtPointerSource source;
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QCursor::setPos(40, 50);
+    const QPoint server = QCursor::pos();
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(321, 123), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    EXPECT_EQ(source.position(), QPoint(321, 123));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(6, 6), QPointF(322, 124), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    EXPECT_EQ(source.position(), QPoint(322, 124));
+    // A widget inside the window left: the pointer is still over the window.
+    QEvent childLeave(QEvent::Leave);
+    QApplication::sendEvent(&window, &childLeave);
+    EXPECT_EQ(source.position(), QPoint(322, 124));
+    // The window itself left: where the pointer went is asked.
+    ASSERT_NE(window.windowHandle(), nullptr);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.windowHandle(), &leave);
+    EXPECT_EQ(source.position(), server);
 }
