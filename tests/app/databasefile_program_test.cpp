@@ -67,58 +67,8 @@ QString onlyFile(const QString& folder, const char* pattern)
     return names.size() == 1 ? QDir(folder).filePath(names.first()) : QString();
 }
 
-// One started program with its own runtime folder; its output collected (the log goes to stderr).
-struct Started {
-    Started(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
-    {
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        started = process.waitForStarted(10000);
-    }
-    ~Started()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    bool waitForOutput(const char* text, int ms = 60000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms && !output.contains(text)) {
-            if (process.state() == QProcess::NotRunning)
-                break;
-            process.waitForReadyRead(50);
-            output += process.readAll();
-        }
-        output += process.readAll();
-        return output.contains(text);
-    }
-    bool finish(int ms = 120000)
-    {
-        const bool ended = process.waitForFinished(ms);
-        output += process.readAll();
-        return ended;
-    }
-    std::string text() const { return output.toStdString(); }
-
-    QProcess process;
-    QByteArray output;
-    bool started = false;
-};
-
-QProcessEnvironment withRuntime(const QString& runtimeFolder, const QProcessEnvironment& more = {})
-{
-    QDir().mkpath(runtimeFolder);
-    QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(k("XDG_RUNTIME_DIR"), runtimeFolder);
-    for (const QString& name : more.keys())
-        env.insert(name, more.value(name));
-    return env;
-}
+using programfixture::Started;
+using programfixture::withRuntime;
 
 class DatabaseFileProgram : public ::testing::Test {
 protected:

@@ -48,52 +48,12 @@ Value savedSetting(const char* key)
     return settings.ok() ? settings->toDict().value(k(key)) : Value();
 }
 
-// One started program with its own runtime folder; its output collected (the log goes to stderr).
-struct Started {
+// One started program with its own runtime folder.
+struct Started : programfixture::Started {
     Started(const QString& program, const QString& runtimeFolder, const QProcessEnvironment& more = {})
+        : programfixture::Started(program, {}, programfixture::withRuntime(runtimeFolder, more))
     {
-        QDir().mkpath(runtimeFolder);
-        QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(k("XDG_RUNTIME_DIR"), runtimeFolder);
-        for (const QString& name : more.keys())
-            env.insert(name, more.value(name));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, {});
-        started = process.waitForStarted(10000);
     }
-    ~Started()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    bool waitForOutput(const char* text, int ms = 30000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms && !output.contains(text)) {
-            if (process.state() == QProcess::NotRunning)
-                break;
-            process.waitForReadyRead(50);
-            output += process.readAll();
-        }
-        output += process.readAll();
-        return output.contains(text);
-    }
-    bool finish(int ms = 60000)
-    {
-        const bool ended = process.waitForFinished(ms);
-        output += process.readAll();
-        return ended;
-    }
-    std::string text() const { return output.toStdString(); }
-
-    QProcess process;
-    QByteArray output;
-    bool started = false;
 };
 
 class Startup : public ::testing::Test {

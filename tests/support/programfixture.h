@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QThread>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <unistd.h>
 
@@ -119,6 +121,62 @@ inline RecordList oneTabDatabase()
     client->mutableRecords(k("theYears")) = {year};
     return {client};
 }
+
+// The environment of a started program with its own runtime folder (made private to its owner),
+// and the variables of `more` on top of this process's.
+inline QProcessEnvironment withRuntime(const QString& runtimeFolder, const QProcessEnvironment& more = {})
+{
+    QDir().mkpath(runtimeFolder);
+    QFile::setPermissions(runtimeFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    for (const QString& name : more.keys())
+        env.insert(name, more.value(name));
+    return env;
+}
+
+// One started program; its output collected (the log goes to stderr). Killed when still running
+// at the end of the test.
+struct Started {
+    Started(const QString& program, const QStringList& arguments, const QProcessEnvironment& env)
+    {
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        started = process.waitForStarted(10000);
+    }
+    ~Started()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    bool waitForOutput(const char* text, int ms = 60000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && !output.contains(text)) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            process.waitForReadyRead(50);
+            output += process.readAll();
+        }
+        output += process.readAll();
+        return output.contains(text);
+    }
+    bool finish(int ms = 120000)
+    {
+        const bool ended = process.waitForFinished(ms);
+        output += process.readAll();
+        return ended;
+    }
+    std::string text() const { return output.toStdString(); }
+
+    QProcess process;
+    QByteArray output;
+    bool started = false;
+};
 
 // Whether the condition holds within `ms` milliseconds, asked every 25 ms.
 inline bool waitFor(const std::function<bool()>& condition, int ms)
