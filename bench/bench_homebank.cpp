@@ -115,14 +115,6 @@ Figures run(const QString& program, const QStringList& args, QProcessEnvironment
     return f;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -195,19 +187,19 @@ int main(int argc, char** argv)
             quietPeak.push_back(double(quiet.peakKb) / 1024.0);
             theirPeak.push_back(double(theirs.peakKb) / 1024.0);
         }
-        const double ready = median(ourReady), hbReady = median(theirReady);
-        const double peak = median(ourPeak), hbPeak = median(theirPeak);
+        const double ready = programfixture::median(ourReady), hbReady = programfixture::median(theirReady);
+        const double peak = programfixture::median(ourPeak), hbPeak = programfixture::median(theirPeak);
         printf("%d entries (database %.1f MB, HomeBank file %.1f MB), median of %d runs:\n", entries,
                double(archive.size()) / 1e6, double(homeBank.size()) / 1e6, runs);
-        const double quietStart = median(quietReady);
+        const double quietStart = programfixture::median(quietReady);
         printf("  start to ready: Selvano %.0f ms, HomeBank %.0f ms (%.2fx); the welcome sheet 0.4 s after the main\n"
                "                  window's wiring included\n", ready, hbReady, ready / hbReady);
         printf("  start to ready, welcome sheet switched off: Selvano %.0f ms (%.2fx)\n", quietStart, quietStart / hbReady);
-        const double cpu = median(quietCpu), hbCpu = median(theirCpu);
+        const double cpu = programfixture::median(quietCpu), hbCpu = programfixture::median(theirCpu);
         printf("  CPU of the start, welcome sheet switched off: Selvano %.0f ms, HomeBank %.0f ms (%.2fx)\n", cpu, hbCpu,
                cpu / hbCpu);
         printf("  peak memory:    Selvano %.1f MiB, HomeBank %.1f MiB (%.2fx)\n", peak, hbPeak, peak / hbPeak);
-        const double quietPeakMiB = median(quietPeak);
+        const double quietPeakMiB = programfixture::median(quietPeak);
         printf("  peak memory, welcome sheet switched off: Selvano %.1f MiB (%.2fx)\n", quietPeakMiB, quietPeakMiB / hbPeak);
         fflush(stdout);
     }

@@ -428,14 +428,6 @@ IdleFigures idleWakeUps(Display& x, const QString& program, const QProcessEnviro
     return f;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double loadAverage()
 {
     double l = -1;
@@ -528,9 +520,9 @@ int main(int argc, char** argv)
             fflush(stdout);
         }
         if (stall)
-            printf("  median: longest stall of the autosave %.0f ms (before it %.0f ms)\n", median(worst), median(before));
+            printf("  median: longest stall of the autosave %.0f ms (before it %.0f ms)\n", programfixture::median(worst), programfixture::median(before));
         if (idle)
-            printf("  median: %.1f wake-ups a second idle in front\n", median(wakes));
+            printf("  median: %.1f wake-ups a second idle in front\n", programfixture::median(wakes));
         fflush(stdout);
     }
     return 0;

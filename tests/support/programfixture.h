@@ -16,9 +16,11 @@
 #include <QString>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace selvano::programfixture {
@@ -177,6 +179,15 @@ struct Started {
     QByteArray output;
     bool started = false;
 };
+
+// The middle of the figures of several runs (the upper one of an even count); -1 of none.
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 // Whether the condition holds within `ms` milliseconds, asked every 25 ms.
 inline bool waitFor(const std::function<bool()>& condition, int ms)
