@@ -97,7 +97,11 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     addRowAction(listsTable, services.localizer, "deleteTabAction", "Delete Tab…", &add->periods(), &Periods::deleteList);
 
     // ---- Entry editor: the new-entry command, double clicks on entries, the entry window ----
-    f.itemWindow = new ItemWindow(add, window);
+    // Made the first time the editor raises it (or a feature asks for it); only the window
+    // listens to that signal, so it is told once more when made.
+    f.itemWindow = LazyWindow<ItemWindow>([add, window] { return new ItemWindow(add, window); });
+    f.itemWindow.buildWhen(&add->entries(), &EntryEditing::itemWindowRaised, {},
+                           [add] { emit add->entries().itemWindowRaised(); });
     // Amounts are typed and shown in the user's locale.
     add->entries().setAmountLocale(QLocale().name());
     connectButton(host, "addItemButton", &add->entries(), &EntryEditing::addItem);
@@ -110,7 +114,10 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     f.scanner = new SaneScanner(QDir(services.paths->supportFolder()).filePath(QStringLiteral("Scans")),
                                 scannerProgram(*services.settings), owner);
     f.entryAttachment = new MyObjectDatei(services, controllers, f.scanner, owner);
-    f.itemWindow->addAttachmentView(new EntryAttachmentView(f.entryAttachment, f.itemWindow));
+    MyObjectDatei* const entryAttachment = f.entryAttachment;
+    f.itemWindow.whenBuilt([entryAttachment](ItemWindow* itemWindow) {
+        itemWindow->addAttachmentView(new EntryAttachmentView(entryAttachment, itemWindow));
+    });
     f.entryAttachment->awakeFromNib();
     // ---- end entry attachment ----
 
@@ -136,34 +143,40 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
         f.entryLists->attachEntriesTable(itemsTable);
     connectButton(host, "deleteItemButton", f.entryLists, &EntryListController::remove);
     // The preferences' clients, categories, accounts and templates tables; their
-    // remove buttons ask before a category, account or template goes.
-    installReorderable(host.table(QStringLiteral("clientsTable")), "_CLIENT");
-    installReorderable(host.table(QStringLiteral("groupsTable")), "_GROUPS");
-    installReorderable(host.table(QStringLiteral("accountsTable")), "_ACCOUNT");
-    installReorderable(host.table(QStringLiteral("templateTable")), "_TEMPLATES");
-    f.listRemoval = new ListRemoval(services, controllers, owner);
-    connectCommand(host, "removeGroup", f.listRemoval, &ListRemoval::removeGroup);
-    connectCommand(host, "removeAccount", f.listRemoval, &ListRemoval::removeAccount);
-    connectCommand(host, "removeTemplate", f.listRemoval, &ListRemoval::removeTemplate);
+    // remove buttons ask before a category, account or template goes. (The preferences
+    // window is made when first opened.)
+    WindowHost* const h = &host;
+    auto* const listRemoval = f.listRemoval = new ListRemoval(services, controllers, owner);
+    host.whenPreferencesBuilt([h, listRemoval] {
+        installReorderable(h->table(QStringLiteral("clientsTable")), "_CLIENT");
+        installReorderable(h->table(QStringLiteral("groupsTable")), "_GROUPS");
+        installReorderable(h->table(QStringLiteral("accountsTable")), "_ACCOUNT");
+        installReorderable(h->table(QStringLiteral("templateTable")), "_TEMPLATES");
+        connectCommand(*h, "removeGroup", listRemoval, &ListRemoval::removeGroup);
+        connectCommand(*h, "removeAccount", listRemoval, &ListRemoval::removeAccount);
+        connectCommand(*h, "removeTemplate", listRemoval, &ListRemoval::removeTemplate);
+    });
     // ---- end reorderable lists ----
 
     // ---- Templates, quick-add rows, duplicating entries ----
     // The preferences' quick-add buttons, whose new row opens for editing, and the set-up
     // assistant's accounts and categories; duplicate and make-template in the entries
     // table's context menu and the Entries menu.
-    f.quickAddTables = new QuickAddTables(add, owner);
-    const std::pair<AddController::QuickAddTable, const char*> quickAdd[] = {
-        {AddController::QuickAddTable::Accounts, "accountsTable"},
-        {AddController::QuickAddTable::Groups, "groupsTable"},
-        {AddController::QuickAddTable::Templates, "templateTable"},
-        {AddController::QuickAddTable::AccountsSetup, "accountsTableSetup"},
-        {AddController::QuickAddTable::GroupsSetup, "groupsTableSetup"},
-    };
-    for (const auto& [table, name] : quickAdd)
-        f.quickAddTables->setTable(table, host.table(QString::fromLatin1(name)));
-    connectCommand(host, "addAccount", &add->templates(), &EntryTemplates::addAccount);
-    connectCommand(host, "addGroup", &add->templates(), &EntryTemplates::addGroup);
-    connectCommand(host, "addTemplate", &add->templates(), &EntryTemplates::addTemplate);
+    auto* const quickAddTables = f.quickAddTables = new QuickAddTables(add, owner);
+    host.whenPreferencesBuilt([h, quickAddTables, add] {
+        const std::pair<AddController::QuickAddTable, const char*> quickAdd[] = {
+            {AddController::QuickAddTable::Accounts, "accountsTable"},
+            {AddController::QuickAddTable::Groups, "groupsTable"},
+            {AddController::QuickAddTable::Templates, "templateTable"},
+        };
+        for (const auto& [table, name] : quickAdd)
+            quickAddTables->setTable(table, h->table(QString::fromLatin1(name)));
+        connectCommand(*h, "addAccount", &add->templates(), &EntryTemplates::addAccount);
+        connectCommand(*h, "addGroup", &add->templates(), &EntryTemplates::addGroup);
+        connectCommand(*h, "addTemplate", &add->templates(), &EntryTemplates::addTemplate);
+    });
+    f.quickAddTables->setTable(AddController::QuickAddTable::AccountsSetup, host.table(QStringLiteral("accountsTableSetup")));
+    f.quickAddTables->setTable(AddController::QuickAddTable::GroupsSetup, host.table(QStringLiteral("groupsTableSetup")));
     addRowAction(itemsTable, services.localizer, "duplicateItemAction", "Duplicate Entry", &add->templates(), &EntryTemplates::duplicateItem);
     addRowAction(itemsTable, services.localizer, "makeTemplateAction", "Make Template from Entry", &add->templates(),
                  &EntryTemplates::makeTemplateFromItem);

@@ -7,6 +7,7 @@
 // making a template of it. The popovers, the welcome sheet and the side view
 // are connected by the shell.
 #include "model/sharedcontrollers.h"
+#include "platform/lazywindow.h"
 #include "platform/services.h"
 
 class QObject;
@@ -29,7 +30,7 @@ struct EditingFeatures {
     AddController* addController = nullptr;
     YearWindow* yearWindow = nullptr;
     TabWindow* tabWindow = nullptr;
-    ItemWindow* itemWindow = nullptr;            // entry editor
+    LazyWindow<ItemWindow> itemWindow;           // entry editor: made when first opened
     SaneScanner* scanner = nullptr;              // entry attachment
     MyObjectDatei* entryAttachment = nullptr;    // entry attachment
     MyObjectFile* tabFiles = nullptr;            // tab and year files

@@ -23,13 +23,15 @@ LedgersFeatures installLedgers(const Services& services, const SharedControllers
 {
     LedgersFeatures f;
     QWidget* const window = host.mainWindow();
-    ItemWindow* const itemWindow = editing.itemWindow;
+    // The entry window holds the ledgers' buttons and their sheets about an entry; it and each
+    // ledger's window are made when first opened.
+    const LazyWindow<ItemWindow> itemWindow = editing.itemWindow;
     AddController* const add = editing.addController;
     const VatController* const vatController = vat.vatController;
     const auto letterhead = [vatController] { return vatController->tabLetterhead(); };
 
     // ---- Cash book: the toolbar's cash-book command, the cash-book window and its sheets, the entry window's button ----
-    f.kassenbuch = new KassenbuchController(services, controllers, owner);
+    auto* const kassenbuch = f.kassenbuch = new KassenbuchController(services, controllers, owner);
     f.kassenbuch->output().setLetterhead(letterhead);
     const auto entryField = [itemWindow](const char* name) {
         return [itemWindow, name] {
@@ -39,28 +41,47 @@ LedgersFeatures installLedgers(const Services& services, const SharedControllers
     };
     f.kassenbuch->setEntryWindowFields(
         {entryField("titleField"), entryField("receiptField"), [add] { return add->entries().itemWindow().accountField.text; }});
-    f.cashBookWindow = new CashBookWindow(f.kassenbuch, itemWindow, window);
-    itemWindow->addLedgerButton(makeCashBookButton(f.kassenbuch, itemWindow));
+    f.cashBookWindow = LazyWindow<CashBookWindow>(
+        [kassenbuch, itemWindow, window] { return new CashBookWindow(kassenbuch, itemWindow.get(), window); });
+    // Only the window and its sheets listen to these: they are told once more when it is made.
+    f.cashBookWindow.buildWhen(kassenbuch, &KassenbuchController::kassenbuchWindowRaised, {},
+                               [kassenbuch] { emit kassenbuch->kassenbuchWindowRaised(); });
+    f.cashBookWindow.buildWhen(kassenbuch, &KassenbuchController::sheetChanged,
+                               [kassenbuch] { return kassenbuch->openSheet() != KassenbuchController::Sheet::None; },
+                               [kassenbuch] { emit kassenbuch->sheetChanged(); });
+    itemWindow.whenBuilt([kassenbuch](ItemWindow* w) { w->addLedgerButton(makeCashBookButton(kassenbuch, w)); });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("kassenBuchButton")))
         QObject::connect(button, &QPushButton::clicked, f.kassenbuch, &KassenbuchController::openKassenbuch);
     f.kassenbuch->lines().awakeFromNib();
     // ---- end cash book ----
 
     // ---- Inventory: the menu's inventory command, the inventory window and its two sheets, the entry window's button ----
-    f.inventoryController = new InventoryController(services, controllers, owner);
+    auto* const inventory = f.inventoryController = new InventoryController(services, controllers, owner);
     f.inventoryController->setLetterhead(letterhead);
-    f.inventoryWindow = new InventoryWindow(f.inventoryController, itemWindow, window);
-    itemWindow->addLedgerButton(makeInventoryButton(f.inventoryController, itemWindow));
+    f.inventoryWindow = LazyWindow<InventoryWindow>(
+        [inventory, itemWindow, window] { return new InventoryWindow(inventory, itemWindow.get(), window); });
+    f.inventoryWindow.buildWhen(inventory, &InventoryController::inventoryWindowRaised, {},
+                                [inventory] { emit inventory->inventoryWindowRaised(); });
+    f.inventoryWindow.buildWhen(inventory, &InventoryController::sheetChanged,
+                                [inventory] { return inventory->openSheet() != InventoryController::Sheet::None; },
+                                [inventory] { emit inventory->sheetChanged(); });
+    itemWindow.whenBuilt([inventory](ItemWindow* w) { w->addLedgerButton(makeInventoryButton(inventory, w)); });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("inventoryButton")))
         QObject::connect(button, &QPushButton::clicked, f.inventoryController, &InventoryController::showInventoryWindow);
     // ---- end inventory ----
 
     // ---- Depreciation: the menu's depreciation command, the depreciation window and its add sheet, the entry window's button ----
-    f.allowanceController = new AllowanceController(services, controllers, owner);
+    auto* const allowance = f.allowanceController = new AllowanceController(services, controllers, owner);
     f.allowanceController->setEntryEditor(add);
     f.allowanceController->setLetterhead(letterhead);
-    f.depreciationWindow = new DepreciationWindow(f.allowanceController, itemWindow, window);
-    itemWindow->addLedgerButton(makeDepreciationButton(f.allowanceController, itemWindow));
+    f.depreciationWindow = LazyWindow<DepreciationWindow>(
+        [allowance, itemWindow, window] { return new DepreciationWindow(allowance, itemWindow.get(), window); });
+    f.depreciationWindow.buildWhen(allowance, &AllowanceController::allowanceWindowRaised, {},
+                                   [allowance] { emit allowance->allowanceWindowRaised(); });
+    f.depreciationWindow.buildWhen(&allowance->adding(), &AssetAdding::addSheetChanged,
+                                   [allowance] { return allowance->adding().isAddSheetOpen(); },
+                                   [allowance] { emit allowance->adding().addSheetChanged(); });
+    itemWindow.whenBuilt([allowance](ItemWindow* w) { w->addLedgerButton(makeDepreciationButton(allowance, w)); });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("allowanceButton")))
         QObject::connect(button, &QPushButton::clicked, f.allowanceController, &AllowanceController::openAllowanceWindow);
     // ---- end depreciation ----

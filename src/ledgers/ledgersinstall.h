@@ -4,6 +4,7 @@
 // each with its window, its sheets and its button in the entry window, and the
 // VAT's letterhead on their printouts.
 #include "model/sharedcontrollers.h"
+#include "platform/lazywindow.h"
 #include "platform/services.h"
 
 class QObject;
@@ -22,11 +23,11 @@ struct VatFeatures;
 
 struct LedgersFeatures {
     KassenbuchController* kassenbuch = nullptr;           // cash book
-    CashBookWindow* cashBookWindow = nullptr;             // cash book
+    LazyWindow<CashBookWindow> cashBookWindow;            // cash book
     InventoryController* inventoryController = nullptr;   // inventory
-    InventoryWindow* inventoryWindow = nullptr;           // inventory
+    LazyWindow<InventoryWindow> inventoryWindow;          // inventory
     AllowanceController* allowanceController = nullptr;   // depreciation
-    DepreciationWindow* depreciationWindow = nullptr;     // depreciation
+    LazyWindow<DepreciationWindow> depreciationWindow;    // depreciation
 };
 
 // Makes the ledger features (QObjects as children of `owner`, windows of the host's main window)

@@ -52,13 +52,17 @@ ModelFeatures installModel(const Services& services, const SharedControllers& co
         {"setBackupPath", &DataFolders::setBackupPath},
         {"setDocumentsPath", &DataFolders::setDocumentsPath},
     };
-    for (const auto& [name, command] : folderCommands)
-        if (QAction* action = host.preferencesCommand(QString::fromLatin1(name)))
-            QObject::connect(action, &QAction::triggered, owner, [folders, command = command] { (folders->*command)(); });
-    if (QAction* useCustomLocation = host.preferencesCommand(QStringLiteral("useCustomLocation")))
-        QObject::connect(useCustomLocation, &QAction::triggered, owner, [folders, useCustomLocation] {
-            folders->setUseCustomLocation(useCustomLocation->data().toBool());
-        });
+    // The preferences window is made when first opened: its commands are connected then.
+    WindowHost* const h = &host;
+    host.whenPreferencesBuilt([h, folders, folderCommands, owner] {
+        for (const auto& [name, command] : folderCommands)
+            if (QAction* action = h->preferencesCommand(QString::fromLatin1(name)))
+                QObject::connect(action, &QAction::triggered, owner, [folders, command = command] { (folders->*command)(); });
+        if (QAction* useCustomLocation = h->preferencesCommand(QStringLiteral("useCustomLocation")))
+            QObject::connect(useCustomLocation, &QAction::triggered, owner, [folders, useCustomLocation] {
+                folders->setUseCustomLocation(useCustomLocation->data().toBool());
+            });
+    });
     // ---- end data folders and zip backups ----
 
     // ---- archives: export and import of a client, the database, a year, a tab, a chart; the version-1 migration ----
@@ -70,19 +74,21 @@ ModelFeatures installModel(const Services& services, const SharedControllers& co
     // ---- end archives ----
 
     // ---- charts of accounts: the preferences' Accounts pane (shipped charts, chart CSV, the chart editor) ----
-    f.chartsOfAccounts = new ChartsOfAccounts(services, controllers, d, owner);
-    f.chartsOfAccounts->setWindow(host.preferencesWindow());
-    const std::pair<const char*, void (ChartsOfAccounts::*)()> chartCommands[] = {
-        {"loadCompleteAccounts", &ChartsOfAccounts::loadCompleteAccounts},
-        {"loadDefaultAccounts", &ChartsOfAccounts::loadDefaultAccounts},
-        {"loadMinimalAccounts", &ChartsOfAccounts::loadMinimalAccounts},
-        {"importAccountsCSV", &ChartsOfAccounts::importAccountsCSV},
-        {"exportAccountsCSV", &ChartsOfAccounts::exportAccountsCSV},
-        {"runPlanmacher", &ChartsOfAccounts::runPlanmacher},
-    };
-    for (const auto& [name, command] : chartCommands)
-        if (QAction* action = host.preferencesCommand(QString::fromLatin1(name)))
-            QObject::connect(action, &QAction::triggered, f.chartsOfAccounts, command);
+    auto* const charts = f.chartsOfAccounts = new ChartsOfAccounts(services, controllers, d, owner);
+    host.whenPreferencesBuilt([h, charts] {
+        charts->setWindow(h->preferencesWindow());
+        const std::pair<const char*, void (ChartsOfAccounts::*)()> chartCommands[] = {
+            {"loadCompleteAccounts", &ChartsOfAccounts::loadCompleteAccounts},
+            {"loadDefaultAccounts", &ChartsOfAccounts::loadDefaultAccounts},
+            {"loadMinimalAccounts", &ChartsOfAccounts::loadMinimalAccounts},
+            {"importAccountsCSV", &ChartsOfAccounts::importAccountsCSV},
+            {"exportAccountsCSV", &ChartsOfAccounts::exportAccountsCSV},
+            {"runPlanmacher", &ChartsOfAccounts::runPlanmacher},
+        };
+        for (const auto& [name, command] : chartCommands)
+            if (QAction* action = h->preferencesCommand(QString::fromLatin1(name)))
+                QObject::connect(action, &QAction::triggered, charts, command);
+    });
     // ---- end charts of accounts ----
     return f;
 }

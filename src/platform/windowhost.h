@@ -8,6 +8,8 @@
 // windows without knowing the shell.
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QPushButton;
@@ -34,6 +36,14 @@ public:
     virtual QWidget* preferencesWindow() = 0;
     // A named command of the preferences window: "addAccount", "setLibraryPath", "runPlanmacher" ...
     virtual QAction* preferencesCommand(const QString& name) = 0;
+    // Runs `wire` once the preferences window is there: at once where it is made with the main
+    // window, at its first opening where it is made then. What connects to its tables, commands
+    // and panes goes in here, so that the window need not be made before the user opens it.
+    virtual void whenPreferencesBuilt(std::function<void()> wire)
+    {
+        if (wire)
+            wire();
+    }
 };
 
 } // namespace selvano

@@ -64,11 +64,20 @@ ReportsFeatures installReports(const Services& services, const SharedControllers
     // ---- end Tax-adviser folder ----
 
     // ---- Search and year overview: "Suche" over every entry, "Übersicht" of the selected year by month ----
-    f.searchWindow = new SearchWindow(journal, controllers.tempItemsController, services.localizer, window);
+    // Each window is made the first time its controller opens it; it shows the state it is made in.
+    f.searchWindow = LazyWindow<SearchWindow>([journal, scratch = controllers.tempItemsController, localizer = services.localizer, window] {
+        return new SearchWindow(journal, scratch, localizer, window);
+    });
+    f.searchWindow.buildWhen(&journal->search(), &EntrySearch::searchStateChanged,
+                             [journal] { return journal->search().searchState().visible; });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("searchButton")))
         QObject::connect(button, &QPushButton::clicked, &journal->search(), &EntrySearch::openSearchSheet);
-    f.uebersichtController = new UebersichtController(services, controllers, owner);
-    f.uebersichtWindow = new UebersichtWindow(f.uebersichtController, services.localizer, window);
+    auto* const uebersicht = f.uebersichtController = new UebersichtController(services, controllers, owner);
+    f.uebersichtWindow = LazyWindow<UebersichtWindow>([uebersicht, localizer = services.localizer, window] {
+        return new UebersichtWindow(uebersicht, localizer, window);
+    });
+    f.uebersichtWindow.buildWhen(uebersicht, &UebersichtController::stateChanged,
+                                 [uebersicht] { return uebersicht->state().visible; });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("uebersichtBuchButton")))
         QObject::connect(button, &QPushButton::clicked, f.uebersichtController, &UebersichtController::generateUebersicht);
     // ---- end Search and year overview ----

@@ -5,6 +5,7 @@
 // search over every entry ("searchButton") and the year overview by month
 // ("uebersichtBuchButton").
 #include "model/sharedcontrollers.h"
+#include "platform/lazywindow.h"
 #include "platform/services.h"
 
 #include <QString>
@@ -39,9 +40,10 @@ struct ReportsFeatures {
     JournalWindow* journalWindow = nullptr;         // annual reports
     QPushButton* customReportsButton = nullptr;     // custom reports
     QWidget* taxAdviserBox = nullptr;               // tax-adviser folder
-    SearchWindow* searchWindow = nullptr;                 // search and year overview
-    UebersichtController* uebersichtController = nullptr; // search and year overview
-    UebersichtWindow* uebersichtWindow = nullptr;         // search and year overview
+    // Search and year overview; the windows are made when first opened.
+    LazyWindow<SearchWindow> searchWindow;
+    UebersichtController* uebersichtController = nullptr;
+    LazyWindow<UebersichtWindow> uebersichtWindow;
 };
 
 // Makes the report features (QObjects as children of `owner`, windows of the host's main

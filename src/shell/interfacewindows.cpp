@@ -56,7 +56,7 @@ QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* contr
 QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* controller,
                                        const PreferencesWindow::Context& prefs, QObject* parent)
     : QObject(parent), m_main(mainWindow), m_controller(controller), m_localizer(prefs.localizer),
-      m_settings(prefs.settings), m_ctl(prefs.controllers)
+      m_prefsContext(prefs), m_settings(prefs.settings), m_ctl(prefs.controllers)
 {
     m_help = makeTextWindow(QStringLiteral("helpWindow"), QStringLiteral("Selvano Help"),
                             QStringLiteral("HelpWindowText"));
@@ -75,9 +75,32 @@ QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* contr
     m_panels.insert(int(InterfaceSheet::Entry),
                     makePanel(QStringLiteral("entryPanel"), QStringLiteral("Entries and VAT"),
                               QStringLiteral("EntryPanelText"), &InterfaceSheets::openSheet));
-    // A window of its own, not a child of the main window: a sheet running on the
-    // main window (the set-up assistant) would otherwise block it and keep it behind.
-    m_prefs = new PreferencesWindow(prefs);
+}
+
+PreferencesWindow* QtInterfaceWindows::preferences() const
+{
+    if (!m_prefsBuilt) {
+        m_prefsBuilt = true;
+        // A window of its own, not a child of the main window: a sheet running on the
+        // main window (the set-up assistant) would otherwise block it and keep it behind.
+        m_prefs = new PreferencesWindow(m_prefsContext);
+        for (size_t i = 0; i < m_whenPrefsBuilt.size(); ++i)
+            m_whenPrefsBuilt[i](m_prefs);
+        m_whenPrefsBuilt.clear();
+    }
+    return m_prefs;
+}
+
+void QtInterfaceWindows::whenPreferencesBuilt(std::function<void(PreferencesWindow*)> wire)
+{
+    if (!wire)
+        return;
+    if (!m_prefsBuilt) {
+        m_whenPrefsBuilt.push_back(std::move(wire));
+        return;
+    }
+    if (m_prefs)
+        wire(m_prefs);
 }
 
 QtInterfaceWindows::~QtInterfaceWindows()
@@ -305,7 +328,7 @@ QWidget* QtInterfaceWindows::window(InterfaceWindow window) const
     case InterfaceWindow::Help: return m_help;
     case InterfaceWindow::Docs: return m_docs;
     case InterfaceWindow::Welcome: return m_welcome;
-    case InterfaceWindow::Prefs: return m_prefs;
+    case InterfaceWindow::Prefs: return preferences();
     }
     return nullptr;
 }
@@ -325,13 +348,13 @@ void QtInterfaceWindows::centre(InterfaceWindow which)
 
 bool QtInterfaceWindows::isVisible(InterfaceWindow which) const
 {
-    QWidget* w = window(which);
+    QWidget* w = which == InterfaceWindow::Prefs ? m_prefs.data() : window(which);
     return w && w->isVisible();
 }
 
 void QtInterfaceWindows::orderOut(InterfaceWindow which)
 {
-    if (QWidget* w = window(which))
+    if (QWidget* w = which == InterfaceWindow::Prefs ? m_prefs.data() : window(which))
         w->hide();
 }
 
@@ -401,13 +424,14 @@ void QtInterfaceWindows::orderOutSheet(InterfaceSheet which)
 
 bool QtInterfaceWindows::isHelpDrawerClosed() const
 {
-    return !m_prefs || m_prefs->isHelpDrawerClosed();
+    PreferencesWindow* prefs = preferences();
+    return !prefs || prefs->isHelpDrawerClosed();
 }
 
 void QtInterfaceWindows::openHelpDrawer()
 {
-    if (m_prefs)
-        m_prefs->openHelpDrawer();
+    if (PreferencesWindow* prefs = preferences())
+        prefs->openHelpDrawer();
 }
 
 } // namespace selvano

@@ -10,6 +10,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+#include <vector>
+
 class QDialog;
 class QTableView;
 class QWidget;
@@ -37,7 +40,12 @@ public:
     QDialog* sheet(InterfaceSheet sheet) const;
     QWidget* welcomeView() const { return m_welcomeView; }
     QWidget* assiView() const { return m_assiView; }
-    PreferencesWindow* preferences() const { return m_prefs; }
+    // The preferences window, made the first time it is asked for (it is opened, or a feature
+    // wires to it outside whenPreferencesBuilt).
+    PreferencesWindow* preferences() const;
+    PreferencesWindow* preferencesIfBuilt() const { return m_prefs; }
+    // Runs `wire` with the preferences window once it is made (at once when it is).
+    void whenPreferencesBuilt(std::function<void(PreferencesWindow*)> wire);
     // The set-up assistant's quick-add tables of the current client's accounts
     // and categories ("accountsTableSetup", "groupsTableSetup"); their "+"
     // buttons emit addAccountSetupClicked and addGroupSetupClicked.
@@ -86,7 +94,10 @@ private:
     QPointer<QDialog> m_welcome;
     QPointer<QWidget> m_welcomeView;
     QPointer<QWidget> m_assiView;
-    QPointer<PreferencesWindow> m_prefs;
+    mutable QPointer<PreferencesWindow> m_prefs;
+    PreferencesWindow::Context m_prefsContext;
+    mutable bool m_prefsBuilt = false;
+    mutable std::vector<std::function<void(PreferencesWindow*)>> m_whenPrefsBuilt;
     QHash<int, QPointer<QDialog>> m_panels;
     QHash<int, std::function<void(int)>> m_running;
     // ---- the start-up's welcome sheet and the assistant's tables ----

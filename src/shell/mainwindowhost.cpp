@@ -60,6 +60,8 @@ QMenu* MainWindowHost::menu(const QString& name)
 
 QWidget* MainWindowHost::preferencesWindow()
 {
+    if (m_interfaceWindows && m_interfaceWindows->preferences())
+        return m_interfaceWindows->preferences();
     return m_window->preferencesWindow();
 }
 
@@ -67,6 +69,19 @@ QAction* MainWindowHost::preferencesCommand(const QString& name)
 {
     PreferencesWindow* prefs = m_interfaceWindows ? m_interfaceWindows->preferences() : nullptr;
     return prefs ? prefs->command(name) : nullptr;
+}
+
+} // namespace selvano
+
+namespace selvano {
+
+void MainWindowHost::whenPreferencesBuilt(std::function<void()> wire)
+{
+    if (!m_interfaceWindows) {
+        WindowHost::whenPreferencesBuilt(std::move(wire));
+        return;
+    }
+    m_interfaceWindows->whenPreferencesBuilt([wire = std::move(wire)](PreferencesWindow*) { wire(); });
 }
 
 } // namespace selvano

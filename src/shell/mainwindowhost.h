@@ -19,6 +19,8 @@ public:
     QMenu* menu(const QString& name) override;
     QWidget* preferencesWindow() override;
     QAction* preferencesCommand(const QString& name) override;
+    // The preferences window is made when first opened (or asked for): the wiring waits till then.
+    void whenPreferencesBuilt(std::function<void()> wire) override;
 
 private:
     MainWindow* m_window;

@@ -74,7 +74,9 @@ MainWindowFrame buildMainWindow(const Services& services, const SharedController
         f.window, f.gui,
         PreferencesWindow::Context{services.settings, services.localizer, images, services.alerts, controllers, &delegate},
         owner);
-    f.window->setPreferencesWindow(f.interfaceWindows->preferences());
+    // Made when first opened; the main window answers it as the delegate's preferences window then.
+    MainWindow* const window = f.window;
+    f.interfaceWindows->whenPreferencesBuilt([window](PreferencesWindow* prefs) { window->setPreferencesWindow(prefs); });
     // ---- end preferences ----
     f.gui->setWindows(f.interfaceWindows);
     installMainWindowCommands(*f.window, *f.commands, *f.gui, *f.toolbar, services.localizer);
@@ -89,11 +91,9 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     MainWindow* const window = frame.window;
     GUIController* const gui = frame.gui;
     QtInterfaceWindows* const interfaceWindows = frame.interfaceWindows;
-    PreferencesWindow* const prefs = interfaceWindows->preferences();
     SelvanoAppDelegate* const delegate = inputs.delegate;
     AppLifecycle* const lifecycle = inputs.lifecycle;
     AddController* const add = inputs.editing->addController;
-    ItemWindow* const itemWindow = inputs.editing->itemWindow;
     const Localizer* const localizer = services.localizer;
 
     QObject::connect(window, &MainWindow::saveRequested, delegate, &SelvanoAppDelegate::save);
@@ -122,14 +122,19 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
         for (auto it = views.cbegin(); it != views.cend(); ++it)
             popovers->setPopoverView(it.key(), it.value());
     };
-    VoranmeldungWindow* const voranmeldungWindow = inputs.vat->voranmeldungWindow.get();
-    registerPopoverViews(makeEntryPopoverViews(add, itemWindow));
+    // The entry window's views once it is made (when first opened): its settings, help, calculator
+    // and DATEV views, and its date, accounts, categories and templates views.
+    inputs.editing->itemWindow.whenBuilt([registerPopoverViews, add, popovers](ItemWindow* itemWindow) {
+        registerPopoverViews(makeEntryPopoverViews(add, itemWindow));
+        registerPopoverViews(makeLookupPopoverViews(add, itemWindow));
+        });
     registerPopoverViews(makePeriodPopoverViews(add, inputs.editing->yearWindow, inputs.editing->tabWindow));
-    registerPopoverViews(makeVoranmeldungPopoverViews(add, voranmeldungWindow));
-    QObject::connect(itemWindow, &ItemWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
+    // The pre-return window's views once it is made (when first opened).
+    inputs.vat->voranmeldungWindow.whenBuilt([registerPopoverViews, add, popovers](VoranmeldungWindow* voranmeldungWindow) {
+        registerPopoverViews(makeVoranmeldungPopoverViews(add, voranmeldungWindow));
+        });
     QObject::connect(inputs.editing->yearWindow, &PeriodWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
     QObject::connect(inputs.editing->tabWindow, &PeriodWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
-    QObject::connect(voranmeldungWindow, &VoranmeldungWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
     QObject::connect(&add->calculator(), &AmountCalculator::splitWindowEnded, popovers, &InterfacePopovers::closeMultiPopover);
     auto* const entrySearch = f.entrySearch =
         new EntrySearchView(window->itemsTable(), controllers.itemsController, localizer, window);
@@ -143,8 +148,6 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     };
     QObject::connect(popovers, &InterfacePopovers::searchButtonImageChanged, window, showSearchImage);
     showSearchImage(popovers->searchButtonImage());
-    // The entry window's date, accounts, categories and templates views.
-    registerPopoverViews(makeLookupPopoverViews(add, itemWindow));
     // ---- end shared popover ----
 
     // ---- Templates and the set-up assistant ----
@@ -152,8 +155,12 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     // brings the Templates pane forward.
     QObject::connect(interfaceWindows, &QtInterfaceWindows::addAccountSetupClicked, &add->templates(), &EntryTemplates::addAccountSetup);
     QObject::connect(interfaceWindows, &QtInterfaceWindows::addGroupSetupClicked, &add->templates(), &EntryTemplates::addGroupSetup);
-    if (prefs)
-        QObject::connect(&add->templates(), &EntryTemplates::selectTemplatesPrefsButtonClicked, prefs, &PreferencesWindow::selectTab4);
+    // It opens the preferences (made now if they are not yet) at the Templates pane.
+    QObject::connect(&add->templates(), &EntryTemplates::selectTemplatesPrefsButtonClicked, interfaceWindows,
+                     [interfaceWindows] {
+                         if (PreferencesWindow* prefs = interfaceWindows->preferences())
+                             prefs->selectTab4();
+                     });
     // ---- end templates ----
 
     // ---- update check ----
@@ -161,13 +168,13 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
     // start-up (the checker's prefsButton); the start-up check runs with the program's start.
     auto* const updateChecker = f.updateChecker = new WyUpdateChecker(services, owner);
     installUpdateMenuItem(*window, *updateChecker, localizer);
-    if (prefs) {
+    interfaceWindows->whenPreferencesBuilt([updateChecker](PreferencesWindow* prefs) {
         if (QCheckBox* box = prefs->generalPane().updateCheckBox()) {
             updateChecker->setPrefsButton(box);
             QObject::connect(box, &QCheckBox::clicked, updateChecker,
                              [updateChecker, box] { updateChecker->takeBoolFromObject(box); });
         }
-    }
+    });
     // ---- end update check ----
 
     // ---- Side view: the main sum beside the tables, faint until the pointer comes near ----

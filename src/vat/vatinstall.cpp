@@ -5,6 +5,7 @@
 #include "vat/taboverviewcontroller.h"
 #include "vat/tabprintsheet.h"
 #include "vat/vatcontroller.h"
+#include "vat/voranmeldung.h"
 #include "vat/voranmeldungwindow.h"
 
 #include <QLocale>
@@ -29,8 +30,13 @@ VatFeatures installVat(const Services& services, const SharedControllers& contro
     // The letterhead that opens every report page: it opens the font element the
     // page head closes, and the reports' head carries company and tax number.
     f.vatController->setTabLetterhead(QStringLiteral("<font face=\"Lucida Grande\" size=\"2\">"));
-    f.voranmeldungWindow = std::make_unique<VoranmeldungWindow>(f.vatController, services.localizer, images,
-                                                                services.settings);
+    VatController* const vat = f.vatController;
+    f.voranmeldungWindow = LazyWindow<VoranmeldungWindow>([vat, localizer = services.localizer, images, settings = services.settings] {
+        return new VoranmeldungWindow(vat, localizer, images, settings);
+    });
+    // Made when the pre-return first asks to be brought to the front; only the window listens to that.
+    VoranmeldungState* const state = &vat->voranmeldung();
+    f.voranmeldungWindow.buildWhen(state, &VoranmeldungState::showRequested, {}, [state] { emit state->showRequested(); });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("voranmeldungButton")))
         QObject::connect(button, &QPushButton::clicked, f.vatController, &VatController::openVoranmeldungsWindow);
     // ---- end VAT pre-return ----

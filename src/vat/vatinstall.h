@@ -4,9 +4,8 @@
 // and File > Print's printout of the selected tab with its preview window
 // ("printButton"). The pre-return window's popovers are connected by the shell.
 #include "model/sharedcontrollers.h"
+#include "platform/lazywindow.h"
 #include "platform/services.h"
-
-#include <memory>
 
 class QObject;
 
@@ -27,7 +26,8 @@ struct VatFeatures {
     ~VatFeatures();
 
     VatController* vatController = nullptr;
-    std::unique_ptr<VoranmeldungWindow> voranmeldungWindow;
+    // The pre-return window (no parent: `reset()` deletes it), made when first opened.
+    LazyWindow<VoranmeldungWindow> voranmeldungWindow;
     TabOverviewController* tabOverview = nullptr; // tab overview
     PreviewWindow* tabPreview = nullptr;          // tab overview
     TabPrintSheet* tabPrintSheet = nullptr;       // tab overview

@@ -723,3 +723,33 @@ TEST_F(Program, BillInvoicesHandedOverAreInTheSavedDatabase)
     EXPECT_NEAR(beratung->floatValue(k("incomeWithout")), 100.0f, 1e-4);
     EXPECT_EQ(beratung->value(k("date")), due);
 }
+
+// The start makes none of the windows the user has not opened yet; each is made at its first
+// opening, shows what it shows, and what other features wire to it is there and works.
+TEST_F(Program, WindowsNotYetOpenedAreMadeAtTheirFirstOpeningAndWork)
+{
+    ASSERT_TRUE(testsupport::writeFile(settingsPath(), setUpUserSettings()));
+    RecordList database = oneTabDatabase();
+    RecordPtr entry = Record::create(RecordType::Item);
+    entry->setValue(k("title"), Value::string(k("Druckerpapier")));
+    entry->setValue(k("amount"), Value::float32(11.9f));
+    database.first()->records(k("theYears")).first()->records(k("thelists")).first()->mutableRecords(k("items")).append(entry);
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), database));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k("SELVANO_DRIVE_LAZY_WINDOWS"), k("1"));
+    start(k(SELVANO_DRIVEN_PROGRAM), env);
+    ASSERT_TRUE(process->waitForFinished(60000)) << "the driven program did not quit";
+    output += process->readAll();
+    const std::string said = output.toStdString();
+    EXPECT_EQ(process->exitCode(), 0) << said;
+    EXPECT_TRUE(output.contains("driver: made at the start: none\n")) << said;
+    const QRegularExpressionMatch categories =
+        QRegularExpression(QStringLiteral("preferences shown, categories (\\d+) -> (\\d+)")).match(QString::fromUtf8(output));
+    ASSERT_TRUE(categories.hasMatch()) << said;
+    EXPECT_EQ(categories.captured(2).toInt(), categories.captured(1).toInt() + 1) << said;
+    for (const char* told : {"entry window shown with 4 of 4 added parts", "entry window closed", "pre-return shown",
+                             "search lists 1 entries", "search closed", "overview shows 1 months", "overview closed",
+                             "cash book shown",
+                             "made now: prefs, itemWindow, voranmeldungWindow, searchWindow, uebersichtSheet, kassenbuchWindow\n"})
+        EXPECT_TRUE(output.contains(QByteArray("driver: ") + told)) << told << "\n" << said;
+}

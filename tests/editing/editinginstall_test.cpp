@@ -114,7 +114,7 @@ TEST_F(EditingInstall, RowCommandsSitInTheTablesContextMenusAndTheEntriesMenu)
 
 TEST_F(EditingInstall, TheWindowsAreTheMainWindowsAndTheEntryWindowHasItsReceiptArea)
 {
-    for (QWidget* w : {static_cast<QWidget*>(features.itemWindow), static_cast<QWidget*>(features.yearWindow),
+    for (QWidget* w : {static_cast<QWidget*>(features.itemWindow.get()), static_cast<QWidget*>(features.yearWindow),
                        static_cast<QWidget*>(features.tabWindow)}) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parentWidget(), host.mainWindow());

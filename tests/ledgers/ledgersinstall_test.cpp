@@ -35,7 +35,7 @@ TEST_F(LedgersInstall, TheMainWindowsLedgerCommandsReachTheirControllers)
 
 TEST_F(LedgersInstall, TheEntryWindowsLedgerButtonsReachTheirControllers)
 {
-    ASSERT_NE(editing.itemWindow, nullptr);
+    ASSERT_NE(editing.itemWindow.get(), nullptr);
     for (const char* name : {"cashBookButton", "inventoryButton", "depreciationButton"}) {
         auto* button = editing.itemWindow->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr) << name;

@@ -41,6 +41,9 @@
 // With SELVANO_DRIVE_OWN_FOLDER set, it ticks the preferences' "own folder" box of the database,
 // answers the warning and cancels the folder panel, tells the box and saves with File > Save;
 // then it quits.
+// With SELVANO_DRIVE_LAZY_WINDOWS set, it tells which of the windows made at their first opening
+// the start made, opens each (preferences, entry window, VAT pre-return, search, year overview,
+// cash book) and tells what it shows; then it quits.
 // With SELVANO_DRIVE_ONE_CHANGE set, it types one entry, saves it and leaves the program running.
 // With SELVANO_DRIVE_CSV naming a CSV file of the nine-column layout, it imports that file through
 // File > Import > "Entries From CSV File…" and the sheet's "Choose File…"; then it quits.
@@ -56,6 +59,7 @@
 #include <functional>
 
 #include "platform/paths.h"
+#include "shell/preferenceswindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -975,6 +979,68 @@ void quitAfterFailedSave(QWidget* main, const QString& databasePath)
 }
 // ---- end a changed database file, a quit after a failed save ----
 
+// The windows the start leaves to their first opening: which of them are made, by name.
+QString madeWindows(QWidget* main)
+{
+    QStringList made;
+    for (const char* name : {"prefs", "itemWindow", "voranmeldungWindow", "searchWindow", "uebersichtSheet",
+                             "kassenbuchWindow", "inventoryWindow", "allowanceWindow"})
+        if (topLevel(name) || main->findChild<QWidget*>(QString::fromLatin1(name)))
+            made << QString::fromLatin1(name);
+    return made.isEmpty() ? QStringLiteral("none") : made.join(QStringLiteral(", "));
+}
+
+// Tells which windows the start made, then opens each of the others as a user would and tells
+// what it shows and that what other features wire to it works; then which are made.
+void lazyWindows(QWidget* main)
+{
+    say(qPrintable(QStringLiteral("made at the start: ") + madeWindows(main)));
+    // The preferences: the Categories pane's "+" (wired by the entry editor) adds a row.
+    main->findChild<QAction*>(QStringLiteral("preferencesAction"))->trigger();
+    QTest::qWait(100);
+    auto* prefs = qobject_cast<selvano::PreferencesWindow*>(topLevel("prefs"));
+    auto* groups = childOf<QTableView>(prefs, "groupsTable");
+    if (!prefs || !prefs->isVisible() || !groups || !prefs->command(QStringLiteral("addGroup"))) {
+        say("no preferences");
+    } else {
+        const int before = groups->model()->rowCount();
+        prefs->command(QStringLiteral("addGroup"))->trigger();
+        QTest::qWait(100);
+        say(qPrintable(QStringLiteral("preferences shown, categories %1 -> %2").arg(before).arg(groups->model()->rowCount())));
+        prefs->close();
+    }
+    // The entry window, with the ledgers' buttons and the receipt area other features put into it.
+    childOf<QPushButton>(main, "addItemButton")->click();
+    QTest::qWait(100);
+    QWidget* entry = topLevel("itemWindow");
+    if (!entry || !entry->isVisible()) {
+        say("no entry window");
+    } else {
+        int parts = 0;
+        for (const char* name : {"cashBookButton", "inventoryButton", "depreciationButton", "attachmentView"})
+            parts += childOf<QWidget>(entry, name) != nullptr;
+        say(qPrintable(QStringLiteral("entry window shown with %1 of 4 added parts").arg(parts)));
+        click(childOf<QPushButton>(entry, "cancelButton"));
+        say(entry->isVisible() ? "entry window still open" : "entry window closed");
+    }
+    // The VAT pre-return of the selected tab.
+    childOf<QPushButton>(main, "voranmeldungButton")->click();
+    QTest::qWait(100);
+    QWidget* vat = topLevel("voranmeldungWindow");
+    say(vat && vat->isVisible() ? "pre-return shown" : "no pre-return");
+    if (vat)
+        vat->close();
+    searchAndOverview(main);
+    // The cash book.
+    childOf<QPushButton>(main, "kassenBuchButton")->click();
+    QTest::qWait(100);
+    QWidget* cash = topLevel("kassenbuchWindow");
+    say(cash && cash->isVisible() ? "cash book shown" : "no cash book");
+    if (cash)
+        cash->close();
+    say(qPrintable(QStringLiteral("made now: ") + madeWindows(main)));
+}
+
 // One entry typed through the entry window and saved; then the program is left alone (no quit):
 // what comes next (the autosave) is watched from outside.
 void oneChange(QWidget* main)
@@ -1007,6 +1073,7 @@ void driveProgram()
         {"SELVANO_DRIVE_CSV", importCsv},
         {"SELVANO_DRIVE_CHANGED_FILE", answerChangedFile},
         {"SELVANO_DRIVE_FAILED_QUIT", quitAfterFailedSave},
+        {"SELVANO_DRIVE_LAZY_WINDOWS", [](QWidget* w, const QString&) { lazyWindows(w); }},
     };
     if (main && qEnvironmentVariableIsSet("SELVANO_DRIVE_ONE_CHANGE")) {
         oneChange(main);

@@ -15,6 +15,7 @@ namespace {
 class VatInstall : public testsupport::InstallFixture {
 protected:
     VatInstall() { features = installVat(services, ctl, host, nullptr, &owner); }
+    ~VatInstall() override { features.voranmeldungWindow.reset(); } // a window of its own, made when first asked for
     VatFeatures features;
 };
 
@@ -29,7 +30,7 @@ TEST_F(VatInstall, TheReportsLetterheadAndTheWindowsAreSet)
 {
     ASSERT_NE(features.vatController, nullptr);
     EXPECT_EQ(features.vatController->tabLetterhead(), QStringLiteral("<font face=\"Lucida Grande\" size=\"2\">"));
-    ASSERT_NE(features.voranmeldungWindow, nullptr);
+    ASSERT_NE(features.voranmeldungWindow.get(), nullptr);
     ASSERT_NE(features.tabPreview, nullptr);
     EXPECT_EQ(features.tabPreview->parentWidget(), host.mainWindow());
     EXPECT_EQ(features.tabPreview->objectName(), QStringLiteral("tabPreviewWindow"));
