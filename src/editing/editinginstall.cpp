@@ -97,11 +97,9 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     addRowAction(listsTable, services.localizer, "deleteTabAction", "Delete Tab…", &add->periods(), &Periods::deleteList);
 
     // ---- Entry editor: the new-entry command, double clicks on entries, the entry window ----
-    // Made the first time the editor raises it (or a feature asks for it); only the window
-    // listens to that signal, so it is told once more when made.
+    // Made the first time the editor raises it (or a feature asks for it), then raised.
     f.itemWindow = LazyWindow<ItemWindow>([add, window] { return new ItemWindow(add, window); });
-    f.itemWindow.buildWhen(&add->entries(), &EntryEditing::itemWindowRaised, {},
-                           [add] { emit add->entries().itemWindowRaised(); });
+    f.itemWindow.buildWhen(&add->entries(), &EntryEditing::itemWindowRaised, {}, [](ItemWindow* w) { w->bringToFront(); });
     // Amounts are typed and shown in the user's locale.
     add->entries().setAmountLocale(QLocale().name());
     connectButton(host, "addItemButton", &add->entries(), &EntryEditing::addItem);

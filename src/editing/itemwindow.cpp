@@ -367,13 +367,7 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
 
     connect(&m_c->entries(), &EntryEditing::itemWindowChanged, this, &ItemWindow::syncWindowState);
     connect(&m_c->entries(), &EntryEditing::finishEditingRequested, this, [this] { m_c->entries().setSumFieldText(m_sum->text()); });
-    connect(&m_c->entries(), &EntryEditing::itemWindowRaised, this, [this] {
-        syncWindowState();
-        syncEntry();
-        adjustSize();
-        // Centred on the main window, where the user works.
-        showCentredOver(this, parentWidget() ? parentWidget()->window() : nullptr);
-    });
+    connect(&m_c->entries(), &EntryEditing::itemWindowRaised, this, &ItemWindow::bringToFront);
     ArrayController* items = m_c->controllers().itemsController;
     connect(items, &ArrayController::selectionChanged, this, &ItemWindow::syncEntry);
     connect(items, &ArrayController::objectChanged, this, [this, items](qsizetype index) {
@@ -383,6 +377,15 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     syncWindowState();
     syncEntry();
     updateTabOrder();
+}
+
+void ItemWindow::bringToFront()
+{
+    syncWindowState();
+    syncEntry();
+    adjustSize();
+    // Centred on the main window, where the user works.
+    showCentredOver(this, parentWidget() ? parentWidget()->window() : nullptr);
 }
 
 void ItemWindow::syncWindowState()

@@ -44,6 +44,10 @@ public:
     void addAttachmentView(QWidget* view);
     // ---- end entry attachment ----
 
+    // Shows the window centred over the main window, in front, with the entry and the
+    // editor's state (what it does when the editor raises it).
+    void bringToFront();
+
 signals:
     // A popover button was clicked: the tag of the view the shared popover is
     // to show (1 date, 2 calculator, 3 accounts, 4 categories, 5 templates, 6 settings)

@@ -313,11 +313,22 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
     m_depositSheet = new CashBookSheet(m_c, Sheet::Deposit, this);
     m_newSheet = new CashBookSheet(m_c, Sheet::NewCashBook, this);
 
-    connect(m_c, &KassenbuchController::kassenbuchWindowRaised, this, [this] { showCentredInFront(this, screen()); });
+    connect(m_c, &KassenbuchController::kassenbuchWindowRaised, this, &CashBookWindow::bringToFront);
     connect(ctl.cashBookController, &ArrayController::selectionChanged, this, &CashBookWindow::syncBalance);
     connect(ctl.cashBookController, &ArrayController::objectChanged, this, &CashBookWindow::syncBalance);
     connect(ctl.cashBookController, &ArrayController::arrangedObjectsChanged, this, &CashBookWindow::syncBalance);
     syncBalance();
+}
+
+void CashBookWindow::bringToFront()
+{
+    showCentredInFront(this, screen());
+}
+
+void CashBookWindow::syncSheets()
+{
+    for (CashBookSheet* s : {m_copySheet, m_depositSheet, m_newSheet})
+        s->sync();
 }
 
 CashBookSheet* CashBookWindow::sheet(Sheet which) const

@@ -53,6 +53,10 @@ public:
     CashBookWindow(KassenbuchController* controller, QWidget* entryWindow, QWidget* parent = nullptr);
 
     CashBookSheet* sheet(KassenbuchController::Sheet which) const;
+    // Centred and in front (what the controller's kassenbuchWindowRaised does).
+    void bringToFront();
+    // Each sheet shown or hidden as the controller says (what its sheetChanged does).
+    void syncSheets();
 
 private:
     QString loc(const char* key) const;

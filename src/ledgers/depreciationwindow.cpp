@@ -262,7 +262,12 @@ DepreciationWindow::DepreciationWindow(AllowanceController* controller, QWidget*
     resize(980, 420);
 
     m_sheet = new DepreciationSheet(m_c, entryWindow ? entryWindow : this);
-    connect(m_c, &AllowanceController::allowanceWindowRaised, this, [this] { showCentredInFront(this, screen()); });
+    connect(m_c, &AllowanceController::allowanceWindowRaised, this, &DepreciationWindow::bringToFront);
+}
+
+void DepreciationWindow::bringToFront()
+{
+    showCentredInFront(this, screen());
 }
 
 // ---- The entry window's button -----------------------------------------------------------------

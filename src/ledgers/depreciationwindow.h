@@ -56,6 +56,8 @@ public:
     DepreciationWindow(AllowanceController* controller, QWidget* entryWindow, QWidget* parent = nullptr);
 
     DepreciationSheet* addSheet() const { return m_sheet; }
+    // Centred and in front (what the controller's allowanceWindowRaised does).
+    void bringToFront();
 
 private:
     QString loc(const char* key) const;

@@ -243,7 +243,18 @@ InventoryWindow::InventoryWindow(InventoryController* controller, QWidget* entry
     m_entrySheet = new InventorySheet(m_c, Sheet::FromEntry, entryWindow ? entryWindow : this);
     m_directSheet = new InventorySheet(m_c, Sheet::Direct, this);
 
-    connect(m_c, &InventoryController::inventoryWindowRaised, this, [this] { showCentredInFront(this, screen()); });
+    connect(m_c, &InventoryController::inventoryWindowRaised, this, &InventoryWindow::bringToFront);
+}
+
+void InventoryWindow::bringToFront()
+{
+    showCentredInFront(this, screen());
+}
+
+void InventoryWindow::syncSheets()
+{
+    for (InventorySheet* s : {m_entrySheet, m_directSheet})
+        s->sync();
 }
 
 InventorySheet* InventoryWindow::sheet(Sheet which) const

@@ -51,6 +51,10 @@ public:
     InventoryWindow(InventoryController* controller, QWidget* entryWindow, QWidget* parent = nullptr);
 
     InventorySheet* sheet(InventoryController::Sheet which) const;
+    // Centred and in front (what the controller's inventoryWindowRaised does).
+    void bringToFront();
+    // Each sheet shown or hidden as the controller says (what its sheetChanged does).
+    void syncSheets();
 
 private:
     QString loc(const char* key) const;

@@ -43,12 +43,12 @@ LedgersFeatures installLedgers(const Services& services, const SharedControllers
         {entryField("titleField"), entryField("receiptField"), [add] { return add->entries().itemWindow().accountField.text; }});
     f.cashBookWindow = LazyWindow<CashBookWindow>(
         [kassenbuch, itemWindow, window] { return new CashBookWindow(kassenbuch, itemWindow.get(), window); });
-    // Only the window and its sheets listen to these: they are told once more when it is made.
+    // Made when the window or one of its sheets is first asked for, then shown as asked.
     f.cashBookWindow.buildWhen(kassenbuch, &KassenbuchController::kassenbuchWindowRaised, {},
-                               [kassenbuch] { emit kassenbuch->kassenbuchWindowRaised(); });
+                               [](CashBookWindow* w) { w->bringToFront(); });
     f.cashBookWindow.buildWhen(kassenbuch, &KassenbuchController::sheetChanged,
                                [kassenbuch] { return kassenbuch->openSheet() != KassenbuchController::Sheet::None; },
-                               [kassenbuch] { emit kassenbuch->sheetChanged(); });
+                               [](CashBookWindow* w) { w->syncSheets(); });
     itemWindow.whenBuilt([kassenbuch](ItemWindow* w) { w->addLedgerButton(makeCashBookButton(kassenbuch, w)); });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("kassenBuchButton")))
         QObject::connect(button, &QPushButton::clicked, f.kassenbuch, &KassenbuchController::openKassenbuch);
@@ -61,10 +61,10 @@ LedgersFeatures installLedgers(const Services& services, const SharedControllers
     f.inventoryWindow = LazyWindow<InventoryWindow>(
         [inventory, itemWindow, window] { return new InventoryWindow(inventory, itemWindow.get(), window); });
     f.inventoryWindow.buildWhen(inventory, &InventoryController::inventoryWindowRaised, {},
-                                [inventory] { emit inventory->inventoryWindowRaised(); });
+                                [](InventoryWindow* w) { w->bringToFront(); });
     f.inventoryWindow.buildWhen(inventory, &InventoryController::sheetChanged,
                                 [inventory] { return inventory->openSheet() != InventoryController::Sheet::None; },
-                                [inventory] { emit inventory->sheetChanged(); });
+                                [](InventoryWindow* w) { w->syncSheets(); });
     itemWindow.whenBuilt([inventory](ItemWindow* w) { w->addLedgerButton(makeInventoryButton(inventory, w)); });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("inventoryButton")))
         QObject::connect(button, &QPushButton::clicked, f.inventoryController, &InventoryController::showInventoryWindow);
@@ -77,10 +77,10 @@ LedgersFeatures installLedgers(const Services& services, const SharedControllers
     f.depreciationWindow = LazyWindow<DepreciationWindow>(
         [allowance, itemWindow, window] { return new DepreciationWindow(allowance, itemWindow.get(), window); });
     f.depreciationWindow.buildWhen(allowance, &AllowanceController::allowanceWindowRaised, {},
-                                   [allowance] { emit allowance->allowanceWindowRaised(); });
+                                   [](DepreciationWindow* w) { w->bringToFront(); });
     f.depreciationWindow.buildWhen(&allowance->adding(), &AssetAdding::addSheetChanged,
                                    [allowance] { return allowance->adding().isAddSheetOpen(); },
-                                   [allowance] { emit allowance->adding().addSheetChanged(); });
+                                   [](DepreciationWindow* w) { w->addSheet()->sync(); });
     itemWindow.whenBuilt([allowance](ItemWindow* w) { w->addLedgerButton(makeDepreciationButton(allowance, w)); });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("allowanceButton")))
         QObject::connect(button, &QPushButton::clicked, f.allowanceController, &AllowanceController::openAllowanceWindow);

@@ -80,10 +80,12 @@ public:
     // Builds the window when `sender` emits `signal` (one of several, when called again) and
     // `wanted()` says it is to be shown. The window reads its controller's state as it is made,
     // so it shows what that emission told.
-    // A window connected to that very signal misses the emission it was made in: `again` then
-    // tells it once more (emits the signal again when only the window listens to it).
+    // A window connected to that very signal misses the emission it was made in (a slot connected
+    // during an emission is not called by it): `again` then does for the new window what its own
+    // slot does for that signal, after every `whenBuilt` step has run. Nothing else hears the
+    // signal twice.
     template <class Sender, class Signal>
-    void buildWhen(Sender* sender, Signal signal, std::function<bool()> wanted, std::function<void()> again = {}) const
+    void buildWhen(Sender* sender, Signal signal, std::function<bool()> wanted, std::function<void(W*)> again = {}) const
     {
         if (!m_state || !sender)
             return;
@@ -92,8 +94,9 @@ public:
             const std::shared_ptr<State> state = weak.lock();
             if (!state || state->built || (wanted && !wanted()))
                 return;
-            if (LazyWindow<W>(state).get() && again)
-                again();
+            W* const window = LazyWindow<W>(state).get();
+            if (window && again)
+                again(window);
         };
         m_state->triggers.push_back(QObject::connect(sender, signal, sender, trigger));
     }

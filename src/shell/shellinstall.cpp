@@ -122,17 +122,21 @@ ShellFeatures installShell(const Services& services, const SharedControllers& co
         for (auto it = views.cbegin(); it != views.cend(); ++it)
             popovers->setPopoverView(it.key(), it.value());
     };
-    // The entry window's views once it is made (when first opened): its settings, help, calculator
-    // and DATEV views, and its date, accounts, categories and templates views.
+    // The entry window's and the pre-return window's buttons and views once each window is made
+    // (when first opened): the entry window's settings, help, calculator and DATEV views and its
+    // date, accounts, categories and templates views; the pre-return's settings, help, comment
+    // and open items.
     inputs.editing->itemWindow.whenBuilt([registerPopoverViews, add, popovers](ItemWindow* itemWindow) {
         registerPopoverViews(makeEntryPopoverViews(add, itemWindow));
         registerPopoverViews(makeLookupPopoverViews(add, itemWindow));
-        });
-    registerPopoverViews(makePeriodPopoverViews(add, inputs.editing->yearWindow, inputs.editing->tabWindow));
-    // The pre-return window's views once it is made (when first opened).
+        QObject::connect(itemWindow, &ItemWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
+    });
     inputs.vat->voranmeldungWindow.whenBuilt([registerPopoverViews, add, popovers](VoranmeldungWindow* voranmeldungWindow) {
         registerPopoverViews(makeVoranmeldungPopoverViews(add, voranmeldungWindow));
-        });
+        QObject::connect(voranmeldungWindow, &VoranmeldungWindow::popoverRequested, popovers,
+                         &InterfacePopovers::showMultiPopOver);
+    });
+    registerPopoverViews(makePeriodPopoverViews(add, inputs.editing->yearWindow, inputs.editing->tabWindow));
     QObject::connect(inputs.editing->yearWindow, &PeriodWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
     QObject::connect(inputs.editing->tabWindow, &PeriodWindow::popoverRequested, popovers, &InterfacePopovers::showMultiPopOver);
     QObject::connect(&add->calculator(), &AmountCalculator::splitWindowEnded, popovers, &InterfacePopovers::closeMultiPopover);

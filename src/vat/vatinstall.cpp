@@ -34,9 +34,9 @@ VatFeatures installVat(const Services& services, const SharedControllers& contro
     f.voranmeldungWindow = LazyWindow<VoranmeldungWindow>([vat, localizer = services.localizer, images, settings = services.settings] {
         return new VoranmeldungWindow(vat, localizer, images, settings);
     });
-    // Made when the pre-return first asks to be brought to the front; only the window listens to that.
-    VoranmeldungState* const state = &vat->voranmeldung();
-    f.voranmeldungWindow.buildWhen(state, &VoranmeldungState::showRequested, {}, [state] { emit state->showRequested(); });
+    // Made when the pre-return first asks to be brought to the front, then brought there.
+    f.voranmeldungWindow.buildWhen(&vat->voranmeldung(), &VoranmeldungState::showRequested, {},
+                                   [](VoranmeldungWindow* w) { w->bringToFront(); });
     if (QPushButton* button = host.hiddenButton(QStringLiteral("voranmeldungButton")))
         QObject::connect(button, &QPushButton::clicked, f.vatController, &VatController::openVoranmeldungsWindow);
     // ---- end VAT pre-return ----

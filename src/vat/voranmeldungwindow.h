@@ -37,6 +37,8 @@ public:
 
     // Shows the state again.
     void refresh();
+    // Shows the window centred and in front with the state (what it does when the pre-return asks for it).
+    void bringToFront();
 
 signals:
     // A small button asks the shared popover for its view: 8 settings, 10 the
@@ -47,7 +49,6 @@ private:
     QString text(const char* key) const;
     QLineEdit* amountField(const QString& name, bool editable);
     void commitTabField(QLineEdit* field, VatController::TabPaymentField which);
-    void bringToFront();
 
     VatController* m_controller;
     VoranmeldungState* m_state;

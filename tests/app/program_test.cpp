@@ -747,7 +747,8 @@ TEST_F(Program, WindowsNotYetOpenedAreMadeAtTheirFirstOpeningAndWork)
         QRegularExpression(QStringLiteral("preferences shown, categories (\\d+) -> (\\d+)")).match(QString::fromUtf8(output));
     ASSERT_TRUE(categories.hasMatch()) << said;
     EXPECT_EQ(categories.captured(2).toInt(), categories.captured(1).toInt() + 1) << said;
-    for (const char* told : {"entry window shown with 4 of 4 added parts", "entry window closed", "pre-return shown",
+    for (const char* told : {"entry window shown with 4 of 4 added parts", "entry window popovers shown: 7, missing: none, disabled: templateButton",
+                             "entry window closed", "pre-return shown", "pre-return popovers shown: 4, missing: none, disabled: none",
                              "search lists 1 entries", "search closed", "overview shows 1 months", "overview closed",
                              "cash book shown",
                              "made now: prefs, itemWindow, voranmeldungWindow, searchWindow, uebersichtSheet, kassenbuchWindow\n"})

@@ -59,6 +59,7 @@
 #include <functional>
 
 #include "platform/paths.h"
+#include "platform/popover.h"
 #include "shell/preferenceswindow.h"
 
 #include <QAbstractButton>
@@ -990,6 +991,41 @@ QString madeWindows(QWidget* main)
     return made.isEmpty() ? QStringLiteral("none") : made.join(QStringLiteral(", "));
 }
 
+// Clicks each of the window's popover buttons and tells how many showed their view in the shared
+// popover, which showed none and which were disabled (not clicked).
+void popoversOf(QWidget* window, const char* what, std::initializer_list<const char*> buttons)
+{
+    QStringList missing, disabled;
+    int shown = 0;
+    for (const char* name : buttons) {
+        auto* button = childOf<QAbstractButton>(window, name);
+        if (button && !button->isEnabled()) {
+            disabled << QString::fromLatin1(name);
+            continue;
+        }
+        selvano::QtPopover* shownIn = nullptr;
+        if (button) {
+            button->click();
+            QTest::qWait(50);
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* popover = qobject_cast<selvano::QtPopover*>(w); popover && popover->isVisible() && popover->view())
+                    shownIn = popover;
+        }
+        if (shownIn) {
+            ++shown;
+            shownIn->close();
+            QTest::qWait(50);
+        } else {
+            missing << QString::fromLatin1(name);
+        }
+    }
+    const auto names = [](const QStringList& list) { return list.isEmpty() ? QStringLiteral("none") : list.join(QStringLiteral(", ")); };
+    say(qPrintable(QStringLiteral("%1 popovers shown: %2, missing: %3, disabled: %4")
+                       .arg(QString::fromLatin1(what))
+                       .arg(shown)
+                       .arg(names(missing), names(disabled))));
+}
+
 // Tells which windows the start made, then opens each of the others as a user would and tells
 // what it shows and that what other features wire to it works; then which are made.
 void lazyWindows(QWidget* main)
@@ -1020,6 +1056,9 @@ void lazyWindows(QWidget* main)
         for (const char* name : {"cashBookButton", "inventoryButton", "depreciationButton", "attachmentView"})
             parts += childOf<QWidget>(entry, name) != nullptr;
         say(qPrintable(QStringLiteral("entry window shown with %1 of 4 added parts").arg(parts)));
+        popoversOf(entry, "entry window", {"datePopoverButton", "itemHelpPopoverButton", "calculatorButton",
+                                           "groupPopoverButton", "accountPopoverButton", "itemDatevButton",
+                                           "templateButton", "itemSettingsButton"});
         click(childOf<QPushButton>(entry, "cancelButton"));
         say(entry->isVisible() ? "entry window still open" : "entry window closed");
     }
@@ -1028,8 +1067,10 @@ void lazyWindows(QWidget* main)
     QTest::qWait(100);
     QWidget* vat = topLevel("voranmeldungWindow");
     say(vat && vat->isVisible() ? "pre-return shown" : "no pre-return");
-    if (vat)
+    if (vat) {
+        popoversOf(vat, "pre-return", {"taxSettingsButton", "taxCommentButton", "taxHelpPopoverButton", "tabOpenButton"});
         vat->close();
+    }
     searchAndOverview(main);
     // The cash book.
     childOf<QPushButton>(main, "kassenBuchButton")->click();
