@@ -34,7 +34,7 @@ ReportsFeatures installReports(const Services& services, const SharedControllers
     f.journalPreview = new PreviewWindow(window);
     f.journalPreview->setObjectName(QStringLiteral("journalPreviewWindow"));
     AnnualReportChain& chain = journal->output().chain();
-    chain.setPreview(f.journalPreview, [preview = f.journalPreview] { preview->document()->close(); });
+    chain.setPreview(f.journalPreview, [preview = f.journalPreview] { preview->closeDocument(); });
     chain.setLetterhead(letterhead);
     chain.setExportWriters(exports.exportWriters); // the year export
     f.journalWindow = new JournalWindow(journal, services.localizer, services.settings, window);

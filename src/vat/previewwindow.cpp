@@ -10,18 +10,31 @@
 
 namespace selvano {
 
-PreviewWindow::PreviewWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_document(new QPdfDocument(this)), m_view(new QPdfView(this))
+PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_view(new QPdfView(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setDocument(m_document);
     resize(640, 820);
 }
 
 PreviewWindow::~PreviewWindow() = default;
+
+QPdfDocument* PreviewWindow::document() const
+{
+    if (!m_document) {
+        m_document = new QPdfDocument(const_cast<PreviewWindow*>(this));
+        m_view->setDocument(m_document);
+    }
+    return m_document;
+}
+
+void PreviewWindow::closeDocument()
+{
+    if (m_document)
+        m_document->close();
+}
 
 void PreviewWindow::setPreviewTitle(const QString& title)
 {
@@ -30,7 +43,7 @@ void PreviewWindow::setPreviewTitle(const QString& title)
 
 void PreviewWindow::showPdf(const QString& path)
 {
-    m_document->close();
+    document()->close();
     m_document->load(path);
     m_view->setZoomMode(QPdfView::ZoomMode::Custom);
     m_view->setZoomFactor(1.0);

@@ -21,11 +21,15 @@ public:
     // cannot be read), centres the window on its screen and brings it to front.
     void showPdf(const QString& path) override;
 
-    QPdfDocument* document() const { return m_document; }
+    // The shown document, made the first time it is needed: the first PDF document of the process
+    // starts the PDF library (about 1.5 MB), which a start that shows no PDF does without.
+    QPdfDocument* document() const;
+    // Closes the shown document, if there is one.
+    void closeDocument();
     QPdfView* view() const { return m_view; }
 
 private:
-    QPdfDocument* m_document;
+    mutable QPdfDocument* m_document = nullptr;
     QPdfView* m_view;
 };
 

@@ -7,16 +7,23 @@
 namespace selvano {
 
 RenderedPages::RenderedPages(QWidget* sheet, const QString& viewName, const QString& indicatorName)
-    : m_sheet(sheet), m_document(new QPdfDocument(sheet)), m_view(new QPdfView(sheet)),
-      m_indicator(new QProgressBar(sheet))
+    : m_sheet(sheet), m_view(new QPdfView(sheet)), m_indicator(new QProgressBar(sheet))
 {
     m_view->setObjectName(viewName);
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setDocument(m_document);
     m_indicator->setObjectName(indicatorName);
     m_indicator->setRange(0, 0); // runs without an end
     m_indicator->setTextVisible(false);
     m_indicator->setMaximumWidth(160);
+}
+
+QPdfDocument* RenderedPages::document() const
+{
+    if (!m_document) {
+        m_document = new QPdfDocument(m_sheet);
+        m_view->setDocument(m_document);
+    }
+    return m_document;
 }
 
 void RenderedPages::show(bool rendering, const QString& pdfPath, int renderCount)
@@ -25,7 +32,7 @@ void RenderedPages::show(bool rendering, const QString& pdfPath, int renderCount
     if (!pdfPath.isEmpty()) {
         if (m_shownRender != renderCount) {
             m_shownRender = renderCount;
-            m_document->close();
+            document()->close();
             m_document->load(pdfPath);
         }
         m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -33,7 +40,8 @@ void RenderedPages::show(bool rendering, const QString& pdfPath, int renderCount
     } else {
         m_view->hide();
         if (!rendering) {
-            m_document->close();
+            if (m_document)
+                m_document->close();
             m_shownRender = -1;
         }
     }

@@ -17,7 +17,9 @@ public:
     // The view and indicator are children of `sheet`, with these object names.
     RenderedPages(QWidget* sheet, const QString& viewName, const QString& indicatorName);
 
-    QPdfDocument* document() const { return m_document; }
+    // The document of the pages, made the first time it is needed: the first PDF document of the
+    // process starts the PDF library, which a start that shows no pages does without.
+    QPdfDocument* document() const;
     QPdfView* view() const { return m_view; }
     QProgressBar* indicator() const { return m_indicator; }
 
@@ -29,7 +31,7 @@ public:
 
 private:
     QWidget* m_sheet;
-    QPdfDocument* m_document;
+    mutable QPdfDocument* m_document = nullptr;
     QPdfView* m_view;
     QProgressBar* m_indicator;
     int m_shownRender = -1;

@@ -93,6 +93,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -1031,6 +1032,26 @@ void popoversOf(QWidget* window, const char* what, std::initializer_list<const c
 void lazyWindows(QWidget* main)
 {
     say(qPrintable(QStringLiteral("made at the start: ") + madeWindows(main)));
+    // The first PDF document starts the PDF library: the start shows none, so it makes none.
+    int pdfDocuments = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        pdfDocuments += int(w->findChildren<QPdfDocument*>().size());
+    say(qPrintable(QStringLiteral("PDF documents at the start: %1").arg(pdfDocuments)));
+    // What the start made otherwise: the widgets of each top-level window, most first.
+    QList<std::pair<int, QString>> tops;
+    int widgets = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const int count = int(w->findChildren<QWidget*>().size()) + 1;
+        widgets += count;
+        tops.append({count, (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())});
+    }
+    std::sort(tops.begin(), tops.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QStringList listed;
+    for (const auto& [count, name] : tops)
+        if (count >= 10)
+            listed << QStringLiteral("%1 %2").arg(name).arg(count);
+    say(qPrintable(QStringLiteral("widgets at the start: %1 in %2 top-level windows; the larger: %3")
+                       .arg(widgets).arg(tops.size()).arg(listed.join(QStringLiteral(", ")))));
     // The preferences: the Categories pane's "+" (wired by the entry editor) adds a row.
     main->findChild<QAction*>(QStringLiteral("preferencesAction"))->trigger();
     QTest::qWait(100);
