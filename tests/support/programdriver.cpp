@@ -1014,6 +1014,7 @@ void popoversOf(QWidget* window, const char* what, std::initializer_list<const c
         }
         if (shownIn) {
             ++shown;
+            shoot(shownIn, qPrintable(QStringLiteral("lazy-popover-") + QString::fromLatin1(name)));
             shownIn->close();
             QTest::qWait(50);
         } else {
@@ -1064,6 +1065,7 @@ void lazyWindows(QWidget* main)
         prefs->command(QStringLiteral("addGroup"))->trigger();
         QTest::qWait(100);
         say(qPrintable(QStringLiteral("preferences shown, categories %1 -> %2").arg(before).arg(groups->model()->rowCount())));
+        shoot(prefs, "lazy-prefs");
         prefs->close();
     }
     // The entry window, with the ledgers' buttons and the receipt area other features put into it.
@@ -1077,6 +1079,7 @@ void lazyWindows(QWidget* main)
         for (const char* name : {"cashBookButton", "inventoryButton", "depreciationButton", "attachmentView"})
             parts += childOf<QWidget>(entry, name) != nullptr;
         say(qPrintable(QStringLiteral("entry window shown with %1 of 4 added parts").arg(parts)));
+        shoot(entry, "lazy-entry");
         popoversOf(entry, "entry window", {"datePopoverButton", "itemHelpPopoverButton", "calculatorButton",
                                            "groupPopoverButton", "accountPopoverButton", "itemDatevButton",
                                            "templateButton", "itemSettingsButton"});
@@ -1089,6 +1092,7 @@ void lazyWindows(QWidget* main)
     QWidget* vat = topLevel("voranmeldungWindow");
     say(vat && vat->isVisible() ? "pre-return shown" : "no pre-return");
     if (vat) {
+        shoot(vat, "lazy-prereturn");
         popoversOf(vat, "pre-return", {"taxSettingsButton", "taxCommentButton", "taxHelpPopoverButton", "tabOpenButton"});
         vat->close();
     }
@@ -1098,6 +1102,7 @@ void lazyWindows(QWidget* main)
     QTest::qWait(100);
     QWidget* cash = topLevel("kassenbuchWindow");
     say(cash && cash->isVisible() ? "cash book shown" : "no cash book");
+    shoot(cash, "lazy-cashbook");
     if (cash)
         cash->close();
     say(qPrintable(QStringLiteral("made now: ") + madeWindows(main)));
