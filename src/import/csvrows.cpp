@@ -216,7 +216,15 @@ std::variant<CsvEntryRow, CsvRowProblem> readCsvEntryRow(const QStringList& cell
     return row;
 }
 
-void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout)
+Value LocalMidnights::at(const QDate& day)
+{
+    auto it = m_days.constFind(day);
+    if (it == m_days.constEnd())
+        it = m_days.insert(day, Value::date(Date::fromDateTime(QDateTime(day, QTime(0, 0), Qt::LocalTime))));
+    return it.value();
+}
+
+void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout, LocalMidnights* midnights)
 {
     const bool expense = row.amount < 0;
     const int kind = expense ? 1 : 2;
@@ -236,7 +244,8 @@ void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout)
     e.setHasVat(withVat);
     e.setTaxTag(row.taxTag);
     e.setKind(kind);
-    e.setDate(Value::date(Date::fromDateTime(QDateTime(row.date, QTime(0, 0), Qt::LocalTime))));
+    e.setDate(midnights ? midnights->at(row.date)
+                        : Value::date(Date::fromDateTime(QDateTime(row.date, QTime(0, 0), Qt::LocalTime))));
 }
 
 } // namespace selvano

@@ -19,7 +19,10 @@
 // trailing "%" are allowed; nothing else.
 // Dates take one or two digits for day and month and two or four for the year;
 // a two-digit year lies in 2000 to 2099; the entry is dated midnight local time.
+#include "platform/value.h"
+
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -73,9 +76,19 @@ int csvColumnCount(CsvLayout layout);
 std::variant<CsvEntryRow, CsvRowProblem> readCsvEntryRow(const QStringList& cells, CsvLayout layout,
                                                          const std::array<float, 3>& rates);
 
+// Midnight local time of each day, worked out once a day: an import of many rows
+// looks the time zone rules up once per date instead of once per row.
+class LocalMidnights {
+public:
+    Value at(const QDate& day);
+
+private:
+    QHash<QDate, Value> m_days;
+};
+
 // Fills a new entry from a checked row: texts, date, kind, VAT flag and tag,
 // "taxPerecent" (the row's rate), "amount" (the positive gross) and the amount
-// and VAT keys.
-void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout);
+// and VAT keys. `midnights` keeps the dates of an import's rows.
+void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout, LocalMidnights* midnights = nullptr);
 
 } // namespace selvano
