@@ -178,10 +178,10 @@ bool CsvImport::importChecked(CheckedRows& checked)
 
     RecordList entries;
     entries.reserve(qsizetype(checked.rows.size()));
-    LocalMidnights midnights;
+    CsvImportMemo memo;
     while (!checked.rows.empty()) {
         RecordPtr entry = m_core.newEntry();
-        fillCsvEntry(*entry, checked.rows.front(), m_layout, &midnights);
+        fillCsvEntry(*entry, checked.rows.front(), m_layout, &memo);
         entries.append(entry);
         checked.rows.pop_front();
     }
