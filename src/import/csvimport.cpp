@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <deque>
+#include <optional>
+
 namespace selvano {
 
 namespace {
@@ -75,29 +78,70 @@ void CsvImport::doTheCSVImport()
     loadCSV();
 }
 
+// The rows of a file checked one by one as they come: only what the entries keep stays, and
+// after the first row that cannot be imported the rest are no longer checked.
+struct CsvImport::CheckedRows {
+    std::deque<CsvEntryRow> rows; // grows without moving the rows, and gives them back one by one
+    qsizetype read = 0; // rows handed in, blank ones too
+    std::optional<CsvRowProblem> problem;
+    qsizetype problemRow = 0; // 1-based
+    QString problemCells;
+
+    // False once a row could not be imported.
+    bool take(const QStringList& cells, CsvLayout layout, const std::array<float, 3>& rates)
+    {
+        ++read;
+        if (problem)
+            return false;
+        if (isBlankCsvRow(cells))
+            return true;
+        auto result = readCsvEntryRow(cells, layout, rates);
+        if (auto* p = std::get_if<CsvRowProblem>(&result)) {
+            problem = std::move(*p);
+            problemRow = read;
+            problemCells = cells.join(QLatin1Char(';'));
+            return false;
+        }
+        rows.push_back(std::get<CsvEntryRow>(std::move(result)));
+        return true;
+    }
+};
+
 bool CsvImport::importFile(const QString& path)
 {
     m_csvArray.clear();
     if (!m_core.requireTab())
         return false;
+    const std::array<float, 3> rates = configuredRates(*m_core.services().settings);
     CSVParser parser;
-    // UTF-8 when the whole file is valid UTF-8, else Windows-1252.
+    // UTF-8 when the whole file is valid UTF-8, else Windows-1252: the reading in UTF-8 stops
+    // at the first cell that is not, and the file is read again.
+    CheckedRows checked;
+    const auto read = [&] {
+        checked = CheckedRows();
+        const bool utf8 = parser.encoding() == TextEncoding::Utf8;
+        return parser.parseRows([&](QStringList& cells) {
+            if (utf8 && parser.lastParseLossy())
+                return false;
+            // In UTF-8 a later row may still send the file to Windows-1252: read on without checking.
+            return checked.take(cells, m_layout, rates) || utf8;
+        });
+    };
     parser.setEncoding(TextEncoding::Utf8);
-    Result<CSVRows> rows = parser.openFile(path) ? parser.parseFile() : Result<CSVRows>::failure(parser.error());
-    if (rows && parser.lastParseLossy()) {
+    Status status = parser.openFile(path) ? read() : Status::failure(parser.error());
+    if (status && parser.lastParseLossy()) {
         parser.setEncoding(TextEncoding::WindowsCp1252);
-        rows = parser.parseFile();
+        status = read();
     }
     m_delim = parser.delimiter();
     parser.closeFile();
-    if (!rows) {
+    if (!status) {
         if (Log* log = m_core.services().log)
-            log->line(QStringLiteral("CSV import: %1 cannot be read: %2").arg(path, rows.error()));
+            log->line(QStringLiteral("CSV import: %1 cannot be read: %2").arg(path, status.error));
         m_core.showError(loc("The selected CSV file is either empty, not formatted correctly, or corrupted."));
         return false;
     }
-    m_csvArray = std::move(*rows);
-    return doTheCSVImportAction();
+    return importChecked(checked);
 }
 
 bool CsvImport::doTheCSVImportAction()
@@ -106,35 +150,40 @@ bool CsvImport::doTheCSVImportAction()
     CSVRows rows = std::exchange(m_csvArray, CSVRows());
     if (!m_core.requireTab())
         return false;
-    Log* log = m_core.services().log;
     const std::array<float, 3> rates = configuredRates(*m_core.services().settings);
-
-    std::vector<CsvEntryRow> checked;
-    checked.reserve(size_t(rows.size()));
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        if (isBlankCsvRow(rows[r]))
-            continue;
-        auto result = readCsvEntryRow(rows[r], m_layout, rates);
-        if (auto* problem = std::get_if<CsvRowProblem>(&result)) {
-            if (log)
-                log->line(QStringLiteral("CSV import refused at row %1: %2").arg(r + 1).arg(rows[r].join(QLatin1Char(';'))));
-            m_core.showError(problemText(r + 1, *problem));
-            return false;
-        }
-        checked.push_back(std::get<CsvEntryRow>(std::move(result)));
-        rows[r] = QStringList(); // what the entry does not keep goes now, not with the whole file
+    CheckedRows checked;
+    for (QStringList& cells : rows) {
+        if (!checked.take(cells, m_layout, rates))
+            break;
+        cells = QStringList(); // what the entry does not keep goes now, not with the whole file
     }
-    if (checked.empty()) {
+    return importChecked(checked);
+}
+
+bool CsvImport::importChecked(CheckedRows& checked)
+{
+    if (!m_core.requireTab())
+        return false;
+    Log* log = m_core.services().log;
+    if (checked.problem) {
+        if (log)
+            log->line(QStringLiteral("CSV import refused at row %1: %2").arg(checked.problemRow).arg(checked.problemCells));
+        m_core.showError(problemText(checked.problemRow, *checked.problem));
+        return false;
+    }
+    if (checked.rows.empty()) {
         m_core.showError(loc("The selected CSV file is either empty, not formatted correctly, or corrupted."));
         return false;
     }
 
     RecordList entries;
-    entries.reserve(qsizetype(checked.size()));
-    for (const CsvEntryRow& row : checked) {
+    entries.reserve(qsizetype(checked.rows.size()));
+    CsvImportMemo memo;
+    while (!checked.rows.empty()) {
         RecordPtr entry = m_core.newEntry();
-        fillCsvEntry(*entry, row, m_layout);
+        fillCsvEntry(*entry, checked.rows.front(), m_layout, &memo);
         entries.append(entry);
+        checked.rows.pop_front();
     }
     if (log)
         log->line(QStringLiteral("CSV import: %1 entries added to the tab").arg(entries.size()));

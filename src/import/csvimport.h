@@ -49,6 +49,9 @@ public:
     char delim() const { return m_delim; }
 
 private:
+    struct CheckedRows;
+    // Names the first row that cannot be imported, or makes the entries and adds them.
+    bool importChecked(CheckedRows& checked);
     QString problemText(qsizetype row, const CsvRowProblem& problem) const;
     QString loc(const char* key) const;
 

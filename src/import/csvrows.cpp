@@ -216,7 +216,15 @@ std::variant<CsvEntryRow, CsvRowProblem> readCsvEntryRow(const QStringList& cell
     return row;
 }
 
-void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout)
+Value CsvImportMemo::midnight(const QDate& day)
+{
+    auto it = m_days.constFind(day);
+    if (it == m_days.constEnd())
+        it = m_days.insert(day, Value::date(Date::fromDateTime(QDateTime(day, QTime(0, 0), Qt::LocalTime))));
+    return it.value();
+}
+
+void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout, CsvImportMemo* memo)
 {
     const bool expense = row.amount < 0;
     const int kind = expense ? 1 : 2;
@@ -226,17 +234,19 @@ void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout)
     ItemEdit e(entry);
     e.setEnteredAmount(gross);
     e.setTaxRate(row.rate);
-    e.setTitle(row.title);
+    const auto text = [memo](const QString& t) { return memo ? memo->text(t) : Value::string(t); };
+    entry.setValue(ItemKeys::title(), text(row.title));
     if (layout == CsvLayout::NineColumns)
         e.setReceipt(row.receipt);
-    e.setGroup(row.category);
-    e.setAccountNumber(row.accountNumber);
-    e.setAccount(row.account);
+    entry.setValue(ItemKeys::group(), text(row.category));
+    entry.setValue(ItemKeys::accountNumber(), text(row.accountNumber));
+    entry.setValue(ItemKeys::account(), text(row.account));
     e.setNumber(row.number);
     e.setHasVat(withVat);
     e.setTaxTag(row.taxTag);
     e.setKind(kind);
-    e.setDate(Value::date(Date::fromDateTime(QDateTime(row.date, QTime(0, 0), Qt::LocalTime))));
+    e.setDate(memo ? memo->midnight(row.date)
+                   : Value::date(Date::fromDateTime(QDateTime(row.date, QTime(0, 0), Qt::LocalTime))));
 }
 
 } // namespace selvano

@@ -19,7 +19,11 @@
 // trailing "%" are allowed; nothing else.
 // Dates take one or two digits for day and month and two or four for the year;
 // a two-digit year lies in 2000 to 2099; the entry is dated midnight local time.
+#include "import/importshared.h"
+#include "platform/value.h"
+
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -73,9 +77,22 @@ int csvColumnCount(CsvLayout layout);
 std::variant<CsvEntryRow, CsvRowProblem> readCsvEntryRow(const QStringList& cells, CsvLayout layout,
                                                          const std::array<float, 3>& rates);
 
+// What the rows of one import have alike, worked out once: the midnight local time
+// of each day (the time zone rules looked up once per date instead of once per
+// row), and the texts of categories, accounts and descriptions, held once.
+class CsvImportMemo {
+public:
+    Value midnight(const QDate& day);
+    Value text(const QString& text) { return m_texts(text); }
+
+private:
+    QHash<QDate, Value> m_days;
+    SharedTexts m_texts;
+};
+
 // Fills a new entry from a checked row: texts, date, kind, VAT flag and tag,
 // "taxPerecent" (the row's rate), "amount" (the positive gross) and the amount
-// and VAT keys.
-void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout);
+// and VAT keys. `memo` keeps what the rows of an import have alike.
+void fillCsvEntry(Record& entry, const CsvEntryRow& row, CsvLayout layout, CsvImportMemo* memo = nullptr);
 
 } // namespace selvano

@@ -8,7 +8,9 @@
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 
 namespace selvano {
 
@@ -28,11 +30,12 @@ QString previewChoice(const SettingsStore& settings, const StringSetting& key)
 
 void setOnEveryEntry(const RecordList& entries, const QString& key, const QString& text)
 {
+    const Value value = Value::string(text); // one text for all rows
     for (const RecordPtr& entry : entries) {
         if (text.isEmpty())
             entry->properties().remove(key);
         else
-            entry->setValue(key, Value::string(text));
+            entry->setValue(key, value);
     }
 }
 
@@ -40,10 +43,14 @@ QString accountMissingFromChart(const ArrayController& accounts, const RecordLis
 {
     if (!accounts.content() || accounts.content()->isEmpty())
         return QString();
+    QSet<QString> found; // each title looked up once
     for (const RecordPtr& entry : entries) {
         const QString title = ItemView(*entry).account();
-        if (!title.isEmpty() && !accountByTitle(accounts, title))
+        if (title.isEmpty() || found.contains(title))
+            continue;
+        if (!accountByTitle(accounts, title))
             return title;
+        found.insert(title);
     }
     return QString();
 }
@@ -52,12 +59,23 @@ void applyAccountsByTitle(const ArrayController& accounts, const RecordList& ent
 {
     if (!accounts.content() || accounts.content()->isEmpty())
         return;
+    // Each title looked up once; an account's title and number held once for all its rows.
+    QHash<QString, std::pair<Value, Value>> byTitle;
     for (const RecordPtr& entry : entries) {
         const QString title = ItemView(*entry).account();
         if (title.isEmpty())
             continue;
-        if (const RecordPtr account = accountByTitle(accounts, title))
-            applyAccount(*entry, *account);
+        auto it = byTitle.find(title);
+        if (it == byTitle.end()) {
+            const RecordPtr account = accountByTitle(accounts, title);
+            it = byTitle.insert(title, account ? std::pair{Value::string(AccountView(*account).title()),
+                                                           Value::string(AccountView(*account).number())}
+                                               : std::pair{Value(), Value()});
+        }
+        if (it->first.isNull())
+            continue;
+        entry->setValue(ItemKeys::account(), it->first);
+        entry->setValue(ItemKeys::accountNumber(), it->second);
     }
 }
 

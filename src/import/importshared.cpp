@@ -26,6 +26,14 @@ void applyAccount(Record& entry, const Record& account)
     e.setAccountNumber(chart.number());
 }
 
+Value SharedTexts::operator()(const QString& text)
+{
+    auto it = m_values.constFind(text);
+    if (it == m_values.constEnd())
+        it = m_values.insert(text, Value::string(text));
+    return it.value();
+}
+
 std::optional<EntryAmounts> importedEntryAmounts(int kind, bool withVat, float rate, float gross)
 {
     // The entry arithmetic with the rate given directly: tag 1 stands for it.

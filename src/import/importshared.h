@@ -5,6 +5,9 @@
 #include "editing/vatarithmetic.h"
 #include "model/listcontroller.h"
 
+#include <QHash>
+#include <QString>
+
 #include <array>
 
 namespace selvano {
@@ -23,6 +26,17 @@ RecordPtr accountByTitle(const ArrayController& accounts, const QString& title);
 // Copies the account's title into the entry's "account" and its number into
 // "accountNumber".
 void applyAccount(Record& entry, const Record& account);
+
+// The texts many entries of one import have alike (a category, an account, a
+// recurring description) held once: each distinct text becomes one value that
+// every entry given it shares.
+class SharedTexts {
+public:
+    Value operator()(const QString& text);
+
+private:
+    QHash<QString, Value> m_values;
+};
 
 // The amount and VAT keys of an imported entry: an expense (kind 1) or income
 // (kind 2) of the positive gross amount `gross`, with VAT at `rate` percent

@@ -145,9 +145,9 @@ void MoneyMoneyImport::applyMMAcountAll()
     const Services& s = m_core.services();
     if (!s.settings->contains(settingkeys::moneyMoneyImportAccount))
         return;
-    const QString title = s.settings->get(settingkeys::moneyMoneyImportAccount);
+    const Value title = Value::string(s.settings->get(settingkeys::moneyMoneyImportAccount)); // one text for all rows
     for (const RecordPtr& r : *m_array)
-        ItemEdit(*r).setAccount(title);
+        r->setValue(ItemKeys::account(), title);
     emit previewChanged();
 }
 
@@ -156,9 +156,9 @@ void MoneyMoneyImport::applyMMCategoryAll()
     const Services& s = m_core.services();
     if (!s.settings->contains(settingkeys::moneyMoneyImportCategory))
         return;
-    const QString title = s.settings->get(settingkeys::moneyMoneyImportCategory);
+    const Value title = Value::string(s.settings->get(settingkeys::moneyMoneyImportCategory)); // one text for all rows
     for (const RecordPtr& r : *m_array)
-        ItemEdit(*r).setGroup(title);
+        r->setValue(ItemKeys::group(), title);
     emit previewChanged();
 }
 
@@ -188,8 +188,12 @@ bool MoneyMoneyImport::getAccountNumberForMMImport()
         }
         found.emplace_back(r, it.value());
     }
-    for (const auto& [entry, account] : found)
-        applyAccount(*entry, *account);
+    SharedTexts texts; // an account's title and number, held once for all its rows
+    for (const auto& [entry, account] : found) {
+        const AccountView chart(*account);
+        entry->setValue(ItemKeys::account(), texts(chart.title()));
+        entry->setValue(ItemKeys::accountNumber(), texts(chart.number()));
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace selvano {
@@ -72,9 +73,11 @@ void CSVParser::setDelimiter(char delimiter)
 
 bool CSVParser::wasQuoted(qsizetype row, qsizetype cell) const
 {
-    if (row < 0 || row >= m_quoted.size() || cell < 0 || cell >= m_quoted[row].size())
+    if (row < 0 || size_t(row) >= m_rowStart.size() || cell < 0)
         return false;
-    return m_quoted[row][cell];
+    const size_t at = size_t(m_rowStart[size_t(row)] + cell);
+    const size_t end = size_t(row) + 1 < m_rowStart.size() ? size_t(m_rowStart[size_t(row) + 1]) : m_quoted.size();
+    return at < end && m_quoted[at];
 }
 
 char CSVParser::detectDelimiter(const QByteArray& bytes)
@@ -156,18 +159,31 @@ char CSVParser::autodetectDelimiter()
 
 Result<CSVRows> CSVParser::parseFile()
 {
+    CSVRows rows;
+    const Status read = parseRows([&rows](QStringList& cells) {
+        rows.append(std::move(cells));
+        return true;
+    });
+    if (!read.ok)
+        return Result<CSVRows>::failure(read.error);
+    return rows;
+}
+
+Status CSVParser::parseRows(const std::function<bool(QStringList& cells)>& take)
+{
     m_error.clear();
     m_quoted.clear();
+    m_rowStart.clear();
     m_lossy = false;
     if (m_fd < 0) {
         m_error = QStringLiteral("No file is open.");
-        return Result<CSVRows>::failure(m_error);
+        return Status::failure(m_error);
     }
     if (m_delimiter == 0) {
         const auto line = firstLine();
         if (!line) {
             m_error = line.error();
-            return Result<CSVRows>::failure(m_error);
+            return Status::failure(m_error);
         }
         m_delimiter = detectDelimiter(*line);
     }
@@ -185,12 +201,11 @@ Result<CSVRows> CSVParser::parseFile()
     }
     if (::lseek(m_fd, start, SEEK_SET) < 0) {
         m_error = systemReason();
-        return Result<CSVRows>::failure(m_error);
+        return Status::failure(m_error);
     }
 
-    CSVRows rows;
     QStringList cells;
-    QList<bool> quoted;
+    cells.reserve(8);
     QByteArray carry;        // the bytes of the current cell read in earlier pieces
     bool inRecord = false;
     bool quoteOdd = false;    // the parity of the quote count over the file
@@ -208,27 +223,29 @@ Result<CSVRows> CSVParser::parseFile()
         }
         bool lossy = false;
         cells.append(makeCell(bytes, size, encoding, &lossy));
-        quoted.append(size >= 2 && bytes[0] == '"' && bytes[size - 1] == '"');
+        m_quoted.push_back(size >= 2 && bytes[0] == '"' && bytes[size - 1] == '"');
         m_lossy = m_lossy || lossy;
         carry.clear();
     };
+    bool more = true; // until `take` says stop
     // The record stops (at a line end outside quotes, or at the end of the file).
     const auto finishRecord = [&](const char* cellBegin, qsizetype size) {
         if (carry.size() + size == 0) {
             // The record ended in a delimiter: an empty last cell.
             cells.append(QString());
-            quoted.append(false);
+            m_quoted.push_back(false);
         } else if (!quoteOdd) {
             appendCell(cellBegin, size);
         }
         // Inside quotes at the end of the file the unclosed cell is left out.
         carry.clear();
-        if (!cells.isEmpty()) {
-            rows.append(cells);
-            m_quoted.append(quoted);
-        }
-        cells.clear();
-        quoted.clear();
+        const qsizetype count = cells.size();
+        if (count > 0)
+            more = take(cells);
+        else
+            m_rowStart.pop_back();
+        cells = QStringList();
+        cells.reserve(std::max<qsizetype>(count, 8)); // rows mostly have as many cells as the one before
         inRecord = false;
     };
 
@@ -237,7 +254,8 @@ Result<CSVRows> CSVParser::parseFile()
         if (n < 0) {
             m_error = systemReason();
             m_quoted.clear();
-            return Result<CSVRows>::failure(m_error);
+            m_rowStart.clear();
+            return Status::failure(m_error);
         }
         const char* data = buffer.data();
         if (n == 0) {
@@ -263,6 +281,7 @@ Result<CSVRows> CSVParser::parseFile()
                     continue;
                 inRecord = true;
                 cellStart = i;
+                m_rowStart.push_back(qsizetype(m_quoted.size()));
             }
             if (c == '"') {
                 pendingQuote = true;
@@ -272,6 +291,8 @@ Result<CSVRows> CSVParser::parseFile()
                     cellStart = i + 1;
                 } else if (isLineEnd(c)) {
                     finishRecord(data + cellStart, i - cellStart);
+                    if (!more)
+                        return Status::success();
                 }
             }
         }
@@ -279,7 +300,7 @@ Result<CSVRows> CSVParser::parseFile()
         if (inRecord)
             carry.append(data + cellStart, n - cellStart);
     }
-    return rows;
+    return Status::success();
 }
 
 QString strippedCSVString(const QString& text)

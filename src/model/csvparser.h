@@ -26,6 +26,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 namespace selvano {
 
 using CSVRows = QList<QStringList>;
@@ -46,6 +49,10 @@ public:
 
     // Reads the whole file from its start. A delimiter found stays set for later parses.
     Result<CSVRows> parseFile();
+    // The same, handing each row to `take` as it is read instead of keeping the rows: `take`
+    // may move the cells away, and returns false to stop the reading there (a success; the
+    // rows read so far count for wasQuoted and lastParseLossy).
+    Status parseRows(const std::function<bool(QStringList& cells)>& take);
     // Whether cell `cell` of row `row` of the last parse was enclosed in quotes in the file.
     bool wasQuoted(qsizetype row, qsizetype cell) const;
     // Whether some cell of the last parse was not valid in the encoding (see textcodec.h).
@@ -81,7 +88,10 @@ private:
     QString m_path;
     QString m_error;
     bool m_lossy = false;
-    QList<QList<bool>> m_quoted;
+    // Which cells were quoted: one flag per cell of the last parse, the rows' cells one after
+    // another; m_rowStart holds where each row's flags begin.
+    std::vector<bool> m_quoted;
+    std::vector<qsizetype> m_rowStart;
 };
 
 // The text without a double quote at its first position and then, of what is

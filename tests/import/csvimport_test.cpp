@@ -191,6 +191,31 @@ TEST_F(CsvImportTest, UTF8AndWindows1252FilesImportAlike)
     EXPECT_EQ(tabArchive(), fromCp1252);
 }
 
+TEST_F(CsvImportTest, ARowAfterTheFirstBadOneStillDecidesTheFileIsWindows1252)
+{
+    // Row 2 cannot be imported, and its amount is valid UTF-8; the byte 0xFC of row 3 is not:
+    // the whole file is Windows-1252, so the message quotes the amount as Windows-1252 reads it.
+    const QByteArray bytes = "01.02.14;B-001;Buero;R-17;Buero;4930;Buero;19;-119\n"
+                             "02.02.14;B-002;Buero;R-18;Buero;4930;Buero;19;-1\xC3\xBC\n"
+                             "03.02.14;B-003;B\xFCro;R-19;Buero;4930;Buero;19;-10\n";
+    const QString path = testsupport::home() + k("/late.csv");
+    ASSERT_TRUE(testsupport::writeFile(path, bytes));
+    alerts.clear();
+    EXPECT_FALSE(imports->csv().importFile(path));
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_TRUE(alerts.last().message.contains(k("Row 2"))) << alerts.last().message.toStdString();
+    EXPECT_TRUE(alerts.last().message.contains(k("-1Ã¼"))) << alerts.last().message.toStdString();
+    EXPECT_TRUE(entries().isEmpty());
+
+    // Without the fault every row comes in, read as Windows-1252.
+    ASSERT_TRUE(testsupport::writeFile(path, QByteArray(bytes).replace("-1\xC3\xBC", "-1")));
+    alerts.clear();
+    ASSERT_TRUE(imports->csv().importFile(path));
+    ASSERT_EQ(entries().size(), 3);
+    EXPECT_EQ(entries()[2]->text(k("title")), k("Büro"));
+    EXPECT_EQ(alerts.count(), 0);
+}
+
 TEST_F(CsvImportTest, AllRowsGoInAtOnceAndTheListIsArrangedOnce)
 {
     QStringList lines;

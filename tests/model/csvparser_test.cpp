@@ -57,6 +57,22 @@ Rows parseAll(const QString& path, TextEncoding encoding = TextEncoding::Utf8, c
             first = got;
         if (delimiter)
             *delimiter = parser.delimiter();
+        // Row by row, the same rows and the same quoted cells.
+        std::vector<std::vector<bool>> quoted;
+        for (qsizetype r = 0; r < rows->size(); ++r) {
+            quoted.emplace_back();
+            for (qsizetype c = 0; c <= rows->at(r).size(); ++c)
+                quoted.back().push_back(parser.wasQuoted(r, c));
+        }
+        CSVRows oneByOne;
+        EXPECT_TRUE(parser.parseRows([&](QStringList& cells) {
+            oneByOne.append(std::move(cells));
+            return true;
+        }));
+        EXPECT_EQ(oneByOne, *rows);
+        for (qsizetype r = 0; r < rows->size(); ++r)
+            for (qsizetype c = 0; c <= rows->at(r).size(); ++c)
+                EXPECT_EQ(parser.wasQuoted(r, c), quoted[size_t(r)][size_t(c)]) << r << " " << c;
     }
     return *first;
 }
@@ -66,6 +82,11 @@ struct Case {
     QByteArray bytes;
     Rows rows;
 };
+
+QString k(const char* text)
+{
+    return QString::fromUtf8(text);
+}
 
 QByteArray bytesOf(const char* text, qsizetype size = -1)
 {
@@ -157,13 +178,44 @@ TEST(CSVParser, ASetDelimiterIsKeptAndAFoundOneStaysForTheNextParse)
 TEST(CSVParser, TellsWhichCellsWereQuoted)
 {
     CSVParser parser;
-    ASSERT_TRUE(parser.openFile(writeSample("\"1\";2;\"\"\n")));
+    ASSERT_TRUE(parser.openFile(writeSample("\"1\";2;\"\"\n\n;\"a;b\"\nx\n\"y\";\n\"open")));
     const auto rows = parser.parseFile();
     ASSERT_TRUE(rows.ok());
-    EXPECT_TRUE(parser.wasQuoted(0, 0));
-    EXPECT_FALSE(parser.wasQuoted(0, 1));
-    EXPECT_TRUE(parser.wasQuoted(0, 2));
+    ASSERT_EQ(rows->size(), 4);
+    const std::vector<std::vector<bool>> quoted = {{true, false, true}, {false, true}, {false}, {true, false}};
+    for (size_t r = 0; r < quoted.size(); ++r) {
+        for (size_t c = 0; c < quoted[r].size(); ++c)
+            EXPECT_EQ(parser.wasQuoted(qsizetype(r), qsizetype(c)), quoted[r][c]) << r << " " << c;
+        EXPECT_FALSE(parser.wasQuoted(qsizetype(r), qsizetype(quoted[r].size()))); // past the row's last cell
+    }
     EXPECT_FALSE(parser.wasQuoted(5, 0));
+    EXPECT_FALSE(parser.wasQuoted(-1, 0));
+}
+
+TEST(CSVParser, ReadsRowByRowAndStopsWhereAsked)
+{
+    CSVParser parser;
+    ASSERT_TRUE(parser.openFile(writeSample("a;\"b\"\nc;d\n\"e\";\xFC\nf;g\n")));
+    parser.setBufferSize(3);
+    parser.setEncoding(TextEncoding::Utf8);
+    CSVRows seen;
+    const auto untilLossy = [&](QStringList& cells) {
+        seen.append(cells);
+        return !parser.lastParseLossy();
+    };
+    EXPECT_TRUE(parser.parseRows(untilLossy));
+    // The row with the byte that is no UTF-8 is the last one read.
+    EXPECT_EQ(seen, (CSVRows{{k("a"), k("b")}, {k("c"), k("d")}, {k("e"), QString(QChar(0xFFFD))}}));
+    EXPECT_TRUE(parser.lastParseLossy());
+    EXPECT_TRUE(parser.wasQuoted(2, 0));
+    EXPECT_FALSE(parser.wasQuoted(3, 0));
+    // Read again from the start, to the end.
+    parser.setEncoding(TextEncoding::WindowsCp1252);
+    seen.clear();
+    EXPECT_TRUE(parser.parseRows(untilLossy));
+    EXPECT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[2][1], QStringLiteral("ü"));
+    EXPECT_FALSE(parser.lastParseLossy());
 }
 
 TEST(CSVParser, AnEmptyFileGivesNoRowsAndAMissingOrClosedFileAnError)

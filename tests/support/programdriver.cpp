@@ -56,6 +56,8 @@
 // answered), types a second entry and quits with File > Quit, whose question it answers with
 // Escape; then tells whether the program still runs, removes the folder and quits again.
 // The import sheets are waited for as long as a large file takes to read (minutes at most).
+// In the preview sheets (GrandTotal, MoneyMoney, Bill) SELVANO_DRIVE_ACCOUNT and
+// SELVANO_DRIVE_CATEGORY, when set, name the account and the category chosen for all rows.
 #include <functional>
 
 #include "platform/paths.h"
@@ -156,6 +158,26 @@ bool giveFile(QWidget* modal, const QString& path, bool sayTitle = false)
         static_cast<QDialog*>(panel)->accept();
     }
     return true;
+}
+
+// Chooses the account and the category the environment names in a preview sheet's lists.
+void chooseAccountAndCategory(QWidget* sheet, const char* accountList, const char* categoryList)
+{
+    const std::pair<const char*, const char*> choices[] = {{accountList, "SELVANO_DRIVE_ACCOUNT"},
+                                                           {categoryList, "SELVANO_DRIVE_CATEGORY"}};
+    for (const auto& [list, variable] : choices) {
+        const QString title = qEnvironmentVariable(variable);
+        auto* box = childOf<QComboBox>(sheet, list);
+        if (title.isEmpty() || !box)
+            continue;
+        const int at = box->findText(title);
+        if (at < 0) {
+            say(qPrintable(QStringLiteral("no choice ") + title));
+            continue;
+        }
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+    }
 }
 
 // Starts `answer` (the modal windows on the way), triggers the command from the main loop
@@ -275,6 +297,7 @@ void importGrandTotal(QWidget* main, const QString& path)
     say(qPrintable(QStringLiteral("GrandTotal sheet: %1 rows").arg(table->model()->rowCount())));
     date->setCurrentIndex(1);
     emit date->activated(1);
+    chooseAccountAndCategory(sheet, "gtImportAccountChoice", "gtImportCategoryChoice");
     say(qPrintable(QStringLiteral("first row dated %1").arg(table->model()->index(0, 1).data().toString())));
     shoot(sheet, "grandtotal");
     import->click();
@@ -307,6 +330,7 @@ void importMoneyMoney(QWidget* main, const QString& path)
     say(qPrintable(QStringLiteral("MoneyMoney sheet: %1 rows").arg(table->model()->rowCount())));
     date->setCurrentIndex(1);
     emit date->activated(1);
+    chooseAccountAndCategory(sheet, "moneyMoneyAccountChoice", "moneyMoneyCategoryChoice");
     shoot(sheet, "moneymoney");
     import->click();
     QTest::qWait(100);
@@ -370,6 +394,7 @@ void importBill(QWidget* main)
     say(qPrintable(QStringLiteral("Bill sheet: %1 rows").arg(table->model()->rowCount())));
     date->setCurrentIndex(1);
     emit date->activated(1);
+    chooseAccountAndCategory(sheet, "billImportAccountChoice", "billImportCategoryChoice");
     shoot(sheet, "bill");
     import->click();
     QTest::qWait(100);
