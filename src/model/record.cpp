@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <chrono>
+
 namespace selvano {
 
 std::atomic<quint64>& recordChangeCounter()
@@ -142,56 +144,159 @@ std::vector<std::pair<QString, RecordListPtr>> Record::presentLists() const
     return out;
 }
 
-// Copies a tree of records once per record and list object, keeping what they share.
+// Copies a tree of records once per record and list object, keeping what they share: first
+// every record found from the roots (its dictionary shared until either side changes), then
+// each copy's lists, with the copies in place of the records. Both passes go by a position in
+// one list of the records found, so they stop and go on anywhere between two records.
 struct RecordFreezer {
-    quint32 number;
-    std::vector<RecordPtr> made; // by Record::m_frozenAt
+    RecordList roots;
+    quint32 number = 0;
+    std::vector<RecordPtr> found; // the records, in the order they were found (Record::m_frozenAt)
+    std::vector<RecordPtr> made;  // their copies, by the same place
     QHash<const RecordList*, RecordListPtr> lists;
+    size_t copied = 0; // records copied
+    size_t linked = 0; // copies given their lists
+    quint64 generation = 0;
+    quint64 countAfterStep = 0;
+    int restarts = 0;
+    bool started = false;
 
-    RecordFreezer()
+    void begin()
     {
-        // Which copy a record was last met by: a number of its own for every frozen copy.
+        // Which copy a record was last met by: a number of its own for every copying.
         static quint32 last = 0;
         number = ++last;
+        found.clear();
+        made.clear();
+        lists.clear();
+        copied = linked = 0;
+        generation = countAfterStep = recordChangeCount();
+        for (const RecordPtr& r : roots)
+            note(r);
+    }
+    void note(const RecordPtr& r)
+    {
+        if (!r || r->m_freezing == number)
+            return;
+        r->m_freezing = number;
+        r->m_frozenAt = quint32(found.size());
+        found.push_back(r);
+    }
+    RecordPtr copyOf(const RecordPtr& r) const { return r ? made[r->m_frozenAt] : r; }
+    bool done() const { return started && linked == found.size(); }
+
+    // One record: its copy, and the records of its lists noted to be copied after it.
+    void copyNext()
+    {
+        Record* const r = found[copied].get(); // kept by `found`, which grows below
+        RecordPtr out = std::make_shared<Record>(Record::Make(), *r->m_class);
+        out->m_properties = r->m_properties; // shares the values until either side changes
+        made.push_back(std::move(out));
+        for (size_t i = 0; i < r->m_class->lists.size(); ++i)
+            if (const RecordListPtr& list = r->m_lists[i])
+                for (const RecordPtr& child : *list)
+                    note(child);
+        ++copied;
+    }
+    // One copy's lists, made of the copies (a list object met before is that one's copy).
+    void linkNext()
+    {
+        const RecordPtr& r = found[linked];
+        const RecordPtr& out = made[linked];
+        for (size_t i = 0; i < r->m_class->lists.size(); ++i) {
+            const RecordListPtr& list = r->m_lists[i];
+            if (!list)
+                continue;
+            if (auto it = lists.constFind(list.get()); it != lists.constEnd()) {
+                out->m_lists[i] = *it;
+                continue;
+            }
+            auto copy = std::make_shared<RecordList>();
+            copy->reserve(list->size());
+            for (const RecordPtr& child : *list)
+                copy->append(copyOf(child));
+            lists.insert(list.get(), copy);
+            out->m_lists[i] = std::move(copy);
+        }
+        ++linked;
     }
 
-    RecordPtr copy(const RecordPtr& r)
+    bool step(qint64 budgetNs)
     {
-        if (!r)
-            return r;
-        if (r->m_freezing == number)
-            return made[r->m_frozenAt];
-        RecordPtr out = std::make_shared<Record>(Record::Make(), *r->m_class);
-        r->m_freezing = number;
-        r->m_frozenAt = quint32(made.size());
-        made.push_back(out);
-        out->m_properties = r->m_properties; // shares the values until either side changes
-        for (size_t i = 0; i < r->m_class->lists.size(); ++i)
-            if (r->m_lists[i])
-                out->m_lists[i] = copyList(r->m_lists[i]);
-        return out;
+        if (!started) {
+            started = true;
+            begin();
+        } else if (recordChangeCount() != countAfterStep) {
+            // The tree changed since the last part: what was copied may be of the old and the new.
+            ++restarts;
+            begin();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const auto overBudget = [&] {
+            return budgetNs >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::nanoseconds(budgetNs);
+        };
+        int sinceCheck = 0;
+        while (!done()) {
+            if (copied < found.size())
+                copyNext();
+            else
+                linkNext();
+            if (++sinceCheck == 256) {
+                sinceCheck = 0;
+                if (overBudget())
+                    break;
+            }
+        }
+        countAfterStep = recordChangeCount();
+        return done();
     }
-    RecordListPtr copyList(const RecordListPtr& list)
+
+    RecordList take()
     {
-        if (auto it = lists.constFind(list.get()); it != lists.constEnd())
-            return *it;
-        auto out = std::make_shared<RecordList>();
-        lists.insert(list.get(), out);
-        out->reserve(list->size());
-        for (const RecordPtr& r : *list)
-            out->append(copy(r));
+        RecordList out;
+        if (!done())
+            return out;
+        out.reserve(roots.size());
+        for (const RecordPtr& r : roots)
+            out.append(copyOf(r));
+        found.clear();
+        made.clear();
+        lists.clear();
         return out;
     }
 };
 
+RecordFreezing::RecordFreezing(RecordList roots) : m(std::make_unique<RecordFreezer>())
+{
+    m->roots = std::move(roots);
+}
+RecordFreezing::~RecordFreezing() = default;
+bool RecordFreezing::step(qint64 budgetNs)
+{
+    return m->step(budgetNs);
+}
+bool RecordFreezing::done() const
+{
+    return m->done();
+}
+quint64 RecordFreezing::generation() const
+{
+    return m->generation;
+}
+int RecordFreezing::restarts() const
+{
+    return m->restarts;
+}
+RecordList RecordFreezing::take()
+{
+    return m->take();
+}
+
 RecordList Record::frozenCopy(const RecordList& roots)
 {
-    RecordFreezer f;
-    RecordList out;
-    out.reserve(roots.size());
-    for (const RecordPtr& r : roots)
-        out.append(f.copy(r));
-    return out;
+    RecordFreezing f(roots);
+    f.step(-1);
+    return f.take();
 }
 
 Value Record::valueForKeyPath(const QString& keyPath) const

@@ -99,6 +99,33 @@ struct RecordClass {
     int listIndex(const QString& name) const;
 };
 
+struct RecordFreezer;
+
+// A frozen copy (Record::frozenCopy) made a part at a time, so that copying a large tree
+// leaves the event loop turning in between. The copy is of the tree as it was when the
+// copying began: when any record changed between two parts (the change count moved), the
+// copying starts again from the roots.
+class RecordFreezing {
+public:
+    explicit RecordFreezing(RecordList roots);
+    ~RecordFreezing();
+    RecordFreezing(const RecordFreezing&) = delete;
+    RecordFreezing& operator=(const RecordFreezing&) = delete;
+
+    // Copies on for about `budgetNs` nanoseconds (negative: to the end); true once the copy is whole.
+    bool step(qint64 budgetNs);
+    bool done() const;
+    // The record change count the copy is of (taken when its copying began).
+    quint64 generation() const;
+    // How often the copying began again because the tree changed.
+    int restarts() const;
+    // The copies of the roots, once done.
+    RecordList take();
+
+private:
+    std::unique_ptr<RecordFreezer> m;
+};
+
 class Record {
 public:
     // A new record with every key at its default and an empty list for each list.
