@@ -70,14 +70,15 @@ bool DatabaseWriter::start(Job job, Completion done)
     return true;
 }
 
-bool DatabaseWriter::freezeAndStart(Job job, const RecordList& roots, Completion done)
+bool DatabaseWriter::freezeAndStart(Job job, RecordFreezing::Roots roots, Completion done)
 {
     if (m_busy)
         return false;
     m_busy = true;
     m_done = std::move(done);
     m_frozenJob = std::move(job);
-    m_freezing = std::make_unique<RecordFreezing>(roots);
+    m_freezing = std::make_unique<RecordFreezing>(std::move(roots));
+    ++m_freezeNumber;
     freezeOn(!m_background);
     return true;
 }
@@ -89,7 +90,15 @@ void DatabaseWriter::freezeOn(bool toTheEnd)
         return;
     const bool whole = toTheEnd || m_freezing->restarts() >= kFreezeRestarts;
     if (!m_freezing->step(whole ? -1 : m_freezeSliceNs)) {
-        QMetaObject::invokeMethod(this, [this] { freezeOn(false); }, Qt::QueuedConnection);
+        // The next part when the event loop comes back here; passed over when this copy was
+        // finished meanwhile (wait()) and another one is being made.
+        QMetaObject::invokeMethod(
+            this,
+            [this, number = m_freezeNumber] {
+                if (number == m_freezeNumber)
+                    freezeOn(false);
+            },
+            Qt::QueuedConnection);
         return;
     }
     Job job = std::move(m_frozenJob);

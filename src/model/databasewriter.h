@@ -49,11 +49,12 @@ public:
     bool busy() const { return m_busy; }
     // Starts a write; refused (false) while another one runs.
     bool start(Job job, Completion done);
-    // Starts a write of a frozen copy of `roots` (the job's records and generation are the copy's);
-    // refused (false) while another one runs. In the background the copy is made a few
-    // milliseconds at a time between the event loop's other work, then written on the thread;
-    // busy() from now on.
-    bool freezeAndStart(Job job, const RecordList& roots, Completion done);
+    // Starts a write of a frozen copy of the records `roots` answers (the job's records and
+    // generation are the copy's); refused (false) while another one runs. In the background the
+    // copy is made a few milliseconds at a time between the event loop's other work, then written
+    // on the thread; busy() from now on. When the tree changes meanwhile the copying begins again
+    // and asks `roots` again, so the copy holds every change up to its generation.
+    bool freezeAndStart(Job job, RecordFreezing::Roots roots, Completion done);
     // Waits for a running write and runs its completion now.
     void wait();
     // While the frozen copy of freezeAndStart is being made (busy() too).
@@ -75,6 +76,7 @@ private:
     Completion m_done;
     // A copy being made for the write that follows it.
     std::unique_ptr<RecordFreezing> m_freezing;
+    quint64 m_freezeNumber = 0; // of the copy last begun
     qint64 m_freezeSliceNs = 4'000'000;
     Job m_frozenJob;
 };

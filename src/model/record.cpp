@@ -144,11 +144,17 @@ std::vector<std::pair<QString, RecordListPtr>> Record::presentLists() const
     return out;
 }
 
+namespace {
+// Which copying a record was last met by: a number of its own for every copying begun.
+quint32 lastFreezing = 0;
+} // namespace
+
 // Copies a tree of records once per record and list object, keeping what they share: first
 // every record found from the roots (its dictionary shared until either side changes), then
 // each copy's lists, with the copies in place of the records. Both passes go by a position in
 // one list of the records found, so they stop and go on anywhere between two records.
 struct RecordFreezer {
+    RecordFreezing::Roots rootsOf; // asked at every beginning; none: `roots` as given
     RecordList roots;
     quint32 number = 0;
     std::vector<RecordPtr> found; // the records, in the order they were found (Record::m_frozenAt)
@@ -160,17 +166,21 @@ struct RecordFreezer {
     quint64 countAfterStep = 0;
     int restarts = 0;
     bool started = false;
+    bool torn = false;  // a list holds a record the copying has not met: the tree changed uncounted
+    bool taken = false;
 
     void begin()
     {
-        // Which copy a record was last met by: a number of its own for every copying.
-        static quint32 last = 0;
-        number = ++last;
+        number = ++lastFreezing;
         found.clear();
         made.clear();
         lists.clear();
         copied = linked = 0;
+        torn = false;
+        // The count first: whatever the roots hold now is counted up to it.
         generation = countAfterStep = recordChangeCount();
+        if (rootsOf)
+            roots = rootsOf();
         for (const RecordPtr& r : roots)
             note(r);
     }
@@ -182,8 +192,9 @@ struct RecordFreezer {
         r->m_frozenAt = quint32(found.size());
         found.push_back(r);
     }
+    bool met(const RecordPtr& r) const { return !r || (r->m_freezing == number && r->m_frozenAt < copied); }
     RecordPtr copyOf(const RecordPtr& r) const { return r ? made[r->m_frozenAt] : r; }
-    bool done() const { return started && linked == found.size(); }
+    bool done() const { return started && !taken && linked == found.size(); }
 
     // One record: its copy, and the records of its lists noted to be copied after it.
     void copyNext()
@@ -213,8 +224,13 @@ struct RecordFreezer {
             }
             auto copy = std::make_shared<RecordList>();
             copy->reserve(list->size());
-            for (const RecordPtr& child : *list)
+            for (const RecordPtr& child : *list) {
+                if (!met(child)) {
+                    torn = true; // put in after its list was gone through
+                    return;
+                }
                 copy->append(copyOf(child));
+            }
             lists.insert(list.get(), copy);
             out->m_lists[i] = std::move(copy);
         }
@@ -223,11 +239,14 @@ struct RecordFreezer {
 
     bool step(qint64 budgetNs)
     {
+        if (taken)
+            return false;
         if (!started) {
             started = true;
             begin();
-        } else if (recordChangeCount() != countAfterStep) {
-            // The tree changed since the last part: what was copied may be of the old and the new.
+        } else if (recordChangeCount() != countAfterStep || lastFreezing != number) {
+            // The tree changed since the last part (what was copied may be of the old and the
+            // new), or another copying took the records' marks.
             ++restarts;
             begin();
         }
@@ -241,6 +260,12 @@ struct RecordFreezer {
                 copyNext();
             else
                 linkNext();
+            if (torn) {
+                // Never copied half: a list changed without counting (not done by the program's
+                // own ways of changing records) is met afresh.
+                ++restarts;
+                begin();
+            }
             if (++sinceCheck == 256) {
                 sinceCheck = 0;
                 if (overBudget())
@@ -259,13 +284,19 @@ struct RecordFreezer {
         out.reserve(roots.size());
         for (const RecordPtr& r : roots)
             out.append(copyOf(r));
+        taken = true;
         found.clear();
         made.clear();
         lists.clear();
+        roots.clear();
         return out;
     }
 };
 
+RecordFreezing::RecordFreezing(Roots roots) : m(std::make_unique<RecordFreezer>())
+{
+    m->rootsOf = std::move(roots);
+}
 RecordFreezing::RecordFreezing(RecordList roots) : m(std::make_unique<RecordFreezer>())
 {
     m->roots = std::move(roots);

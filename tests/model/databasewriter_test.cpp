@@ -39,6 +39,7 @@ protected:
             }
             year->mutableRecords(k("thelists")).append(tab);
         }
+        clients = {client};
     }
 
     RecordPtr firstEntry() const
@@ -46,12 +47,17 @@ protected:
         return client->records(k("theYears")).first()->records(k("thelists")).first()->records(k("items")).first();
     }
     QString path() const { return dir.filePath(k("db.kxdb4")); }
+    // The client list as it is when the copying (again) begins.
+    RecordFreezing::Roots roots()
+    {
+        return [this] { return clients; };
+    }
     void start()
     {
         DatabaseWriter::Job job;
         job.path = path();
         job.rootKey = k("clients");
-        ASSERT_TRUE(writer.freezeAndStart(std::move(job), {client}, [this](const DatabaseWriter::Outcome& o) { outcome = o; }));
+        ASSERT_TRUE(writer.freezeAndStart(std::move(job), roots(), [this](const DatabaseWriter::Outcome& o) { outcome = o; }));
     }
     // The event loop turns until the write has ended (a minute at most).
     void turnUntilWritten()
@@ -79,6 +85,7 @@ protected:
     QTemporaryDir dir;
     DatabaseWriter writer{true};
     RecordPtr client;
+    RecordList clients; // {client}
     std::optional<DatabaseWriter::Outcome> outcome;
 };
 
@@ -116,10 +123,10 @@ TEST_F(BackgroundWriter, WaitingOrEndingWhileTheCopyIsMadeStillWrites)
         DatabaseWriter::Job job;
         job.path = path();
         job.rootKey = k("clients");
-        ASSERT_TRUE(w.freezeAndStart(std::move(job), {client}, [this](const DatabaseWriter::Outcome& o) { outcome = o; }));
+        ASSERT_TRUE(w.freezeAndStart(std::move(job), roots(), [this](const DatabaseWriter::Outcome& o) { outcome = o; }));
         ASSERT_TRUE(w.isFreezing());
         // Refused while one runs.
-        EXPECT_FALSE(w.freezeAndStart({}, {client}, {}));
+        EXPECT_FALSE(w.freezeAndStart({}, roots(), {}));
         if (wait) {
             w.wait();
             ASSERT_TRUE(outcome);

@@ -376,3 +376,68 @@ TEST(Record, FrozenCopyMadeInPartsIsOfOneMoment)
     EXPECT_TRUE(whole.step(-1));
     EXPECT_EQ(archiveRecordList(k("clients"), whole.take()), archiveRecordList(k("clients"), {client}));
 }
+
+// When the copying begins again it asks for the roots again: what was added to them, or put
+// in their place, meanwhile is in the copy, and the copy's generation counts every change in it.
+// Another copy made between two parts (which marks the same records) spoils nothing either.
+TEST(Record, FrozenCopyMadeInPartsBeginsAgainFromTheRootsOfThatMoment)
+{
+    const auto k = [](const char* s) { return QString::fromLatin1(s); };
+    const auto largeClient = [&k](const QString& company) {
+        RecordPtr client = Record::create(RecordType::Client);
+        client->setValue(k("company"), Value::string(company));
+        RecordPtr year = Record::create(RecordType::Year);
+        client->mutableRecords(k("theYears")).append(year);
+        for (int t = 0; t < 4; ++t) {
+            RecordPtr tab = Record::create(RecordType::Thelist);
+            for (int e = 0; e < 300; ++e) {
+                RecordPtr entry = Record::create(RecordType::Item);
+                entry->setValue(k("title"), Value::string(QStringLiteral("%1 %2").arg(company).arg(e)));
+                tab->mutableRecords(k("items")).append(entry);
+            }
+            year->mutableRecords(k("thelists")).append(tab);
+        }
+        return client;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(RecordList&)> meanwhile;
+        int restarts;
+    };
+    const Case cases[] = {
+        {"a root added", [&](RecordList& roots) {
+             roots.append(largeClient(k("Delta")));
+             noteRecordChange(); // as the client list's controller counts it
+         }, 1},
+        {"a root removed", [](RecordList& roots) {
+             roots.removeFirst();
+             noteRecordChange();
+         }, 1},
+        {"the roots replaced", [&](RecordList& roots) {
+             roots = {largeClient(k("Epsilon")), largeClient(k("Zeta"))};
+             noteRecordChange();
+         }, 1},
+        {"another copy made", [](RecordList& roots) {
+             const quint64 before = recordChangeCount();
+             const RecordList other = Record::frozenCopy({roots.last()});
+             EXPECT_EQ(other.size(), 1);
+             EXPECT_EQ(recordChangeCount(), before) << "a copy changes nothing";
+         }, 1},
+        {"nothing", [](RecordList&) {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordList roots{largeClient(k("Alpha")), largeClient(k("Beta"))};
+        RecordFreezing freezing([&roots] { return roots; });
+        ASSERT_FALSE(freezing.step(0));
+        ASSERT_FALSE(freezing.step(0));
+        c.meanwhile(roots);
+        const QByteArray atTheMoment = archiveRecordList(k("clients"), roots);
+        const quint64 count = recordChangeCount();
+        while (!freezing.step(0)) {
+        }
+        EXPECT_EQ(freezing.restarts(), c.restarts);
+        EXPECT_EQ(freezing.generation(), count);
+        EXPECT_TRUE(archiveRecordList(k("clients"), freezing.take()) == atTheMoment) << "the copy is not of the tree at that moment";
+    }
+}
