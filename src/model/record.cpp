@@ -147,6 +147,9 @@ std::vector<std::pair<QString, RecordListPtr>> Record::presentLists() const
 namespace {
 // Which copying a record was last met by: a number of its own for every copying begun.
 quint32 lastFreezing = 0;
+// How many records the last whole copy had: the next one makes room for as many at once, rather
+// than moving its tables while it goes.
+size_t lastFrozenCount = 0;
 } // namespace
 
 // Copies a tree of records once per record and list object, keeping what they share: first
@@ -175,6 +178,8 @@ struct RecordFreezer {
         found.clear();
         made.clear();
         lists.clear();
+        found.reserve(lastFrozenCount);
+        made.reserve(lastFrozenCount);
         copied = linked = 0;
         torn = false;
         // The count first: whatever the roots hold now is counted up to it.
@@ -196,22 +201,29 @@ struct RecordFreezer {
     RecordPtr copyOf(const RecordPtr& r) const { return r ? made[r->m_frozenAt] : r; }
     bool done() const { return started && !taken && linked == found.size(); }
 
-    // One record: its copy, and the records of its lists noted to be copied after it.
-    void copyNext()
+    // One record: its copy, and the records of its lists noted to be copied after it. Answers the
+    // work done: one for the record and one for each record of its lists.
+    size_t copyNext()
     {
+        size_t work = 1;
         Record* const r = found[copied].get(); // kept by `found`, which grows below
         RecordPtr out = std::make_shared<Record>(Record::Make(), *r->m_class);
         out->m_properties = r->m_properties; // shares the values until either side changes
         made.push_back(std::move(out));
         for (size_t i = 0; i < r->m_class->lists.size(); ++i)
-            if (const RecordListPtr& list = r->m_lists[i])
+            if (const RecordListPtr& list = r->m_lists[i]) {
                 for (const RecordPtr& child : *list)
                     note(child);
+                work += size_t(list->size());
+            }
         ++copied;
+        return work;
     }
     // One copy's lists, made of the copies (a list object met before is that one's copy).
-    void linkNext()
+    // Answers the work done, as copyNext().
+    size_t linkNext()
     {
+        size_t work = 1;
         const RecordPtr& r = found[linked];
         const RecordPtr& out = made[linked];
         for (size_t i = 0; i < r->m_class->lists.size(); ++i) {
@@ -227,14 +239,16 @@ struct RecordFreezer {
             for (const RecordPtr& child : *list) {
                 if (!met(child)) {
                     torn = true; // put in after its list was gone through
-                    return;
+                    return work;
                 }
                 copy->append(copyOf(child));
             }
+            work += size_t(list->size());
             lists.insert(list.get(), copy);
             out->m_lists[i] = std::move(copy);
         }
         ++linked;
+        return work;
     }
 
     bool step(qint64 budgetNs)
@@ -254,19 +268,18 @@ struct RecordFreezer {
         const auto overBudget = [&] {
             return budgetNs >= 0 && std::chrono::steady_clock::now() - start >= std::chrono::nanoseconds(budgetNs);
         };
-        int sinceCheck = 0;
+        // The clock is read every few hundred records gone through: a tab's copy goes through its
+        // entries too.
+        size_t sinceCheck = 0;
         while (!done()) {
-            if (copied < found.size())
-                copyNext();
-            else
-                linkNext();
+            sinceCheck += copied < found.size() ? copyNext() : linkNext();
             if (torn) {
                 // Never copied half: a list changed without counting (not done by the program's
                 // own ways of changing records) is met afresh.
                 ++restarts;
                 begin();
             }
-            if (++sinceCheck == 256) {
+            if (sinceCheck >= 256) {
                 sinceCheck = 0;
                 if (overBudget())
                     break;
@@ -285,6 +298,7 @@ struct RecordFreezer {
         for (const RecordPtr& r : roots)
             out.append(copyOf(r));
         taken = true;
+        lastFrozenCount = found.size();
         found.clear();
         made.clear();
         lists.clear();
