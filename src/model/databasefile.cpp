@@ -78,6 +78,14 @@ void DatabaseFile::setSavesInBackground(bool on)
         return;
     waitForSave();
     m_writer = std::make_unique<DatabaseWriter>(on);
+    if (m_copySliceNs)
+        m_writer->setFreezeSlice(*m_copySliceNs);
+}
+
+void DatabaseFile::setSaveCopySlice(qint64 nanoseconds)
+{
+    m_copySliceNs = nanoseconds;
+    m_writer->setFreezeSlice(nanoseconds);
 }
 
 void DatabaseFile::waitForSave()
@@ -159,14 +167,20 @@ void DatabaseFile::startWrite(const QString& path)
     DatabaseWriter::Job job;
     job.path = path;
     job.rootKey = kClients;
-    job.generation = recordChangeCount();
     // Checked once more right before the file is replaced.
     job.guarded = true;
     if (m_onDisk && m_onDisk->path == path)
         job.expected = m_onDisk->stamp;
-    // The tree as it is now; changes made while it is written go into the next save.
-    job.records = Record::frozenCopy(*m_clients.clients());
-    m_writer->start(std::move(job), [this](const DatabaseWriter::Outcome& o) { writeFinished(o); });
+    // The tree as it is now (a large one copied a part at a time between the event loop's other
+    // work, and copied again from the client list of that moment when it changes meanwhile);
+    // changes made while it is written go into the next save.
+    m_writer->freezeAndStart(
+        std::move(job),
+        [this] {
+            const RecordListPtr& clients = m_clients.clients();
+            return clients ? *clients : RecordList();
+        },
+        [this](const DatabaseWriter::Outcome& o) { writeFinished(o); });
 }
 
 void DatabaseFile::writeFinished(const DatabaseWriter::Outcome& o)

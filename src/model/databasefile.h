@@ -52,8 +52,13 @@ public:
     // Saves archive and write the database file on a thread of their own (the program's way);
     // otherwise a save has written the file when saveDataToDisk() returns.
     void setSavesInBackground(bool on);
-    // True while a save writes the database file in the background.
+    // True while a save writes the database file in the background (its copy of the tree
+    // being made included).
     bool isSaving() const { return m_writer && m_writer->busy(); }
+    // True while a save in the background still makes its copy of the tree, a part at a time.
+    bool isCopyingTreeForSave() const { return m_writer && m_writer->isFreezing(); }
+    // How long one part of that copy may take (DatabaseWriter::setFreezeSlice).
+    void setSaveCopySlice(qint64 nanoseconds);
     // Waits for a save running in the background and finishes it (and the save it
     // held back, when something changed meanwhile).
     void waitForSave();
@@ -180,6 +185,7 @@ private:
     bool m_lastSaveFailed = false;
     QString m_lastSaveFailure;
     std::unique_ptr<DatabaseWriter> m_writer;
+    std::optional<qint64> m_copySliceNs; // the writer's own unless set
     // The database file read ahead on a thread of its own (startReadingDatabase).
     struct ReadAhead {
         QString path;

@@ -11,13 +11,23 @@ DatabaseWriter::DatabaseWriter(bool background, QObject* parent) : QObject(paren
 {
 }
 
+namespace {
+
+// How often the copying begins again (the tree changed meanwhile) before it is made in one go.
+constexpr int kFreezeRestarts = 3;
+
+} // namespace
+
 DatabaseWriter::~DatabaseWriter()
 {
+    // A copy still being made is made and written now: the save was asked for.
+    if (m_freezing)
+        freezeOn(true);
     if (m_thread.joinable())
         m_thread.join();
 }
 
-DatabaseWriter::Outcome DatabaseWriter::write(Job& job)
+DatabaseWriter::Outcome DatabaseWriter::write(Job& job, bool trim)
 {
     Outcome out;
     out.path = job.path;
@@ -37,7 +47,8 @@ DatabaseWriter::Outcome DatabaseWriter::write(Job& job)
     job.records.clear(); // the copy's dictionaries let go of the values the tree shares
     if (out.status)
         out.stamp = fileStamp(job.path);
-    returnFreeMemory(); // the writer's tables: a part of the file's size
+    if (trim)
+        returnFreeMemory(); // the writer's tables: a part of the file's size
     return out;
 }
 
@@ -47,17 +58,74 @@ bool DatabaseWriter::start(Job job, Completion done)
         return false;
     m_busy = true;
     m_done = std::move(done);
-    // What an import or a large change left freed goes back to the system first: the write's
-    // tables come from the system then, and the program's peak is not the sum of both.
-    returnFreeMemory();
     if (!m_background) {
-        m_outcome = write(job);
+        // What an import or a large change left freed goes back to the system first: the write's
+        // tables come from the system then, and the program's peak is not the sum of both.
+        returnFreeMemory();
+        m_outcome = write(job, true);
         finish();
         return true;
     }
+    launch(std::move(job));
+    return true;
+}
+
+bool DatabaseWriter::freezeAndStart(Job job, RecordFreezing::Roots roots, Completion done)
+{
+    if (m_busy)
+        return false;
+    m_busy = true;
+    m_done = std::move(done);
+    m_frozenJob = std::move(job);
+    m_freezing = std::make_unique<RecordFreezing>(std::move(roots));
+    ++m_freezeNumber;
+    freezeOn(!m_background);
+    return true;
+}
+
+// Copies on for a part (or to the end), then starts the write or comes back on the event loop.
+void DatabaseWriter::freezeOn(bool toTheEnd)
+{
+    if (!m_freezing)
+        return;
+    const bool whole = toTheEnd || m_freezing->restarts() >= kFreezeRestarts;
+    if (!m_freezing->step(whole ? -1 : m_freezeSliceNs)) {
+        // The next part when the event loop comes back here; passed over when this copy was
+        // finished meanwhile (wait()) and another one is being made.
+        QMetaObject::invokeMethod(
+            this,
+            [this, number = m_freezeNumber] {
+                if (number == m_freezeNumber)
+                    freezeOn(false);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    Job job = std::move(m_frozenJob);
+    m_frozenJob = Job();
+    job.records = m_freezing->take();
+    job.generation = m_freezing->generation();
+    m_freezing.reset();
+    if (!m_background) {
+        // What an import or a large change left freed goes back to the system first: the write's
+        // tables come from the system then, and the program's peak is not the sum of both.
+        returnFreeMemory();
+        m_outcome = write(job, true);
+        finish();
+        return;
+    }
+    launch(std::move(job));
+}
+
+void DatabaseWriter::launch(Job job)
+{
     const quint64 number = ++m_jobNumber;
     m_thread = std::thread([this, number, job = std::move(job)]() mutable {
-        m_outcome = write(job);
+        // No trim of the whole heap here or on the owner's thread: it holds the allocator's lock
+        // while it walks the heap (a tenth of a second and more with a large tree), and the window
+        // would stand still as soon as it asks for memory meanwhile. The allocator gives back the
+        // heap's free top by itself; the copy's records are reused by the next save's copy.
+        m_outcome = write(job, false);
         // Back on the owner's thread; dropped when the writer is gone by then, and passed
         // over when wait() has finished this write already.
         QMetaObject::invokeMethod(
@@ -68,13 +136,14 @@ bool DatabaseWriter::start(Job job, Completion done)
             },
             Qt::QueuedConnection);
     });
-    return true;
 }
 
 void DatabaseWriter::wait()
 {
     if (!m_busy)
         return;
+    if (m_freezing)
+        freezeOn(true);
     if (m_thread.joinable())
         m_thread.join();
     finish();

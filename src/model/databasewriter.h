@@ -1,8 +1,9 @@
 #pragma once
-// Writes the database archive: the records are frozen on the caller's thread (cheap:
-// the values are shared until they change), archived and written atomically on a
-// thread of their own, so the window answers while a large database is saved. One
-// write runs at a time; its end is reported on the thread that owns the writer.
+// Writes the database archive: the records are frozen on the caller's thread (the values
+// are shared until they change; a large tree a few milliseconds at a time), archived and
+// written atomically on a thread of their own, so the window answers while a large
+// database is saved. One write runs at a time; its end is reported on the thread that
+// owns the writer.
 #include "model/record.h"
 #include "platform/fileio.h"
 #include "platform/result.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -47,11 +49,23 @@ public:
     bool busy() const { return m_busy; }
     // Starts a write; refused (false) while another one runs.
     bool start(Job job, Completion done);
+    // Starts a write of a frozen copy of the records `roots` answers (the job's records and
+    // generation are the copy's); refused (false) while another one runs. In the background the
+    // copy is made a few milliseconds at a time between the event loop's other work, then written
+    // on the thread; busy() from now on. When the tree changes meanwhile the copying begins again
+    // and asks `roots` again, so the copy holds every change up to its generation.
+    bool freezeAndStart(Job job, RecordFreezing::Roots roots, Completion done);
     // Waits for a running write and runs its completion now.
     void wait();
+    // While the frozen copy of freezeAndStart is being made (busy() too).
+    bool isFreezing() const { return m_freezing != nullptr; }
+    // How long a part of the copy may take (4 ms; tests take less).
+    void setFreezeSlice(qint64 nanoseconds) { m_freezeSliceNs = nanoseconds; }
 
 private:
-    static Outcome write(Job& job);
+    static Outcome write(Job& job, bool trim);
+    void launch(Job job);
+    void freezeOn(bool toTheEnd);
     void finish();
 
     bool m_background;
@@ -60,6 +74,11 @@ private:
     std::thread m_thread;
     Outcome m_outcome; // written by the thread, read after it was joined
     Completion m_done;
+    // A copy being made for the write that follows it.
+    std::unique_ptr<RecordFreezing> m_freezing;
+    quint64 m_freezeNumber = 0; // of the copy last begun
+    qint64 m_freezeSliceNs = 4'000'000;
+    Job m_frozenJob;
 };
 
 } // namespace selvano

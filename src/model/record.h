@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,39 @@ struct RecordClass {
     static const RecordClass* named(const QString& className);
     static const std::vector<const RecordClass*>& all();
     int listIndex(const QString& name) const;
+};
+
+struct RecordFreezer;
+
+// A frozen copy (Record::frozenCopy) made a part at a time, so that copying a large tree
+// leaves the event loop turning in between. The copy is of the tree as it was when the
+// copying began: when any record changed between two parts (the change count moved), or
+// another copy was made meanwhile, the copying starts again from the roots, asked for anew
+// (a client added or the whole client list replaced meanwhile is in the copy).
+class RecordFreezing {
+public:
+    using Roots = std::function<RecordList()>;
+    // `roots` is asked for the records to copy each time the copying begins.
+    explicit RecordFreezing(Roots roots);
+    // Always these roots.
+    explicit RecordFreezing(RecordList roots);
+    ~RecordFreezing();
+    RecordFreezing(const RecordFreezing&) = delete;
+    RecordFreezing& operator=(const RecordFreezing&) = delete;
+
+    // Copies on for about `budgetNs` nanoseconds (negative: to the end); true once the copy is whole.
+    bool step(qint64 budgetNs);
+    bool done() const;
+    // The record change count the copy is of (taken when its copying last began): every change
+    // counted up to it is in the copy.
+    quint64 generation() const;
+    // How often the copying began again because the tree changed.
+    int restarts() const;
+    // The copies of the roots, once done.
+    RecordList take();
+
+private:
+    std::unique_ptr<RecordFreezer> m;
 };
 
 class Record {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1024,5 +1025,234 @@ TEST_F(Delegate, WhatAKilledSaveLeftGoesAtTheNextStartThatHoldsTheFolder)
         for (const QString& name : leftOvers)
             EXPECT_EQ(QFile::exists(QDir(folder).filePath(name)), otherProgramHolds) << name.toStdString();
         d.databaseFile().setDatabaseLock(nullptr, QString());
+    }
+}
+
+namespace {
+
+// A client with 1,200 entries: its copy for a save takes several parts of the smallest size.
+RecordPtr largeClient(const QString& company)
+{
+    RecordPtr c = Record::create(RecordType::Client);
+    c->setValue(QStringLiteral("company"), Value::string(company));
+    RecordPtr year = Record::create(RecordType::Year);
+    for (int t = 0; t < 4; ++t) {
+        RecordPtr tab = Record::create(RecordType::Thelist);
+        for (int e = 0; e < 300; ++e) {
+            RecordPtr entry = Record::create(RecordType::Item);
+            entry->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Eintrag %1").arg(e)));
+            tab->mutableRecords(QStringLiteral("items")).append(entry);
+        }
+        year->mutableRecords(QStringLiteral("thelists")).append(tab);
+    }
+    c->mutableRecords(QStringLiteral("theYears")).append(year);
+    return c;
+}
+
+// Turns the event loop until the save running in the background has ended (a minute at most).
+void turnUntilSaved(DatabaseFile& file)
+{
+    for (int turns = 0; file.isSaving() && turns < 60000; ++turns)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+} // namespace
+
+class SaveCopy : public Delegate {
+protected:
+    // A run on a database of a large client "Alpha" and a small "Beta", saving in the background
+    // with the copy of the tree made in the smallest parts; a change typed, and the autosave has
+    // begun its copy and gone on by a part.
+    void startSaveCopyingInParts()
+    {
+        markStartedBefore();
+        settings.setInteger(QStringLiteral("backupAlertInt"), 0); // no reminder of backups at this start
+        writeDatabase({largeClient(QStringLiteral("Alpha")), client(QStringLiteral("Beta"))});
+        auto& d = make();
+        d.databaseFile().setSavesInBackground(true);
+        d.databaseFile().setSaveCopySlice(0);
+        ASSERT_TRUE(d.startUp().awakeFromNib());
+        scheduler.advance(0.1);
+        ASSERT_EQ(d.clientList().clients()->size(), 2);
+        firstEntry()->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Miete")));
+        scheduler.advance(30.0);
+        ASSERT_TRUE(d.databaseFile().isCopyingTreeForSave());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(d.databaseFile().isCopyingTreeForSave()) << "the copy is made in parts";
+    }
+    RecordPtr firstEntry() const
+    {
+        return delegate->clientList()
+            .clients()
+            ->first()
+            ->records(QStringLiteral("theYears"))
+            .first()
+            ->records(QStringLiteral("thelists"))
+            .first()
+            ->records(QStringLiteral("items"))
+            .first();
+    }
+    // The companies in the database file and its entries' count, to tell what is missing.
+    QString onDisk() const
+    {
+        QStringList out;
+        const auto read = testsupport::readDatabase(paths);
+        for (const RecordPtr& c : read.ok() ? *read : RecordList()) {
+            int entries = 0;
+            for (const RecordPtr& y : c->records(QStringLiteral("theYears")))
+                for (const RecordPtr& t : y->records(QStringLiteral("thelists")))
+                    entries += int(t->records(QStringLiteral("items")).size());
+            out << QStringLiteral("%1 (%2)").arg(c->text(QStringLiteral("company"))).arg(entries);
+        }
+        return out.join(QStringLiteral(", "));
+    }
+    // The archive of the tree in memory: what the database file must hold, byte for byte.
+    QByteArray treeInMemory() const { return archiveRecordList(QStringLiteral("clients"), *delegate->clientList().clients()); }
+};
+
+// A save copies a large tree a part at a time between the event loop's other work. Whatever
+// the user or the program does meanwhile, every change reaches the database file: at the end
+// of that save, or of the save that follows.
+TEST_F(SaveCopy, NothingIsLostWhateverHappensWhileASaveCopiesTheTree)
+{
+    struct Change {
+        const char* what;
+        std::function<void(SelvanoAppDelegate&)> make;
+    };
+    const Change changes[] = {
+        {"nothing", [](SelvanoAppDelegate&) {}},
+        {"a value changed", [](SelvanoAppDelegate& d) {
+             d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Gamma")));
+         }},
+        {"an entry added", [this](SelvanoAppDelegate&) {
+             RecordPtr entry = Record::create(RecordType::Item);
+             entry->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Neu")));
+             RecordPtr tab = delegate->clientList().clients()->first()->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists")).last();
+             tab->mutableRecords(QStringLiteral("items")).append(entry);
+         }},
+        {"a client added", [this](SelvanoAppDelegate&) { ctl.clientController->addObject(client(QStringLiteral("Delta"))); }},
+        {"a client removed", [this](SelvanoAppDelegate& d) { ctl.clientController->removeObject(d.clientList().clients()->last()); }},
+        {"the client list replaced (a database imported)", [](SelvanoAppDelegate& d) {
+             d.clientList().setClients(std::make_shared<RecordList>(RecordList{largeClient(QStringLiteral("Epsilon")), client(QStringLiteral("Zeta"))}));
+         }},
+    };
+    struct End {
+        const char* what;
+        std::function<void(SelvanoAppDelegate&)> end;
+    };
+    const End ends[] = {
+        {"the event loop turns on", [](SelvanoAppDelegate& d) { turnUntilSaved(d.databaseFile()); }},
+        {"the Save command meanwhile", [](SelvanoAppDelegate& d) {
+             d.databaseFile().save();
+             turnUntilSaved(d.databaseFile());
+         }},
+        {"Quit", [](SelvanoAppDelegate& d) { EXPECT_TRUE(d.applicationWillTerminate(true)); }},
+        {"a signal's quit", [](SelvanoAppDelegate& d) { EXPECT_TRUE(d.applicationWillTerminate(false)); }},
+        {"relaunch", [this](SelvanoAppDelegate& d) {
+             d.restart();
+             EXPECT_EQ(lifecycle.relaunched, 1);
+         }},
+    };
+    for (const Change& change : changes) {
+        for (const End& end : ends) {
+            SCOPED_TRACE(std::string(change.what) + ", then " + end.what);
+            delegate.reset();
+            clearDataFolders();
+            alerts.clear();
+            lifecycle.relaunched = 0;
+            ASSERT_NO_FATAL_FAILURE(startSaveCopyingInParts());
+            auto& d = *delegate;
+            change.make(d);
+            end.end(d);
+            EXPECT_FALSE(d.databaseFile().isSaving());
+            EXPECT_TRUE(testsupport::readFile(dbPath()) == treeInMemory()) << "on disk: " << onDisk().toStdString();
+            // The file holds the tree as it is: the next autosave has nothing to write.
+            const auto stamp = fileStamp(dbPath());
+            scheduler.advance(30.0);
+            d.databaseFile().waitForSave();
+            EXPECT_EQ(fileStamp(dbPath()), stamp);
+            EXPECT_EQ(alerts.count(), 0);
+        }
+    }
+    // The program's objects end while the copy is made: it is made and written all the same.
+    delegate.reset();
+    clearDataFolders();
+    ASSERT_NO_FATAL_FAILURE(startSaveCopyingInParts());
+    ctl.clientController->addObject(client(QStringLiteral("Delta")));
+    const QByteArray tree = treeInMemory();
+    delegate.reset();
+    EXPECT_TRUE(testsupport::readFile(dbPath()) == tree) << "on disk: " << onDisk().toStdString();
+}
+
+// The database file changed by another program, or a write that fails, while the save copies
+// the tree: the changed file is never written over, and the tree with the change made
+// meanwhile is on disk once the user chose or the folder lets it be written.
+TEST_F(SaveCopy, AChangedFileOrAFailedWriteDuringTheCopyLosesNothing)
+{
+    const QByteArray theirBytes = archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Theirs"))});
+    enum class Meanwhile { ReplacedKept, ReplacedOpened, WriteFails };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+    };
+    const Case cases[] = {
+        {"the file replaced by another program, Selvano's data kept", Meanwhile::ReplacedKept},
+        {"the file replaced by another program, the changed file opened", Meanwhile::ReplacedOpened},
+        {"a write that fails", Meanwhile::WriteFails},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delegate.reset();
+        clearDataFolders();
+        alerts.clear();
+        ASSERT_NO_FATAL_FAILURE(startSaveCopyingInParts());
+        auto& d = *delegate;
+        ctl.clientController->addObject(client(QStringLiteral("Delta")));
+        if (c.meanwhile == Meanwhile::WriteFails) {
+            // A folder where the file belongs: no write can replace it (whoever runs the test).
+            ASSERT_TRUE(QFile::remove(dbPath()));
+            ASSERT_TRUE(QDir().mkpath(dbPath()));
+        } else {
+            ASSERT_TRUE(testsupport::writeFile(dbPath() + QStringLiteral(".sync"), theirBytes));
+            ASSERT_EQ(::rename(QFile::encodeName(dbPath() + QStringLiteral(".sync")).constData(), QFile::encodeName(dbPath()).constData()), 0);
+            alerts.queueAnswer(c.meanwhile == Meanwhile::ReplacedKept ? kAlertAlternate : kAlertDefault);
+        }
+        const QByteArray tree = treeInMemory();
+        turnUntilSaved(d.databaseFile());
+        d.databaseFile().waitForSave();
+        ASSERT_EQ(alerts.count(), 1);
+        switch (c.meanwhile) {
+        case Meanwhile::ReplacedKept: {
+            EXPECT_EQ(alerts.last().title, kChangedTitle);
+            EXPECT_TRUE(testsupport::readFile(dbPath()) == tree) << "on disk: " << onDisk().toStdString();
+            const QStringList changed = filesBeside(dbPath(), "brevalo-changed-*.kxdb4");
+            ASSERT_EQ(changed.size(), 1);
+            EXPECT_EQ(testsupport::readFile(changed.first()), theirBytes);
+            break;
+        }
+        case Meanwhile::ReplacedOpened: {
+            EXPECT_EQ(alerts.last().title, kChangedTitle);
+            EXPECT_EQ(testsupport::readFile(dbPath()), theirBytes);
+            const QStringList own = filesBeside(dbPath(), "brevalo-selvano-*.kxdb4");
+            ASSERT_EQ(own.size(), 1);
+            EXPECT_TRUE(testsupport::readFile(own.first()) == tree) << "beside: " << companiesIn(own.first()).join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(treeInMemory() == theirBytes);
+            break;
+        }
+        case Meanwhile::WriteFails:
+            EXPECT_EQ(alerts.last().title, QStringLiteral("Error!"));
+            EXPECT_TRUE(d.databaseFile().unsavedAfterFailedSave());
+            ASSERT_TRUE(QDir(dbPath()).removeRecursively());
+            scheduler.advance(30.0);
+            turnUntilSaved(d.databaseFile());
+            EXPECT_TRUE(testsupport::readFile(dbPath()) == tree) << "on disk: " << onDisk().toStdString();
+            EXPECT_FALSE(d.databaseFile().unsavedAfterFailedSave());
+            break;
+        }
+        scheduler.advance(1.0); // what the selections left to do
+        // Nothing is left unsaved and nothing is asked again.
+        EXPECT_TRUE(d.applicationWillTerminate(true));
+        EXPECT_TRUE(testsupport::readFile(dbPath()) == treeInMemory()) << "on disk: " << onDisk().toStdString();
+        EXPECT_EQ(alerts.count(), 1);
     }
 }

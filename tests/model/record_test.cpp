@@ -320,3 +320,124 @@ TEST(Record, AKeyTheClassLacksStopsATestBuildAndReadsAsAbsentInTheProgram)
     entry->setProperties(foreign);
     EXPECT_EQ(entry->properties().value(QStringLiteral("futureKey")).toInt(), 7);
 }
+
+// A large tree copied a part at a time: the copy is of the tree as it was when the copying began
+// (again) — a change between two parts begins it again, a change after the last part is not in it.
+TEST(Record, FrozenCopyMadeInPartsIsOfOneMoment)
+{
+    const auto k = [](const char* s) { return QString::fromLatin1(s); };
+    RecordPtr client = Record::create(RecordType::Client);
+    RecordPtr year = Record::create(RecordType::Year);
+    client->mutableRecords(k("theYears")).append(year);
+    std::vector<RecordPtr> entries;
+    for (int t = 0; t < 4; ++t) {
+        RecordPtr tab = Record::create(RecordType::Thelist);
+        for (int e = 0; e < 300; ++e) {
+            RecordPtr entry = Record::create(RecordType::Item);
+            entry->setValue(k("title"), Value::string(QStringLiteral("Entry %1").arg(e)));
+            tab->mutableRecords(k("items")).append(entry);
+            entries.push_back(entry);
+        }
+        year->mutableRecords(k("thelists")).append(tab);
+    }
+    // The last entry also in the client's list: shared in the copy as in the tree.
+    client->mutableRecords(k("items")).append(entries.back());
+
+    RecordFreezing freezing({client});
+    // No time at all: a few hundred records per part.
+    ASSERT_FALSE(freezing.step(0));
+    EXPECT_EQ(freezing.restarts(), 0);
+    // Changed between two parts: the value, a removed entry, a moved tab.
+    entries.front()->setValue(k("title"), Value::string(k("Miete")));
+    auto& firstTab = year->mutableRecords(k("thelists")).first()->mutableRecords(k("items"));
+    firstTab.removeAt(1);
+    const quint64 changedAt = recordChangeCount();
+    int parts = 1;
+    while (!freezing.step(0))
+        ++parts;
+    EXPECT_GT(parts, 3);
+    EXPECT_EQ(freezing.restarts(), 1);
+    EXPECT_EQ(freezing.generation(), changedAt);
+    const QByteArray atTheMoment = archiveRecordList(k("clients"), {client});
+    // Changed after the last part: not in the copy.
+    entries.back()->setValue(k("title"), Value::string(k("Strom")));
+    const RecordList frozen = freezing.take();
+    ASSERT_EQ(frozen.size(), 1);
+    EXPECT_EQ(archiveRecordList(k("clients"), frozen), atTheMoment);
+    const RecordPtr& copy = frozen.first();
+    const RecordList& copiedTabs = copy->records(k("theYears")).first()->records(k("thelists"));
+    EXPECT_EQ(copiedTabs.first()->records(k("items")).size(), 299);
+    EXPECT_EQ(copiedTabs.first()->records(k("items")).first()->text(k("title")), k("Miete"));
+    EXPECT_EQ(copiedTabs.last()->records(k("items")).last().get(), copy->records(k("items")).first().get());
+    EXPECT_EQ(copy->records(k("items")).first()->text(k("title")), k("Entry 299"));
+
+    // Made in one go, as the one-call copy does.
+    RecordFreezing whole({client});
+    EXPECT_TRUE(whole.step(-1));
+    EXPECT_EQ(archiveRecordList(k("clients"), whole.take()), archiveRecordList(k("clients"), {client}));
+}
+
+// When the copying begins again it asks for the roots again: what was added to them, or put
+// in their place, meanwhile is in the copy, and the copy's generation counts every change in it.
+// Another copy made between two parts (which marks the same records) spoils nothing either.
+TEST(Record, FrozenCopyMadeInPartsBeginsAgainFromTheRootsOfThatMoment)
+{
+    const auto k = [](const char* s) { return QString::fromLatin1(s); };
+    const auto largeClient = [&k](const QString& company) {
+        RecordPtr client = Record::create(RecordType::Client);
+        client->setValue(k("company"), Value::string(company));
+        RecordPtr year = Record::create(RecordType::Year);
+        client->mutableRecords(k("theYears")).append(year);
+        for (int t = 0; t < 4; ++t) {
+            RecordPtr tab = Record::create(RecordType::Thelist);
+            for (int e = 0; e < 300; ++e) {
+                RecordPtr entry = Record::create(RecordType::Item);
+                entry->setValue(k("title"), Value::string(QStringLiteral("%1 %2").arg(company).arg(e)));
+                tab->mutableRecords(k("items")).append(entry);
+            }
+            year->mutableRecords(k("thelists")).append(tab);
+        }
+        return client;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(RecordList&)> meanwhile;
+        int restarts;
+    };
+    const Case cases[] = {
+        {"a root added", [&](RecordList& roots) {
+             roots.append(largeClient(k("Delta")));
+             noteRecordChange(); // as the client list's controller counts it
+         }, 1},
+        {"a root removed", [](RecordList& roots) {
+             roots.removeFirst();
+             noteRecordChange();
+         }, 1},
+        {"the roots replaced", [&](RecordList& roots) {
+             roots = {largeClient(k("Epsilon")), largeClient(k("Zeta"))};
+             noteRecordChange();
+         }, 1},
+        {"another copy made", [](RecordList& roots) {
+             const quint64 before = recordChangeCount();
+             const RecordList other = Record::frozenCopy({roots.last()});
+             EXPECT_EQ(other.size(), 1);
+             EXPECT_EQ(recordChangeCount(), before) << "a copy changes nothing";
+         }, 1},
+        {"nothing", [](RecordList&) {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordList roots{largeClient(k("Alpha")), largeClient(k("Beta"))};
+        RecordFreezing freezing([&roots] { return roots; });
+        ASSERT_FALSE(freezing.step(0));
+        ASSERT_FALSE(freezing.step(0));
+        c.meanwhile(roots);
+        const QByteArray atTheMoment = archiveRecordList(k("clients"), roots);
+        const quint64 count = recordChangeCount();
+        while (!freezing.step(0)) {
+        }
+        EXPECT_EQ(freezing.restarts(), c.restarts);
+        EXPECT_EQ(freezing.generation(), count);
+        EXPECT_TRUE(archiveRecordList(k("clients"), freezing.take()) == atTheMoment) << "the copy is not of the tree at that moment";
+    }
+}
