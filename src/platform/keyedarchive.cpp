@@ -3,6 +3,7 @@
 #include "platform/daterange.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -506,8 +507,11 @@ KeyedUnarchiver::Memo& KeyedUnarchiver::keep(Uid uid) const
 {
     quint32& i = m_memoIndex[canon(uid)];
     if (i == 0) {
-        if ((m_memoCount >> kMemoBlockBits) == m_memos.size())
-            m_memos.push_back(std::make_unique<Memo[]>(size_t(1) << kMemoBlockBits));
+        const quint32 next = m_memoCount;
+        const size_t block = next < kMemoSmallBlocks ? size_t(std::bit_width((next >> kMemoFirstBits) + 1) - 1)
+                                                     : size_t(4 + ((next - kMemoSmallBlocks) >> kMemoBlockBits));
+        if (block == m_memos.size())
+            m_memos.push_back(std::make_unique<Memo[]>(size_t(1) << (kMemoFirstBits + std::min<size_t>(block, 4))));
         i = ++m_memoCount;
     }
     return memoAt(i - 1);
@@ -672,6 +676,45 @@ bool KeyedUnarchiver::dictionaryArrays(Uid uid, Object& keys, Object& objects, Q
     return true;
 }
 
+bool KeyedUnarchiver::uidOfRef(quint64 ref, Uid& uid) const
+{
+    // Values are used again far from where they were first stored (an amount, a text, a date
+    // first met years of entries before): reading the uid object and the offset table's entry
+    // for it again would touch pages of the file long passed, all over the file. The uids of
+    // the stored references read are kept instead.
+    if (m_uidOfRef.empty())
+        m_uidOfRef.assign(4096, RefUid{});
+    const size_t mask = m_uidOfRef.size() - 1;
+    const quint32 key = quint32(ref) + 1;
+    size_t i = (size_t(ref) * 0x9e3779b1u) & mask;
+    while (m_uidOfRef[i].ref != 0) {
+        if (m_uidOfRef[i].ref == key) {
+            uid = m_uidOfRef[i].uid;
+            return true;
+        }
+        i = (i + 1) & mask;
+    }
+    if (!m_view.uidAt(ref, uid))
+        return false;
+    if (uid >= count() || ref >= quint64(std::numeric_limits<quint32>::max()))
+        return true; // refused by the caller, or too large to keep
+    m_uidOfRef[i] = RefUid{key, quint32(uid)};
+    if (++m_uidOfRefCount * 4 > m_uidOfRef.size() * 3) {
+        std::vector<RefUid> bigger(m_uidOfRef.size() * 2, RefUid{});
+        const size_t biggerMask = bigger.size() - 1;
+        for (const RefUid& f : m_uidOfRef) {
+            if (f.ref == 0)
+                continue;
+            size_t j = (size_t(f.ref - 1) * 0x9e3779b1u) & biggerMask;
+            while (bigger[j].ref != 0)
+                j = (j + 1) & biggerMask;
+            bigger[j] = f;
+        }
+        m_uidOfRef.swap(bigger);
+    }
+    return true;
+}
+
 bool KeyedUnarchiver::entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element,
                               QString& error) const
 {
@@ -727,7 +770,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
         KeyAt at = i < kRemembered ? m_lastKeys[size_t(i)] : KeyAt{};
         if (at.ref != keyRef || at.layout != layout || !at.text) {
             Uid k;
-            if (!m_view.uidAt(keyRef, k)) {
+            if (!uidOfRef(keyRef, k)) {
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
@@ -744,7 +787,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
         const Memo* same = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? m_lastValues[size_t(i)].memo : nullptr;
         Uid e = 0;
         if (!same) {
-            if (!m_view.uidAt(valueRef, e) || e >= count()) {
+            if (!uidOfRef(valueRef, e) || e >= count()) {
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
@@ -777,7 +820,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
             continue;
         }
         if (same && e == 0)
-            m_view.uidAt(valueRef, e); // remembered: checked then
+            uidOfRef(valueRef, e); // remembered: checked then
         Value value;
         if (!decodeValue(e, depth + 1, value, error))
             return false;

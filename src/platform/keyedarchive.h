@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <bit>
 #include <memory>
 
 #include <unordered_map>
@@ -201,6 +202,9 @@ private:
     bool decodeDictionaryInto(Uid uid, int depth, Dict& out, quint64& weight, int& height, QString& error) const;
     // The keys and elements arrays of a dictionary object.
     bool dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const;
+    // The uid held by the stored reference `ref` (a uid object of the file); false when it holds
+    // none. Kept once read (m_uidOfRef).
+    bool uidOfRef(quint64 ref, Uid& uid) const;
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
@@ -210,9 +214,20 @@ private:
         const quint32 i = m_memoIndex[canon(uid)];
         return i ? &memoAt(i - 1) : nullptr;
     }
-    // The memos in blocks that stay in place while more are added.
-    static constexpr int kMemoBlockBits = 10;
-    Memo& memoAt(quint32 i) const { return m_memos[i >> kMemoBlockBits][i & ((1u << kMemoBlockBits) - 1)]; }
+    // The memos in blocks that stay in place while more are added: 1,024, 2,048, 4,096 and 8,192
+    // memos, then 16,384 each. The large ones come straight from the system and go back to it
+    // when the reader is done, rather than leave holes between the values read.
+    static constexpr int kMemoFirstBits = 10, kMemoBlockBits = 14;
+    static constexpr quint32 kMemoSmallBlocks = 15u << kMemoFirstBits; // memos in the first four blocks
+    Q_ALWAYS_INLINE Memo& memoAt(quint32 i) const
+    {
+        if (i < kMemoSmallBlocks) {
+            const quint32 block = quint32(std::bit_width((i >> kMemoFirstBits) + 1) - 1);
+            return m_memos[block][i - (((1u << block) - 1) << kMemoFirstBits)];
+        }
+        const quint32 j = i - kMemoSmallBlocks;
+        return m_memos[4 + (j >> kMemoBlockBits)][j & ((1u << kMemoBlockBits) - 1)];
+    }
     // The memo of an object, made when it has none.
     Memo& keep(Uid uid) const;
     // Another object with the same content decoded before (or being decoded): its decoded
@@ -251,6 +266,14 @@ private:
         qsizetype defaultSlot = -1;
     };
     mutable std::vector<ValueAt> m_lastValues;   // by position
+    // The uids of the stored references of keys and values read (uidOfRef()): open addressing,
+    // ref + 1 (0: free), power-of-two size.
+    struct RefUid {
+        quint32 ref = 0;
+        quint32 uid = 0;
+    };
+    mutable std::vector<RefUid> m_uidOfRef;
+    mutable size_t m_uidOfRefCount = 0;
     // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
     mutable std::vector<quint32> m_firstByStored;
     // Until two objects over one stored list are met: which stored lists an object was decoded over.
