@@ -563,6 +563,7 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int dep
     // The caller uses it as decoded before: checked and counted.
     const Memo other = *memoOf(first);
     keep(self) = other;
+    setContainerSize(self, memoWeight(first), memoHeight(first));
     stateOf(self) = kDone;
     taken = true;
     return true;
@@ -572,18 +573,48 @@ quint64 KeyedUnarchiver::weight(Uid uid) const
 {
     if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
         return 0;
-    return memoOf(uid)->weight;
+    return memoWeight(uid);
 }
 
 int KeyedUnarchiver::height(Uid uid) const
 {
     if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
         return 0;
-    return memoOf(uid)->height;
+    return memoHeight(uid);
 }
 
 namespace {
 constexpr quint64 kMaxWeight = std::numeric_limits<quint32>::max();
+bool isContainerValue(const Value& v)
+{
+    return v.kind() == Value::Kind::Dict || v.kind() == Value::Kind::Array;
+}
+} // namespace
+
+quint32 KeyedUnarchiver::memoWeight(Uid uid) const
+{
+    const Memo* m = memoOf(uid);
+    if (!m || !isContainerValue(m->value))
+        return 1;
+    const auto it = m_containerSizes.find(canon(uid));
+    return it == m_containerSizes.end() ? 1 : it->second.weight;
+}
+
+int KeyedUnarchiver::memoHeight(Uid uid) const
+{
+    const Memo* m = memoOf(uid);
+    if (!m || !isContainerValue(m->value))
+        return 0;
+    const auto it = m_containerSizes.find(canon(uid));
+    return it == m_containerSizes.end() ? 0 : int(it->second.height);
+}
+
+void KeyedUnarchiver::setContainerSize(Uid uid, quint64 weight, int height) const
+{
+    m_containerSizes[canon(uid)] = ContainerSize{quint32(std::min(weight, kMaxWeight)), quint16(height)};
+}
+
+namespace {
 
 quint32 addWeight(quint64 a, quint64 b)
 {
@@ -638,8 +669,6 @@ const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
     }
     Memo& m = keep(uid);
     m.value = Value::string(t);
-    m.weight = 1;
-    m.height = 0;
     state = kDone;
     return m.value.stringIf();
 }
@@ -784,7 +813,12 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
         const quint64 valueRef = m_view.ref(objects, i);
         // Mostly the very value the dictionary before held at this place (a default): the
         // same stored reference, so the same object, read before.
-        const Memo* same = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? m_lastValues[size_t(i)].memo : nullptr;
+        const Memo* same = nullptr;
+        quint32 sameWeight = 0;
+        if (i < kRemembered && m_lastValues[size_t(i)].ref == valueRef) {
+            same = m_lastValues[size_t(i)].memo;
+            sameWeight = m_lastValues[size_t(i)].weight;
+        }
         Uid e = 0;
         if (!same) {
             if (!uidOfRef(valueRef, e) || e >= count()) {
@@ -793,16 +827,17 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
             }
             // A memo exists exactly for what was decoded and kept.
             if (const Memo* known = e != 0 ? memoOf(e) : nullptr) {
-                if (known->height == 0) {
+                if (memoHeight(e) == 0) {
                     same = known;
+                    sameWeight = memoWeight(e);
                     if (i < kRemembered)
-                        m_lastValues[size_t(i)] = ValueAt{valueRef, same};
+                        m_lastValues[size_t(i)] = ValueAt{valueRef, same, sameWeight};
                 }
             }
         }
         // Mostly a text, number or date read before: shared, counted, no call.
-        if (same && depth + 1 <= kMaxDepth && visit(same->weight)) {
-            weight = addWeight(weight, 1 + same->weight);
+        if (same && depth + 1 <= kMaxDepth && visit(sameWeight)) {
+            weight = addWeight(weight, 1 + sameWeight);
             if (at.slot < 0) {
                 out.append(*at.text, same->value);
                 continue;
@@ -825,9 +860,9 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
         if (!decodeValue(e, depth + 1, value, error))
             return false;
         if (e != 0) {
-            const Memo& em = *memoOf(e); // decoded now, and kept
-            weight = addWeight(weight, 1 + em.weight);
-            height = std::max(height, 1 + int(em.height));
+            // decoded now, and kept
+            weight = addWeight(weight, 1 + memoWeight(e));
+            height = std::max(height, 1 + memoHeight(e));
         } else {
             weight = addWeight(weight, 1);
         }
@@ -858,12 +893,12 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
         return fail(QStringLiteral("a dictionary contains itself"));
     if (state == kDone) {
         const Memo& m = *memoOf(uid);
-        if (depth + m.height > kMaxDepth)
+        if (depth + memoHeight(uid) > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
-        if (!visit(m.weight))
+        if (!visit(memoWeight(uid)))
             return fail(QStringLiteral("too many objects"));
         if (weightOut)
-            *weightOut = m.weight;
+            *weightOut = memoWeight(uid);
         const Dict& known = m.value.toDict();
         if (!layout || known.layout() == layout) {
             out = known; // shared until one side changes
@@ -901,8 +936,7 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
     }
     Memo& m = keep(uid);
     m.value = Value::dict(d);
-    m.weight = quint32(weight);
-    m.height = quint16(height);
+    setContainerSize(uid, weight, height);
     state = kDone;
     out = std::move(d);
     return true;
@@ -958,9 +992,9 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     // Decoded before: shared, and its whole size counted again.
     const auto reuse = [&] {
         const Memo& m = *memoOf(uid);
-        if (depth + m.height > kMaxDepth)
+        if (depth + memoHeight(uid) > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
-        if (!visit(m.weight))
+        if (!visit(memoWeight(uid)))
             return fail(QStringLiteral("too many objects"));
         out = m.value;
         return true;
@@ -980,8 +1014,6 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     const auto done = [&](Value v) {
         Memo& m = keep(uid);
         m.value = std::move(v);
-        m.weight = 1;
-        m.height = 0;
         state = kDone;
         out = m.value;
         return true;
@@ -1073,8 +1105,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         }
         Memo& m = keep(uid);
         m.value = Value::array(std::move(a));
-        m.weight = quint32(weight);
-        m.height = quint16(height);
+        setContainerSize(uid, weight, height);
         state = kDone;
         out = m.value;
         return true;
@@ -1090,8 +1121,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         }
         Memo& m = keep(uid);
         m.value = Value::dict(std::move(d));
-        m.weight = quint32(weight);
-        m.height = quint16(height);
+        setContainerSize(uid, weight, height);
         state = kDone;
         out = m.value;
         return true;

@@ -174,9 +174,12 @@ private:
     enum : quint8 { kUnread, kBusy, kDone, kTaken };
     // The class of an object in m_classOf: an index into m_classes below kManyClasses.
     enum : quint8 { kManyClasses = 0xfd, kNoClass = 0xfe, kClassUnread = 0xff };
-    // What an object was decoded to, once.
+    // What an object was decoded to, once. Its weight and height are 1 and 0, but for a list or
+    // dictionary (m_containerSizes).
     struct Memo {
         Value value;
+    };
+    struct ContainerSize {
         quint32 weight = 0; // stops at its largest value: far beyond any budget
         quint16 height = 0;
     };
@@ -230,6 +233,10 @@ private:
     }
     // The memo of an object, made when it has none.
     Memo& keep(Uid uid) const;
+    // The weight and height of what an object was decoded to and kept (see weight(), height()).
+    quint32 memoWeight(Uid uid) const;
+    int memoHeight(Uid uid) const;
+    void setContainerSize(Uid uid, quint64 weight, int height) const;
     // Another object with the same content decoded before (or being decoded): its decoded
     // value taken over (the caller checks and counts it as any value used again). False with
     // the error when the other one is still being decoded (a cycle); `taken` tells. One that was
@@ -251,6 +258,7 @@ private:
     mutable std::vector<quint8> m_classOf;
     mutable std::vector<std::unique_ptr<Memo[]>> m_memos;
     mutable quint32 m_memoCount = 0;
+    mutable std::unordered_map<quint32, ContainerSize> m_containerSizes; // by identity
     // The class of objects, by identity, where there are more classes than m_classOf's byte names.
     mutable std::unordered_map<quint32, qint32> m_manyClasses;
     mutable std::unordered_map<quint32, qint32> m_classIndex; // into m_classes, by identity of a class object
@@ -261,6 +269,7 @@ private:
     struct ValueAt {
         quint64 ref = ~quint64(0); // the stored reference to its uid
         const Memo* memo = nullptr;
+        quint32 weight = 0;
         // The layout and slot whose default the value is, when it is one.
         const DictLayout* layout = nullptr;
         qsizetype defaultSlot = -1;
