@@ -709,38 +709,18 @@ bool KeyedUnarchiver::uidOfRef(quint64 ref, Uid& uid) const
 {
     // Values are used again far from where they were first stored (an amount, a text, a date
     // first met years of entries before): reading the uid object and the offset table's entry
-    // for it again would touch pages of the file long passed, all over the file. The uids of
-    // the stored references read are kept instead.
+    // for it again would touch pages of the file long passed, all over the file. The uid each
+    // stored reference holds is kept instead, once read.
     if (m_uidOfRef.empty())
-        m_uidOfRef.assign(4096, RefUid{});
-    const size_t mask = m_uidOfRef.size() - 1;
-    const quint32 key = quint32(ref) + 1;
-    size_t i = (size_t(ref) * 0x9e3779b1u) & mask;
-    while (m_uidOfRef[i].ref != 0) {
-        if (m_uidOfRef[i].ref == key) {
-            uid = m_uidOfRef[i].uid;
-            return true;
-        }
-        i = (i + 1) & mask;
+        m_uidOfRef.assign(size_t(m_view.count()), 0);
+    if (ref < m_uidOfRef.size() && m_uidOfRef[size_t(ref)] != 0) {
+        uid = m_uidOfRef[size_t(ref)] - 1;
+        return true;
     }
     if (!m_view.uidAt(ref, uid))
         return false;
-    if (uid >= count() || ref >= quint64(std::numeric_limits<quint32>::max()))
-        return true; // refused by the caller, or too large to keep
-    m_uidOfRef[i] = RefUid{key, quint32(uid)};
-    if (++m_uidOfRefCount * 4 > m_uidOfRef.size() * 3) {
-        std::vector<RefUid> bigger(m_uidOfRef.size() * 2, RefUid{});
-        const size_t biggerMask = bigger.size() - 1;
-        for (const RefUid& f : m_uidOfRef) {
-            if (f.ref == 0)
-                continue;
-            size_t j = (size_t(f.ref - 1) * 0x9e3779b1u) & biggerMask;
-            while (bigger[j].ref != 0)
-                j = (j + 1) & biggerMask;
-            bigger[j] = f;
-        }
-        m_uidOfRef.swap(bigger);
-    }
+    if (uid < count()) // (a uid out of range is refused by the caller)
+        m_uidOfRef[size_t(ref)] = quint32(uid) + 1;
     return true;
 }
 

@@ -275,14 +275,9 @@ private:
         qsizetype defaultSlot = -1;
     };
     mutable std::vector<ValueAt> m_lastValues;   // by position
-    // The uids of the stored references of keys and values read (uidOfRef()): open addressing,
-    // ref + 1 (0: free), power-of-two size.
-    struct RefUid {
-        quint32 ref = 0;
-        quint32 uid = 0;
-    };
-    mutable std::vector<RefUid> m_uidOfRef;
-    mutable size_t m_uidOfRefCount = 0;
+    // By plist object: 1 + the uid a stored reference of a key or value holds, once read
+    // (uidOfRef()); 0 until then.
+    mutable std::vector<quint32> m_uidOfRef;
     // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
     mutable std::vector<quint32> m_firstByStored;
     // Until two objects over one stored list are met: which stored lists an object was decoded over.
