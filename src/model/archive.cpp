@@ -429,7 +429,7 @@ Result<RecordList> readRecordList(const QByteArray& bytes, const QString& key, c
     const UncountedChanges reading; // new records only
     RecordReader reader(u);
     if (progress)
-        reader.setProgress(256, progress);
+        reader.setProgress(1024, progress);
     auto list = reader.list(*entry, 0);
     if (!list)
         return R::failure(list.error());
@@ -451,7 +451,7 @@ Result<RecordList> readRecordListFile(const QString& path, const QString& key, q
     MappedFile& mapped = **file;
     if (size)
         *size = mapped.size();
-    // The pages read so far go back every 256 records (about a quarter megabyte of the file):
+    // The pages read so far go back every 1,024 records (about a megabyte of the file):
     // what is read again (the keys and classes near the start, the offset table's next part)
     // comes back from the system's file cache. The reader keeps the uids of the references it
     // read, so a value used again far from where it was first stored is found without going
