@@ -4,7 +4,9 @@
 #include "platform/mappedfile.h"
 
 #include <algorithm>
-#include <deque>
+#include <bit>
+#include <memory>
+#include <vector>
 #include <functional>
 #include <unordered_map>
 
@@ -57,6 +59,43 @@ const QStringList& fieldNames(const RecordClass& cls)
     }();
     return names[size_t(cls.type)];
 }
+
+// Items in blocks that stay in place while more are added: 64, 128, … 16,384 items, then 16,384
+// each. The large blocks come straight from the system and go back to it when the reader is
+// done, rather than leave holes between the records read.
+template <typename T>
+class StableBlocks {
+public:
+    quint32 size() const { return m_size; }
+    T& operator[](quint32 i) const
+    {
+        const auto [block, offset] = place(i);
+        return m_blocks[block][offset];
+    }
+    T& emplaceBack()
+    {
+        const auto [block, offset] = place(m_size);
+        if (block == m_blocks.size())
+            m_blocks.push_back(std::make_unique<T[]>(size_t(1) << (kFirstBits + std::min<size_t>(block, kDoublings))));
+        ++m_size;
+        return m_blocks[block][offset];
+    }
+
+private:
+    static constexpr quint32 kFirstBits = 6, kDoublings = 8;
+    static constexpr quint32 kSmall = ((1u << kDoublings) - 1) << kFirstBits; // items in the growing blocks
+    static std::pair<size_t, size_t> place(quint32 i)
+    {
+        if (i < kSmall) {
+            const quint32 block = quint32(std::bit_width((i >> kFirstBits) + 1) - 1);
+            return {block, i - (((1u << block) - 1) << kFirstBits)};
+        }
+        const quint32 j = i - kSmall;
+        return {kDoublings + (j >> (kFirstBits + kDoublings)), j & ((1u << (kFirstBits + kDoublings)) - 1)};
+    }
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    quint32 m_size = 0;
+};
 
 // Reads the records of one archive. Every record and every list of records is read
 // once, however often the file refers to it, and shared where the file shares it
@@ -120,13 +159,13 @@ private:
     {
         if (Known* k = find(id))
             return *k;
-        m_known.emplace_back();
-        m_index[size_t(id)] = quint32(m_known.size());
-        return m_known.back();
+        Known& k = m_known.emplaceBack();
+        m_index[size_t(id)] = m_known.size();
+        return k;
     }
 
     const KeyedUnarchiver& m_u;
-    std::deque<Known> m_known;      // stays in place while it grows
+    StableBlocks<Known> m_known;
     std::vector<quint32> m_index;   // by identity: 1 + index into m_known, 0 when unknown
     std::unordered_map<quint64, Uid> m_byContent; // the first list read of each stored content
     std::unordered_map<Uid, quint64> m_bigWeights; // by identity, the weights that need more than 32 bits
@@ -412,8 +451,11 @@ Result<RecordList> readRecordListFile(const QString& path, const QString& key, q
     MappedFile& mapped = **file;
     if (size)
         *size = mapped.size();
-    // The pages read so far go back now and then: what is read again (the keys, the classes)
-    // comes back from the system's file cache.
+    // The pages read so far go back every 1,024 records (about a megabyte of the file):
+    // what is read again (the keys and classes near the start, the offset table's next part)
+    // comes back from the system's file cache. The reader keeps the uids of the references it
+    // read, so a value used again far from where it was first stored is found without going
+    // back to its place in the file.
     auto records = readRecordList(mapped.bytes(), key, [&mapped] { mapped.dropPages(); });
     if (mapped.changedWhileRead())
         return R::failure(QStringLiteral("\"%1\" was changed by another program while it was read.").arg(path));

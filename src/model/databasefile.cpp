@@ -508,18 +508,11 @@ void DatabaseFile::readDataFolder()
 
 bool DatabaseFile::readDatabaseFile(const QString& path)
 {
-    returnFreeMemory(); // also: the file's bytes come straight from the system
-    const bool read = readDatabaseFileOnce(path);
-    returnFreeMemory(); // the file's bytes and the reader's tables
-    return read;
-}
-
-bool DatabaseFile::readDatabaseFileOnce(const QString& path)
-{
     m_knownFile.reset();
     if (m_readAhead.valid()) {
         ReadAhead ahead = m_readAhead.get();
         // Taken when it is this very file, untouched since it was read; otherwise read again here.
+        // (The reading thread gave the reader's memory back when it was done.)
         if (ahead.clients && ahead.path == path && ahead.stamp && fileStamp(path) == ahead.stamp) {
             m_clients.setClients(std::make_shared<RecordList>(std::move(*ahead.clients)));
             rememberDatabaseFile(path, recordChangeCount(), ahead.stamp);
@@ -527,6 +520,13 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
             return true;
         }
     }
+    const bool read = readDatabaseFileOnce(path);
+    returnFreeMemory(); // the reader's tables
+    return read;
+}
+
+bool DatabaseFile::readDatabaseFileOnce(const QString& path)
+{
     if (!QFileInfo::exists(path)) {
         m_clients.setClients(nullptr);
         m_onDisk = DiskState{path, std::nullopt};

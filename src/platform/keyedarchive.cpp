@@ -3,6 +3,7 @@
 #include "platform/daterange.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -506,8 +507,11 @@ KeyedUnarchiver::Memo& KeyedUnarchiver::keep(Uid uid) const
 {
     quint32& i = m_memoIndex[canon(uid)];
     if (i == 0) {
-        if ((m_memoCount >> kMemoBlockBits) == m_memos.size())
-            m_memos.push_back(std::make_unique<Memo[]>(size_t(1) << kMemoBlockBits));
+        const quint32 next = m_memoCount;
+        const size_t block = next < kMemoSmallBlocks ? size_t(std::bit_width((next >> kMemoFirstBits) + 1) - 1)
+                                                     : size_t(4 + ((next - kMemoSmallBlocks) >> kMemoBlockBits));
+        if (block == m_memos.size())
+            m_memos.push_back(std::make_unique<Memo[]>(size_t(1) << (kMemoFirstBits + std::min<size_t>(block, 4))));
         i = ++m_memoCount;
     }
     return memoAt(i - 1);
@@ -559,6 +563,7 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int dep
     // The caller uses it as decoded before: checked and counted.
     const Memo other = *memoOf(first);
     keep(self) = other;
+    setContainerSize(self, memoWeight(first), memoHeight(first));
     stateOf(self) = kDone;
     taken = true;
     return true;
@@ -568,18 +573,48 @@ quint64 KeyedUnarchiver::weight(Uid uid) const
 {
     if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
         return 0;
-    return memoOf(uid)->weight;
+    return memoWeight(uid);
 }
 
 int KeyedUnarchiver::height(Uid uid) const
 {
     if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
         return 0;
-    return memoOf(uid)->height;
+    return memoHeight(uid);
 }
 
 namespace {
 constexpr quint64 kMaxWeight = std::numeric_limits<quint32>::max();
+bool isContainerValue(const Value& v)
+{
+    return v.kind() == Value::Kind::Dict || v.kind() == Value::Kind::Array;
+}
+} // namespace
+
+quint32 KeyedUnarchiver::memoWeight(Uid uid) const
+{
+    const Memo* m = memoOf(uid);
+    if (!m || !isContainerValue(m->value))
+        return 1;
+    const auto it = m_containerSizes.find(canon(uid));
+    return it == m_containerSizes.end() ? 1 : it->second.weight;
+}
+
+int KeyedUnarchiver::memoHeight(Uid uid) const
+{
+    const Memo* m = memoOf(uid);
+    if (!m || !isContainerValue(m->value))
+        return 0;
+    const auto it = m_containerSizes.find(canon(uid));
+    return it == m_containerSizes.end() ? 0 : int(it->second.height);
+}
+
+void KeyedUnarchiver::setContainerSize(Uid uid, quint64 weight, int height) const
+{
+    m_containerSizes[canon(uid)] = ContainerSize{quint32(std::min(weight, kMaxWeight)), quint16(height)};
+}
+
+namespace {
 
 quint32 addWeight(quint64 a, quint64 b)
 {
@@ -634,8 +669,6 @@ const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
     }
     Memo& m = keep(uid);
     m.value = Value::string(t);
-    m.weight = 1;
-    m.height = 0;
     state = kDone;
     return m.value.stringIf();
 }
@@ -669,6 +702,25 @@ bool KeyedUnarchiver::dictionaryArrays(Uid uid, Object& keys, Object& objects, Q
         error = errorFor(uid, QStringLiteral("too many objects"));
         return false;
     }
+    return true;
+}
+
+bool KeyedUnarchiver::uidOfRef(quint64 ref, Uid& uid) const
+{
+    // Values are used again far from where they were first stored (an amount, a text, a date
+    // first met years of entries before): reading the uid object and the offset table's entry
+    // for it again would touch pages of the file long passed, all over the file. The uid each
+    // stored reference holds is kept instead, once read.
+    if (m_uidOfRef.empty())
+        m_uidOfRef.assign(size_t(m_view.count()), 0);
+    if (ref < m_uidOfRef.size() && m_uidOfRef[size_t(ref)] != 0) {
+        uid = m_uidOfRef[size_t(ref)] - 1;
+        return true;
+    }
+    if (!m_view.uidAt(ref, uid))
+        return false;
+    if (uid < count()) // (a uid out of range is refused by the caller)
+        m_uidOfRef[size_t(ref)] = quint32(uid) + 1;
     return true;
 }
 
@@ -727,7 +779,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
         KeyAt at = i < kRemembered ? m_lastKeys[size_t(i)] : KeyAt{};
         if (at.ref != keyRef || at.layout != layout || !at.text) {
             Uid k;
-            if (!m_view.uidAt(keyRef, k)) {
+            if (!uidOfRef(keyRef, k)) {
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
@@ -741,25 +793,31 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
         const quint64 valueRef = m_view.ref(objects, i);
         // Mostly the very value the dictionary before held at this place (a default): the
         // same stored reference, so the same object, read before.
-        const Memo* same = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? m_lastValues[size_t(i)].memo : nullptr;
+        const Memo* same = nullptr;
+        quint32 sameWeight = 0;
+        if (i < kRemembered && m_lastValues[size_t(i)].ref == valueRef) {
+            same = m_lastValues[size_t(i)].memo;
+            sameWeight = m_lastValues[size_t(i)].weight;
+        }
         Uid e = 0;
         if (!same) {
-            if (!m_view.uidAt(valueRef, e) || e >= count()) {
+            if (!uidOfRef(valueRef, e) || e >= count()) {
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
             // A memo exists exactly for what was decoded and kept.
             if (const Memo* known = e != 0 ? memoOf(e) : nullptr) {
-                if (known->height == 0) {
+                if (memoHeight(e) == 0) {
                     same = known;
+                    sameWeight = memoWeight(e);
                     if (i < kRemembered)
-                        m_lastValues[size_t(i)] = ValueAt{valueRef, same};
+                        m_lastValues[size_t(i)] = ValueAt{valueRef, same, sameWeight};
                 }
             }
         }
         // Mostly a text, number or date read before: shared, counted, no call.
-        if (same && depth + 1 <= kMaxDepth && visit(same->weight)) {
-            weight = addWeight(weight, 1 + same->weight);
+        if (same && depth + 1 <= kMaxDepth && visit(sameWeight)) {
+            weight = addWeight(weight, 1 + sameWeight);
             if (at.slot < 0) {
                 out.append(*at.text, same->value);
                 continue;
@@ -777,14 +835,14 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
             continue;
         }
         if (same && e == 0)
-            m_view.uidAt(valueRef, e); // remembered: checked then
+            uidOfRef(valueRef, e); // remembered: checked then
         Value value;
         if (!decodeValue(e, depth + 1, value, error))
             return false;
         if (e != 0) {
-            const Memo& em = *memoOf(e); // decoded now, and kept
-            weight = addWeight(weight, 1 + em.weight);
-            height = std::max(height, 1 + int(em.height));
+            // decoded now, and kept
+            weight = addWeight(weight, 1 + memoWeight(e));
+            height = std::max(height, 1 + memoHeight(e));
         } else {
             weight = addWeight(weight, 1);
         }
@@ -815,12 +873,12 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
         return fail(QStringLiteral("a dictionary contains itself"));
     if (state == kDone) {
         const Memo& m = *memoOf(uid);
-        if (depth + m.height > kMaxDepth)
+        if (depth + memoHeight(uid) > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
-        if (!visit(m.weight))
+        if (!visit(memoWeight(uid)))
             return fail(QStringLiteral("too many objects"));
         if (weightOut)
-            *weightOut = m.weight;
+            *weightOut = memoWeight(uid);
         const Dict& known = m.value.toDict();
         if (!layout || known.layout() == layout) {
             out = known; // shared until one side changes
@@ -858,8 +916,7 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
     }
     Memo& m = keep(uid);
     m.value = Value::dict(d);
-    m.weight = quint32(weight);
-    m.height = quint16(height);
+    setContainerSize(uid, weight, height);
     state = kDone;
     out = std::move(d);
     return true;
@@ -915,9 +972,9 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     // Decoded before: shared, and its whole size counted again.
     const auto reuse = [&] {
         const Memo& m = *memoOf(uid);
-        if (depth + m.height > kMaxDepth)
+        if (depth + memoHeight(uid) > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
-        if (!visit(m.weight))
+        if (!visit(memoWeight(uid)))
             return fail(QStringLiteral("too many objects"));
         out = m.value;
         return true;
@@ -937,8 +994,6 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     const auto done = [&](Value v) {
         Memo& m = keep(uid);
         m.value = std::move(v);
-        m.weight = 1;
-        m.height = 0;
         state = kDone;
         out = m.value;
         return true;
@@ -1030,8 +1085,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         }
         Memo& m = keep(uid);
         m.value = Value::array(std::move(a));
-        m.weight = quint32(weight);
-        m.height = quint16(height);
+        setContainerSize(uid, weight, height);
         state = kDone;
         out = m.value;
         return true;
@@ -1047,8 +1101,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         }
         Memo& m = keep(uid);
         m.value = Value::dict(std::move(d));
-        m.weight = quint32(weight);
-        m.height = quint16(height);
+        setContainerSize(uid, weight, height);
         state = kDone;
         out = m.value;
         return true;

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <bit>
 #include <memory>
 
 #include <unordered_map>
@@ -173,9 +174,12 @@ private:
     enum : quint8 { kUnread, kBusy, kDone, kTaken };
     // The class of an object in m_classOf: an index into m_classes below kManyClasses.
     enum : quint8 { kManyClasses = 0xfd, kNoClass = 0xfe, kClassUnread = 0xff };
-    // What an object was decoded to, once.
+    // What an object was decoded to, once. Its weight and height are 1 and 0, but for a list or
+    // dictionary (m_containerSizes).
     struct Memo {
         Value value;
+    };
+    struct ContainerSize {
         quint32 weight = 0; // stops at its largest value: far beyond any budget
         quint16 height = 0;
     };
@@ -201,6 +205,9 @@ private:
     bool decodeDictionaryInto(Uid uid, int depth, Dict& out, quint64& weight, int& height, QString& error) const;
     // The keys and elements arrays of a dictionary object.
     bool dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const;
+    // The uid held by the stored reference `ref` (a uid object of the file); false when it holds
+    // none. Kept once read (m_uidOfRef).
+    bool uidOfRef(quint64 ref, Uid& uid) const;
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
@@ -210,11 +217,26 @@ private:
         const quint32 i = m_memoIndex[canon(uid)];
         return i ? &memoAt(i - 1) : nullptr;
     }
-    // The memos in blocks that stay in place while more are added.
-    static constexpr int kMemoBlockBits = 10;
-    Memo& memoAt(quint32 i) const { return m_memos[i >> kMemoBlockBits][i & ((1u << kMemoBlockBits) - 1)]; }
+    // The memos in blocks that stay in place while more are added: 1,024, 2,048, 4,096 and 8,192
+    // memos, then 16,384 each. The large ones come straight from the system and go back to it
+    // when the reader is done, rather than leave holes between the values read.
+    static constexpr int kMemoFirstBits = 10, kMemoBlockBits = 14;
+    static constexpr quint32 kMemoSmallBlocks = 15u << kMemoFirstBits; // memos in the first four blocks
+    Q_ALWAYS_INLINE Memo& memoAt(quint32 i) const
+    {
+        if (i < kMemoSmallBlocks) {
+            const quint32 block = quint32(std::bit_width((i >> kMemoFirstBits) + 1) - 1);
+            return m_memos[block][i - (((1u << block) - 1) << kMemoFirstBits)];
+        }
+        const quint32 j = i - kMemoSmallBlocks;
+        return m_memos[4 + (j >> kMemoBlockBits)][j & ((1u << kMemoBlockBits) - 1)];
+    }
     // The memo of an object, made when it has none.
     Memo& keep(Uid uid) const;
+    // The weight and height of what an object was decoded to and kept (see weight(), height()).
+    quint32 memoWeight(Uid uid) const;
+    int memoHeight(Uid uid) const;
+    void setContainerSize(Uid uid, quint64 weight, int height) const;
     // Another object with the same content decoded before (or being decoded): its decoded
     // value taken over (the caller checks and counts it as any value used again). False with
     // the error when the other one is still being decoded (a cycle); `taken` tells. One that was
@@ -236,6 +258,7 @@ private:
     mutable std::vector<quint8> m_classOf;
     mutable std::vector<std::unique_ptr<Memo[]>> m_memos;
     mutable quint32 m_memoCount = 0;
+    mutable std::unordered_map<quint32, ContainerSize> m_containerSizes; // by identity
     // The class of objects, by identity, where there are more classes than m_classOf's byte names.
     mutable std::unordered_map<quint32, qint32> m_manyClasses;
     mutable std::unordered_map<quint32, qint32> m_classIndex; // into m_classes, by identity of a class object
@@ -246,11 +269,15 @@ private:
     struct ValueAt {
         quint64 ref = ~quint64(0); // the stored reference to its uid
         const Memo* memo = nullptr;
+        quint32 weight = 0;
         // The layout and slot whose default the value is, when it is one.
         const DictLayout* layout = nullptr;
         qsizetype defaultSlot = -1;
     };
     mutable std::vector<ValueAt> m_lastValues;   // by position
+    // By plist object: 1 + the uid a stored reference of a key or value holds, once read
+    // (uidOfRef()); 0 until then.
+    mutable std::vector<quint32> m_uidOfRef;
     // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
     mutable std::vector<quint32> m_firstByStored;
     // Until two objects over one stored list are met: which stored lists an object was decoded over.

@@ -77,7 +77,6 @@ void installHandler()
 // A slot watching [begin, begin + length); -1 when all are taken.
 int watch(void* begin, size_t length)
 {
-    installHandler();
     const std::lock_guard<std::mutex> lock(g_guardLock);
     for (int i = 0; i < kGuards; ++i) {
         Guard& g = g_guards[i];
@@ -100,6 +99,34 @@ void unwatch(int slot)
     g_guards[slot].end.store(0, std::memory_order_release);
 }
 
+// The file cache may hold a file in blocks of up to 2 MB, and a touch of one byte maps a whole
+// block at once when it lies within one page table of the map: reading a few bytes here and
+// there would soon have most of the file in memory again after every drop. A map whose start
+// lies one page past a 2 MB boundary puts every such block across two page tables, so a touch
+// maps only the few pages around it, as with small blocks.
+void* mapOffset(int fd, size_t length)
+{
+    constexpr uintptr_t kBlock = uintptr_t(2) << 20;
+    const uintptr_t pages = (length + g_pageSize - 1) & ~(g_pageSize - 1);
+    const size_t reserved = size_t(pages + kBlock + g_pageSize);
+    void* area = ::mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (area == MAP_FAILED)
+        return ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    const uintptr_t begin = uintptr_t(area);
+    const uintptr_t start = ((begin + kBlock - 1) & ~(kBlock - 1)) + g_pageSize;
+    void* map = ::mmap(reinterpret_cast<void*>(start), length, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0);
+    if (map == MAP_FAILED) {
+        ::munmap(area, reserved);
+        return ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    // The reserved room around the map goes back.
+    if (start > begin)
+        ::munmap(area, start - begin);
+    if (begin + reserved > start + pages)
+        ::munmap(reinterpret_cast<void*>(start + pages), begin + reserved - (start + pages));
+    return map;
+}
+
 } // namespace
 
 Result<std::unique_ptr<MappedFile>> MappedFile::open(const QString& path, qint64 maxBytes)
@@ -113,7 +140,8 @@ Result<std::unique_ptr<MappedFile>> MappedFile::open(const QString& path, qint64
         return R::failure(QStringLiteral("\"%1\" is too large.").arg(path));
     std::unique_ptr<MappedFile> mapped(new MappedFile);
     if (size > 0) {
-        void* map = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, file.handle(), 0);
+        installHandler(); // also learns the page size
+        void* map = mapOffset(file.handle(), size_t(size));
         if (map != MAP_FAILED) {
             const int slot = watch(map, size_t(size));
             if (slot >= 0) {

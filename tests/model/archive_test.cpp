@@ -646,6 +646,30 @@ TEST(Archive, ADatabaseFileReadThroughItsMapGivesTheSameTreeAndBytes)
     EXPECT_TRUE(missing.error().contains(QStringLiteral("missing.kxdb4"))) << missing.error().toStdString();
 }
 
+TEST(Archive, TensOfThousandsOfRecordsReadThroughTheMapComeBackInOrder)
+{
+    // More records than the reader's first blocks hold, amounts and titles used again all
+    // over the file, read through the map that gives its pages back as it goes.
+    auto client = Record::create(RecordType::Client);
+    auto year = Record::create(RecordType::Year);
+    auto tab = Record::create(RecordType::Thelist);
+    auto& items = tab->mutableRecords(QStringLiteral("items"));
+    for (int e = 0; e < 20000; ++e)
+        items.append(makeEntry(e % 3 ? QStringLiteral("Miete %1").arg(e % 700) : QStringLiteral("Eintrag %1").arg(e),
+                               float((e * 7919) % 1500) + 0.5f));
+    year->mutableRecords(QStringLiteral("thelists")).append(tab);
+    client->mutableRecords(QStringLiteral("theYears")).append(year);
+    const QByteArray bytes = archiveRecordList(kClientsKey, {client});
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("brevalo.kxdb4"));
+    ASSERT_TRUE(testsupport::writeFile(path, bytes));
+    auto read = readRecordListFile(path, kClientsKey);
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    ASSERT_EQ(read->size(), 1);
+    expectSameTree(*client, *read->first());
+    EXPECT_EQ(archiveRecordList(kClientsKey, *read), bytes);
+}
+
 TEST(Archive, ADatabaseWrittenToItsFileHoldsTheArchivesBytes)
 {
     // The database is written straight into its file; the bytes are those of the archive

@@ -279,3 +279,36 @@ TEST(KeyedArchive, ObjectsOfHundredsOfClassesKeepTheirOwn)
     EXPECT_EQ(u.className(u.top()), QStringLiteral("NSMutableArray"));
     EXPECT_TRUE(u.isArray(u.top()));
 }
+
+TEST(KeyedArchive, ValuesUsedAgainFarFromWhereTheyWereStoredReadBackAsWritten)
+{
+    // Tens of thousands of dictionaries: each holds a text and a number of its own and, at
+    // places that change from one to the next, texts, numbers and dates first stored thousands
+    // of dictionaries before. Enough of everything for the reader's tables to grow many times.
+    Array rows;
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int i = 0; i < 40000; ++i) {
+        Dict d;
+        d.append(QStringLiteral("own"), Value::string(QStringLiteral("Eintrag %1").arg(i)));
+        d.append(QStringLiteral("amount"), Value::real(double(i) + 0.5));
+        const int pick = int(next() % 5000);
+        d.append(i % 2 ? QStringLiteral("account") : QStringLiteral("category"), Value::string(QStringLiteral("Konto %1").arg(pick)));
+        d.append(QStringLiteral("rate"), Value::int32(int(next() % 3000)));
+        d.append(QStringLiteral("when"), Value::date(Date{446904000.0 + 86400.0 * double(next() % 2000)}));
+        rows.append(Value::dict(std::move(d)));
+    }
+    const Value v = Value::array(std::move(rows));
+    KeyedArchiver a;
+    const auto root = a.encode(v);
+    const QByteArray bytes = a.finish(root);
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(bytes).ok);
+    auto back = u.decode(u.top());
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->toArray().size(), 40000);
+    EXPECT_EQ(*back, v);
+}
