@@ -86,7 +86,8 @@ struct Walk {
             return;
         QString s = v.kind() == Value::Kind::Image ? v.imageName() : v.toString(); // shares the characters
         textBoxBytes += chunk(b);
-        textCharBytes += chunk(s.data_ptr().d_ptr());
+        if (static_cast<const void*>(s.data_ptr().d_ptr()) != b) // characters in a block of their own
+            textCharBytes += chunk(s.data_ptr().d_ptr());
         textChars += size_t(s.size());
         ++textBlocksByContent[s];
         const int len = int(s.size());
@@ -229,7 +230,7 @@ int main(int argc, char** argv)
                 w.spareRoomValues, mib(double(w.spareRoomValues * sizeof(Value))));
     std::printf("  their orders and pairs %7.2f MiB  %zu blocks\n", mib(double(w.extraBytes)), w.dictExtras.size());
     std::printf("  text blocks            %7.2f MiB  %zu texts\n", mib(double(w.textBoxBytes)), w.texts.size());
-    std::printf("  text characters        %7.2f MiB  %zu characters\n", mib(double(w.textCharBytes)), w.textChars);
+    std::printf("  their characters apart %7.2f MiB  %zu characters in all\n", mib(double(w.textCharBytes)), w.textChars);
     std::printf("  records                %7.2f MiB  %zu records\n", mib(double(w.recordBytes)), w.records.size());
     std::printf("  record lists           %7.2f MiB  %zu lists\n", mib(double(w.listBytes)), w.lists.size());
     std::printf("  arrays, data           %7.2f MiB\n", mib(double(w.arrayBytes + w.dataBytes)));

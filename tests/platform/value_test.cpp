@@ -143,6 +143,62 @@ TEST(Value, IsSixteenBytesAndSharesWhatItHolds)
     EXPECT_EQ(Value::date(Date{-0.5}).toDate()->seconds, -0.5);
 }
 
+TEST(Value, ATextTakenFromAValueLivesOnAndChangesApartFromIt)
+{
+    // A value's text shares its characters with the QStrings taken from it; a taken one may
+    // outlive every value and be changed, and changing it never reaches the value.
+    struct Case {
+        const char* what;
+        QString (*change)(QString);
+    };
+    const Case cases[] = {
+        {"appended", [](QString s) { return s + QStringLiteral(" und mehr"); }},
+        {"prepended", [](QString s) { return s.prepend(QStringLiteral("Vorher: ")); }},
+        {"changed in place", [](QString s) { s[0] = u'X'; return s; }},
+        {"shortened", [](QString s) { s.chop(3); return s; }},
+        {"reserved and squeezed", [](QString s) { s.reserve(500); s.squeeze(); return s; }},
+        {"kept", [](QString s) { return s; }},
+    };
+    for (const Case& c : cases) {
+        const QString text = QStringLiteral("Büromaterial für den Kunden Müller & Söhne");
+        QString taken;
+        {
+            Value v = Value::string(text);
+            const Value copy = v;
+            taken = v.toString();
+            QString changed = c.change(v.toString());
+            EXPECT_EQ(*v.stringIf(), text) << c.what;
+            EXPECT_EQ(copy.toString(), text) << c.what;
+            EXPECT_EQ(changed, c.change(text)) << c.what;
+            EXPECT_EQ(v.stringIf()->utf16()[text.size()], 0) << c.what; // closed by a zero, as Qt's texts are
+        }
+        // Every value is gone: the taken text is the last holder of the block.
+        EXPECT_EQ(taken, text) << c.what;
+        EXPECT_EQ(c.change(taken), c.change(text)) << c.what;
+        EXPECT_EQ(c.change(std::move(taken)), c.change(text)) << c.what;
+    }
+    // Texts taken and dropped on several threads at once.
+    const Value shared = Value::string(QStringLiteral("Kontoführungsgebühren"));
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                Value copy = shared;
+                QString s = copy.toString();
+                copy = Value();
+                if (s.size() != 21 || s.at(0) != u'K')
+                    ++wrong;
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(shared.toString(), QStringLiteral("Kontoführungsgebühren"));
+    EXPECT_EQ(Value::image(QStringLiteral("miniItemGrey")), Value::image(QStringLiteral("miniItemGrey")));
+    EXPECT_NE(Value::image(QStringLiteral("miniItemGrey")), Value::string(QStringLiteral("miniItemGrey")));
+}
+
 namespace {
 const QStringList kLayoutKeys{QStringLiteral("image"), QStringLiteral("title"), QStringLiteral("amount"),
                               QStringLiteral("date"), QStringLiteral("misc1")};
