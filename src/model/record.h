@@ -74,6 +74,9 @@ struct KeyInfo {
     Kind kind;
     QString text;      // default text or image name
     qint64 number = 0; // default integer
+    // The records of the class mostly hold one of a few values under the key (an entry's
+    // account, category, tab, tax rate): the class's layout keeps them once (DictLayout).
+    bool repeats = false;
 };
 
 // One list of a class. A shared list keeps the list object it is given (the

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <memory>
 
 namespace selvano {
@@ -36,6 +37,17 @@ void addFigures(std::vector<KeyInfo>& keys)
 {
     for (const char* k : {"payment", "additionalPayment", "rePayment", "balance", "taxFeeGet", "taxFeePay", "income", "expense", "atSum"})
         keys.push_back(flt(k));
+}
+
+// The keys whose values repeat over the records of the class.
+void markRepeating(std::vector<KeyInfo>& keys, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const auto it = std::find_if(keys.begin(), keys.end(), [&](const KeyInfo& k) { return k.key == QLatin1String(name); });
+        Q_ASSERT_X(it != keys.end(), "markRepeating", name);
+        if (it != keys.end())
+            it->repeats = true;
+    }
 }
 
 std::vector<ListInfo> lists(std::initializer_list<const char*> names, bool shared)
@@ -96,6 +108,10 @@ RecordClass makeItem()
     addFloats(c.keys, "float", 1, 3);
     addTexts(c.keys, "string", 1, 3);
     add(c.keys, {date("additionalDate1"), date("additionalDate2"), date("additionalDate3")});
+    markRepeating(c.keys, {"image", "kind", "parentUUID", "parentTab", "parentYear", "kindTitle", "group", "account",
+                           "accountNumber", "account2", "account3", "taxBool", "taxTag", "taxPerecent", "unpaidBool",
+                           "fileBool", "customDatevData", "customDatevAccount", "customDatevKey", "misc7", "misc8", "misc9",
+                           "templateTitle", "bool1", "bool2", "bool3"});
     return c;
 }
 
@@ -142,6 +158,7 @@ RecordClass makeCashBookItem()
                  text("parentUUID")});
     addTexts(c.keys, "misc", 1, 9);
     add(c.keys, {text("templateTitle")});
+    markRepeating(c.keys, {"image", "taxRate", "konto", "parentUUID", "templateTitle"});
     return c;
 }
 
@@ -156,6 +173,7 @@ RecordClass makeAllowance()
     add(c.keys, {text("templateTitle")});
     addFloats(c.keys, "float", 1, 5);
     add(c.keys, {int64("dauerTag")});
+    markRepeating(c.keys, {"taxRate", "konto", "creationYear", "dueYear", "duePeriod", "parentUUID", "templateTitle"});
     return c;
 }
 
@@ -165,6 +183,7 @@ RecordClass makeInventoryItem()
     add(c.keys, {flt("netto"), flt("brutto"), text("title"), text("comment"), text("category"), date("date"), text("UUID"),
                  text("parentUUID")});
     addTexts(c.keys, "misc", 1, 9);
+    markRepeating(c.keys, {"category", "parentUUID"});
     return c;
 }
 
@@ -193,12 +212,15 @@ struct Registry {
                    makeFile(), makeCashbook(), makeCashBookItem(), makeAllowance(), makeInventoryItem()};
         for (auto& c : classes) {
             QStringList keys;
+            std::vector<qsizetype> repeating;
             for (const KeyInfo& k : c.keys) {
+                if (k.repeats)
+                    repeating.push_back(keys.size());
                 keys << k.key;
                 // Every record of the class shares these; dates are made with the record.
                 c.defaults.push_back(defaultOf(k));
             }
-            layouts.push_back(std::make_unique<DictLayout>(keys, c.defaults));
+            layouts.push_back(std::make_unique<DictLayout>(keys, c.defaults, repeating));
             layouts.back()->setChangeCounter(&recordChangeCounter());
             c.layout = layouts.back().get();
             pointers.push_back(&c);

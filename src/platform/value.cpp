@@ -85,8 +85,16 @@ DictLayout::DictLayout(const QStringList& keys) : DictLayout(keys, std::vector<V
 {
 }
 
-DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults) : m_keys(keys), m_defaults(std::move(defaults))
+DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults, const std::vector<qsizetype>& repeating)
+    : m_keys(keys), m_defaults(std::move(defaults)), m_common(size_t(keys.size()))
 {
+    for (const qsizetype slot : repeating) {
+        Q_ASSERT(slot >= 0 && slot < keys.size());
+        if (!m_common[size_t(slot)]) {
+            m_common[size_t(slot)] = std::make_unique<Common>();
+            ++m_repeating;
+        }
+    }
     Q_ASSERT(m_defaults.empty() || m_defaults.size() == size_t(keys.size()));
     Q_ASSERT(keys.size() < 0xffff); // a dictionary counts its own values in 16 bits
     m_words = (keys.size() + 63) / 64;
@@ -104,28 +112,88 @@ DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults) : m
     }
 }
 
+DictLayout::~DictLayout() = default;
+
 // ---- Dict ---------------------------------------------------------------------
 
 namespace {
 // A layout dictionary starts with room for this many own values and grows by a few at a time:
-// a record read from a file holds a dozen, one being made gets its values one by one.
+// a record read from a file holds a dozen, one being made gets its values one by one. The
+// numbers of common values, a byte each, grow by eight.
 constexpr size_t kFirstRoom = 8;
 constexpr size_t kMoreRoom = 4;
+constexpr size_t kCommonRoom = 8;
+
+// Whether a value is one a repeating slot keeps: small, and never changed in place.
+bool keepsAsCommon(const Value& v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null:
+    case Value::Kind::Float:
+    case Value::Kind::Double:
+    case Value::Kind::Int32:
+    case Value::Kind::Int64:
+    case Value::Kind::Bool:
+    case Value::Kind::Date: return true;
+    case Value::Kind::String: return v.stringIf()->size() <= DictLayout::kLongestCommonText;
+    case Value::Kind::Image: return v.imageName().size() <= DictLayout::kLongestCommonText;
+    default: return false;
+    }
+}
 } // namespace
+
+bool Dict::sameValue(const Value& a, const Value& b)
+{
+    return a.identical(b) && a.m_flags == b.m_flags;
+}
+
+int Dict::commonNumber(const DictLayout& layout, qsizetype slot, const Value& value)
+{
+    DictLayout::Common* c = layout.m_common[size_t(slot)].get();
+    if (!c || !keepsAsCommon(value))
+        return -1;
+    // Mostly the one found last (the entries of one tab, one after the other).
+    quint32 n = c->count.load(std::memory_order_acquire);
+    const quint32 last = c->lastFound.load(std::memory_order_relaxed);
+    if (last < n && sameValue(c->values[last], value))
+        return int(last);
+    for (quint32 i = 0; i < n; ++i) {
+        if (sameValue(c->values[i], value)) {
+            c->lastFound.store(i, std::memory_order_relaxed);
+            return int(i);
+        }
+    }
+    if (n == DictLayout::kCommonValues)
+        return -1;
+    const std::lock_guard<std::mutex> adding(layout.m_adding);
+    // Another thread may have added values since.
+    const quint32 now = c->count.load(std::memory_order_relaxed);
+    for (quint32 i = n; i < now; ++i)
+        if (sameValue(c->values[i], value))
+            return int(i);
+    if (now == DictLayout::kCommonValues)
+        return -1;
+    c->values[now] = value;
+    c->count.store(now + 1, std::memory_order_release);
+    c->lastFound.store(now, std::memory_order_relaxed);
+    return int(now);
+}
 
 // The own values are moved as bytes (realloc, memmove): a value holds nothing that points
 // into itself.
-Dict::Slots* Dict::makeSlots(const DictLayout* layout, size_t room)
+Dict::Slots* Dict::makeSlots(const DictLayout* layout, size_t ownRoom, size_t commonRoom)
 {
     const size_t words = size_t(layout->words());
-    room = std::min(room, size_t(layout->size()));
-    void* block = std::malloc(Slots::bytes(words, room));
+    ownRoom = std::min(ownRoom, size_t(layout->size()));
+    commonRoom = std::min(commonRoom, layout->m_repeating);
+    void* block = std::malloc(Slots::bytes(words, ownRoom, commonRoom));
     if (!block)
         throw std::bad_alloc();
     Slots* s = new (block) Slots;
     s->layout = layout;
-    s->ownRoom = quint16(room);
-    std::memset(static_cast<void*>(s->presentBits()), 0, 2 * words * sizeof(quint64));
+    s->ownRoom = quint16(ownRoom);
+    s->commonRoom = quint16(commonRoom);
+    std::memset(static_cast<void*>(s->presentBits()), 0, 3 * words * sizeof(quint64));
     return s;
 }
 
@@ -150,7 +218,7 @@ std::vector<Dict::Entry>* Dict::pairs() const
 Dict::Dict(const DictLayout* layout)
 {
     if (layout)
-        d = makeSlots(layout, kFirstRoom);
+        d = makeSlots(layout, kFirstRoom, kCommonRoom);
 }
 
 Dict::Dict(std::initializer_list<Entry> entries)
@@ -203,10 +271,12 @@ Dict::Data* Dict::detach()
         } else {
             // About to change: room for a few more own values.
             const Slots* from = slotData();
-            Slots* s = makeSlots(from->layout, size_t(from->ownCount) + kMoreRoom);
-            std::memcpy(static_cast<void*>(s->presentBits()), from->presentBits(), 2 * s->words() * sizeof(quint64));
+            Slots* s = makeSlots(from->layout, size_t(from->ownCount) + kMoreRoom, size_t(from->commonCount) + kCommonRoom);
+            std::memcpy(static_cast<void*>(s->presentBits()), from->presentBits(), 3 * s->words() * sizeof(quint64));
             std::uninitialized_copy_n(from->own(), from->ownCount, s->own());
             s->ownCount = from->ownCount;
+            std::memcpy(s->commonNumbers(), from->commonNumbers(), from->commonCount);
+            s->commonCount = from->commonCount;
             if (from->extra)
                 s->extra = new Extra(*from->extra);
             copy = s;
@@ -220,21 +290,33 @@ Dict::Data* Dict::detach()
     return d;
 }
 
-void Dict::setRoom(size_t room)
+void Dict::setRoom(size_t ownRoom, size_t commonRoom)
 {
     Slots* s = slotData();
-    void* block = std::realloc(static_cast<void*>(s), Slots::bytes(s->words(), room));
-    if (!block)
+    const size_t bytes = Slots::bytes(s->words(), ownRoom, commonRoom);
+    const size_t numbers = s->commonCount;
+    // The numbers of the common values follow the own values: they move with the own room.
+    if (ownRoom < s->ownRoom)
+        std::memmove(reinterpret_cast<quint8*>(s->own() + ownRoom), s->commonNumbers(), numbers);
+    void* block = std::realloc(static_cast<void*>(s), bytes);
+    if (!block) {
+        if (ownRoom < s->ownRoom) // put back where they were
+            std::memmove(s->commonNumbers(), reinterpret_cast<quint8*>(s->own() + ownRoom), numbers);
         throw std::bad_alloc();
-    d = static_cast<Slots*>(block);
-    d->ownRoom = quint16(room);
+    }
+    s = static_cast<Slots*>(block);
+    d = s;
+    if (ownRoom > s->ownRoom)
+        std::memmove(reinterpret_cast<quint8*>(s->own() + ownRoom), s->commonNumbers(), numbers);
+    s->ownRoom = quint16(ownRoom);
+    s->commonRoom = quint16(commonRoom);
 }
 
 void* Dict::insertOwn(qsizetype slot)
 {
     Slots* s = slotData();
     if (s->ownCount == s->ownRoom) {
-        setRoom(std::min(size_t(s->ownRoom) + kMoreRoom, size_t(s->layout->size())));
+        setRoom(std::min(size_t(s->ownRoom) + kMoreRoom, size_t(s->layout->size())), s->commonRoom);
         s = slotData();
     }
     Value* own = s->own();
@@ -249,14 +331,82 @@ void* Dict::insertOwn(qsizetype slot)
     return own + at;
 }
 
+void Dict::removeOwn(size_t slot)
+{
+    Slots* s = slotData();
+    const size_t at = s->ownIndex(slot);
+    Value* own = s->own();
+    own[at].~Value();
+    std::memmove(static_cast<void*>(own + at), static_cast<const void*>(own + at + 1), (s->ownCount - at - 1) * sizeof(Value));
+    --s->ownCount;
+    s->ownBits()[slot >> 6] &= ~Slots::bit(slot);
+}
+
+void Dict::insertCommon(size_t slot, quint8 number)
+{
+    Slots* s = slotData();
+    if (s->commonCount == s->commonRoom) {
+        setRoom(s->ownRoom, std::min(size_t(s->commonRoom) + kCommonRoom, s->layout->m_repeating));
+        s = slotData();
+    }
+    const size_t at = s->commonIndex(slot);
+    quint8* numbers = s->commonNumbers();
+    std::memmove(numbers + at + 1, numbers + at, s->commonCount - at);
+    numbers[at] = number;
+    ++s->commonCount;
+    s->commonBits()[slot >> 6] |= Slots::bit(slot);
+}
+
+void Dict::removeCommon(size_t slot)
+{
+    Slots* s = slotData();
+    const size_t at = s->commonIndex(slot);
+    quint8* numbers = s->commonNumbers();
+    std::memmove(numbers + at, numbers + at + 1, s->commonCount - at - 1);
+    --s->commonCount;
+    s->commonBits()[slot >> 6] &= ~Slots::bit(slot);
+}
+
 Value& Dict::held(qsizetype slot)
 {
     Slots* s = slotData();
     if (s->isOwn(size_t(slot)))
         return s->own()[s->ownIndex(size_t(slot))];
-    // About to change: the slot gets a value of its own.
-    const Value* shared = s->layout->defaultAt(slot);
+    // About to change: the slot gets a value of its own. (The layout's values stay where they are.)
+    const Value* shared;
+    if (s->isCommon(size_t(slot))) {
+        shared = &s->layout->commonAt(slot, s->commonNumbers()[s->commonIndex(size_t(slot))]);
+        removeCommon(size_t(slot));
+    } else {
+        shared = s->layout->defaultAt(slot);
+    }
     return *new (insertOwn(slot)) Value(*shared);
+}
+
+void Dict::store(qsizetype slot, Value&& value)
+{
+    Slots* s = slotData();
+    const size_t at = size_t(slot);
+    const Value* shared = s->layout->defaultAt(slot);
+    if (shared && sameValue(*shared, value)) {
+        if (s->isOwn(at))
+            removeOwn(at);
+        else if (s->isCommon(at))
+            removeCommon(at);
+        return;
+    }
+    const int number = commonNumber(*s->layout, slot, value);
+    if (number < 0) {
+        held(slot) = std::move(value);
+        return;
+    }
+    if (s->isCommon(at)) {
+        s->commonNumbers()[s->commonIndex(at)] = quint8(number);
+        return;
+    }
+    if (s->isOwn(at))
+        removeOwn(at);
+    insertCommon(at, quint8(number));
 }
 
 const Value* Dict::find(const QString& key) const
@@ -348,9 +498,14 @@ bool Dict::appendSlotValue(qsizetype slot, V&& value)
     const Value* shared = s->layout->defaultAt(slot);
     const bool isDefault = shared && shared->identical(value);
     if (!isDefault) {
-        // Taken before the own values move: it may be one of them.
-        Value taken(std::forward<V>(value));
-        new (insertOwn(slot)) Value(std::move(taken));
+        const int number = commonNumber(*s->layout, slot, value);
+        if (number >= 0) {
+            insertCommon(size_t(slot), quint8(number));
+        } else {
+            // Taken before the own values move: it may be one of them.
+            Value taken(std::forward<V>(value));
+            new (insertOwn(slot)) Value(std::move(taken));
+        }
     }
     slotData()->presentBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
     return isDefault;
@@ -394,6 +549,14 @@ Value& Dict::ref(const QString& key)
 
 void Dict::set(const QString& key, Value value)
 {
+    if (d && d->layout) {
+        const qsizetype slot = d->layout->indexOf(key);
+        if (slot >= 0 && slotData()->hasSlot(size_t(slot))) {
+            detach();
+            store(slot, std::move(value));
+            return;
+        }
+    }
     ref(key) = std::move(value);
 }
 
@@ -406,15 +569,10 @@ bool Dict::remove(const QString& key)
         Slots* s = slotData();
         const qsizetype slot = s->layout->indexOf(key);
         if (slot >= 0 && s->hasSlot(size_t(slot))) {
-            if (s->isOwn(size_t(slot))) {
-                const size_t at = s->ownIndex(size_t(slot));
-                Value* own = s->own();
-                own[at].~Value();
-                std::memmove(static_cast<void*>(own + at), static_cast<const void*>(own + at + 1),
-                             (s->ownCount - at - 1) * sizeof(Value));
-                --s->ownCount;
-                s->ownBits()[size_t(slot) >> 6] &= ~Slots::bit(size_t(slot));
-            }
+            if (s->isOwn(size_t(slot)))
+                removeOwn(size_t(slot));
+            else if (s->isCommon(size_t(slot)))
+                removeCommon(size_t(slot));
             s->presentBits()[size_t(slot) >> 6] &= ~Slots::bit(size_t(slot));
             if (Extra* x = s->extra)
                 x->order.erase(std::find(x->order.begin(), x->order.end(), quint32(slot)));
@@ -444,12 +602,25 @@ void Dict::squeeze()
         static_cast<Plain*>(d)->entries.shrink_to_fit();
         return;
     }
-    if (d->ownRoom != d->ownCount)
-        setRoom(d->ownCount);
+    if (d->ownRoom != d->ownCount || slotData()->commonRoom != slotData()->commonCount)
+        setRoom(d->ownCount, slotData()->commonCount);
     if (Extra* x = slotData()->extra) {
         x->order.shrink_to_fit();
         x->entries.shrink_to_fit();
     }
+}
+
+Dict::Footprint Dict::footprint() const
+{
+    Footprint f;
+    f.block = d;
+    if (d && d->layout) {
+        f.ownValues = d->ownCount;
+        f.ownRoom = d->ownRoom;
+        f.commonValues = slotData()->commonCount;
+        f.extra = slotData()->extra;
+    }
+    return f;
 }
 
 qsizetype Dict::size() const

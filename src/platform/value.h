@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <utility>
@@ -85,8 +87,14 @@ class DictLayout {
 public:
     // With defaults (one per key): the value most dictionaries of the layout hold under the
     // key. A slot holding exactly its default keeps no value of its own.
+    // `repeating`: the slots whose values repeat over many dictionaries (an entry's account,
+    // category or tab). Such a slot keeps the values put in it once, here, up to
+    // kCommonValues of them (small values only: numbers, dates, flags, short texts and
+    // images); a dictionary holding one of them keeps only its number. They live as long
+    // as the layout.
     explicit DictLayout(const QStringList& keys);
-    DictLayout(const QStringList& keys, std::vector<Value> defaults);
+    DictLayout(const QStringList& keys, std::vector<Value> defaults, const std::vector<qsizetype>& repeating = {});
+    ~DictLayout();
     DictLayout(const DictLayout&) = delete;
     DictLayout& operator=(const DictLayout&) = delete;
 
@@ -96,6 +104,12 @@ public:
     const QString& keyAt(qsizetype slot) const { return m_keys.at(slot); }
     // The shared default of a slot; null when the layout has none.
     inline const Value* defaultAt(qsizetype slot) const;
+    static constexpr quint32 kCommonValues = 255;
+    static constexpr qsizetype kLongestCommonText = 128;
+    // Whether the slot keeps the values put in it once (a repeating slot).
+    bool keepsCommonValues(qsizetype slot) const { return m_common[size_t(slot)] != nullptr; }
+    // A slot's common value by its number (one a dictionary holds).
+    inline const Value& commonAt(qsizetype slot, quint8 number) const;
     // Every change to a dictionary of this layout counts up `counter` (null: none is counted).
     // Set once, before dictionaries of the layout are made.
     void setChangeCounter(std::atomic<quint64>* counter) { m_changes = counter; }
@@ -127,9 +141,13 @@ private:
             h = (h ^ c.unicode()) * 16777619u;
         return h;
     }
+    struct Common;
     QStringList m_keys;
     std::vector<qint32> m_table; // open addressing: a place, or -1 for an empty cell
     std::vector<Value> m_defaults;
+    std::vector<std::unique_ptr<Common>> m_common; // by slot; null for a slot that keeps none
+    size_t m_repeating = 0;                        // how many slots keep common values
+    mutable std::mutex m_adding;                   // held while a common value is added
     qsizetype m_words = 0;
     friend class Dict; // its walk reads the keys and defaults by place
     std::atomic<quint64>* m_changes = nullptr;
@@ -202,6 +220,17 @@ public:
 
     // The pairs, slots and order; shared by copies (internal).
     struct Data;
+    // Where a dictionary's bytes are, for measuring memory: its block (null when empty), for
+    // a dictionary with a layout the own values it holds and has room for, the common values
+    // it holds by number, and the block of its order and pairs (null without).
+    struct Footprint {
+        const void* block = nullptr;
+        size_t ownValues = 0;
+        size_t ownRoom = 0;
+        size_t commonValues = 0;
+        const void* extra = nullptr;
+    };
+    Footprint footprint() const;
 
 private:
     friend class Value;
@@ -209,17 +238,30 @@ private:
     struct Slots;
     struct Extra;
     struct Plain;
-    static Slots* makeSlots(const DictLayout* layout, size_t room);
+    static Slots* makeSlots(const DictLayout* layout, size_t ownRoom, size_t commonRoom);
     static void destroy(Data* data) noexcept;
     static Extra& makeOrdered(Slots& s);
     Slots* slotData() const { return reinterpret_cast<Slots*>(d); }
     std::vector<Entry>* pairs() const;
-    void setRoom(size_t room);
-    // The value a present slot holds; a slot holding its default gets a value of its own first.
+    void setRoom(size_t ownRoom, size_t commonRoom);
+    // The value a present slot holds; a slot holding its default or a common value gets a
+    // value of its own first.
     Value& held(qsizetype slot);
     // Room for the own value of `slot` among the others, in slot order, with its bit set; the
     // caller constructs the value there.
     void* insertOwn(qsizetype slot);
+    void removeOwn(size_t slot);
+    // The number of a common value of `slot` (held in slot order), with its bit set.
+    void insertCommon(size_t slot, quint8 number);
+    void removeCommon(size_t slot);
+    // A present slot holds `value` from now on: as its default, a common value or its own.
+    void store(qsizetype slot, Value&& value);
+    // The number of `value` among the common values of `slot`, added when it is new and there
+    // is room; -1 when the slot keeps none, the value is not one to keep, or there is no room.
+    static int commonNumber(const DictLayout& layout, qsizetype slot, const Value& value);
+    // The same value to every reader, isNull() and the bits of a number included: what a slot
+    // may hold in place of another.
+    static bool sameValue(const Value& a, const Value& b);
     template <typename V>
     bool appendSlotValue(qsizetype slot, V&& value);
     const Value* find(const QString& key) const;
@@ -284,6 +326,19 @@ private:
 
 static_assert(sizeof(Dict) == sizeof(void*), "a dictionary is held in a value's eight bytes");
 
+// The values a repeating slot keeps: added under the layout's lock, read without one (a value
+// is in place before the count that shows it, and never moves).
+struct DictLayout::Common {
+    std::atomic<quint32> count{0};
+    std::atomic<quint32> lastFound{0};
+    Value values[kCommonValues];
+};
+
+inline const Value& DictLayout::commonAt(qsizetype slot, quint8 number) const
+{
+    return m_common[size_t(slot)]->values[number];
+}
+
 // The parts of Dict that need Value complete.
 struct Dict::Data : SharedCount {
     // Layout dictionaries (Slots): the own values held, and room for how many.
@@ -306,21 +361,32 @@ struct Dict::Extra {
 };
 
 // A layout dictionary in one block: this header, a bit per slot for "present", a bit per slot
-// for "holds a value of its own" (a present slot without it holds the layout's default), then
-// the own values in slot order, with room for a few more. The own value of a slot is found by
-// counting the own bits below it.
+// for "holds a value of its own", a bit per slot for "holds a common value of the layout" (a
+// present slot with neither holds the layout's default), then the own values in slot order,
+// with room for a few more, then the numbers of the common values in slot order, a byte each,
+// with room for a few more. The own value of a slot is found by counting the own bits below
+// it, the number of its common value by counting the common bits.
 struct Dict::Slots : Data {
     // Null while the keys are the present slots in slot order and there are no pairs.
     Extra* extra = nullptr;
+    quint16 commonCount = 0;
+    quint16 commonRoom = 0;
 
-    static size_t bytes(size_t words, size_t room) { return sizeof(Slots) + 2 * words * sizeof(quint64) + room * sizeof(Value); }
+    static size_t bytes(size_t words, size_t ownRoom, size_t commonRoom)
+    {
+        return sizeof(Slots) + 3 * words * sizeof(quint64) + ownRoom * sizeof(Value) + commonRoom;
+    }
     size_t words() const { return size_t(layout->words()); }
     quint64* presentBits() { return reinterpret_cast<quint64*>(this + 1); }
     const quint64* presentBits() const { return reinterpret_cast<const quint64*>(this + 1); }
     quint64* ownBits() { return presentBits() + words(); }
     const quint64* ownBits() const { return presentBits() + words(); }
-    Value* own() { return reinterpret_cast<Value*>(presentBits() + 2 * words()); }
-    const Value* own() const { return reinterpret_cast<const Value*>(presentBits() + 2 * words()); }
+    quint64* commonBits() { return presentBits() + 2 * words(); }
+    const quint64* commonBits() const { return presentBits() + 2 * words(); }
+    Value* own() { return reinterpret_cast<Value*>(presentBits() + 3 * words()); }
+    const Value* own() const { return reinterpret_cast<const Value*>(presentBits() + 3 * words()); }
+    quint8* commonNumbers() { return reinterpret_cast<quint8*>(own() + ownRoom); }
+    const quint8* commonNumbers() const { return reinterpret_cast<const quint8*>(own() + ownRoom); }
 
     static int countBits(quint64 x)
     {
@@ -337,15 +403,19 @@ struct Dict::Slots : Data {
     static quint64 bit(size_t slot) { return quint64(1) << (slot & 63); }
     bool hasSlot(size_t slot) const { return presentBits()[slot >> 6] & bit(slot); }
     bool isOwn(size_t slot) const { return ownBits()[slot >> 6] & bit(slot); }
-    // The place of the slot's own value: the own slots below it.
-    size_t ownIndex(size_t slot) const
+    bool isCommon(size_t slot) const { return commonBits()[slot >> 6] & bit(slot); }
+    // The bits set below `slot`.
+    static size_t below(const quint64* bits, size_t slot)
     {
-        const quint64* bits = ownBits();
         size_t n = 0;
         for (size_t w = 0; w < (slot >> 6); ++w)
             n += size_t(countBits(bits[w]));
         return n + size_t(countBits(bits[slot >> 6] & (bit(slot) - 1)));
     }
+    // The place of the slot's own value: the own slots below it.
+    size_t ownIndex(size_t slot) const { return below(ownBits(), slot); }
+    // The place of the number of the slot's common value: the common slots below it.
+    size_t commonIndex(size_t slot) const { return below(commonBits(), slot); }
     size_t present() const
     {
         size_t n = 0;
@@ -385,7 +455,11 @@ inline const Value* DictLayout::defaultAt(qsizetype slot) const
 
 inline const Value& Dict::Slots::slotValue(size_t slot) const
 {
-    return isOwn(slot) ? own()[ownIndex(slot)] : *layout->defaultAt(qsizetype(slot));
+    if (isOwn(slot))
+        return own()[ownIndex(slot)];
+    if (isCommon(slot))
+        return layout->commonAt(qsizetype(slot), commonNumbers()[commonIndex(slot)]);
+    return *layout->defaultAt(qsizetype(slot));
 }
 
 class Dict::const_iterator {
@@ -404,9 +478,12 @@ public:
         const Slots* s = static_cast<const Slots*>(d);
         if (s->extra)
             return;
-        // Slots in slot order: the absent ones are passed over, the own values come in turn.
+        // Slots in slot order: the absent ones are passed over, the own values and the numbers
+        // of the common values come in turn.
         m_ownBits = s->ownBits();
+        m_commonBits = s->commonBits();
         m_own = s->own();
+        m_number = s->commonNumbers();
         m_pos = s->nextPresent(pos);
         if (m_pos < size_t(s->layout->size()))
             m_rest = s->presentBits()[m_pos >> 6] & (~quint64(0) << (m_pos & 63));
@@ -416,7 +493,12 @@ public:
     {
         if (m_ownBits) {
             const DictLayout* l = m_d->layout;
-            return {l->m_keys[qsizetype(m_pos)], (m_ownBits[m_pos >> 6] & Slots::bit(m_pos)) ? *m_own : l->m_defaults[m_pos]};
+            const QString& key = l->m_keys[qsizetype(m_pos)];
+            if (m_ownBits[m_pos >> 6] & Slots::bit(m_pos))
+                return {key, *m_own};
+            if (m_commonBits[m_pos >> 6] & Slots::bit(m_pos))
+                return {key, l->m_common[m_pos]->values[*m_number]};
+            return {key, l->m_defaults[m_pos]};
         }
         if (!m_d->layout) {
             const Entry& e = static_cast<const Plain*>(m_d)->entries[m_pos];
@@ -444,6 +526,8 @@ public:
         }
         if (m_ownBits[m_pos >> 6] & Slots::bit(m_pos))
             ++m_own;
+        else if (m_commonBits[m_pos >> 6] & Slots::bit(m_pos))
+            ++m_number;
         m_rest &= m_rest - 1;
         if (!m_rest) {
             // On to the next word with a present slot.
@@ -475,8 +559,10 @@ private:
     size_t m_pos = 0;
     // Walking the slots in slot order (a layout dictionary without an order of its own):
     const quint64* m_ownBits = nullptr;
-    const Value* m_own = nullptr; // the own value of the next own slot
-    quint64 m_rest = 0;           // the present bits of the current word from the current slot on
+    const quint64* m_commonBits = nullptr;
+    const Value* m_own = nullptr;     // the own value of the next own slot
+    const quint8* m_number = nullptr; // the number of the next common slot's value
+    quint64 m_rest = 0;               // the present bits of the current word from the current slot on
 };
 
 inline Dict::Dict(const Dict& other) noexcept : d(other.d)

@@ -70,6 +70,9 @@ public:
     bool isNumber() const;
     bool isDict() const { return kind() == Kind::Dict; }
     bool isArray() const { return kind() == Kind::Array; }
+    // The block the value shares with its copies (a text, data, image or array, a dictionary's
+    // pairs); null when it holds none. For measuring memory.
+    const void* block() const { return holdsBox() ? m_u.box : nullptr; }
 
 protected:
     // A block shared by the values that hold it, freed with the last of them.

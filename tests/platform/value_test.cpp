@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <thread>
 
@@ -142,6 +143,62 @@ TEST(Value, IsSixteenBytesAndSharesWhatItHolds)
     EXPECT_EQ(Value::date(Date{-0.5}).toDate()->seconds, -0.5);
 }
 
+TEST(Value, ATextTakenFromAValueLivesOnAndChangesApartFromIt)
+{
+    // A value's text shares its characters with the QStrings taken from it; a taken one may
+    // outlive every value and be changed, and changing it never reaches the value.
+    struct Case {
+        const char* what;
+        QString (*change)(QString);
+    };
+    const Case cases[] = {
+        {"appended", [](QString s) { return s + QStringLiteral(" und mehr"); }},
+        {"prepended", [](QString s) { return s.prepend(QStringLiteral("Vorher: ")); }},
+        {"changed in place", [](QString s) { s[0] = u'X'; return s; }},
+        {"shortened", [](QString s) { s.chop(3); return s; }},
+        {"reserved and squeezed", [](QString s) { s.reserve(500); s.squeeze(); return s; }},
+        {"kept", [](QString s) { return s; }},
+    };
+    for (const Case& c : cases) {
+        const QString text = QStringLiteral("Büromaterial für den Kunden Müller & Söhne");
+        QString taken;
+        {
+            Value v = Value::string(text);
+            const Value copy = v;
+            taken = v.toString();
+            QString changed = c.change(v.toString());
+            EXPECT_EQ(*v.stringIf(), text) << c.what;
+            EXPECT_EQ(copy.toString(), text) << c.what;
+            EXPECT_EQ(changed, c.change(text)) << c.what;
+            EXPECT_EQ(v.stringIf()->utf16()[text.size()], 0) << c.what; // closed by a zero, as Qt's texts are
+        }
+        // Every value is gone: the taken text is the last holder of the block.
+        EXPECT_EQ(taken, text) << c.what;
+        EXPECT_EQ(c.change(taken), c.change(text)) << c.what;
+        EXPECT_EQ(c.change(std::move(taken)), c.change(text)) << c.what;
+    }
+    // Texts taken and dropped on several threads at once.
+    const Value shared = Value::string(QStringLiteral("Kontoführungsgebühren"));
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                Value copy = shared;
+                QString s = copy.toString();
+                copy = Value();
+                if (s.size() != 21 || s.at(0) != u'K')
+                    ++wrong;
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(shared.toString(), QStringLiteral("Kontoführungsgebühren"));
+    EXPECT_EQ(Value::image(QStringLiteral("miniItemGrey")), Value::image(QStringLiteral("miniItemGrey")));
+    EXPECT_NE(Value::image(QStringLiteral("miniItemGrey")), Value::string(QStringLiteral("miniItemGrey")));
+}
+
 namespace {
 const QStringList kLayoutKeys{QStringLiteral("image"), QStringLiteral("title"), QStringLiteral("amount"),
                               QStringLiteral("date"), QStringLiteral("misc1")};
@@ -277,6 +334,29 @@ const DictLayout& wideLayout()
             }
         }
         return DictLayout(keys, std::move(defaults));
+    }();
+    return l;
+}
+
+// A wide layout whose slots mostly keep their common values (as an entry's account and tab do).
+const DictLayout& repeatingLayout()
+{
+    static const DictLayout l = [] {
+        QStringList keys;
+        std::vector<Value> defaults;
+        std::vector<qsizetype> repeating;
+        for (int i = 0; i < 100; ++i) {
+            keys << QStringLiteral("rep%1").arg(i);
+            switch (i % 4) {
+            case 0: defaults.push_back(Value::int32(0)); break;
+            case 1: defaults.push_back(Value::string(QString())); break;
+            case 2: defaults.push_back(Value()); break;
+            default: defaults.push_back(Value::string(QStringLiteral("d%1").arg(i))); break;
+            }
+            if (i % 3 != 0)
+                repeating.push_back(i);
+        }
+        return DictLayout(keys, std::move(defaults), repeating);
     }();
     return l;
 }
@@ -432,7 +512,7 @@ TEST(Dict, EveryWayOfBuildingHoldsThePairsInOrder)
              }
          }},
     };
-    const DictLayout* layouts[] = {&layout(), &wideLayout(), &bareLayout()};
+    const DictLayout* layouts[] = {&layout(), &wideLayout(), &bareLayout(), &repeatingLayout()};
     for (const auto& route : routes) {
         for (const DictLayout* l : layouts) {
             for (quint32 seed = 1; seed <= 12; ++seed) {
@@ -519,7 +599,8 @@ TEST(Dict, ChangesOfALayoutsDictionariesAreCounted)
 TEST(Dict, ACopyReadOnAnotherThreadKeepsWhatItHeldWhileTheOriginalChanges)
 {
     // The save reads frozen copies on its thread while the user goes on changing the originals.
-    const DictLayout& l = wideLayout();
+  for (const DictLayout* layout : {&wideLayout(), &repeatingLayout()}) {
+    const DictLayout& l = *layout;
     Random random{99};
     Dict original(&l);
     Pairs expected;
@@ -560,4 +641,137 @@ TEST(Dict, ACopyReadOnAnotherThreadKeepsWhatItHeldWhileTheOriginalChanges)
         if (HasFailure())
             return;
     }
+  }
+}
+
+TEST(Dict, ARepeatingSlotKeepsEachValueOnceForEveryDictionary)
+{
+    const QStringList keys{QStringLiteral("account"), QStringLiteral("title"), QStringLiteral("rate"), QStringLiteral("date")};
+    const DictLayout l(keys, {Value::string(QString()), Value::string(QString()), Value::float32(0.0f), Value()}, {0, 2, 3});
+    const QString account = QStringLiteral("account"), rate = QStringLiteral("rate");
+    const auto made = [&](const Value& a, const Value& r) {
+        Dict d(&l);
+        d.appendSlot(0, a);
+        d.appendSlot(1, Value::string(QStringLiteral("Miete Büro")));
+        d.appendSlot(2, r);
+        d.squeeze();
+        return d;
+    };
+    const Dict a = made(Value::string(QStringLiteral("Bürobedarf")), Value::float32(19.0f));
+    const Dict b = made(Value::string(QStringLiteral("Bürobedarf")), Value::float32(7.0f));
+    // One value for both, kept by the layout; the text of a slot that does not repeat is the dictionary's own.
+    EXPECT_EQ(&a.value(account), &b.value(account));
+    EXPECT_EQ(a.value(account).toString(), QStringLiteral("Bürobedarf"));
+    EXPECT_EQ(a.footprint().ownValues, 1u);
+    EXPECT_EQ(a.footprint().commonValues, 2u);
+    EXPECT_EQ(b.value(rate).toFloat(), 7.0f);
+
+    // What a reader tells apart stays apart: the null and the empty text, 0 and -0, a date's bits.
+    struct Case {
+        const char* what;
+        qsizetype slot;
+        Value first, second;
+    };
+    const Case cases[] = {
+        {"null and empty text", 0, Value::string(QString()), Value::string(QStringLiteral(""))},
+        {"0 and -0", 2, Value::float32(0.0f), Value::float32(-0.0f)},
+        {"float and double", 2, Value::float32(1.0f), Value::real(1.0)},
+        {"dates 0 and -0", 3, Value::date(Date{0.0}), Value::date(Date{-0.0})},
+        {"text and image", 0, Value::string(QStringLiteral("x")), Value::image(QStringLiteral("x"))},
+    };
+    for (const Case& c : cases) {
+        Dict first(&l), second(&l);
+        first.appendSlot(c.slot, c.first);
+        second.set(keys[c.slot], Value());
+        second.set(keys[c.slot], c.second);
+        const Value& x = first.value(keys[c.slot]);
+        const Value& y = second.value(keys[c.slot]);
+        EXPECT_EQ(x.kind(), c.first.kind()) << c.what;
+        EXPECT_EQ(y.kind(), c.second.kind()) << c.what;
+        EXPECT_EQ(x.toString().isNull(), c.first.toString().isNull()) << c.what;
+        EXPECT_EQ(y.toString().isNull(), c.second.toString().isNull()) << c.what;
+        EXPECT_EQ(std::signbit(x.toDouble()), std::signbit(c.first.toDouble())) << c.what;
+        EXPECT_EQ(std::signbit(y.toDouble()), std::signbit(c.second.toDouble())) << c.what;
+        if (c.first.toDate()) {
+            EXPECT_EQ(std::signbit(y.toDate()->seconds), std::signbit(c.second.toDate()->seconds)) << c.what;
+        }
+    }
+
+    // A long text stays the dictionary's own; once the slot keeps as many values as it can, the
+    // others are the dictionaries' own, and every one reads as it was put in.
+    Dict longText(&l);
+    longText.appendSlot(0, Value::string(QString(DictLayout::kLongestCommonText + 1, u'x')));
+    EXPECT_EQ(longText.footprint().commonValues, 0u);
+    std::vector<Dict> many;
+    for (quint32 i = 0; i < DictLayout::kCommonValues + 20; ++i)
+        many.push_back(made(Value::string(QStringLiteral("Konto %1").arg(i)), Value::float32(float(i))));
+    for (quint32 i = 0; i < many.size(); ++i) {
+        EXPECT_EQ(many[i].value(account).toString(), QStringLiteral("Konto %1").arg(i));
+        EXPECT_EQ(many[i].value(rate).toFloat(), float(i));
+        if (i >= 2 && i < 200) {
+            EXPECT_EQ(many[i].footprint().commonValues, 2u) << i;
+        } else if (i >= DictLayout::kCommonValues + 5) {
+            EXPECT_EQ(many[i].footprint().commonValues, 0u) << i; // both slots keep as many as they can
+        }
+    }
+}
+
+TEST(Dict, ASetValueLikeTheDefaultOrACommonValueIsNotKeptTwice)
+{
+    const DictLayout l({QStringLiteral("kind"), QStringLiteral("amount"), QStringLiteral("note")},
+                       {Value::int32(0), Value::float32(0.0f), Value::string(QString())}, {0});
+    Dict d(&l);
+    for (qsizetype s = 0; s < l.size(); ++s)
+        d.appendSlot(s, *l.defaultAt(s));
+    const Dict before = d;
+    // Arithmetic that ends at the default, a kind set back and forth: nothing of the dictionary's own.
+    d.set(QStringLiteral("amount"), Value::float32(12.5f));
+    d.set(QStringLiteral("note"), Value::string(QStringLiteral("Skonto")));
+    d.set(QStringLiteral("kind"), Value::int32(2));
+    EXPECT_EQ(d.footprint().ownValues, 2u);
+    EXPECT_EQ(d.footprint().commonValues, 1u);
+    d.set(QStringLiteral("amount"), Value::float32(0.0f));
+    d.set(QStringLiteral("note"), Value::string(QString()));
+    d.set(QStringLiteral("kind"), Value::int32(0));
+    EXPECT_EQ(d.footprint().ownValues, 0u);
+    EXPECT_EQ(d.footprint().commonValues, 0u);
+    EXPECT_EQ(d, before);
+    EXPECT_EQ(d.keys(), before.keys());
+    // An empty text set where the default is the null text is kept as it was given.
+    d.set(QStringLiteral("note"), Value::string(QStringLiteral("")));
+    EXPECT_FALSE(d.value(QStringLiteral("note")).toString().isNull());
+    // A value changed in place through ref() leaves the common value alone.
+    d.set(QStringLiteral("kind"), Value::int32(2));
+    d.ref(QStringLiteral("kind")) = Value::int32(3);
+    Dict other(&l);
+    other.appendSlot(0, Value::int32(2));
+    EXPECT_EQ(other.value(QStringLiteral("kind")).toInt(), 2);
+    EXPECT_EQ(d.value(QStringLiteral("kind")).toInt(), 3);
+}
+
+TEST(Dict, DictionariesMadeOnSeveralThreadsShareTheirCommonValues)
+{
+    // The start reads the database on one thread while another makes records of the same class.
+    const DictLayout l({QStringLiteral("account"), QStringLiteral("rate")}, {Value::string(QString()), Value::int32(0)}, {0, 1});
+    constexpr int kThreads = 4, kEach = 2000;
+    std::vector<std::vector<Dict>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                Dict d(&l);
+                d.appendSlot(0, Value::string(QStringLiteral("Konto %1").arg((i * 7 + t) % 300)));
+                d.appendSlot(1, Value::int32(0));
+                d.set(QStringLiteral("rate"), Value::int32((i + t) % 400));
+                made[size_t(t)].push_back(std::move(d));
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kEach; ++i) {
+            const Dict& d = made[size_t(t)][size_t(i)];
+            ASSERT_EQ(d.value(QStringLiteral("account")).toString(), QStringLiteral("Konto %1").arg((i * 7 + t) % 300));
+            ASSERT_EQ(d.value(QStringLiteral("rate")).toInt(), (i + t) % 400);
+        }
 }
