@@ -19,6 +19,7 @@
 //
 // Usage: bench_imports [--rows N] [csv,moneymoney,bill,grandtotal]
 // SELVANO_BENCH_DRIVEN names another driven program to start in place of this build's.
+#include "benchdata.h"
 #include "model/archive.h"
 #include "model/record.h"
 #include "model/recordviews.h"
@@ -71,22 +72,7 @@ Value dateValue(int day)
     return Value::date(Date{788918400.0 + 86400.0 * (day % 365)}); // from 2026-01-01
 }
 
-// A small generator of its own, so the files are the same with every standard library.
-struct Dice {
-    quint64 state;
-    quint32 next()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return quint32(state >> 33);
-    }
-    int below(int n) { return int(next() % quint32(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-    template <class T, size_t N>
-    const T& pick(const T (&list)[N])
-    {
-        return list[size_t(below(int(N)))];
-    }
-};
+using bench::Dice;
 
 // The accounts of the book's chart, each with its category and the VAT rate its entries carry.
 struct Account {

@@ -18,18 +18,6 @@ QString k(const char* s)
     return QString::fromUtf8(s);
 }
 
-// A small generator of its own, so the book is the same with every standard library.
-struct Dice {
-    quint64 state;
-    quint32 next()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return quint32(state >> 33);
-    }
-    int below(int n) { return int(next() % quint32(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-};
-
 // The moment Record::create() takes as "now" while the book is made: an entry is made on the
 // evening of the day it books, as a user types in the receipts of the day.
 double g_makingAt = 0;

@@ -13,7 +13,26 @@
 
 #include <QByteArray>
 
+#include <cstddef>
+
 namespace selvano::bench {
+
+// A small generator of its own, so books and files are the same with every standard library.
+struct Dice {
+    quint64 state;
+    quint32 next()
+    {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return quint32(state >> 33);
+    }
+    int below(int n) { return int(next() % quint32(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <class T, size_t N>
+    const T& pick(const T (&list)[N])
+    {
+        return list[size_t(below(int(N)))];
+    }
+};
 
 // One client with `years` years (the last one 2025, so every date is past) of `tabs` monthly
 // tabs holding `entries` entries each: 10 x 12 x 300 is the 36,000-entry book, 40 x 12 x 300
