@@ -13,6 +13,7 @@
 #include "ledgers/ledgersinstall.h"
 #include "model/appdelegate.h"
 #include "model/chartsofaccounts.h" // chart editor's launch
+#include "model/databasefile.h"
 #include "model/modelinstall.h"
 #include "model/sharedcontrollers.h"
 #include "platform/alerts.h"
@@ -54,6 +55,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <future>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -77,7 +79,7 @@ void onSignal(int)
 
 class Program : public QObject, public AppLifecycle {
 public:
-    Program()
+    explicit Program(std::future<DatabaseReadAhead> readAhead)
         : paths(), scheduler(), alerts(&scheduler), panels(&scheduler), images(paths.resourcesFolder()),
           log(true)
     {
@@ -115,7 +117,9 @@ public:
         controllers = makeSharedControllers(this);
         delegate = new SelvanoAppDelegate(services, controllers, this);
         // The database is read and decoded meanwhile, while the windows are built; the start-up's
-        // load takes it in its place.
+        // load takes it in its place. It was started before the toolkit, unless another program
+        // held the lock then.
+        delegate->takeReadAhead(std::move(readAhead));
         delegate->startReadingDatabase();
         // The main window with its menus, toolbar and preferences: where every feature connects.
         frame = buildMainWindow(services, controllers, *delegate, &images, this);
@@ -350,6 +354,18 @@ int main(int argc, char** argv)
 {
     // Before Qt starts any thread.
     selvano::setUpMemoryAllocator();
+    // The database is read ahead from the very start, while the toolkit starts and the windows
+    // are built, by the program that takes the lock of the user's runtime folder (a later start
+    // hands over and ends; see below). It needs only the settings' data folder.
+    Log startLog(true);
+    FileHandOver handOver;
+    SingleProgram singleProgram(&handOver, &startLog);
+    std::future<DatabaseReadAhead> readAhead;
+    if (singleProgram.takeLockIfFree()) {
+        SettingsStore startSettings;
+        (void)startSettings.load(); // a broken file is told by the program itself
+        readAhead = readDatabaseAhead(startSettings, Paths());
+    }
     QApplication app(argc, argv);
     // Files are read and written with a decimal point in every session.
     selvano::useCNumbersInCLibrary();
@@ -360,9 +376,6 @@ int main(int argc, char** argv)
     installQtTranslations(QLocale());
     // ---- hand-over files ----
     // One program per user: a later start hands its files to the running one and ends.
-    Log startLog(true);
-    FileHandOver handOver;
-    SingleProgram singleProgram(&handOver, &startLog);
     const QStringList openedFiles = commandLinePaths(QCoreApplication::arguments(), QDir::currentPath());
     switch (singleProgram.claim(openedFiles)) {
     case SingleProgram::Outcome::HandedOver:
@@ -403,7 +416,7 @@ int main(int argc, char** argv)
     // ---- end one program per database ----
     if (!openedFiles.isEmpty())
         handOver.handOver(openedFiles); // hand-over files
-    Program program;
+    Program program(std::move(readAhead));
     program.setDatabaseLock(&databaseLock, ownSocket);
     program.connectHandOver(&handOver, &singleProgram); // hand-over files
     if (!program.start())

@@ -48,3 +48,20 @@ function(selvano_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# selvano_soname(VAR PREFIX NAME): the shared-object name (e.g. "libzip.so.4") of the library NAME
+#   that pkg_check_modules(PREFIX ...) found: the program loads such a library when it first uses it
+#   (platform/systemlibrary.h) instead of linking it.
+function(selvano_soname var prefix name)
+  foreach(lib ${${prefix}_LINK_LIBRARIES})
+    get_filename_component(file "${lib}" NAME)
+    if(file MATCHES "^lib${name}\\.so")
+      execute_process(COMMAND ${CMAKE_OBJDUMP} -p "${lib}" OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+      if(NOT failed AND dump MATCHES "SONAME +([^ \n]+)")
+        set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "No shared library lib${name} in ${prefix}_LINK_LIBRARIES (${${prefix}_LINK_LIBRARIES})")
+endfunction()

@@ -1,6 +1,7 @@
 #include "export/xlsxbook.h"
 
 #include "platform/numericlocale.h"
+#include "platform/systemlibrary.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -20,6 +21,30 @@
 namespace selvano {
 
 namespace {
+
+// The spreadsheet library, loaded by the first book (platform/systemlibrary.h).
+SystemLibrary xlsxLibrary{SELVANO_XLSXWRITER_SONAME};
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_align);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_bold);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_border);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_bottom);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_fg_color);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_font_name);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_font_size);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_left);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_num_format_index);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_pattern);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_right);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, format_set_top);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, lxw_strerror);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, workbook_add_format);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, workbook_add_worksheet);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, workbook_close);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, workbook_new);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, workbook_validate_sheet_name);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, worksheet_write_formula_num);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, worksheet_write_number);
+SELVANO_LIBRARY_FUNCTION(xlsxLibrary, worksheet_write_string);
 
 // The text cut to at most max UTF-16 units, never inside a surrogate pair.
 QString cutText(const QString& text, int max)
@@ -112,6 +137,10 @@ QString xlsxSheetName(const QString& title)
 
 XlsxBook::XlsxBook(const QString& path) : m_path(path)
 {
+    if (!xlsxLibrary.load()) {
+        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, xlsxLibrary.error());
+        return;
+    }
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir()) {

@@ -63,6 +63,7 @@ public:
     void setDatabaseLock(DatabaseLock* lock, const QString& note) { m_databaseFile->setDatabaseLock(lock, note); }
     void setSavesInBackground(bool on) { m_databaseFile->setSavesInBackground(on); }
     void startReadingDatabase() { m_databaseFile->startReadingDatabase(); }
+    void takeReadAhead(std::future<DatabaseReadAhead> readAhead) { m_databaseFile->takeReadAhead(std::move(readAhead)); }
 
     // The start-up in its fixed order; false when the user refused the disclaimer (the program ends).
     bool awakeFromNib() { return m_startUp->awakeFromNib(); }

@@ -471,19 +471,18 @@ int DatabaseFile::removeWriteLeftOvers(const QString& folder)
 
 // ---- reading -----------------------------------------------------------------------------
 
-void DatabaseFile::startReadingDatabase()
+std::future<DatabaseReadAhead> readDatabaseAhead(const SettingsStore& s, const Paths& paths)
 {
-    SettingsStore& s = *m_s.settings;
     // Only the load of a set-up database reads the file; the first-run set-up does it its own way.
-    if (m_readAhead.valid() || !s.get(settingkeys::clientSetupDone))
-        return;
+    if (!s.get(settingkeys::clientSetupDone))
+        return {};
     // The path as pathForDataFile() works it out, without its alert, folder or settings.
-    const QString folder = databaseFolder(s, *m_s.paths);
+    const QString folder = databaseFolder(s, paths);
     if (folder.isEmpty())
-        return;
+        return {};
     const QString path = QDir(folder).filePath(QString::fromLatin1(kDatabaseFileName));
-    m_readAhead = std::async(std::launch::async, [path] {
-        ReadAhead r;
+    return std::async(std::launch::async, [path] {
+        DatabaseReadAhead r;
         r.path = path;
         r.stamp = fileStamp(path);
         if (!r.stamp)
@@ -494,6 +493,18 @@ void DatabaseFile::startReadingDatabase()
         returnFreeMemory(); // the file's bytes and the reader's tables
         return r;
     });
+}
+
+void DatabaseFile::startReadingDatabase()
+{
+    if (!m_readAhead.valid())
+        m_readAhead = readDatabaseAhead(*m_s.settings, *m_s.paths);
+}
+
+void DatabaseFile::takeReadAhead(std::future<DatabaseReadAhead> readAhead)
+{
+    if (!m_readAhead.valid())
+        m_readAhead = std::move(readAhead);
 }
 
 void DatabaseFile::readDataFolder()
@@ -510,7 +521,7 @@ bool DatabaseFile::readDatabaseFile(const QString& path)
 {
     m_knownFile.reset();
     if (m_readAhead.valid()) {
-        ReadAhead ahead = m_readAhead.get();
+        DatabaseReadAhead ahead = m_readAhead.get();
         // Taken when it is this very file, untouched since it was read; otherwise read again here.
         // (The reading thread gave the reader's memory back when it was done.)
         if (ahead.clients && ahead.path == path && ahead.stamp && fileStamp(path) == ahead.stamp) {

@@ -33,6 +33,19 @@ QString databaseFolder(const SettingsStore& settings, const Paths& paths);
 // The database file's name in the data folder.
 inline constexpr char kDatabaseFileName[] = "brevalo.kxdb4";
 
+// The database file read ahead on a thread of its own.
+struct DatabaseReadAhead {
+    QString path;
+    std::optional<FileStamp> stamp;     // before it was read
+    std::optional<RecordList> clients; // nothing: not read, or not readable (the load tells why)
+};
+
+// Starts reading and decoding the database file the settings name on a thread of its own;
+// nothing (an invalid future) while the database is not set up. Needs no toolkit: the program
+// starts it first thing, and the start-up's load takes it (DatabaseFile::takeReadAhead). Shows,
+// writes and changes nothing; `settings` and `paths` may go once it returns.
+std::future<DatabaseReadAhead> readDatabaseAhead(const SettingsStore& settings, const Paths& paths);
+
 class DatabaseFile {
 public:
     // Reads into and saves the list of `clients`; a save also stores the selections of `controllers`.
@@ -67,6 +80,9 @@ public:
     // windows are built; the load of the start-up takes what it read (or waits for the
     // rest). Shows, writes and changes nothing: the load does all that, in its place.
     void startReadingDatabase();
+    // The same, started before this object was made (readDatabaseAhead); ignored when a read
+    // ahead is already under way.
+    void takeReadAhead(std::future<DatabaseReadAhead> readAhead);
 
     // The database file's path in the data folder (made unless it is the user's own);
     // a missing folder switches saving off, with an alert.
@@ -186,13 +202,8 @@ private:
     QString m_lastSaveFailure;
     std::unique_ptr<DatabaseWriter> m_writer;
     std::optional<qint64> m_copySliceNs; // the writer's own unless set
-    // The database file read ahead on a thread of its own (startReadingDatabase).
-    struct ReadAhead {
-        QString path;
-        std::optional<FileStamp> stamp; // before it was read
-        std::optional<RecordList> clients; // nothing: not read, or not readable (the load tells why)
-    };
-    std::future<ReadAhead> m_readAhead;
+    // The database file read ahead (startReadingDatabase, takeReadAhead).
+    std::future<DatabaseReadAhead> m_readAhead;
     QString m_heldBackPath; // a save asked for while another one ran: where it goes
 };
 

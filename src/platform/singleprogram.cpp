@@ -96,8 +96,25 @@ void SingleProgram::logLine(const QString& text)
         m_log->line(text);
 }
 
+bool SingleProgram::takeLockIfFree()
+{
+    if (m_lock)
+        return true;
+    if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
+        return false;
+    auto lock = std::make_unique<SingleProgramLock>(lockPath());
+    if (lock->tryTake() != SingleProgramLock::Result::Taken)
+        return false;
+    m_lock = std::move(lock);
+    return true;
+}
+
 SingleProgram::Outcome SingleProgram::claim(const QStringList& absolutePaths, double retrySeconds)
 {
+    if (m_lock) { // taken before the toolkit was up
+        listen();
+        return Outcome::Running;
+    }
     if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
         logLine(QStringLiteral("no runtime folder: other starts of the program cannot hand files to this one"));
         return Outcome::Running;

@@ -56,6 +56,11 @@ public:
     QString socketPath() const;
     QString lockPath() const;
 
+    // Takes the lock when no other program holds it, and nothing else: this may run before
+    // the toolkit is up (the start reads its database ahead only then). claim() then
+    // listens at once; false changes nothing, and claim() goes its usual way.
+    bool takeLockIfFree();
+
     // Becomes the user's program, or hands the paths to the running one. While
     // the lock is held and nobody listens, retries for `retrySeconds`.
     Outcome claim(const QStringList& absolutePaths, double retrySeconds = 5.0);

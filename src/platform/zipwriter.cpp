@@ -1,6 +1,7 @@
 #include "platform/zipwriter.h"
 
 #include "platform/fileio.h"
+#include "platform/systemlibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,35 @@
 namespace selvano {
 
 namespace {
+
+// libzip, loaded by the first archive written or read (platform/systemlibrary.h).
+SystemLibrary zipLibrary{SELVANO_LIBZIP_SONAME};
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_close);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_dir_add);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_discard);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_error_fini);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_error_init);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_error_init_with_code);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_error_strerror);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_fclose);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_file_add);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_file_get_error);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_file_set_external_attributes);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_file_set_mtime);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_fopen_index);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_fread);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_get_error);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_get_name);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_get_num_entries);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_name_locate);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_open);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_register_cancel_callback_with_state);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_set_file_compression);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_source_buffer_create);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_source_file_create);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_source_free);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_stat_index);
+SELVANO_LIBRARY_FUNCTION(zipLibrary, zip_stat_init);
 
 const QString kPartMarker = QStringLiteral(".part-");
 // The deflate level of "zip" without options.
@@ -97,6 +127,8 @@ Status ZipWriter::open()
         return failure(QStringLiteral("The folder \"%1\" does not exist.").arg(folder));
     if (target.isDir())
         return failure(QStringLiteral("A folder has this name."));
+    if (!zipLibrary.load())
+        return failure(zipLibrary.error());
     m_temp = m_target + kPartMarker + QString::number(QRandomGenerator::global()->generate64(), 36);
     int code = 0;
     m_zip = zip_open(QFile::encodeName(m_temp).constData(), ZIP_CREATE | ZIP_EXCL, &code);
@@ -379,6 +411,8 @@ Status ZipReader::open(const QString& path)
 {
     close();
     m_path = path;
+    if (!zipLibrary.load())
+        return Status::failure(QStringLiteral("Cannot read \"%1\": %2").arg(path, zipLibrary.error()));
     int code = 0;
     m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!m_zip)

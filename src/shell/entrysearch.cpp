@@ -32,8 +32,13 @@ EntrySearchView::EntrySearchView(QTableView* itemsTable, ArrayController* items,
     const QString placeholder = QStringLiteral("Search the tab's entries");
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setPlaceholderText(localizer ? localizer->text(placeholder) : placeholder);
-    m_field->setClearButtonEnabled(true);
     m_field->setMinimumWidth(240);
+    // The clear button shows only while the field holds text: it is put in with the first text,
+    // so the start does not look its icon up in the desktop's icon theme.
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty() && !m_field->isClearButtonEnabled())
+            m_field->setClearButtonEnabled(true);
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_field);

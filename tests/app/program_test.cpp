@@ -744,6 +744,7 @@ TEST_F(Program, WindowsNotYetOpenedAreMadeAtTheirFirstOpeningAndWork)
     EXPECT_EQ(process->exitCode(), 0) << said;
     EXPECT_TRUE(output.contains("driver: made at the start: none\n")) << said;
     EXPECT_TRUE(output.contains("driver: PDF documents at the start: 0\n")) << said;
+    EXPECT_TRUE(output.contains("driver: libraries used later, loaded at the start: none\n")) << said;
     const QRegularExpressionMatch categories =
         QRegularExpression(QStringLiteral("preferences shown, categories (\\d+) -> (\\d+)")).match(QString::fromUtf8(output));
     ASSERT_TRUE(categories.hasMatch()) << said;

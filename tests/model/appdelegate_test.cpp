@@ -739,13 +739,22 @@ TEST_F(Delegate, DatabaseReadAheadIsTakenOnlyWhenTheFileIsStillTheSame)
         {"the file spoilt meanwhile",
          [this] { ASSERT_TRUE(testsupport::writeFile(dbPath(), "bplist00 broken")); }, {}, true},
     };
+    // Started by the delegate, or before it from the settings, as the program starts it before
+    // anything else.
+    for (const bool beforeTheDelegate : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (beforeTheDelegate ? ", started before the delegate" : ""));
         delegate.reset();
         alerts.clear();
         writeDatabase({client(QStringLiteral("Alpha"))});
+        std::future<DatabaseReadAhead> ahead;
+        if (beforeTheDelegate)
+            ahead = readDatabaseAhead(settings, paths);
         auto& d = make();
-        d.databaseFile().startReadingDatabase();
+        if (beforeTheDelegate)
+            d.takeReadAhead(std::move(ahead));
+        else
+            d.databaseFile().startReadingDatabase();
         c.afterReadAheadStarted();
         ASSERT_TRUE(d.startUp().awakeFromNib());
         QStringList companies;

@@ -230,6 +230,34 @@ TEST_F(OneProgram, ALaterStartHandsItsFilesToTheRunningProgramAndEnds)
     EXPECT_EQ(paths.size(), 2);
 }
 
+TEST_F(OneProgram, TheLockTakenBeforeTheToolkitMakesTheClaimListenAtOnce)
+{
+    auto first = running();
+    ASSERT_TRUE(first->takeLockIfFree());
+    EXPECT_TRUE(first->takeLockIfFree());
+    EXPECT_FALSE(first->isListening());
+
+    // A later start finds the lock taken before anyone listens: it takes nothing, and its claim
+    // hands over once the first listens.
+    bool laterTookLock = true;
+    SingleProgram::Outcome outcome = SingleProgram::Outcome::Running;
+    std::unique_ptr<QThread> later(QThread::create([&] {
+        Log itsLog;
+        SingleProgram start(nullptr, &itsLog);
+        start.setFolder(folder);
+        laterTookLock = start.takeLockIfFree();
+        outcome = start.claim({q("/x.brevo")}, 5.0);
+    }));
+    later->start();
+    QThread::msleep(150);
+    ASSERT_EQ(first->claim({}), SingleProgram::Outcome::Running);
+    EXPECT_TRUE(first->isListening());
+    ASSERT_TRUE(spinUntil([&] { return later->isFinished(); }));
+    EXPECT_FALSE(laterTookLock);
+    EXPECT_EQ(outcome, SingleProgram::Outcome::HandedOver);
+    EXPECT_EQ(paths, QStringList{q("/x.brevo")});
+}
+
 TEST_F(OneProgram, AMessageThatIsNoHandOverIsDroppedWithALogLine)
 {
     auto first = running();

@@ -1063,6 +1063,17 @@ void lazyWindows(QWidget* main)
     for (QWidget* w : QApplication::topLevelWidgets())
         pdfDocuments += int(w->findChildren<QPdfDocument*>().size());
     say(qPrintable(QStringLiteral("PDF documents at the start: %1").arg(pdfDocuments)));
+    // The libraries only some commands use are loaded at their first use, not at the start.
+    QStringList loaded;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (maps.open(QIODevice::ReadOnly)) {
+        const QByteArray mapped = maps.readAll();
+        for (const char* library : {"/libzip.so", "/libxlsxwriter.so", "/libcrypto.so"})
+            if (mapped.contains(library))
+                loaded << QString::fromLatin1(library + 1);
+    }
+    say(qPrintable(QStringLiteral("libraries used later, loaded at the start: ") +
+                   (loaded.isEmpty() ? QStringLiteral("none") : loaded.join(QStringLiteral(", ")))));
     // What the start made otherwise: the widgets of each top-level window, most first.
     QList<std::pair<int, QString>> tops;
     int widgets = 0;
