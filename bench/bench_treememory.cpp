@@ -20,12 +20,21 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <map>
 #include <unordered_set>
 
 using namespace selvano;
 
 namespace {
+
+// CPU time (user and system) of the process so far.
+double cpuMs()
+{
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 // What the allocator takes for a block it handed out: its usable bytes and its header.
 size_t chunk(const void* p)
@@ -199,8 +208,10 @@ int main(int argc, char** argv)
     const qint64 rssBefore = statusKb("VmRSS:");
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = cpuMs();
     auto read = readRecordListFile(book, QStringLiteral("clients"));
     const qint64 ms = clock.elapsed();
+    const double cpu = cpuMs() - cpuBefore;
     if (!read.ok()) {
         std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(book), qPrintable(read.error()));
         return 1;
@@ -215,7 +226,7 @@ int main(int argc, char** argv)
         w.record(r);
 
     const size_t items = w.recordsByClass[QStringLiteral("Item")];
-    std::printf("book %s: read in %lld ms\n", qPrintable(book), static_cast<long long>(ms));
+    std::printf("book %s: read in %lld ms (CPU %.0f ms)\n", qPrintable(book), static_cast<long long>(ms), cpu);
     std::printf("heap in use: %.1f MiB more after the read (%.1f -> %.1f MiB); heap held %.1f MiB, of it free %.1f MiB\n",
                 mib(double(after.uordblks + after.hblkhd) - double(before.uordblks + before.hblkhd)),
                 mib(double(before.uordblks + before.hblkhd)), mib(double(after.uordblks + after.hblkhd)),

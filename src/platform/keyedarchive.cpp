@@ -757,13 +757,33 @@ Result<std::vector<std::pair<QString, KeyedUnarchiver::Uid>>> KeyedUnarchiver::d
     return out;
 }
 
-bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint64& weight, int& height, QString& error) const
+bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, int depth, Dict& out, quint64& weight,
+                                           int& height, QString& error) const
 {
     Object keys, objects;
     if (!dictionaryArrays(uid, keys, objects, error))
         return false;
-    const DictLayout* layout = out.layout();
-    out.reserve(qsizetype(keys.count));
+    // A dictionary of a layout is filled in the room kept for its layout and then handed over
+    // in a block of its size; nested in one being filled (not so in any file the program
+    // writes), in room for every key stored (within the layout's slots), given back at the end.
+    Scratch* scratch = layout ? scratchFor(layout) : nullptr;
+    struct Release {
+        Scratch* scratch;
+        bool done = false;
+        ~Release()
+        {
+            if (!scratch)
+                return;
+            if (!done)
+                scratch->dict = Dict(); // left half filled: made afresh when next needed
+            scratch->busy = false;
+        }
+    } release{scratch};
+    if (!scratch)
+        out = Dict(layout, qsizetype(keys.count));
+    if (!layout)
+        out.reserve(qsizetype(keys.count));
+    Dict& fill = scratch ? scratch->dict : out;
     weight = 1;
     height = 0;
     // Dictionaries of the same kind list the same key objects in the same order.
@@ -819,15 +839,15 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
         if (same && depth + 1 <= kMaxDepth && visit(sameWeight)) {
             weight = addWeight(weight, 1 + sameWeight);
             if (at.slot < 0) {
-                out.append(*at.text, same->value);
+                fill.append(*at.text, same->value);
                 continue;
             }
             ValueAt* last = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? &m_lastValues[size_t(i)] : nullptr;
             if (last && last->layout == layout && last->defaultSlot == at.slot) {
-                out.appendDefaultSlot(at.slot, same->value); // the slot's default, as found before
+                fill.appendDefaultSlot(at.slot, same->value); // the slot's default, as found before
                 continue;
             }
-            const bool isDefault = out.appendSlot(at.slot, same->value);
+            const bool isDefault = fill.appendSlot(at.slot, same->value);
             if (last) {
                 last->layout = layout;
                 last->defaultSlot = isDefault ? at.slot : -1;
@@ -847,12 +867,37 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, int depth, Dict& out, quint6
             weight = addWeight(weight, 1);
         }
         if (at.slot >= 0)
-            out.appendSlot(at.slot, std::move(value));
+            fill.appendSlot(at.slot, std::move(value));
         else
-            out.append(*at.text, std::move(value));
+            fill.append(*at.text, std::move(value));
     }
-    out.squeeze();
+    if (scratch) {
+        out = fill.takeSqueezed();
+        release.done = true;
+    } else {
+        out.squeeze();
+    }
     return true;
+}
+
+KeyedUnarchiver::Scratch* KeyedUnarchiver::scratchFor(const DictLayout* layout) const
+{
+    for (const auto& s : m_scratch) {
+        if (s->layout != layout)
+            continue;
+        if (s->busy)
+            return nullptr;
+        if (!s->dict.layout())
+            s->dict = Dict(layout, layout->size());
+        s->busy = true;
+        return s.get();
+    }
+    auto s = std::make_unique<Scratch>();
+    s->layout = layout;
+    s->dict = Dict(layout, layout->size());
+    s->busy = true;
+    m_scratch.push_back(std::move(s));
+    return m_scratch.back().get();
 }
 
 bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error, bool keepIt,
@@ -900,10 +945,10 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
     if (!visit(1))
         return fail(QStringLiteral("too many objects"));
     state = kBusy;
-    Dict d(layout);
+    Dict d;
     quint64 weight = 0;
     int height = 0;
-    if (!decodeDictionaryInto(uid, depth, d, weight, height, error)) {
+    if (!decodeDictionaryInto(uid, layout, depth, d, weight, height, error)) {
         state = kUnread;
         return false;
     }
@@ -1095,7 +1140,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
         Dict d;
         quint64 weight = 0;
         int height = 0;
-        if (!decodeDictionaryInto(uid, depth, d, weight, height, error)) {
+        if (!decodeDictionaryInto(uid, nullptr, depth, d, weight, height, error)) {
             state = kUnread;
             return false;
         }

@@ -202,7 +202,9 @@ private:
     // then gets its weight.
     bool decodeDict(Uid uid, const DictLayout* layout, int depth, Dict& out, QString& error, bool keep = true,
                     quint64* weight = nullptr) const;
-    bool decodeDictionaryInto(Uid uid, int depth, Dict& out, quint64& weight, int& height, QString& error) const;
+    // Reads a dictionary object into `out`, made here with the layout (null: none).
+    bool decodeDictionaryInto(Uid uid, const DictLayout* layout, int depth, Dict& out, quint64& weight, int& height,
+                              QString& error) const;
     // The keys and elements arrays of a dictionary object.
     bool dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const;
     // The uid held by the stored reference `ref` (a uid object of the file); false when it holds
@@ -284,6 +286,16 @@ private:
     mutable std::vector<bool> m_storedSeen;
     mutable quint64 m_visits = 0;
     quint64 m_visitLimit = 0;
+    // A dictionary of a layout is filled in room for every slot, kept from one to the next, and
+    // handed over in a block of just its size (Dict::takeSqueezed()).
+    struct Scratch {
+        const DictLayout* layout = nullptr;
+        Dict dict;
+        bool busy = false;
+    };
+    mutable std::vector<std::unique_ptr<Scratch>> m_scratch;
+    // The room for a dictionary of the layout; null while it is being filled.
+    Scratch* scratchFor(const DictLayout* layout) const;
     Key m_kClass{QLatin1String("$class")}, m_kClassName{QLatin1String("$classname")},
         m_kKeys{QLatin1String("NS.keys")}, m_kObjects{QLatin1String("NS.objects")},
         m_kTime{QLatin1String("NS.time")}, m_kString{QLatin1String("NS.string")},

@@ -104,12 +104,20 @@ bool KeyedArchiveObjects::objectAt(Uid uid, Object& o, QString* why) const
         return false;
     }
     const size_t i = canon(uid);
+    Header& known = m_headers[i % kHeaders];
+    if (known.identity == i) { // read and found good before
+        o = known.object;
+        return true;
+    }
     if (m_states[i] == State::Unread) {
         const bool good = m_view.object(objectRef(i), o) && (o.type != BinaryPlistView::Type::Dict || checkDictionary(o, nullptr));
         m_states[i] = good ? State::Good : State::Broken;
-        if (good)
+        if (good) {
+            known = Header{i, o};
             return true;
+        }
     } else if (m_states[i] == State::Good && m_view.object(objectRef(i), o)) {
+        known = Header{i, o};
         return true;
     }
     if (why) {
@@ -181,9 +189,13 @@ quint64 KeyedArchiveObjects::lookupIndex(const Object& dict, const Key& key) con
     for (quint64 i = 0; i < dict.count; ++i) {
         const quint64 k = m_view.ref(dict, i);
         if (k != key.ref) {
-            Object text;
-            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text))
+            if (k == key.other)
                 continue;
+            Object text;
+            if (!m_view.object(k, text) || !m_view.stringEquals(text, key.text)) {
+                key.other = k;
+                continue;
+            }
             key.ref = k;
         }
         return m_view.ref(dict, dict.count + i);

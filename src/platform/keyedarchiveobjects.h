@@ -42,6 +42,7 @@ protected:
     struct Key {
         QLatin1String text;
         mutable quint64 ref = ~quint64(0);
+        mutable quint64 other = ~quint64(0); // a text object found to be another key
     };
 
     // Checks the form and reads the table of objects; an error names what is wrong.
@@ -75,6 +76,14 @@ private:
 
     Object m_top;
     mutable std::vector<State> m_states;           // by identity
+    // The headers of the objects read last (a record, its properties, their values are each
+    // looked at several times in a row), by identity: kHeaders of them, at identity % kHeaders.
+    static constexpr size_t kHeaders = 8;
+    struct Header {
+        quint64 identity = 0; // 0: none
+        Object object;
+    };
+    mutable Header m_headers[kHeaders];
     mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
 };
 

@@ -221,6 +221,17 @@ Dict::Dict(const DictLayout* layout)
         d = makeSlots(layout, kFirstRoom, kCommonRoom);
 }
 
+Dict::Dict(const DictLayout* layout, qsizetype keys)
+{
+    if (layout) {
+        // makeSlots() keeps the room within the layout's slots, whatever the count says.
+        const size_t n = size_t(std::max<qsizetype>(keys, 0));
+        d = makeSlots(layout, std::max(n, kFirstRoom), std::max(n, kCommonRoom));
+    } else if (keys > 0) {
+        reserve(keys);
+    }
+}
+
 Dict::Dict(std::initializer_list<Entry> entries)
 {
     for (const auto& e : entries)
@@ -608,6 +619,34 @@ void Dict::squeeze()
         x->order.shrink_to_fit();
         x->entries.shrink_to_fit();
     }
+}
+
+Dict Dict::takeSqueezed()
+{
+    Dict out;
+    if (!d || !d->layout || d->ref.load(std::memory_order_acquire) > 1) {
+        out.d = std::exchange(d, nullptr);
+        out.squeeze();
+        return out;
+    }
+    Slots* from = slotData();
+    Slots* s = makeSlots(from->layout, from->ownCount, from->commonCount);
+    // The own values move as bytes: the old block forgets them rather than destroy them.
+    std::memcpy(static_cast<void*>(s->presentBits()), from->presentBits(), 3 * s->words() * sizeof(quint64));
+    std::memcpy(static_cast<void*>(s->own()), static_cast<const void*>(from->own()), from->ownCount * sizeof(Value));
+    s->ownCount = from->ownCount;
+    std::memcpy(s->commonNumbers(), from->commonNumbers(), from->commonCount);
+    s->commonCount = from->commonCount;
+    s->extra = std::exchange(from->extra, nullptr);
+    from->ownCount = 0;
+    from->commonCount = 0;
+    std::memset(static_cast<void*>(from->presentBits()), 0, 3 * from->words() * sizeof(quint64));
+    out.d = s;
+    if (Extra* x = s->extra) {
+        x->order.shrink_to_fit();
+        x->entries.shrink_to_fit();
+    }
+    return out;
 }
 
 Dict::Footprint Dict::footprint() const

@@ -173,6 +173,10 @@ public:
 
     Dict() noexcept = default;
     explicit Dict(const DictLayout* layout);
+    // A dictionary about to be given `keys` keys one after the other (a reader that knows how many
+    // it stores): room for that many values of the layout's keys at once, as far as the layout has
+    // slots for them, rather than growing a few at a time. squeeze() gives back what was not used.
+    Dict(const DictLayout* layout, qsizetype keys);
     Dict(std::initializer_list<Entry> entries);
     inline Dict(const Dict& other) noexcept;
     Dict(Dict&& other) noexcept : d(std::exchange(other.d, nullptr)) {}
@@ -209,6 +213,10 @@ public:
     void reserve(qsizetype n);
     // Gives back room kept for growing (for readers, once a dictionary is complete).
     void squeeze();
+    // The keys and values handed over in a block of just their size, as squeeze() leaves it;
+    // this dictionary keeps its block, empty, for the next one: a reader that fills one
+    // dictionary of a layout after another takes its room once.
+    Dict takeSqueezed();
     void clear();
 
     const_iterator begin() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/testsupport.h"
 
 using namespace selvano;
@@ -311,4 +313,63 @@ TEST(KeyedArchive, ValuesUsedAgainFarFromWhereTheyWereStoredReadBackAsWritten)
     ASSERT_TRUE(back.ok()) << back.error().toStdString();
     ASSERT_EQ(back->toArray().size(), 40000);
     EXPECT_EQ(*back, v);
+}
+
+TEST(KeyedArchive, DictionariesReadWithALayoutOneAfterAnotherHoldOnlyTheirOwnKeys)
+{
+    // The reader fills the dictionaries of a layout one after the other in the same room: none may
+    // keep a key of the one before, nor of one whose reading failed half-way.
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b"), c = QStringLiteral("c"), x = QStringLiteral("x");
+    const DictLayout layout({a, b, c}, {Value::int32(0), Value::int32(0), Value::string(QString())}, {1});
+    KeyedArchiver w;
+    const auto one = w.encode(Value::int32(1)), zero = w.encode(Value::int32(0)), two = w.encode(Value::string(QStringLiteral("two")));
+    // Keys the layout lacks, a key twice, defaults, a value the slot keeps in common.
+    const auto many = w.encodeDictOfUids({{a, one}, {x, two}, {b, two}, {a, two}, {c, one}, {b, zero}});
+    const auto broken = w.encodeDictOfUids({{b, one}, {c, two}, {a, 999999}});
+    const auto few = w.encodeDictOfUids({{c, two}});
+    const auto none = w.encodeDictOfUids({});
+    const auto defaults = w.encodeDictOfUids({{a, zero}, {b, zero}});
+    const QByteArray bytes = w.finish(w.encodeArrayOfUids({many, broken, few, none, defaults, many}));
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(bytes).ok);
+    const auto uids = u.arrayElements(u.top());
+    ASSERT_TRUE(uids.ok());
+    ASSERT_EQ(uids->size(), 6u);
+
+    const auto pairs = [](std::initializer_list<std::pair<QString, Value>> entries) {
+        Dict d;
+        for (const auto& [k, v] : entries)
+            d.append(k, v);
+        return d;
+    };
+    const Dict expectMany = pairs({{a, Value::int32(1)}, {x, Value::string(QStringLiteral("two"))}, {b, Value::string(QStringLiteral("two"))},
+                                   {a, Value::string(QStringLiteral("two"))}, {c, Value::int32(1)}, {b, Value::int32(0)}});
+    const struct {
+        size_t at;
+        bool taken;
+        std::optional<Dict> expected; // none: an error
+    } reads[] = {
+        {0, true, expectMany},
+        {1, true, std::nullopt},
+        {2, true, pairs({{c, Value::string(QStringLiteral("two"))}})},
+        {3, true, Dict()},
+        {4, false, pairs({{a, Value::int32(0)}, {b, Value::int32(0)}})},
+        {1, false, std::nullopt},
+        {5, false, expectMany},     // the same stored lists as the first: read as it
+        {0, false, expectMany},     // taken over before: read once more
+        {2, false, pairs({{c, Value::string(QStringLiteral("two"))}})},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(testing::Message() << "dictionary " << r.at << (r.taken ? ", taken over" : ", kept"));
+        quint64 weight = 0;
+        auto d = r.taken ? u.takeDictionary((*uids)[r.at], &layout, &weight) : u.decodeDictionaryWithLayout((*uids)[r.at], &layout);
+        ASSERT_EQ(d.ok(), r.expected.has_value()) << (d.ok() ? std::string() : d.error().toStdString());
+        if (!d.ok())
+            continue;
+        EXPECT_EQ(*d, *r.expected) << debugString(Value::dict(*d)).toStdString();
+        EXPECT_EQ(d->layout(), &layout);
+        EXPECT_EQ(d->size(), r.expected->size());
+        for (const auto& [k, v] : *r.expected)
+            EXPECT_EQ(d->value(k), r.expected->value(k)) << k.toStdString();
+    }
 }

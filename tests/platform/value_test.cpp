@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -438,6 +439,26 @@ void readSlot(Dict& dict, Pairs& expected, const DictLayout& layout, qsizetype s
         EXPECT_EQ(dict.appendSlot(slot, v), isDefault) << layout.keyAt(slot).toStdString();
     expected.append(layout.keyAt(slot), v);
 }
+
+// A reader's way through a dictionary: its keys in slot order, now and then one the layout lacks
+// and one read twice.
+void readMixed(Dict& d, Pairs& p, const DictLayout& l, Random& r)
+{
+    for (qsizetype s = 0; s < l.size(); ++s) {
+        if (r(8) == 0) {
+            const Value v = Value::int32(qint32(s));
+            d.append(QStringLiteral("foreign"), v);
+            p.append(QStringLiteral("foreign"), v);
+        }
+        if (r(4) == 0)
+            continue;
+        readSlot(d, p, l, s, someValue(r, l, s), r(2) == 0);
+        if (r(10) == 0) {
+            const qsizetype again = qsizetype(r(quint32(s + 1)));
+            readSlot(d, p, l, again, someValue(r, l, again), false);
+        }
+    }
+}
 } // namespace
 
 TEST(Dict, EveryWayOfBuildingHoldsThePairsInOrder)
@@ -492,6 +513,26 @@ TEST(Dict, EveryWayOfBuildingHoldsThePairsInOrder)
                  }
              }
              d.squeeze();
+         }},
+        {"read into room for the count of keys a file states (true or not)",
+         [](Dict& d, Pairs& p, const DictLayout& l, Random& r) {
+             const qsizetype stated[] = {0, 1, l.size() / 2, l.size(), l.size() * 3, qsizetype(1) << 40, -7};
+             d = Dict(&l, stated[r(7)]);
+             readMixed(d, p, l, r);
+             d.squeeze();
+         }},
+        {"read into the room of the dictionary read before, then handed over",
+         [](Dict& d, Pairs& p, const DictLayout& l, Random& r) {
+             static std::vector<std::pair<const DictLayout*, Dict>> rooms;
+             auto it = std::find_if(rooms.begin(), rooms.end(), [&](const auto& room) { return room.first == &l; });
+             if (it == rooms.end())
+                 it = rooms.insert(rooms.end(), {&l, Dict(&l, l.size())});
+             Dict& room = it->second;
+             readMixed(room, p, l, r);
+             d = room.takeSqueezed();
+             EXPECT_TRUE(room.isEmpty());
+             EXPECT_EQ(room.layout(), &l);
+             EXPECT_TRUE(room.begin() == room.end());
          }},
         {"made as a new record",
          [](Dict& d, Pairs& p, const DictLayout& l, Random& r) {
