@@ -34,12 +34,6 @@ qint64 truncatedInteger(double d)
     return qint64(d);
 }
 
-const QString& nullText()
-{
-    static const QString t;
-    return t;
-}
-
 const QString& emptyText()
 {
     static const QString t = QStringLiteral("");
@@ -135,7 +129,7 @@ bool keepsAsCommon(const Value& v)
     case Value::Kind::Int64:
     case Value::Kind::Bool:
     case Value::Kind::Date: return true;
-    case Value::Kind::String: return v.stringIf()->size() <= DictLayout::kLongestCommonText;
+    case Value::Kind::String: return v.textView().size() <= DictLayout::kLongestCommonText;
     case Value::Kind::Image: return v.imageName().size() <= DictLayout::kLongestCommonText;
     default: return false;
     }
@@ -677,9 +671,9 @@ Value Value::string(const QString& s)
     Value v;
     v.m_kind = quint8(Kind::String);
     if (s.isEmpty())
-        v.m_flags = s.isNull() ? kNullText : 0; // the empty texts need no box
+        v.m_flags = s.isNull() ? kNullText : 0; // the empty texts need no block
     else
-        v.m_u.box = new TextBox(s);
+        v.m_u.chars = textBlock(s);
     return v;
 }
 
@@ -735,7 +729,8 @@ Value Value::image(const QString& name)
 {
     Value v;
     v.m_kind = quint8(Kind::Image);
-    v.m_u.box = new TextBox(name);
+    if (!name.isEmpty())
+        v.m_u.chars = textBlock(name);
     return v;
 }
 
@@ -817,20 +812,13 @@ qint64 Value::leadingInteger(QStringView text)
     return truncatedInteger(leadingNumber(text));
 }
 
-const QString* Value::stringIf() const
-{
-    if (kind() != Kind::String)
-        return nullptr;
-    if (m_u.box)
-        return &box<TextBox>()->value;
-    return (m_flags & kNullText) ? &nullText() : &emptyText();
-}
-
 QString Value::toString() const
 {
-    if (const QString* s = stringIf())
-        return *s;
-    return {};
+    if (kind() != Kind::String)
+        return {};
+    if (m_u.chars)
+        return textOf(m_u.chars);
+    return (m_flags & kNullText) ? QString() : emptyText();
 }
 
 double Value::toDouble() const
@@ -841,7 +829,7 @@ double Value::toDouble() const
     case Kind::Int32: return double(m_u.i);
     case Kind::Int64: return double(m_u.l);
     case Kind::Bool: return m_u.b ? 1.0 : 0.0;
-    case Kind::String: return leadingNumber(*stringIf());
+    case Kind::String: return leadingNumber(textView());
     default: return 0.0;
     }
 }
@@ -859,7 +847,7 @@ qint64 Value::toInt64() const
     case Kind::Int32: return m_u.i;
     case Kind::Int64: return m_u.l;
     case Kind::Bool: return m_u.b ? 1 : 0;
-    case Kind::String: return leadingInteger(*stringIf());
+    case Kind::String: return leadingInteger(textView());
     case Kind::Float:
     case Kind::Double: return truncatedInteger(toDouble());
     default: return 0;
@@ -897,8 +885,8 @@ std::optional<Date> Value::toDate() const
 
 QString Value::imageName() const
 {
-    if (kind() == Kind::Image)
-        return box<TextBox>()->value;
+    if (kind() == Kind::Image && m_u.chars)
+        return textOf(m_u.chars);
     return {};
 }
 
@@ -948,7 +936,7 @@ Dict& Value::mutableDict()
 QString Value::displayText() const
 {
     switch (kind()) {
-    case Kind::String: return *stringIf();
+    case Kind::String: return toString();
     case Kind::Float: return QString::number(double(m_u.f), 'g', 9);
     case Kind::Double: return QString::number(m_u.d, 'g', 17);
     case Kind::Int32: return QString::number(m_u.i);
@@ -964,8 +952,8 @@ bool Value::operator==(const Value& other) const
         return false;
     switch (kind()) {
     case Kind::Null: return true;
-    case Kind::String: return *stringIf() == *other.stringIf();
-    case Kind::Image: return imageName() == other.imageName();
+    case Kind::String:
+    case Kind::Image: return chars() == other.chars();
     case Kind::Data: return m_u.box == other.m_u.box || toData() == other.toData();
     case Kind::Array: return m_u.box == other.m_u.box || toArray() == other.toArray();
     case Kind::Dict: return toDict() == other.toDict();

@@ -290,9 +290,10 @@ public:
     // Readers. Absent or unsuitable values read as empty text, 0, NO or no date.
     // A number read from a text takes the decimal number at its start after
     // blanks, with "." as decimal point whatever the locale.
-    QString toString() const;           // a text, else empty
-    // The text of a text value without a copy; null for other kinds.
-    const QString* stringIf() const;
+    QString toString() const;           // a text, else empty (shares the characters)
+    // The characters of a text value where they are, without a count taken; empty for other
+    // kinds. Valid while the value (or a copy of it) lives.
+    QStringView textView() const { return kind() == Kind::String ? chars() : QStringView(); }
     double toDouble() const;
     float toFloat() const;
     qint32 toInt() const;

@@ -132,7 +132,7 @@ TEST(Value, IsSixteenBytesAndSharesWhatItHolds)
     static_assert(sizeof(Value) == 16);
     const Value text = Value::string(QStringLiteral("Büromaterial"));
     const Value copy = text;
-    EXPECT_EQ(text.stringIf(), copy.stringIf()); // one text for both
+    EXPECT_EQ(text.textView().data(), copy.textView().data()); // one text for both
     // The null and the empty text stay apart without a text of their own.
     EXPECT_TRUE(Value::string(QString()).toString().isNull());
     EXPECT_FALSE(Value::string(QStringLiteral("")).toString().isNull());
@@ -167,10 +167,10 @@ TEST(Value, ATextTakenFromAValueLivesOnAndChangesApartFromIt)
             const Value copy = v;
             taken = v.toString();
             QString changed = c.change(v.toString());
-            EXPECT_EQ(*v.stringIf(), text) << c.what;
+            EXPECT_EQ(v.toString(), text) << c.what;
             EXPECT_EQ(copy.toString(), text) << c.what;
             EXPECT_EQ(changed, c.change(text)) << c.what;
-            EXPECT_EQ(v.stringIf()->utf16()[text.size()], 0) << c.what; // closed by a zero, as Qt's texts are
+            EXPECT_EQ(v.textView().utf16()[text.size()], 0) << c.what; // closed by a zero, as Qt's texts are
         }
         // Every value is gone: the taken text is the last holder of the block.
         EXPECT_EQ(taken, text) << c.what;
@@ -197,6 +197,60 @@ TEST(Value, ATextTakenFromAValueLivesOnAndChangesApartFromIt)
     EXPECT_EQ(shared.toString(), QStringLiteral("Kontoführungsgebühren"));
     EXPECT_EQ(Value::image(QStringLiteral("miniItemGrey")), Value::image(QStringLiteral("miniItemGrey")));
     EXPECT_NE(Value::image(QStringLiteral("miniItemGrey")), Value::string(QStringLiteral("miniItemGrey")));
+}
+
+TEST(Value, ATextFromAQStringOfAnyShapeReadsAsItAndKeepsNoRoomBeyondIt)
+{
+    // A value shares the characters of a QString that holds exactly its text; any other QString
+    // (a literal, one with room left, one whose start moved) is copied into a block of its own
+    // that holds exactly the text. Either way the value reads the text back, closed by a zero.
+    QString withRoom = QStringLiteral("Reisekosten");
+    withRoom.reserve(200);
+    QString movedStart = QStringLiteral("xxKontoauszug März");
+    movedStart.detach();
+    movedStart.remove(0, 2);
+    QString utf8 = QString::fromUtf8("Gebühren für Überweisungen"); // made with room for every byte
+    const QString exact = QString::fromLatin1("Bewirtung");
+    struct Case {
+        const char* what;
+        QString text;
+        bool shares;
+    };
+    const Case cases[] = {
+        {"literal", QStringLiteral("Büromaterial"), false},
+        {"with room", withRoom, false},
+        {"moved start", movedStart, false},
+        {"from UTF-8", utf8, false},
+        {"exact", exact, true},
+        {"one character", QStringLiteral("x"), false},
+        {"long", QString(5000, u'ä'), true},
+    };
+    for (const Case& c : cases) {
+        for (const bool image : {false, true}) {
+            const Value v = image ? Value::image(c.text) : Value::string(c.text);
+            const QString back = image ? v.imageName() : v.toString();
+            EXPECT_EQ(back, c.text) << c.what;
+            EXPECT_EQ(back.capacity(), back.size()) << c.what;
+            EXPECT_EQ(back.utf16()[back.size()], 0) << c.what;
+            EXPECT_EQ(back.constData() == c.text.constData(), c.shares) << c.what;
+            if (!image) {
+                EXPECT_EQ(v.textView(), c.text) << c.what;
+                EXPECT_EQ(v, Value::string(QString(c.text.constData(), c.text.size()))) << c.what;
+            }
+        }
+    }
+    // A text taken from a value and changed in place once it is the last holder.
+    QString taken;
+    {
+        const Value v = Value::string(QString::fromLatin1("Miete"));
+        taken = v.toString();
+    }
+    taken[0] = u'L';
+    taken.append(QStringLiteral(" und Nebenkosten"));
+    EXPECT_EQ(taken, QStringLiteral("Liete und Nebenkosten"));
+    EXPECT_EQ(Value::image(QString()).imageName(), QString());
+    EXPECT_EQ(Value::image(QString()), Value::image(QStringLiteral("")));
+    EXPECT_NE(Value::image(QString()), Value::image(QStringLiteral("a")));
 }
 
 namespace {
