@@ -90,7 +90,8 @@ DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults, con
         }
     }
     Q_ASSERT(m_defaults.empty() || m_defaults.size() == size_t(keys.size()));
-    Q_ASSERT(keys.size() < 0xffff); // a dictionary counts its own values in 16 bits
+    if (keys.size() > kMostKeys)
+        qFatal("a dictionary layout of %lld keys: more than %lld", static_cast<long long>(keys.size()), static_cast<long long>(kMostKeys));
     m_words = (keys.size() + 63) / 64;
     size_t cells = 8;
     while (cells < size_t(keys.size()) * 2)
@@ -116,6 +117,8 @@ namespace {
 // numbers of common values, a byte each, grow by eight.
 constexpr size_t kFirstRoom = 8;
 constexpr size_t kMoreRoom = 4;
+// The numbers of the own slots' values, a byte each: room for an entry's own slots at once.
+constexpr size_t kFirstNumbers = 24;
 constexpr size_t kCommonRoom = 8;
 
 // Whether a value is one a repeating slot keeps: small, and never changed in place.
@@ -175,17 +178,19 @@ int Dict::commonNumber(const DictLayout& layout, qsizetype slot, const Value& va
 
 // The own values are moved as bytes (realloc, memmove): a value holds nothing that points
 // into itself.
-Dict::Slots* Dict::makeSlots(const DictLayout* layout, size_t ownRoom, size_t commonRoom)
+Dict::Slots* Dict::makeSlots(const DictLayout* layout, size_t ownRoom, size_t numberRoom, size_t commonRoom)
 {
     const size_t words = size_t(layout->words());
     ownRoom = std::min(ownRoom, size_t(layout->size()));
+    numberRoom = std::min(numberRoom, size_t(layout->size()));
     commonRoom = std::min(commonRoom, layout->m_repeating);
-    void* block = std::malloc(Slots::bytes(words, ownRoom, commonRoom));
+    void* block = std::malloc(Slots::bytes(words, ownRoom, numberRoom, commonRoom));
     if (!block)
         throw std::bad_alloc();
     Slots* s = new (block) Slots;
     s->layout = layout;
     s->ownRoom = quint16(ownRoom);
+    s->numberRoom = quint16(numberRoom);
     s->commonRoom = quint16(commonRoom);
     std::memset(static_cast<void*>(s->presentBits()), 0, 3 * words * sizeof(quint64));
     return s;
@@ -212,7 +217,7 @@ std::vector<Dict::Entry>* Dict::pairs() const
 Dict::Dict(const DictLayout* layout)
 {
     if (layout)
-        d = makeSlots(layout, kFirstRoom, kCommonRoom);
+        d = makeSlots(layout, kFirstRoom, kFirstNumbers, kCommonRoom);
 }
 
 Dict::Dict(std::initializer_list<Entry> entries)
@@ -265,10 +270,13 @@ Dict::Data* Dict::detach()
         } else {
             // About to change: room for a few more own values.
             const Slots* from = slotData();
-            Slots* s = makeSlots(from->layout, size_t(from->ownCount) + kMoreRoom, size_t(from->commonCount) + kCommonRoom);
+            Slots* s = makeSlots(from->layout, size_t(from->ownCount) + kMoreRoom, size_t(from->numberCount) + kMoreRoom,
+                                 size_t(from->commonCount) + kCommonRoom);
             std::memcpy(static_cast<void*>(s->presentBits()), from->presentBits(), 3 * s->words() * sizeof(quint64));
             std::uninitialized_copy_n(from->own(), from->ownCount, s->own());
             s->ownCount = from->ownCount;
+            std::memcpy(s->ownNumbers(), from->ownNumbers(), from->numberCount);
+            s->numberCount = from->numberCount;
             std::memcpy(s->commonNumbers(), from->commonNumbers(), from->commonCount);
             s->commonCount = from->commonCount;
             if (from->extra)
@@ -284,63 +292,98 @@ Dict::Data* Dict::detach()
     return d;
 }
 
-void Dict::setRoom(size_t ownRoom, size_t commonRoom)
+void Dict::setRoom(size_t ownRoom, size_t numberRoom, size_t commonRoom)
 {
     Slots* s = slotData();
-    const size_t bytes = Slots::bytes(s->words(), ownRoom, commonRoom);
-    const size_t numbers = s->commonCount;
-    // The numbers of the common values follow the own values: they move with the own room.
-    if (ownRoom < s->ownRoom)
-        std::memmove(reinterpret_cast<quint8*>(s->own() + ownRoom), s->commonNumbers(), numbers);
+    const size_t bytes = Slots::bytes(s->words(), ownRoom, numberRoom, commonRoom);
+    // The numbers follow the own values: they move with the rooms before them. Kept aside while
+    // the block changes (a byte per slot at most, for each kind of number).
+    quint8 numbers[2 * DictLayout::kMostKeys];
+    const size_t ownNumbers = s->numberCount, commonNumbers = s->commonCount;
+    std::memcpy(numbers, s->ownNumbers(), ownNumbers);
+    std::memcpy(numbers + ownNumbers, s->commonNumbers(), commonNumbers);
     void* block = std::realloc(static_cast<void*>(s), bytes);
-    if (!block) {
-        if (ownRoom < s->ownRoom) // put back where they were
-            std::memmove(s->commonNumbers(), reinterpret_cast<quint8*>(s->own() + ownRoom), numbers);
-        throw std::bad_alloc();
-    }
+    if (!block)
+        throw std::bad_alloc(); // the block is as it was
     s = static_cast<Slots*>(block);
     d = s;
-    if (ownRoom > s->ownRoom)
-        std::memmove(reinterpret_cast<quint8*>(s->own() + ownRoom), s->commonNumbers(), numbers);
     s->ownRoom = quint16(ownRoom);
+    s->numberRoom = quint16(numberRoom);
     s->commonRoom = quint16(commonRoom);
+    std::memcpy(s->ownNumbers(), numbers, ownNumbers);
+    std::memcpy(s->commonNumbers(), numbers + ownNumbers, commonNumbers);
 }
 
-void* Dict::insertOwn(qsizetype slot)
+quint8 Dict::addOwnValue(Value&& value)
 {
     Slots* s = slotData();
     if (s->ownCount == s->ownRoom) {
-        setRoom(std::min(size_t(s->ownRoom) + kMoreRoom, size_t(s->layout->size())), s->commonRoom);
+        setRoom(std::min(size_t(s->ownRoom) + kMoreRoom, size_t(s->layout->size())), s->numberRoom, s->commonRoom);
         s = slotData();
     }
-    Value* own = s->own();
-    size_t at = s->ownCount;
-    if (!s->noneFrom(s->ownBits(), size_t(slot))) {
-        // Before own values of higher slots: they move up by one.
-        at = s->ownIndex(size_t(slot));
-        std::memmove(static_cast<void*>(own + at + 1), static_cast<const void*>(own + at), (s->ownCount - at) * sizeof(Value));
+    new (s->own() + s->ownCount) Value(std::move(value));
+    return quint8(s->ownCount++);
+}
+
+void Dict::addOwnSlot(size_t slot, quint8 number)
+{
+    Slots* s = slotData();
+    if (s->numberCount == s->numberRoom) {
+        setRoom(s->ownRoom, std::min(size_t(s->numberRoom) + kMoreRoom, size_t(s->layout->size())), s->commonRoom);
+        s = slotData();
     }
-    ++s->ownCount;
-    s->ownBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
-    return own + at;
+    quint8* numbers = s->ownNumbers();
+    size_t at = s->numberCount;
+    if (!s->noneFrom(s->ownBits(), slot)) {
+        // Before the numbers of higher slots: they move up by one.
+        at = s->ownIndex(slot);
+        std::memmove(numbers + at + 1, numbers + at, s->numberCount - at);
+    }
+    numbers[at] = number;
+    ++s->numberCount;
+    s->ownBits()[slot >> 6] |= Slots::bit(slot);
+}
+
+int Dict::ownNumberOf(const Value& value) const
+{
+    // The same kind and bits: the same number, date or flag, the same block of a text or a
+    // container. (Equal texts in two blocks are kept twice: a reader shares a file's text, and a
+    // value set from one QString shares its block.)
+    const Slots* s = slotData();
+    const Value* own = s->own();
+    for (size_t i = 0, n = s->ownCount; i < n; ++i)
+        if (own[i].m_u.bits == value.m_u.bits && own[i].m_kind == value.m_kind && own[i].m_flags == value.m_flags)
+            return int(i);
+    return -1;
 }
 
 void Dict::removeOwn(size_t slot)
 {
     Slots* s = slotData();
     const size_t at = s->ownIndex(slot);
-    Value* own = s->own();
-    own[at].~Value();
-    std::memmove(static_cast<void*>(own + at), static_cast<const void*>(own + at + 1), (s->ownCount - at - 1) * sizeof(Value));
-    --s->ownCount;
+    quint8* numbers = s->ownNumbers();
+    const quint8 number = numbers[at];
+    std::memmove(numbers + at, numbers + at + 1, s->numberCount - at - 1);
+    const size_t left = --s->numberCount;
     s->ownBits()[slot >> 6] &= ~Slots::bit(slot);
+    for (size_t i = 0; i < left; ++i)
+        if (numbers[i] == number)
+            return; // another slot holds the value still
+    Value* own = s->own();
+    own[number].~Value();
+    std::memmove(static_cast<void*>(own + number), static_cast<const void*>(own + number + 1),
+                 (s->ownCount - number - 1) * sizeof(Value));
+    --s->ownCount;
+    for (size_t i = 0; i < left; ++i)
+        if (numbers[i] > number)
+            --numbers[i];
 }
 
 void Dict::insertCommon(size_t slot, quint8 number)
 {
     Slots* s = slotData();
     if (s->commonCount == s->commonRoom) {
-        setRoom(s->ownRoom, std::min(size_t(s->commonRoom) + kCommonRoom, s->layout->m_repeating));
+        setRoom(s->ownRoom, s->numberRoom, std::min(size_t(s->commonRoom) + kCommonRoom, s->layout->m_repeating));
         s = slotData();
     }
     const size_t at = s->commonIndex(slot);
@@ -364,17 +407,33 @@ void Dict::removeCommon(size_t slot)
 Value& Dict::held(qsizetype slot)
 {
     Slots* s = slotData();
-    if (s->isOwn(size_t(slot)))
-        return s->own()[s->ownIndex(size_t(slot))];
+    const size_t at = size_t(slot);
+    if (s->isOwn(at)) {
+        const size_t index = s->ownIndex(at);
+        const quint8 number = s->ownNumbers()[index];
+        bool alone = true;
+        for (size_t i = 0, n = s->numberCount; i < n && alone; ++i)
+            alone = i == index || s->ownNumbers()[i] != number;
+        if (alone)
+            return s->own()[number];
+        // About to change, and other slots hold the same value: this one gets a value of its own.
+        Value copy(s->own()[number]);
+        const quint8 mine = addOwnValue(std::move(copy));
+        s = slotData();
+        s->ownNumbers()[index] = mine;
+        return s->own()[mine];
+    }
     // About to change: the slot gets a value of its own. (The layout's values stay where they are.)
     const Value* shared;
-    if (s->isCommon(size_t(slot))) {
-        shared = &s->layout->commonAt(slot, s->commonNumbers()[s->commonIndex(size_t(slot))]);
-        removeCommon(size_t(slot));
+    if (s->isCommon(at)) {
+        shared = &s->layout->commonAt(slot, s->commonNumbers()[s->commonIndex(at)]);
+        removeCommon(at);
     } else {
         shared = s->layout->defaultAt(slot);
     }
-    return *new (insertOwn(slot)) Value(*shared);
+    const quint8 mine = addOwnValue(Value(*shared));
+    addOwnSlot(at, mine);
+    return slotData()->own()[mine];
 }
 
 void Dict::store(qsizetype slot, Value&& value)
@@ -391,7 +450,13 @@ void Dict::store(qsizetype slot, Value&& value)
     }
     const int number = commonNumber(*s->layout, slot, value);
     if (number < 0) {
-        held(slot) = std::move(value);
+        // A value of its own, kept once with the others equal to it.
+        if (s->isOwn(at))
+            removeOwn(at);
+        else if (s->isCommon(at))
+            removeCommon(at);
+        const int same = ownNumberOf(value);
+        addOwnSlot(at, same >= 0 ? quint8(same) : addOwnValue(std::move(value)));
         return;
     }
     if (s->isCommon(at)) {
@@ -495,10 +560,12 @@ bool Dict::appendSlotValue(qsizetype slot, V&& value)
         const int number = commonNumber(*s->layout, slot, value);
         if (number >= 0) {
             insertCommon(size_t(slot), quint8(number));
+        } else if (const int same = ownNumberOf(value); same >= 0) {
+            addOwnSlot(size_t(slot), quint8(same));
         } else {
             // Taken before the own values move: it may be one of them.
             Value taken(std::forward<V>(value));
-            new (insertOwn(slot)) Value(std::move(taken));
+            addOwnSlot(size_t(slot), addOwnValue(std::move(taken)));
         }
     }
     slotData()->presentBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
@@ -596,8 +663,9 @@ void Dict::squeeze()
         static_cast<Plain*>(d)->entries.shrink_to_fit();
         return;
     }
-    if (d->ownRoom != d->ownCount || slotData()->commonRoom != slotData()->commonCount)
-        setRoom(d->ownCount, slotData()->commonCount);
+    const Slots* s = slotData();
+    if (s->ownRoom != s->ownCount || s->numberRoom != s->numberCount || s->commonRoom != s->commonCount)
+        setRoom(s->ownCount, s->numberCount, s->commonCount);
     if (Extra* x = slotData()->extra) {
         x->order.shrink_to_fit();
         x->entries.shrink_to_fit();

@@ -770,6 +770,72 @@ TEST(Dict, ARepeatingSlotKeepsEachValueOnceForEveryDictionary)
     }
 }
 
+TEST(Dict, EqualValuesOfOneDictionaryAreKeptOnce)
+{
+    // An entry's dates of its making and its amounts with and without VAT are mostly equal: the
+    // dictionary keeps each value once, however many slots hold it. A slot changed (set, changed
+    // in place, removed) leaves the others as they were, in the dictionary and in its copies.
+    const QStringList keys{QStringLiteral("date"),   QStringLiteral("made1"),      QStringLiteral("made2"),
+                           QStringLiteral("made3"),  QStringLiteral("amount"),     QStringLiteral("amountWith"),
+                           QStringLiteral("title"),  QStringLiteral("note")};
+    const DictLayout l(keys, {Value(), Value(), Value(), Value(), Value::float32(0.0f), Value::float32(0.0f),
+                              Value::string(QString()), Value::string(QString())});
+    const auto key = [&](int i) { return keys[i]; };
+    const Value made = Value::date(Date{5000.5});
+    const Value amount = Value::float32(-119.0f);
+    const Value title = Value::string(QStringLiteral("Bürobedarf"));
+    const std::vector<Value> values{Value::date(Date{4000.0}), made, made, made, amount, amount, title, title};
+    // Read from a file, and made as a new record is: every slot at its default, then set.
+    Dict read(&l);
+    Dict made2(&l);
+    for (qsizetype s = 0; s < l.size(); ++s) {
+        read.appendSlot(s, values[size_t(s)]);
+        made2.appendSlot(s, *l.defaultAt(s));
+    }
+    read.squeeze();
+    for (qsizetype s = 0; s < l.size(); ++s)
+        made2.set(key(int(s)), values[size_t(s)]);
+    for (const Dict* d : {&read, &made2}) {
+        EXPECT_EQ(d->footprint().ownValues, 4u);
+        EXPECT_EQ(&d->value(key(1)), &d->value(key(3)));
+        for (qsizetype s = 0; s < l.size(); ++s)
+            EXPECT_EQ(d->value(key(int(s))), values[size_t(s)]) << s;
+    }
+    EXPECT_EQ(read, made2);
+
+    const Dict copy = read;
+    read.set(key(2), Value::date(Date{6000.0}));
+    read.ref(key(4)) = Value::float32(-100.0f);
+    read.remove(key(6));
+    const std::vector<Value> changed{values[0], made, Value::date(Date{6000.0}), made, Value::float32(-100.0f), amount};
+    for (int s = 0; s < 6; ++s) {
+        EXPECT_EQ(read.value(key(s)), changed[size_t(s)]) << s;
+        EXPECT_EQ(copy.value(key(s)), values[size_t(s)]) << s;
+    }
+    EXPECT_FALSE(read.contains(key(6)));
+    EXPECT_EQ(read.value(key(7)), title);
+    EXPECT_EQ(copy.value(key(6)), title);
+    EXPECT_EQ(read.footprint().ownValues, 6u);
+    // Set back to the values it held: each kept once again.
+    read.set(key(2), made);
+    read.set(key(4), amount);
+    read.set(key(7), Value::string(QString()));
+    EXPECT_EQ(read.footprint().ownValues, 3u);
+    EXPECT_EQ(read.keys(), (QStringList{key(0), key(1), key(2), key(3), key(4), key(5), key(7)}));
+    for (int s = 0; s < 6; ++s)
+        EXPECT_EQ(read.value(key(s)), values[size_t(s)]) << s;
+    // A dictionary value held by two slots, changed in place through one of them.
+    const Value inner = Value::dict(Dict{{QStringLiteral("k"), Value::int32(1)}});
+    Dict outer(&l);
+    outer.appendSlot(6, inner);
+    outer.appendSlot(7, inner);
+    EXPECT_EQ(outer.footprint().ownValues, 1u);
+    outer.ref(key(7)).mutableDict().set(QStringLiteral("k"), Value::int32(2));
+    EXPECT_EQ(outer.value(key(6)).toDict().value(QStringLiteral("k")).toInt(), 1);
+    EXPECT_EQ(outer.value(key(7)).toDict().value(QStringLiteral("k")).toInt(), 2);
+    EXPECT_EQ(inner.toDict().value(QStringLiteral("k")).toInt(), 1);
+}
+
 TEST(Dict, ASetValueLikeTheDefaultOrACommonValueIsNotKeptTwice)
 {
     const DictLayout l({QStringLiteral("kind"), QStringLiteral("amount"), QStringLiteral("note")},
