@@ -18,11 +18,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <map>
 #include <unordered_set>
+#include <vector>
 
 using namespace selvano;
 
@@ -80,6 +82,7 @@ struct Walk {
     std::map<QString, size_t> ownSlotsByClass; // own values, summed
     std::map<QString, size_t> presentByClass;
     std::map<QString, size_t> commonByClass; // common values of the layout, held by number
+    std::map<QString, size_t> ownRepeatsByClass; // own values equal to another own value of the same record
     std::map<QString, std::map<QString, size_t>> ownKeysByClass; // how many records hold a value of their own under a key
     std::map<int, size_t> textLengths;                            // by length bucket, distinct blocks
 
@@ -138,6 +141,7 @@ struct Walk {
             commonByClass[*recordClass] += f.commonValues;
         const char* blockStart = static_cast<const char*>(f.block);
         const char* blockEnd = blockStart + malloc_usable_size(const_cast<void*>(f.block));
+        std::vector<const Value*> own;
         for (const auto& [key, v] : d) {
             if (recordClass) {
                 ++presentByClass[*recordClass];
@@ -147,6 +151,9 @@ struct Walk {
                 const bool inBlock = at >= blockStart && at < blockEnd;
                 const bool shared = slot >= 0 && !inBlock && (layout->defaultAt(slot) == &v || layout->keepsCommonValues(slot));
                 if (!shared) {
+                    if (std::any_of(own.begin(), own.end(), [&v](const Value* o) { return *o == v; }))
+                        ++ownRepeatsByClass[*recordClass];
+                    own.push_back(&v);
                     ++ownSlotsByClass[*recordClass];
                     ++ownByClass[*recordClass].count[int(v.kind())];
                     ++ownKeysByClass[*recordClass][key];
@@ -262,10 +269,12 @@ int main(int argc, char** argv)
     std::printf("\n");
 
     static const char* kindNames[] = {"null", "text", "float", "double", "int32", "int64", "bool", "date", "image", "data", "array", "dict", "uid"};
-    std::printf("\nrecords by class (values present / common values of the layout / of their own, a record):\n");
+    std::printf("\nrecords by class (values present / common values of the layout / of their own (of them equal to "
+                "another of the record's own), a record):\n");
     for (const auto& [cls, n] : w.recordsByClass) {
-        std::printf("  %-14s %7zu  %.1f / %.1f / %.1f:", qPrintable(cls), n, double(w.presentByClass[cls]) / double(n),
-                    double(w.commonByClass[cls]) / double(n), double(w.ownSlotsByClass[cls]) / double(n));
+        std::printf("  %-14s %7zu  %.1f / %.1f / %.1f (%.1f):", qPrintable(cls), n, double(w.presentByClass[cls]) / double(n),
+                    double(w.commonByClass[cls]) / double(n), double(w.ownSlotsByClass[cls]) / double(n),
+                    double(w.ownRepeatsByClass[cls]) / double(n));
         for (const auto& [kind, c] : w.ownByClass[cls].count)
             std::printf(" %s %.2f", kindNames[kind], double(c) / double(n));
         std::printf("\n");

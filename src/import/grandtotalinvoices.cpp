@@ -27,8 +27,8 @@ GTProblem problemAt(GTProblem::Kind kind, int index, const Dict* invoice, int li
     p.kind = kind;
     p.invoice = index + 1;
     if (invoice) {
-        if (const QString* name = invoice->value(s("name")).stringIf())
-            p.invoiceName = *name;
+        if (const Value& name = invoice->value(s("name")); name.isString())
+            p.invoiceName = name.toString();
     }
     p.line = line;
     p.key = key;
@@ -241,8 +241,8 @@ QString gtIdentity(const Value& misc3)
 {
     if (misc3.isNull())
         return QString();
-    if (const QString* text = misc3.stringIf())
-        return text->isEmpty() ? QString() : QStringLiteral("s") + *text;
+    if (misc3.isString())
+        return misc3.textView().isEmpty() ? QString() : QStringLiteral("s") + misc3.toString();
     if (isPlainNumber(misc3))
         return QStringLiteral("n") + QString::number(misc3.toDouble(), 'g', 17);
     return QStringLiteral("x") + QString::fromUtf8(writeXmlPlist(misc3));

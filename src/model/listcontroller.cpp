@@ -61,7 +61,7 @@ int compareValues(const Value& a, const Value& b)
     case 1: return compareNumbers(a, b);
     case 2: {
         // The texts where they are: a sort compares each many times.
-        const int c = QString::compare(*a.stringIf(), *b.stringIf(), Qt::CaseSensitive);
+        const int c = a.textView().compare(b.textView(), Qt::CaseSensitive);
         return threeWay(c, 0);
     }
     case 3: return threeWay(a.toDate()->seconds, b.toDate()->seconds);

@@ -622,7 +622,7 @@ quint32 addWeight(quint64 a, quint64 b)
 }
 } // namespace
 
-const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
+const Value* KeyedUnarchiver::text(Uid uid, QString& error) const
 {
     if (uid == 0 || uid >= count()) {
         error = errorFor(uid, QStringLiteral("reference out of range"));
@@ -631,8 +631,8 @@ const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
     // A text is kept as the decoded value of its object.
     quint8& state = stateOf(uid);
     if (state == kDone) {
-        if (const QString* t = memoOf(uid)->value.stringIf())
-            return t;
+        if (const Value& t = memoOf(uid)->value; t.isString())
+            return &t;
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
@@ -670,16 +670,16 @@ const QString* KeyedUnarchiver::text(Uid uid, QString& error) const
     Memo& m = keep(uid);
     m.value = Value::string(t);
     state = kDone;
-    return m.value.stringIf();
+    return &m.value;
 }
 
 Result<QString> KeyedUnarchiver::decodeString(Uid uid) const
 {
     QString error;
-    const QString* t = text(uid, error);
+    const Value* t = text(uid, error);
     if (!t)
         return Result<QString>::failure(error);
-    return *t;
+    return t->toString();
 }
 
 bool KeyedUnarchiver::dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const
@@ -749,10 +749,10 @@ Result<std::vector<std::pair<QString, KeyedUnarchiver::Uid>>> KeyedUnarchiver::d
         Uid k, e;
         if (!entryAt(uid, keys, objects, i, k, e, error))
             return R::failure(error);
-        const QString* key = text(k, error);
+        const Value* key = text(k, error);
         if (!key)
             return R::failure(error);
-        out.emplace_back(*key, e);
+        out.emplace_back(key->toString(), e);
     }
     return out;
 }
@@ -803,10 +803,10 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
-            const QString* key = text(k, error);
+            const Value* key = text(k, error);
             if (!key)
                 return false;
-            at = KeyAt{keyRef, key, layout, layout ? layout->indexOf(*key) : -1};
+            at = KeyAt{keyRef, key, layout, layout ? layout->indexOf(key->textView()) : -1};
             if (i < kRemembered)
                 m_lastKeys[size_t(i)] = at;
         }
@@ -839,7 +839,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         if (same && depth + 1 <= kMaxDepth && visit(sameWeight)) {
             weight = addWeight(weight, 1 + sameWeight);
             if (at.slot < 0) {
-                fill.append(*at.text, same->value);
+                fill.append(at.text->toString(), same->value);
                 continue;
             }
             ValueAt* last = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? &m_lastValues[size_t(i)] : nullptr;
@@ -869,7 +869,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         if (at.slot >= 0)
             fill.appendSlot(at.slot, std::move(value));
         else
-            fill.append(*at.text, std::move(value));
+            fill.append(at.text->toString(), std::move(value));
     }
     if (scratch) {
         out = fill.takeSqueezed();
@@ -1086,8 +1086,8 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             return false;
         }
         QString ignored;
-        const QString* name = nameUid ? text(nameUid, ignored) : nullptr;
-        return done(Value::image(name ? *name : QString()));
+        const Value* name = nameUid ? text(nameUid, ignored) : nullptr;
+        return done(Value::image(name ? name->toString() : QString()));
     }
     case ClassKind::Data: {
         Object d;

@@ -186,7 +186,7 @@ private:
     // The key at a position of the dictionaries read last.
     struct KeyAt {
         quint64 ref = ~quint64(0);
-        const QString* text = nullptr;
+        const Value* text = nullptr; // a text
         const DictLayout* layout = nullptr;
         qsizetype slot = -1;
     };
@@ -194,8 +194,8 @@ private:
     const ClassInfo& classOf(Uid uid) const;
     ClassKind kindOf(Uid uid) const { return classOf(uid).kind; }
     Result<QString> decodeString(Uid uid) const;
-    // A text object (a string or an NSString), read once.
-    const QString* text(Uid uid, QString& error) const;
+    // A text object (a string or an NSString), read once: the value kept for it, a text.
+    const Value* text(Uid uid, QString& error) const;
     bool decodeValue(Uid uid, int depth, Value& out, QString& error) const;
     // A dictionary decoded once (with the given layout); shared by every later use.
     // keep: false for a caller that takes the dictionary over (see takeDictionary()); *weight

@@ -34,12 +34,6 @@ qint64 truncatedInteger(double d)
     return qint64(d);
 }
 
-const QString& nullText()
-{
-    static const QString t;
-    return t;
-}
-
 const QString& emptyText()
 {
     static const QString t = QStringLiteral("");
@@ -96,7 +90,8 @@ DictLayout::DictLayout(const QStringList& keys, std::vector<Value> defaults, con
         }
     }
     Q_ASSERT(m_defaults.empty() || m_defaults.size() == size_t(keys.size()));
-    Q_ASSERT(keys.size() < 0xffff); // a dictionary counts its own values in 16 bits
+    if (keys.size() > kMostKeys)
+        qFatal("a dictionary layout of %lld keys: more than %lld", static_cast<long long>(keys.size()), static_cast<long long>(kMostKeys));
     m_words = (keys.size() + 63) / 64;
     size_t cells = 8;
     while (cells < size_t(keys.size()) * 2)
@@ -122,6 +117,8 @@ namespace {
 // numbers of common values, a byte each, grow by eight.
 constexpr size_t kFirstRoom = 8;
 constexpr size_t kMoreRoom = 4;
+// The numbers of the own slots' values, a byte each: room for an entry's own slots at once.
+constexpr size_t kFirstNumbers = 24;
 constexpr size_t kCommonRoom = 8;
 
 // Whether a value is one a repeating slot keeps: small, and never changed in place.
@@ -135,7 +132,7 @@ bool keepsAsCommon(const Value& v)
     case Value::Kind::Int64:
     case Value::Kind::Bool:
     case Value::Kind::Date: return true;
-    case Value::Kind::String: return v.stringIf()->size() <= DictLayout::kLongestCommonText;
+    case Value::Kind::String: return v.textView().size() <= DictLayout::kLongestCommonText;
     case Value::Kind::Image: return v.imageName().size() <= DictLayout::kLongestCommonText;
     default: return false;
     }
@@ -181,17 +178,19 @@ int Dict::commonNumber(const DictLayout& layout, qsizetype slot, const Value& va
 
 // The own values are moved as bytes (realloc, memmove): a value holds nothing that points
 // into itself.
-Dict::Slots* Dict::makeSlots(const DictLayout* layout, size_t ownRoom, size_t commonRoom)
+Dict::Slots* Dict::makeSlots(const DictLayout* layout, size_t ownRoom, size_t numberRoom, size_t commonRoom)
 {
     const size_t words = size_t(layout->words());
     ownRoom = std::min(ownRoom, size_t(layout->size()));
+    numberRoom = std::min(numberRoom, size_t(layout->size()));
     commonRoom = std::min(commonRoom, layout->m_repeating);
-    void* block = std::malloc(Slots::bytes(words, ownRoom, commonRoom));
+    void* block = std::malloc(Slots::bytes(words, ownRoom, numberRoom, commonRoom));
     if (!block)
         throw std::bad_alloc();
     Slots* s = new (block) Slots;
     s->layout = layout;
     s->ownRoom = quint16(ownRoom);
+    s->numberRoom = quint16(numberRoom);
     s->commonRoom = quint16(commonRoom);
     std::memset(static_cast<void*>(s->presentBits()), 0, 3 * words * sizeof(quint64));
     return s;
@@ -218,7 +217,7 @@ std::vector<Dict::Entry>* Dict::pairs() const
 Dict::Dict(const DictLayout* layout)
 {
     if (layout)
-        d = makeSlots(layout, kFirstRoom, kCommonRoom);
+        d = makeSlots(layout, kFirstRoom, kFirstNumbers, kCommonRoom);
 }
 
 Dict::Dict(const DictLayout* layout, qsizetype keys)
@@ -226,7 +225,7 @@ Dict::Dict(const DictLayout* layout, qsizetype keys)
     if (layout) {
         // makeSlots() keeps the room within the layout's slots, whatever the count says.
         const size_t n = size_t(std::max<qsizetype>(keys, 0));
-        d = makeSlots(layout, std::max(n, kFirstRoom), std::max(n, kCommonRoom));
+        d = makeSlots(layout, std::max(n, kFirstRoom), std::max(n, kFirstNumbers), std::max(n, kCommonRoom));
     } else if (keys > 0) {
         reserve(keys);
     }
@@ -282,10 +281,13 @@ Dict::Data* Dict::detach()
         } else {
             // About to change: room for a few more own values.
             const Slots* from = slotData();
-            Slots* s = makeSlots(from->layout, size_t(from->ownCount) + kMoreRoom, size_t(from->commonCount) + kCommonRoom);
+            Slots* s = makeSlots(from->layout, size_t(from->ownCount) + kMoreRoom, size_t(from->numberCount) + kMoreRoom,
+                                 size_t(from->commonCount) + kCommonRoom);
             std::memcpy(static_cast<void*>(s->presentBits()), from->presentBits(), 3 * s->words() * sizeof(quint64));
             std::uninitialized_copy_n(from->own(), from->ownCount, s->own());
             s->ownCount = from->ownCount;
+            std::memcpy(s->ownNumbers(), from->ownNumbers(), from->numberCount);
+            s->numberCount = from->numberCount;
             std::memcpy(s->commonNumbers(), from->commonNumbers(), from->commonCount);
             s->commonCount = from->commonCount;
             if (from->extra)
@@ -301,63 +303,98 @@ Dict::Data* Dict::detach()
     return d;
 }
 
-void Dict::setRoom(size_t ownRoom, size_t commonRoom)
+void Dict::setRoom(size_t ownRoom, size_t numberRoom, size_t commonRoom)
 {
     Slots* s = slotData();
-    const size_t bytes = Slots::bytes(s->words(), ownRoom, commonRoom);
-    const size_t numbers = s->commonCount;
-    // The numbers of the common values follow the own values: they move with the own room.
-    if (ownRoom < s->ownRoom)
-        std::memmove(reinterpret_cast<quint8*>(s->own() + ownRoom), s->commonNumbers(), numbers);
+    const size_t bytes = Slots::bytes(s->words(), ownRoom, numberRoom, commonRoom);
+    // The numbers follow the own values: they move with the rooms before them. Kept aside while
+    // the block changes (a byte per slot at most, for each kind of number).
+    quint8 numbers[2 * DictLayout::kMostKeys];
+    const size_t ownNumbers = s->numberCount, commonNumbers = s->commonCount;
+    std::memcpy(numbers, s->ownNumbers(), ownNumbers);
+    std::memcpy(numbers + ownNumbers, s->commonNumbers(), commonNumbers);
     void* block = std::realloc(static_cast<void*>(s), bytes);
-    if (!block) {
-        if (ownRoom < s->ownRoom) // put back where they were
-            std::memmove(s->commonNumbers(), reinterpret_cast<quint8*>(s->own() + ownRoom), numbers);
-        throw std::bad_alloc();
-    }
+    if (!block)
+        throw std::bad_alloc(); // the block is as it was
     s = static_cast<Slots*>(block);
     d = s;
-    if (ownRoom > s->ownRoom)
-        std::memmove(reinterpret_cast<quint8*>(s->own() + ownRoom), s->commonNumbers(), numbers);
     s->ownRoom = quint16(ownRoom);
+    s->numberRoom = quint16(numberRoom);
     s->commonRoom = quint16(commonRoom);
+    std::memcpy(s->ownNumbers(), numbers, ownNumbers);
+    std::memcpy(s->commonNumbers(), numbers + ownNumbers, commonNumbers);
 }
 
-void* Dict::insertOwn(qsizetype slot)
+quint8 Dict::addOwnValue(Value&& value)
 {
     Slots* s = slotData();
     if (s->ownCount == s->ownRoom) {
-        setRoom(std::min(size_t(s->ownRoom) + kMoreRoom, size_t(s->layout->size())), s->commonRoom);
+        setRoom(std::min(size_t(s->ownRoom) + kMoreRoom, size_t(s->layout->size())), s->numberRoom, s->commonRoom);
         s = slotData();
     }
-    Value* own = s->own();
-    size_t at = s->ownCount;
-    if (!s->noneFrom(s->ownBits(), size_t(slot))) {
-        // Before own values of higher slots: they move up by one.
-        at = s->ownIndex(size_t(slot));
-        std::memmove(static_cast<void*>(own + at + 1), static_cast<const void*>(own + at), (s->ownCount - at) * sizeof(Value));
+    new (s->own() + s->ownCount) Value(std::move(value));
+    return quint8(s->ownCount++);
+}
+
+void Dict::addOwnSlot(size_t slot, quint8 number)
+{
+    Slots* s = slotData();
+    if (s->numberCount == s->numberRoom) {
+        setRoom(s->ownRoom, std::min(size_t(s->numberRoom) + kMoreRoom, size_t(s->layout->size())), s->commonRoom);
+        s = slotData();
     }
-    ++s->ownCount;
-    s->ownBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
-    return own + at;
+    quint8* numbers = s->ownNumbers();
+    size_t at = s->numberCount;
+    if (!s->noneFrom(s->ownBits(), slot)) {
+        // Before the numbers of higher slots: they move up by one.
+        at = s->ownIndex(slot);
+        std::memmove(numbers + at + 1, numbers + at, s->numberCount - at);
+    }
+    numbers[at] = number;
+    ++s->numberCount;
+    s->ownBits()[slot >> 6] |= Slots::bit(slot);
+}
+
+int Dict::ownNumberOf(const Value& value) const
+{
+    // The same kind and bits: the same number, date or flag, the same block of a text or a
+    // container. (Equal texts in two blocks are kept twice: a reader shares a file's text, and a
+    // value set from one QString shares its block.)
+    const Slots* s = slotData();
+    const Value* own = s->own();
+    for (size_t i = 0, n = s->ownCount; i < n; ++i)
+        if (own[i].m_u.bits == value.m_u.bits && own[i].m_kind == value.m_kind && own[i].m_flags == value.m_flags)
+            return int(i);
+    return -1;
 }
 
 void Dict::removeOwn(size_t slot)
 {
     Slots* s = slotData();
     const size_t at = s->ownIndex(slot);
-    Value* own = s->own();
-    own[at].~Value();
-    std::memmove(static_cast<void*>(own + at), static_cast<const void*>(own + at + 1), (s->ownCount - at - 1) * sizeof(Value));
-    --s->ownCount;
+    quint8* numbers = s->ownNumbers();
+    const quint8 number = numbers[at];
+    std::memmove(numbers + at, numbers + at + 1, s->numberCount - at - 1);
+    const size_t left = --s->numberCount;
     s->ownBits()[slot >> 6] &= ~Slots::bit(slot);
+    for (size_t i = 0; i < left; ++i)
+        if (numbers[i] == number)
+            return; // another slot holds the value still
+    Value* own = s->own();
+    own[number].~Value();
+    std::memmove(static_cast<void*>(own + number), static_cast<const void*>(own + number + 1),
+                 (s->ownCount - number - 1) * sizeof(Value));
+    --s->ownCount;
+    for (size_t i = 0; i < left; ++i)
+        if (numbers[i] > number)
+            --numbers[i];
 }
 
 void Dict::insertCommon(size_t slot, quint8 number)
 {
     Slots* s = slotData();
     if (s->commonCount == s->commonRoom) {
-        setRoom(s->ownRoom, std::min(size_t(s->commonRoom) + kCommonRoom, s->layout->m_repeating));
+        setRoom(s->ownRoom, s->numberRoom, std::min(size_t(s->commonRoom) + kCommonRoom, s->layout->m_repeating));
         s = slotData();
     }
     const size_t at = s->commonIndex(slot);
@@ -381,17 +418,33 @@ void Dict::removeCommon(size_t slot)
 Value& Dict::held(qsizetype slot)
 {
     Slots* s = slotData();
-    if (s->isOwn(size_t(slot)))
-        return s->own()[s->ownIndex(size_t(slot))];
+    const size_t at = size_t(slot);
+    if (s->isOwn(at)) {
+        const size_t index = s->ownIndex(at);
+        const quint8 number = s->ownNumbers()[index];
+        bool alone = true;
+        for (size_t i = 0, n = s->numberCount; i < n && alone; ++i)
+            alone = i == index || s->ownNumbers()[i] != number;
+        if (alone)
+            return s->own()[number];
+        // About to change, and other slots hold the same value: this one gets a value of its own.
+        Value copy(s->own()[number]);
+        const quint8 mine = addOwnValue(std::move(copy));
+        s = slotData();
+        s->ownNumbers()[index] = mine;
+        return s->own()[mine];
+    }
     // About to change: the slot gets a value of its own. (The layout's values stay where they are.)
     const Value* shared;
-    if (s->isCommon(size_t(slot))) {
-        shared = &s->layout->commonAt(slot, s->commonNumbers()[s->commonIndex(size_t(slot))]);
-        removeCommon(size_t(slot));
+    if (s->isCommon(at)) {
+        shared = &s->layout->commonAt(slot, s->commonNumbers()[s->commonIndex(at)]);
+        removeCommon(at);
     } else {
         shared = s->layout->defaultAt(slot);
     }
-    return *new (insertOwn(slot)) Value(*shared);
+    const quint8 mine = addOwnValue(Value(*shared));
+    addOwnSlot(at, mine);
+    return slotData()->own()[mine];
 }
 
 void Dict::store(qsizetype slot, Value&& value)
@@ -408,7 +461,13 @@ void Dict::store(qsizetype slot, Value&& value)
     }
     const int number = commonNumber(*s->layout, slot, value);
     if (number < 0) {
-        held(slot) = std::move(value);
+        // A value of its own, kept once with the others equal to it.
+        if (s->isOwn(at))
+            removeOwn(at);
+        else if (s->isCommon(at))
+            removeCommon(at);
+        const int same = ownNumberOf(value);
+        addOwnSlot(at, same >= 0 ? quint8(same) : addOwnValue(std::move(value)));
         return;
     }
     if (s->isCommon(at)) {
@@ -512,10 +571,12 @@ bool Dict::appendSlotValue(qsizetype slot, V&& value)
         const int number = commonNumber(*s->layout, slot, value);
         if (number >= 0) {
             insertCommon(size_t(slot), quint8(number));
+        } else if (const int same = ownNumberOf(value); same >= 0) {
+            addOwnSlot(size_t(slot), quint8(same));
         } else {
             // Taken before the own values move: it may be one of them.
             Value taken(std::forward<V>(value));
-            new (insertOwn(slot)) Value(std::move(taken));
+            addOwnSlot(size_t(slot), addOwnValue(std::move(taken)));
         }
     }
     slotData()->presentBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
@@ -613,8 +674,9 @@ void Dict::squeeze()
         static_cast<Plain*>(d)->entries.shrink_to_fit();
         return;
     }
-    if (d->ownRoom != d->ownCount || slotData()->commonRoom != slotData()->commonCount)
-        setRoom(d->ownCount, slotData()->commonCount);
+    const Slots* s = slotData();
+    if (s->ownRoom != s->ownCount || s->numberRoom != s->numberCount || s->commonRoom != s->commonCount)
+        setRoom(s->ownCount, s->numberCount, s->commonCount);
     if (Extra* x = slotData()->extra) {
         x->order.shrink_to_fit();
         x->entries.shrink_to_fit();
@@ -630,15 +692,18 @@ Dict Dict::takeSqueezed()
         return out;
     }
     Slots* from = slotData();
-    Slots* s = makeSlots(from->layout, from->ownCount, from->commonCount);
+    Slots* s = makeSlots(from->layout, from->ownCount, from->numberCount, from->commonCount);
     // The own values move as bytes: the old block forgets them rather than destroy them.
     std::memcpy(static_cast<void*>(s->presentBits()), from->presentBits(), 3 * s->words() * sizeof(quint64));
     std::memcpy(static_cast<void*>(s->own()), static_cast<const void*>(from->own()), from->ownCount * sizeof(Value));
     s->ownCount = from->ownCount;
+    std::memcpy(s->ownNumbers(), from->ownNumbers(), from->numberCount);
+    s->numberCount = from->numberCount;
     std::memcpy(s->commonNumbers(), from->commonNumbers(), from->commonCount);
     s->commonCount = from->commonCount;
     s->extra = std::exchange(from->extra, nullptr);
     from->ownCount = 0;
+    from->numberCount = 0;
     from->commonCount = 0;
     std::memset(static_cast<void*>(from->presentBits()), 0, 3 * from->words() * sizeof(quint64));
     out.d = s;
@@ -716,9 +781,9 @@ Value Value::string(const QString& s)
     Value v;
     v.m_kind = quint8(Kind::String);
     if (s.isEmpty())
-        v.m_flags = s.isNull() ? kNullText : 0; // the empty texts need no box
+        v.m_flags = s.isNull() ? kNullText : 0; // the empty texts need no block
     else
-        v.m_u.box = new TextBox(s);
+        v.m_u.chars = textBlock(s);
     return v;
 }
 
@@ -774,7 +839,8 @@ Value Value::image(const QString& name)
 {
     Value v;
     v.m_kind = quint8(Kind::Image);
-    v.m_u.box = new TextBox(name);
+    if (!name.isEmpty())
+        v.m_u.chars = textBlock(name);
     return v;
 }
 
@@ -856,20 +922,13 @@ qint64 Value::leadingInteger(QStringView text)
     return truncatedInteger(leadingNumber(text));
 }
 
-const QString* Value::stringIf() const
-{
-    if (kind() != Kind::String)
-        return nullptr;
-    if (m_u.box)
-        return &box<TextBox>()->value;
-    return (m_flags & kNullText) ? &nullText() : &emptyText();
-}
-
 QString Value::toString() const
 {
-    if (const QString* s = stringIf())
-        return *s;
-    return {};
+    if (kind() != Kind::String)
+        return {};
+    if (m_u.chars)
+        return textOf(m_u.chars);
+    return (m_flags & kNullText) ? QString() : emptyText();
 }
 
 double Value::toDouble() const
@@ -880,7 +939,7 @@ double Value::toDouble() const
     case Kind::Int32: return double(m_u.i);
     case Kind::Int64: return double(m_u.l);
     case Kind::Bool: return m_u.b ? 1.0 : 0.0;
-    case Kind::String: return leadingNumber(*stringIf());
+    case Kind::String: return leadingNumber(textView());
     default: return 0.0;
     }
 }
@@ -898,7 +957,7 @@ qint64 Value::toInt64() const
     case Kind::Int32: return m_u.i;
     case Kind::Int64: return m_u.l;
     case Kind::Bool: return m_u.b ? 1 : 0;
-    case Kind::String: return leadingInteger(*stringIf());
+    case Kind::String: return leadingInteger(textView());
     case Kind::Float:
     case Kind::Double: return truncatedInteger(toDouble());
     default: return 0;
@@ -936,8 +995,8 @@ std::optional<Date> Value::toDate() const
 
 QString Value::imageName() const
 {
-    if (kind() == Kind::Image)
-        return box<TextBox>()->value;
+    if (kind() == Kind::Image && m_u.chars)
+        return textOf(m_u.chars);
     return {};
 }
 
@@ -987,7 +1046,7 @@ Dict& Value::mutableDict()
 QString Value::displayText() const
 {
     switch (kind()) {
-    case Kind::String: return *stringIf();
+    case Kind::String: return toString();
     case Kind::Float: return QString::number(double(m_u.f), 'g', 9);
     case Kind::Double: return QString::number(m_u.d, 'g', 17);
     case Kind::Int32: return QString::number(m_u.i);
@@ -1003,8 +1062,8 @@ bool Value::operator==(const Value& other) const
         return false;
     switch (kind()) {
     case Kind::Null: return true;
-    case Kind::String: return *stringIf() == *other.stringIf();
-    case Kind::Image: return imageName() == other.imageName();
+    case Kind::String:
+    case Kind::Image: return chars() == other.chars();
     case Kind::Data: return m_u.box == other.m_u.box || toData() == other.toData();
     case Kind::Array: return m_u.box == other.m_u.box || toArray() == other.toArray();
     case Kind::Dict: return toDict() == other.toDict();

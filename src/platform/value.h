@@ -105,6 +105,8 @@ public:
     // The shared default of a slot; null when the layout has none.
     inline const Value* defaultAt(qsizetype slot) const;
     static constexpr quint32 kCommonValues = 255;
+    // A dictionary numbers its own values in a byte: a layout has this many keys at most.
+    static constexpr qsizetype kMostKeys = 256;
     static constexpr qsizetype kLongestCommonText = 128;
     // Whether the slot keeps the values put in it once (a repeating slot).
     bool keepsCommonValues(qsizetype slot) const { return m_common[size_t(slot)] != nullptr; }
@@ -246,18 +248,23 @@ private:
     struct Slots;
     struct Extra;
     struct Plain;
-    static Slots* makeSlots(const DictLayout* layout, size_t ownRoom, size_t commonRoom);
+    static Slots* makeSlots(const DictLayout* layout, size_t ownRoom, size_t numberRoom, size_t commonRoom);
     static void destroy(Data* data) noexcept;
     static Extra& makeOrdered(Slots& s);
     Slots* slotData() const { return reinterpret_cast<Slots*>(d); }
     std::vector<Entry>* pairs() const;
-    void setRoom(size_t ownRoom, size_t commonRoom);
+    void setRoom(size_t ownRoom, size_t numberRoom, size_t commonRoom);
     // The value a present slot holds; a slot holding its default or a common value gets a
     // value of its own first.
     Value& held(qsizetype slot);
-    // Room for the own value of `slot` among the others, in slot order, with its bit set; the
-    // caller constructs the value there.
-    void* insertOwn(qsizetype slot);
+    // The own value `value` appended after the others (with room made): its number.
+    quint8 addOwnValue(Value&& value);
+    // `slot` holds the own value numbered `number` from now on: its own bit set, its number
+    // among the others in slot order.
+    void addOwnSlot(size_t slot, quint8 number);
+    // The own value that is `value` (the same kind and bits), or -1.
+    int ownNumberOf(const Value& value) const;
+    // The slot holds no own value any more; the value goes when no other slot holds it.
     void removeOwn(size_t slot);
     // The number of a common value of `slot` (held in slot order), with its bit set.
     void insertCommon(size_t slot, quint8 number);
@@ -298,9 +305,10 @@ public:
     // Readers. Absent or unsuitable values read as empty text, 0, NO or no date.
     // A number read from a text takes the decimal number at its start after
     // blanks, with "." as decimal point whatever the locale.
-    QString toString() const;           // a text, else empty
-    // The text of a text value without a copy; null for other kinds.
-    const QString* stringIf() const;
+    QString toString() const;           // a text, else empty (shares the characters)
+    // The characters of a text value where they are, without a count taken; empty for other
+    // kinds. Valid while the value (or a copy of it) lives.
+    QStringView textView() const { return kind() == Kind::String ? chars() : QStringView(); }
     double toDouble() const;
     float toFloat() const;
     qint32 toInt() const;
@@ -349,7 +357,7 @@ inline const Value& DictLayout::commonAt(qsizetype slot, quint8 number) const
 
 // The parts of Dict that need Value complete.
 struct Dict::Data : SharedCount {
-    // Layout dictionaries (Slots): the own values held, and room for how many.
+    // Layout dictionaries (Slots): the own values held (each once), and room for how many.
     quint16 ownCount = 0;
     quint16 ownRoom = 0;
     const DictLayout* layout = nullptr; // null: a Plain dictionary
@@ -370,19 +378,24 @@ struct Dict::Extra {
 
 // A layout dictionary in one block: this header, a bit per slot for "present", a bit per slot
 // for "holds a value of its own", a bit per slot for "holds a common value of the layout" (a
-// present slot with neither holds the layout's default), then the own values in slot order,
-// with room for a few more, then the numbers of the common values in slot order, a byte each,
-// with room for a few more. The own value of a slot is found by counting the own bits below
-// it, the number of its common value by counting the common bits.
+// present slot with neither holds the layout's default), then the own values, each kept once
+// however many slots hold it (an entry's three dates of its making, its amounts with and
+// without VAT are mostly equal), with room for a few more, then the numbers of the own values
+// of the own slots in slot order, a byte each, then the numbers of the common values in slot
+// order, a byte each, each with room for a few more. The own value of a slot is found by
+// counting the own bits below it, the number of its common value by counting the common bits.
 struct Dict::Slots : Data {
     // Null while the keys are the present slots in slot order and there are no pairs.
     Extra* extra = nullptr;
     quint16 commonCount = 0;
     quint16 commonRoom = 0;
+    // The numbers of the own slots' values: how many (the own slots), and room for how many.
+    quint16 numberCount = 0;
+    quint16 numberRoom = 0;
 
-    static size_t bytes(size_t words, size_t ownRoom, size_t commonRoom)
+    static size_t bytes(size_t words, size_t ownRoom, size_t numberRoom, size_t commonRoom)
     {
-        return sizeof(Slots) + 3 * words * sizeof(quint64) + ownRoom * sizeof(Value) + commonRoom;
+        return sizeof(Slots) + 3 * words * sizeof(quint64) + ownRoom * sizeof(Value) + numberRoom + commonRoom;
     }
     size_t words() const { return size_t(layout->words()); }
     quint64* presentBits() { return reinterpret_cast<quint64*>(this + 1); }
@@ -393,8 +406,10 @@ struct Dict::Slots : Data {
     const quint64* commonBits() const { return presentBits() + 2 * words(); }
     Value* own() { return reinterpret_cast<Value*>(presentBits() + 3 * words()); }
     const Value* own() const { return reinterpret_cast<const Value*>(presentBits() + 3 * words()); }
-    quint8* commonNumbers() { return reinterpret_cast<quint8*>(own() + ownRoom); }
-    const quint8* commonNumbers() const { return reinterpret_cast<const quint8*>(own() + ownRoom); }
+    quint8* ownNumbers() { return reinterpret_cast<quint8*>(own() + ownRoom); }
+    const quint8* ownNumbers() const { return reinterpret_cast<const quint8*>(own() + ownRoom); }
+    quint8* commonNumbers() { return ownNumbers() + numberRoom; }
+    const quint8* commonNumbers() const { return ownNumbers() + numberRoom; }
 
     static int countBits(quint64 x)
     {
@@ -420,7 +435,7 @@ struct Dict::Slots : Data {
             n += size_t(countBits(bits[w]));
         return n + size_t(countBits(bits[slot >> 6] & (bit(slot) - 1)));
     }
-    // The place of the slot's own value: the own slots below it.
+    // The place of the number of the slot's own value: the own slots below it.
     size_t ownIndex(size_t slot) const { return below(ownBits(), slot); }
     // The place of the number of the slot's common value: the common slots below it.
     size_t commonIndex(size_t slot) const { return below(commonBits(), slot); }
@@ -464,7 +479,7 @@ inline const Value* DictLayout::defaultAt(qsizetype slot) const
 inline const Value& Dict::Slots::slotValue(size_t slot) const
 {
     if (isOwn(slot))
-        return own()[ownIndex(slot)];
+        return own()[ownNumbers()[ownIndex(slot)]];
     if (isCommon(slot))
         return layout->commonAt(qsizetype(slot), commonNumbers()[commonIndex(slot)]);
     return *layout->defaultAt(qsizetype(slot));
@@ -491,6 +506,7 @@ public:
         m_ownBits = s->ownBits();
         m_commonBits = s->commonBits();
         m_own = s->own();
+        m_ownNumber = s->ownNumbers();
         m_number = s->commonNumbers();
         m_pos = s->nextPresent(pos);
         if (m_pos < size_t(s->layout->size()))
@@ -503,7 +519,7 @@ public:
             const DictLayout* l = m_d->layout;
             const QString& key = l->m_keys[qsizetype(m_pos)];
             if (m_ownBits[m_pos >> 6] & Slots::bit(m_pos))
-                return {key, *m_own};
+                return {key, m_own[*m_ownNumber]};
             if (m_commonBits[m_pos >> 6] & Slots::bit(m_pos))
                 return {key, l->m_common[m_pos]->values[*m_number]};
             return {key, l->m_defaults[m_pos]};
@@ -533,7 +549,7 @@ public:
             return *this;
         }
         if (m_ownBits[m_pos >> 6] & Slots::bit(m_pos))
-            ++m_own;
+            ++m_ownNumber;
         else if (m_commonBits[m_pos >> 6] & Slots::bit(m_pos))
             ++m_number;
         m_rest &= m_rest - 1;
@@ -568,8 +584,9 @@ private:
     // Walking the slots in slot order (a layout dictionary without an order of its own):
     const quint64* m_ownBits = nullptr;
     const quint64* m_commonBits = nullptr;
-    const Value* m_own = nullptr;     // the own value of the next own slot
-    const quint8* m_number = nullptr; // the number of the next common slot's value
+    const Value* m_own = nullptr;        // the own values
+    const quint8* m_ownNumber = nullptr; // the number of the next own slot's value
+    const quint8* m_number = nullptr;    // the number of the next common slot's value
     quint64 m_rest = 0;               // the present bits of the current word from the current slot on
 };
 

@@ -4,9 +4,18 @@
 // by every value that holds it (freed with the last of them), a dictionary as
 // its own pointer. Copying and moving share or hand over the block; the makers
 // and readers are Value's (platform/value.h).
+//
+// A text (or an image's name) is one block: Qt's own block of characters, the very one a
+// QString holds (its count, its length, the characters and a closing zero). A value points at
+// it directly, so a QString taken from the value shares the characters without a copy, and
+// lives on, and changes apart, after every value is gone (Qt copies a shared block before it
+// changes it). The block a value holds is always exactly as long as its text, with the
+// characters at its start: its length is the text's length.
+#include <QArrayData>
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <atomic>
 #include <cstdint>
@@ -70,9 +79,16 @@ public:
     bool isNumber() const;
     bool isDict() const { return kind() == Kind::Dict; }
     bool isArray() const { return kind() == Kind::Array; }
-    // The block the value shares with its copies (a text, data, image or array, a dictionary's
-    // pairs); null when it holds none. For measuring memory.
-    const void* block() const { return holdsBox() ? m_u.box : nullptr; }
+    // The block the value shares with its copies (a text's characters, data, an image's name,
+    // an array, a dictionary's pairs); null when it holds none. For measuring memory.
+    const void* block() const
+    {
+        if (!holdsBox())
+            return nullptr;
+        if (kTextKinds >> m_kind & 1u)
+            return m_u.chars;
+        return m_u.box;
+    }
 
 protected:
     // A block shared by the values that hold it, freed with the last of them.
@@ -84,11 +100,36 @@ protected:
         {
         }
     };
-    using TextBox = Box<QString>;
     using DataBox = Box<QByteArray>;
     using ArrayBox = Box<Array>;
 
-    // A text without a box: the empty text; this flag tells the null text apart.
+    // A text's block: Qt's characters of a QString.
+    using Chars = QTypedArrayData<char16_t>;
+    static char16_t* charsOf(QArrayData* block)
+    {
+        return Chars::dataStart(block, alignof(Chars::AlignmentDummy));
+    }
+    // The block of a value of a text kind holding `s` (not empty): the one `s` holds when it
+    // fits (exactly as long as the text, the characters at its start), else a new one.
+    static QArrayData* textBlock(const QString& s);
+    // The text of a text kind's block, sharing the characters.
+    static QString textOf(QArrayData* block)
+    {
+        block->ref();
+        return QString(QString::DataPointer(static_cast<Chars*>(block), charsOf(block), block->alloc));
+    }
+    static QStringView viewOf(const QArrayData* block)
+    {
+        QArrayData* b = const_cast<QArrayData*>(block);
+        return QStringView(charsOf(b), b->alloc);
+    }
+    // Texts and images' names: their characters' block.
+    static constexpr quint32 kTextKinds = 1u << int(Kind::String) | 1u << int(Kind::Image);
+    bool holdsChars() const { return (kTextKinds >> m_kind & 1u) && m_u.chars; }
+    // The characters of a text kind, where they are (empty without a block).
+    QStringView chars() const { return m_u.chars ? viewOf(m_u.chars) : QStringView(); }
+
+    // A text without a block: the empty text; this flag tells the null text apart.
     static constexpr quint8 kNullText = 1;
 
     // The same value to every reader: kind, bits and text (the null and the empty text alike;
@@ -99,16 +140,26 @@ protected:
     bool holdsBox() const { return (kBoxedKinds >> m_kind & 1u) && m_u.box; }
     void retain() const
     {
-        if (holdsBox())
-            m_u.box->ref.fetch_add(1, std::memory_order_relaxed);
+        if (holdsBox()) {
+            if (kTextKinds >> m_kind & 1u)
+                m_u.chars->ref();
+            else
+                m_u.box->ref.fetch_add(1, std::memory_order_relaxed);
+        }
     }
     void release() noexcept
     {
-        if (holdsBox() && m_u.box->ref.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            destroyBox();
+        if (holdsBox()) {
+            if (kTextKinds >> m_kind & 1u) {
+                if (!m_u.chars->deref())
+                    Chars::deallocate(m_u.chars);
+            } else if (m_u.box->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                destroyBox();
+            }
+        }
         m_u.bits = 0;
     }
-    void destroyBox() noexcept; // the last value holding the block is gone
+    void destroyBox() noexcept; // the last value holding the block is gone (not a text's)
     template <typename B>
     B* box() const
     {
@@ -122,7 +173,8 @@ protected:
         qint32 i;
         qint64 l;
         bool b;
-        SharedCount* box; // a Box, or a dictionary's pairs
+        SharedCount* box;  // a Box, or a dictionary's pairs
+        QArrayData* chars; // a text's characters
     } m_u;
     quint8 m_kind = 0;
     quint8 m_flags = 0;
@@ -145,7 +197,7 @@ inline bool ValueStorage::identical(const ValueStorage& other) const
         return false;
     switch (kind()) {
     case Kind::String:
-    case Kind::Image: return box<TextBox>()->value == other.box<TextBox>()->value;
+    case Kind::Image: return viewOf(m_u.chars) == viewOf(other.m_u.chars);
     case Kind::Data: return box<DataBox>()->value == other.box<DataBox>()->value;
     default: return false; // containers: only when shared
     }

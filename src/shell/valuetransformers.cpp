@@ -105,8 +105,7 @@ QVariant KvTabImageTransformer::transformedValue(const Value&, const Transformer
 
 QVariant KvIsAttachmentTransformer::transformedValue(const Value& value, const TransformerContext& context) const
 {
-    const QString* text = value.stringIf();
-    if (!text || text->size() < 4)
+    if (!value.isString() || value.textView().size() < 4)
         return {};
     return namedImage(context, QStringLiteral("attachment"));
 }

@@ -133,7 +133,7 @@ TEST(Value, IsSixteenBytesAndSharesWhatItHolds)
     static_assert(sizeof(Value) == 16);
     const Value text = Value::string(QStringLiteral("Büromaterial"));
     const Value copy = text;
-    EXPECT_EQ(text.stringIf(), copy.stringIf()); // one text for both
+    EXPECT_EQ(text.textView().data(), copy.textView().data()); // one text for both
     // The null and the empty text stay apart without a text of their own.
     EXPECT_TRUE(Value::string(QString()).toString().isNull());
     EXPECT_FALSE(Value::string(QStringLiteral("")).toString().isNull());
@@ -168,10 +168,10 @@ TEST(Value, ATextTakenFromAValueLivesOnAndChangesApartFromIt)
             const Value copy = v;
             taken = v.toString();
             QString changed = c.change(v.toString());
-            EXPECT_EQ(*v.stringIf(), text) << c.what;
+            EXPECT_EQ(v.toString(), text) << c.what;
             EXPECT_EQ(copy.toString(), text) << c.what;
             EXPECT_EQ(changed, c.change(text)) << c.what;
-            EXPECT_EQ(v.stringIf()->utf16()[text.size()], 0) << c.what; // closed by a zero, as Qt's texts are
+            EXPECT_EQ(v.textView().utf16()[text.size()], 0) << c.what; // closed by a zero, as Qt's texts are
         }
         // Every value is gone: the taken text is the last holder of the block.
         EXPECT_EQ(taken, text) << c.what;
@@ -198,6 +198,60 @@ TEST(Value, ATextTakenFromAValueLivesOnAndChangesApartFromIt)
     EXPECT_EQ(shared.toString(), QStringLiteral("Kontoführungsgebühren"));
     EXPECT_EQ(Value::image(QStringLiteral("miniItemGrey")), Value::image(QStringLiteral("miniItemGrey")));
     EXPECT_NE(Value::image(QStringLiteral("miniItemGrey")), Value::string(QStringLiteral("miniItemGrey")));
+}
+
+TEST(Value, ATextFromAQStringOfAnyShapeReadsAsItAndKeepsNoRoomBeyondIt)
+{
+    // A value shares the characters of a QString that holds exactly its text; any other QString
+    // (a literal, one with room left, one whose start moved) is copied into a block of its own
+    // that holds exactly the text. Either way the value reads the text back, closed by a zero.
+    QString withRoom = QStringLiteral("Reisekosten");
+    withRoom.reserve(200);
+    QString movedStart = QStringLiteral("xxKontoauszug März");
+    movedStart.detach();
+    movedStart.remove(0, 2);
+    QString utf8 = QString::fromUtf8("Gebühren für Überweisungen"); // made with room for every byte
+    const QString exact = QString::fromLatin1("Bewirtung");
+    struct Case {
+        const char* what;
+        QString text;
+        bool shares;
+    };
+    const Case cases[] = {
+        {"literal", QStringLiteral("Büromaterial"), false},
+        {"with room", withRoom, false},
+        {"moved start", movedStart, false},
+        {"from UTF-8", utf8, false},
+        {"exact", exact, true},
+        {"one character", QStringLiteral("x"), false},
+        {"long", QString(5000, u'ä'), true},
+    };
+    for (const Case& c : cases) {
+        for (const bool image : {false, true}) {
+            const Value v = image ? Value::image(c.text) : Value::string(c.text);
+            const QString back = image ? v.imageName() : v.toString();
+            EXPECT_EQ(back, c.text) << c.what;
+            EXPECT_EQ(back.capacity(), back.size()) << c.what;
+            EXPECT_EQ(back.utf16()[back.size()], 0) << c.what;
+            EXPECT_EQ(back.constData() == c.text.constData(), c.shares) << c.what;
+            if (!image) {
+                EXPECT_EQ(v.textView(), c.text) << c.what;
+                EXPECT_EQ(v, Value::string(QString(c.text.constData(), c.text.size()))) << c.what;
+            }
+        }
+    }
+    // A text taken from a value and changed in place once it is the last holder.
+    QString taken;
+    {
+        const Value v = Value::string(QString::fromLatin1("Miete"));
+        taken = v.toString();
+    }
+    taken[0] = u'L';
+    taken.append(QStringLiteral(" und Nebenkosten"));
+    EXPECT_EQ(taken, QStringLiteral("Liete und Nebenkosten"));
+    EXPECT_EQ(Value::image(QString()).imageName(), QString());
+    EXPECT_EQ(Value::image(QString()), Value::image(QStringLiteral("")));
+    EXPECT_NE(Value::image(QString()), Value::image(QStringLiteral("a")));
 }
 
 namespace {
@@ -755,6 +809,72 @@ TEST(Dict, ARepeatingSlotKeepsEachValueOnceForEveryDictionary)
             EXPECT_EQ(many[i].footprint().commonValues, 0u) << i; // both slots keep as many as they can
         }
     }
+}
+
+TEST(Dict, EqualValuesOfOneDictionaryAreKeptOnce)
+{
+    // An entry's dates of its making and its amounts with and without VAT are mostly equal: the
+    // dictionary keeps each value once, however many slots hold it. A slot changed (set, changed
+    // in place, removed) leaves the others as they were, in the dictionary and in its copies.
+    const QStringList keys{QStringLiteral("date"),   QStringLiteral("made1"),      QStringLiteral("made2"),
+                           QStringLiteral("made3"),  QStringLiteral("amount"),     QStringLiteral("amountWith"),
+                           QStringLiteral("title"),  QStringLiteral("note")};
+    const DictLayout l(keys, {Value(), Value(), Value(), Value(), Value::float32(0.0f), Value::float32(0.0f),
+                              Value::string(QString()), Value::string(QString())});
+    const auto key = [&](int i) { return keys[i]; };
+    const Value made = Value::date(Date{5000.5});
+    const Value amount = Value::float32(-119.0f);
+    const Value title = Value::string(QStringLiteral("Bürobedarf"));
+    const std::vector<Value> values{Value::date(Date{4000.0}), made, made, made, amount, amount, title, title};
+    // Read from a file, and made as a new record is: every slot at its default, then set.
+    Dict read(&l);
+    Dict made2(&l);
+    for (qsizetype s = 0; s < l.size(); ++s) {
+        read.appendSlot(s, values[size_t(s)]);
+        made2.appendSlot(s, *l.defaultAt(s));
+    }
+    read.squeeze();
+    for (qsizetype s = 0; s < l.size(); ++s)
+        made2.set(key(int(s)), values[size_t(s)]);
+    for (const Dict* d : {&read, &made2}) {
+        EXPECT_EQ(d->footprint().ownValues, 4u);
+        EXPECT_EQ(&d->value(key(1)), &d->value(key(3)));
+        for (qsizetype s = 0; s < l.size(); ++s)
+            EXPECT_EQ(d->value(key(int(s))), values[size_t(s)]) << s;
+    }
+    EXPECT_EQ(read, made2);
+
+    const Dict copy = read;
+    read.set(key(2), Value::date(Date{6000.0}));
+    read.ref(key(4)) = Value::float32(-100.0f);
+    read.remove(key(6));
+    const std::vector<Value> changed{values[0], made, Value::date(Date{6000.0}), made, Value::float32(-100.0f), amount};
+    for (int s = 0; s < 6; ++s) {
+        EXPECT_EQ(read.value(key(s)), changed[size_t(s)]) << s;
+        EXPECT_EQ(copy.value(key(s)), values[size_t(s)]) << s;
+    }
+    EXPECT_FALSE(read.contains(key(6)));
+    EXPECT_EQ(read.value(key(7)), title);
+    EXPECT_EQ(copy.value(key(6)), title);
+    EXPECT_EQ(read.footprint().ownValues, 6u);
+    // Set back to the values it held: each kept once again.
+    read.set(key(2), made);
+    read.set(key(4), amount);
+    read.set(key(7), Value::string(QString()));
+    EXPECT_EQ(read.footprint().ownValues, 3u);
+    EXPECT_EQ(read.keys(), (QStringList{key(0), key(1), key(2), key(3), key(4), key(5), key(7)}));
+    for (int s = 0; s < 6; ++s)
+        EXPECT_EQ(read.value(key(s)), values[size_t(s)]) << s;
+    // A dictionary value held by two slots, changed in place through one of them.
+    const Value inner = Value::dict(Dict{{QStringLiteral("k"), Value::int32(1)}});
+    Dict outer(&l);
+    outer.appendSlot(6, inner);
+    outer.appendSlot(7, inner);
+    EXPECT_EQ(outer.footprint().ownValues, 1u);
+    outer.ref(key(7)).mutableDict().set(QStringLiteral("k"), Value::int32(2));
+    EXPECT_EQ(outer.value(key(6)).toDict().value(QStringLiteral("k")).toInt(), 1);
+    EXPECT_EQ(outer.value(key(7)).toDict().value(QStringLiteral("k")).toInt(), 2);
+    EXPECT_EQ(inner.toDict().value(QStringLiteral("k")).toInt(), 1);
 }
 
 TEST(Dict, ASetValueLikeTheDefaultOrACommonValueIsNotKeptTwice)
