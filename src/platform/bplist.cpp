@@ -127,6 +127,7 @@ BinaryPlistWriter& BinaryPlistWriter::operator=(BinaryPlistWriter&& other) noexc
     m_boolMarks[0] = other.m_boolMarks[0];
     m_boolMarks[1] = other.m_boolMarks[1];
     m_uidRefs = std::move(other.m_uidRefs);
+    m_recent = std::move(other.m_recent);
     m_boolRefs[0] = other.m_boolRefs[0];
     m_boolRefs[1] = other.m_boolRefs[1];
     other.m_fd = -1;
@@ -219,12 +220,12 @@ void BinaryPlistWriter::growFile(size_t n)
 
 void BinaryPlistWriter::dropWrittenPages()
 {
-    // The pages stay in the file cache (dirty ones are written out by the system). A look at
-    // an old leaf (an equal one being added) maps its page again: everything before is given
-    // back each time, not only what was written since.
+    // The pages stay in the file cache (dirty ones are written out by the system). An old
+    // leaf compared with an equal one being added is read from there (sameBytes), so what
+    // was given back stays unmapped.
     const size_t upTo = m_size > kKeptBack ? pageFloor(m_size - kKeptBack) : 0;
     if (upTo > m_dropped) {
-        ::madvise(m_base, upTo, MADV_DONTNEED);
+        ::madvise(m_base + m_dropped, upTo - m_dropped, MADV_DONTNEED);
         m_dropped = upTo;
     }
 }
@@ -266,6 +267,42 @@ BinaryPlistWriter::Ref BinaryPlistWriter::keep(size_t length)
     return ref;
 }
 
+bool BinaryPlistWriter::sameBytes(Ref ref, quint32 hash, quint64 start, const char* bytes, size_t length)
+{
+    if (m_fd < 0 || start >= m_dropped)
+        return std::memcmp(m_base + start, bytes, length) == 0;
+    // A leaf in the part handed to the file cache is not looked at through the map, which
+    // would map its pages (and those around them) again until the next step gives them back.
+    // Small leaves found again are kept here: most of them are found again many times.
+    if (m_recent.empty())
+        m_recent.resize(kRecentLeaves);
+    RecentLeaf& recent = m_recent[hash & (kRecentLeaves - 1)];
+    if (recent.ref == ref && recent.length == length)
+        return std::memcmp(recent.bytes, bytes, length) == 0;
+    // Else it is read from the file cache.
+    char buffer[4096];
+    size_t done = 0;
+    while (done < length) {
+        const size_t n = std::min(length - done, sizeof buffer);
+        const ssize_t got = ::pread(m_fd, buffer, n, off_t(start + done));
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            // Not readable as a file: the map holds the same bytes.
+            return std::memcmp(m_base + start + done, bytes + done, length - done) == 0;
+        }
+        if (std::memcmp(buffer, bytes + done, size_t(got)) != 0)
+            return false;
+        if (length <= sizeof recent.bytes) {
+            recent.ref = ref;
+            recent.length = quint32(length);
+            std::memcpy(recent.bytes, buffer, length);
+        }
+        done += size_t(got);
+    }
+    return true;
+}
+
 BinaryPlistWriter::Ref BinaryPlistWriter::intern(size_t length)
 {
     const char* bytes = m_base + m_size;
@@ -279,7 +316,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::intern(size_t length)
             break;
         if (s.hash == hash) {
             const quint64 start = startOf(s.ref);
-            if (endOf(s.ref) - start == length && std::memcmp(m_base + start, bytes, length) == 0)
+            if (endOf(s.ref) - start == length && sameBytes(s.ref, hash, start, bytes, length))
                 return s.ref; // the new bytes past m_size are simply overwritten later
         }
         i = (i + 1) & mask;

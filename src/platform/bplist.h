@@ -100,6 +100,8 @@ private:
     Ref intern(size_t length);
     // Keeps the leaf just encoded at the end of the body without looking for an equal one.
     Ref keep(size_t length);
+    // Whether the leaf `ref` (with this hash, at `start`) holds `bytes`.
+    bool sameBytes(Ref ref, quint32 hash, quint64 start, const char* bytes, size_t length);
     void growTable();
     quint64 startOf(Ref ref) const
     {
@@ -152,6 +154,14 @@ private:
     quint32 m_boolMarks[2] = {kNoMark, kNoMark};
     std::vector<Ref> m_uidRefs; // the leaf of each small UID, by value
     Ref m_boolRefs[2] = {kNone, kNone};
+    // Small leaves of the part of a mapped file handed to the file cache, as last read, by hash.
+    struct RecentLeaf {
+        Ref ref = kNone;
+        quint32 length = 0;
+        char bytes[56];
+    };
+    static constexpr size_t kRecentLeaves = 8192;
+    std::vector<RecentLeaf> m_recent;
 };
 
 // Serialises a value tree as a binary property list.
