@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace selvano {
 
@@ -111,8 +112,13 @@ BinaryPlistWriter& BinaryPlistWriter::operator=(BinaryPlistWriter&& other) noexc
         return *this;
     if (m_fd >= 0 && m_mapped)
         ::munmap(m_base, m_mapped);
-    m_starts = std::move(other.m_starts);
-    m_wraps = std::move(other.m_wraps);
+    m_groupStarts = std::move(other.m_groupStarts);
+    m_nearStarts = std::move(other.m_nearStarts);
+    m_farStarts = std::move(other.m_farStarts);
+    m_count = std::exchange(other.m_count, 0);
+    other.m_groupStarts.clear();
+    other.m_nearStarts.clear();
+    other.m_farStarts.clear();
     m_body = std::move(other.m_body);
     m_base = other.m_base;
     m_size = other.m_size;
@@ -540,7 +546,7 @@ char* BinaryPlistWriter::putTable(char* p, quint64 count, quint64 tableOffset, i
 
 QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
 {
-    const quint64 count = m_starts.size();
+    const quint64 count = m_count;
     const int refSize = bytesFor(count ? count - 1 : 0);
     const char* const source = m_base;
     // The header of a container in the body: its marker bytes and its references.
@@ -627,7 +633,7 @@ Status BinaryPlistWriter::finishFile(Ref top)
         return failed(QStringLiteral("the archive was not given a file"));
     std::vector<Slot>().swap(m_table); // only needed while adding
     const int fd = m_fd;
-    const quint64 count = m_starts.size();
+    const quint64 count = m_count;
     const int refSize = bytesFor(count ? count - 1 : 0);
     quint64 total = 0;
     if (refSize == 4) {
