@@ -453,8 +453,9 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addData(const QByteArray& d)
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 v)
 {
-    if (v < m_uidRefs.size() && m_uidRefs[v] != kNone)
-        return m_uidRefs[v];
+    const size_t block = size_t(v / kUidBlock);
+    if (block < m_uidRefs.size() && m_uidRefs[block] && m_uidRefs[block][v % kUidBlock] != kNone)
+        return m_uidRefs[block][v % kUidBlock];
     const int n = bytesFor(v);
     char* p = room(9);
     p[0] = char(0x80 | (n - 1));
@@ -465,9 +466,13 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 v)
     constexpr quint64 kDirect = quint64(1) << 24;
     if (v >= kDirect)
         return intern(size_t(n) + 1);
-    if (v >= m_uidRefs.size())
-        m_uidRefs.resize(std::max<size_t>(size_t(v) + 1, m_uidRefs.size() * 2), kNone);
-    return m_uidRefs[v] = keep(size_t(n) + 1);
+    if (block >= m_uidRefs.size())
+        m_uidRefs.resize(block + 1);
+    if (!m_uidRefs[block]) {
+        m_uidRefs[block] = std::make_unique_for_overwrite<Ref[]>(kUidBlock);
+        std::fill_n(m_uidRefs[block].get(), kUidBlock, kNone);
+    }
+    return m_uidRefs[block][v % kUidBlock] = keep(size_t(n) + 1);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const std::vector<Ref>& items)

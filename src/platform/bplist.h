@@ -161,7 +161,9 @@ private:
     size_t m_leafCount = 0;
     quint32 m_lastHash = 0;       // of the leaf last interned
     quint32 m_boolMarks[2] = {kNoMark, kNoMark};
-    std::vector<Ref> m_uidRefs; // the leaf of each small UID, by value
+    // The leaf of each small UID, by value, in blocks made as the values reach them.
+    static constexpr quint64 kUidBlock = 4096;
+    std::vector<std::unique_ptr<Ref[]>> m_uidRefs;
     Ref m_boolRefs[2] = {kNone, kNone};
     // Small leaves of the part of a mapped file handed to the file cache, as last read, by hash.
     struct RecentLeaf {
