@@ -61,15 +61,27 @@ bool ImportController::addImportedEntries(const RecordList& entries)
     ArrayController* items = m_ctl.itemsController;
     if (entries.isEmpty() || !selectedTab() || !items)
         return false;
-    // One insertion at the end for all of them, then one arrangement.
+    // One insertion at the end for all of them, then one arrangement; the last one added ends
+    // up selected, as when each is added on its own. Selecting every inserted entry on the way
+    // would only make the controller carry their indexes through the arrangement.
+    // Each entry was filled value by value: the room kept for more goes now.
+    for (const RecordPtr& e : entries)
+        e->properties().squeeze();
     IndexSet at;
     const qsizetype start = items->arrangedCount();
     for (qsizetype i = 0; i < entries.size(); ++i)
-        at.insert(start + i);
-    if (!items->insertObjects(entries, at))
+        at.insert(at.end(), start + i);
+    const bool selectsInserted = items->selectsInsertedObjects();
+    items->setSelectsInsertedObjects(false);
+    const bool inserted = items->insertObjects(entries, at);
+    items->setSelectsInsertedObjects(selectsInserted);
+    at = IndexSet();
+    if (!inserted)
         return false;
     items->rearrangeObjects();
-    items->setSelectedObjects(RecordList{entries.back()});
+    // A filter may hide the last one: then the first shown is selected, as after adding it alone.
+    if (!items->setSelectedObjects(RecordList{entries.back()}) && items->arrangedCount() > 0)
+        items->setSelectionIndex(0);
     return true;
 }
 

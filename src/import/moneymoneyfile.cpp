@@ -5,6 +5,11 @@
 #include "platform/plist.h"
 
 #include <QFileInfo>
+#include <QHash>
+
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace selvano {
 
@@ -13,6 +18,79 @@ namespace {
 QString key(const char* k)
 {
     return QString::fromLatin1(k);
+}
+
+// The keys of a transaction whose values repeat from one transaction to the next: the payee,
+// the bank's texts and flags, the category and the comment.
+const char* const kRepeatingKeys[] = {"name",     "bankCode",  "currency",   "bookingText", "booked",
+                                      "checkmark", "creditorId", "category", "comment"};
+// A file whose transactions hold more keys than this keeps them as they were read.
+constexpr qsizetype kMostKeys = 64;
+
+// The layout of transactions with these keys, in this order: made once and kept for the run,
+// as every entry that keeps a transaction refers to it.
+const DictLayout* transactionLayout(const QStringList& keys)
+{
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<DictLayout>> layouts;
+    const std::lock_guard<std::mutex> lock(guard);
+    for (const auto& l : layouts) {
+        bool same = l->size() == keys.size();
+        for (qsizetype i = 0; same && i < keys.size(); ++i)
+            same = l->keyAt(i) == keys.at(i);
+        if (same)
+            return l.get();
+    }
+    if (layouts.size() >= 16)
+        return nullptr;
+    std::vector<qsizetype> repeating;
+    for (const char* k : kRepeatingKeys)
+        if (const qsizetype at = keys.indexOf(key(k)); at >= 0)
+            repeating.push_back(at);
+    layouts.push_back(std::make_unique<DictLayout>(keys, std::vector<Value>{}, repeating));
+    return layouts.back().get();
+}
+
+// Every key of the transactions, each after the keys that come before it in the transactions.
+QStringList keysOfTransactions(const Array& transactions)
+{
+    QStringList order;
+    QHash<QString, qsizetype> placed;
+    for (const Value& t : transactions) {
+        qsizetype after = -1;
+        for (const auto& entry : t.toDict()) {
+            auto it = placed.constFind(entry.first);
+            if (it != placed.constEnd()) {
+                after = std::max(after, it.value());
+                continue;
+            }
+            if (order.size() == kMostKeys)
+                return {};
+            order.insert(after + 1, entry.first);
+            for (qsizetype i = after + 1; i < order.size(); ++i)
+                placed[order.at(i)] = i;
+            ++after;
+        }
+    }
+    return order;
+}
+
+// The transactions held in the least room, each as it was read (the same keys in the same
+// order with the same values): the keys once for all of them, and the values that repeat
+// (the payee, the bank's texts and flags, the category) once as well.
+void compactTransactions(Array& transactions)
+{
+    const QStringList keys = keysOfTransactions(transactions);
+    const DictLayout* layout = keys.isEmpty() ? nullptr : transactionLayout(keys);
+    if (!layout)
+        return;
+    for (Value& t : transactions) {
+        Dict compact(layout);
+        for (const auto& entry : t.toDict())
+            compact.append(entry.first, entry.second);
+        compact.squeeze();
+        t = Value::dict(compact); // the dictionary read goes now, not with the whole file
+    }
 }
 
 } // namespace
@@ -29,14 +107,16 @@ Result<Array> readMoneyMoneyFile(const QString& path, const Localizer* localizer
         return Result<Array>::failure(m);
     };
 
-    const Result<Value> root = readPlistFile(path);
-    if (!root)
-        return fail("The file “%1” cannot be read as a property list. Nothing was changed.");
-    const Value& items = root->toDict().value(key("items"));
-    if (!root->isDict() || !items.isArray())
-        return fail("The file “%1” holds no list of MoneyMoney transactions. Nothing was changed.");
-
-    const Array& transactions = items.toArray();
+    Array transactions;
+    {
+        const Result<Value> root = readPlistFile(path);
+        if (!root)
+            return fail("The file “%1” cannot be read as a property list. Nothing was changed.");
+        const Value& items = root->toDict().value(key("items"));
+        if (!root->isDict() || !items.isArray())
+            return fail("The file “%1” holds no list of MoneyMoney transactions. Nothing was changed.");
+        transactions = items.toArray(); // the rest of the file goes
+    }
     for (qsizetype i = 0; i < transactions.size(); ++i) {
         const Value& t = transactions.at(i);
         if (!t.isDict())
@@ -57,6 +137,7 @@ Result<Array> readMoneyMoneyFile(const QString& path, const Localizer* localizer
                             "Nothing was changed.",
                             i, key(k));
     }
+    compactTransactions(transactions);
     return transactions;
 }
 

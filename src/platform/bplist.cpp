@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace selvano {
 
@@ -111,8 +112,13 @@ BinaryPlistWriter& BinaryPlistWriter::operator=(BinaryPlistWriter&& other) noexc
         return *this;
     if (m_fd >= 0 && m_mapped)
         ::munmap(m_base, m_mapped);
-    m_starts = std::move(other.m_starts);
-    m_wraps = std::move(other.m_wraps);
+    m_groupStarts = std::move(other.m_groupStarts);
+    m_nearStarts = std::move(other.m_nearStarts);
+    m_farStarts = std::move(other.m_farStarts);
+    m_count = std::exchange(other.m_count, 0);
+    other.m_groupStarts.clear();
+    other.m_nearStarts.clear();
+    other.m_farStarts.clear();
     m_body = std::move(other.m_body);
     m_base = other.m_base;
     m_size = other.m_size;
@@ -127,6 +133,7 @@ BinaryPlistWriter& BinaryPlistWriter::operator=(BinaryPlistWriter&& other) noexc
     m_boolMarks[0] = other.m_boolMarks[0];
     m_boolMarks[1] = other.m_boolMarks[1];
     m_uidRefs = std::move(other.m_uidRefs);
+    m_recent = std::move(other.m_recent);
     m_boolRefs[0] = other.m_boolRefs[0];
     m_boolRefs[1] = other.m_boolRefs[1];
     other.m_fd = -1;
@@ -219,12 +226,12 @@ void BinaryPlistWriter::growFile(size_t n)
 
 void BinaryPlistWriter::dropWrittenPages()
 {
-    // The pages stay in the file cache (dirty ones are written out by the system). A look at
-    // an old leaf (an equal one being added) maps its page again: everything before is given
-    // back each time, not only what was written since.
+    // The pages stay in the file cache (dirty ones are written out by the system). An old
+    // leaf compared with an equal one being added is read from there (sameBytes), so what
+    // was given back stays unmapped.
     const size_t upTo = m_size > kKeptBack ? pageFloor(m_size - kKeptBack) : 0;
     if (upTo > m_dropped) {
-        ::madvise(m_base, upTo, MADV_DONTNEED);
+        ::madvise(m_base + m_dropped, upTo - m_dropped, MADV_DONTNEED);
         m_dropped = upTo;
     }
 }
@@ -266,6 +273,42 @@ BinaryPlistWriter::Ref BinaryPlistWriter::keep(size_t length)
     return ref;
 }
 
+bool BinaryPlistWriter::sameBytes(Ref ref, quint32 hash, quint64 start, const char* bytes, size_t length)
+{
+    if (m_fd < 0 || start >= m_dropped)
+        return std::memcmp(m_base + start, bytes, length) == 0;
+    // A leaf in the part handed to the file cache is not looked at through the map, which
+    // would map its pages (and those around them) again until the next step gives them back.
+    // Small leaves found again are kept here: most of them are found again many times.
+    if (m_recent.empty())
+        m_recent.resize(kRecentLeaves);
+    RecentLeaf& recent = m_recent[hash & (kRecentLeaves - 1)];
+    if (recent.ref == ref && recent.length == length)
+        return std::memcmp(recent.bytes, bytes, length) == 0;
+    // Else it is read from the file cache.
+    char buffer[4096];
+    size_t done = 0;
+    while (done < length) {
+        const size_t n = std::min(length - done, sizeof buffer);
+        const ssize_t got = ::pread(m_fd, buffer, n, off_t(start + done));
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            // Not readable as a file: the map holds the same bytes.
+            return std::memcmp(m_base + start + done, bytes + done, length - done) == 0;
+        }
+        if (std::memcmp(buffer, bytes + done, size_t(got)) != 0)
+            return false;
+        if (length <= sizeof recent.bytes) {
+            recent.ref = ref;
+            recent.length = quint32(length);
+            std::memcpy(recent.bytes, buffer, length);
+        }
+        done += size_t(got);
+    }
+    return true;
+}
+
 BinaryPlistWriter::Ref BinaryPlistWriter::intern(size_t length)
 {
     const char* bytes = m_base + m_size;
@@ -279,7 +322,7 @@ BinaryPlistWriter::Ref BinaryPlistWriter::intern(size_t length)
             break;
         if (s.hash == hash) {
             const quint64 start = startOf(s.ref);
-            if (endOf(s.ref) - start == length && std::memcmp(m_base + start, bytes, length) == 0)
+            if (endOf(s.ref) - start == length && sameBytes(s.ref, hash, start, bytes, length))
                 return s.ref; // the new bytes past m_size are simply overwritten later
         }
         i = (i + 1) & mask;
@@ -410,8 +453,9 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addData(const QByteArray& d)
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 v)
 {
-    if (v < m_uidRefs.size() && m_uidRefs[v] != kNone)
-        return m_uidRefs[v];
+    const size_t block = size_t(v / kUidBlock);
+    if (block < m_uidRefs.size() && m_uidRefs[block] && m_uidRefs[block][v % kUidBlock] != kNone)
+        return m_uidRefs[block][v % kUidBlock];
     const int n = bytesFor(v);
     char* p = room(9);
     p[0] = char(0x80 | (n - 1));
@@ -422,9 +466,13 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addUid(quint64 v)
     constexpr quint64 kDirect = quint64(1) << 24;
     if (v >= kDirect)
         return intern(size_t(n) + 1);
-    if (v >= m_uidRefs.size())
-        m_uidRefs.resize(std::max<size_t>(size_t(v) + 1, m_uidRefs.size() * 2), kNone);
-    return m_uidRefs[v] = keep(size_t(n) + 1);
+    if (block >= m_uidRefs.size())
+        m_uidRefs.resize(block + 1);
+    if (!m_uidRefs[block]) {
+        m_uidRefs[block] = std::make_unique_for_overwrite<Ref[]>(kUidBlock);
+        std::fill_n(m_uidRefs[block].get(), kUidBlock, kNone);
+    }
+    return m_uidRefs[block][v % kUidBlock] = keep(size_t(n) + 1);
 }
 
 BinaryPlistWriter::Ref BinaryPlistWriter::addArray(const std::vector<Ref>& items)
@@ -503,7 +551,7 @@ char* BinaryPlistWriter::putTable(char* p, quint64 count, quint64 tableOffset, i
 
 QByteArray BinaryPlistWriter::finishBody(QByteArray* adopt, Ref top) const
 {
-    const quint64 count = m_starts.size();
+    const quint64 count = m_count;
     const int refSize = bytesFor(count ? count - 1 : 0);
     const char* const source = m_base;
     // The header of a container in the body: its marker bytes and its references.
@@ -590,7 +638,7 @@ Status BinaryPlistWriter::finishFile(Ref top)
         return failed(QStringLiteral("the archive was not given a file"));
     std::vector<Slot>().swap(m_table); // only needed while adding
     const int fd = m_fd;
-    const quint64 count = m_starts.size();
+    const quint64 count = m_count;
     const int refSize = bytesFor(count ? count - 1 : 0);
     quint64 total = 0;
     if (refSize == 4) {

@@ -11,6 +11,8 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace selvano {
@@ -52,7 +54,7 @@ public:
     // what it writes (the database saved before) never moves its bytes while it grows.
     void reserve(size_t bytes);
 
-    quint32 objectCount() const { return quint32(m_starts.size()); }
+    quint32 objectCount() const { return m_count; }
 
     // A number the owner keeps with a leaf (a text, number, date, data or boolean), kNoMark
     // until set: `leaf` is what the last add call gave. Equal leaves are one leaf, so the mark
@@ -93,32 +95,35 @@ private:
             grow(n);
         return m_base + m_size;
     }
-    size_t tableRoom() const { return 4 * m_starts.size() + 64; }
+    size_t tableRoom() const { return 4 * size_t(m_count) + 64; }
     void grow(size_t n);
     // Keeps the leaf of `length` bytes just encoded at the end of the body, or returns
     // the equal one already there (and forgets the new bytes).
     Ref intern(size_t length);
     // Keeps the leaf just encoded at the end of the body without looking for an equal one.
     Ref keep(size_t length);
+    // Whether the leaf `ref` (with this hash, at `start`) holds `bytes`.
+    bool sameBytes(Ref ref, quint32 hash, quint64 start, const char* bytes, size_t length);
     void growTable();
     quint64 startOf(Ref ref) const
     {
-        quint64 high = 0;
-        for (const Ref first : m_wraps) {
-            if (ref < first)
-                break;
-            high += quint64(1) << 32;
-        }
-        return high | m_starts[ref];
+        const quint16 near = m_nearStarts[ref / kNearBlock][ref % kNearBlock];
+        return near == kFar ? m_farStarts.at(ref) : m_groupStarts[ref / kGroup] + near;
     }
-    quint64 endOf(Ref ref) const { return ref + 1 < m_starts.size() ? startOf(ref + 1) : m_size; }
+    quint64 endOf(Ref ref) const { return ref + 1 < m_count ? startOf(ref + 1) : m_size; }
     // Notes where the next object starts.
     Ref addStart()
     {
-        const Ref ref = Ref(m_starts.size());
-        while ((quint64(m_size) >> 32) > m_wraps.size())
-            m_wraps.push_back(ref);
-        m_starts.push_back(quint32(m_size));
+        const Ref ref = m_count;
+        if (ref % kGroup == 0)
+            m_groupStarts.push_back(m_size);
+        if (ref % kNearBlock == 0)
+            m_nearStarts.push_back(std::make_unique_for_overwrite<quint16[]>(kNearBlock));
+        const quint64 near = m_size - m_groupStarts.back();
+        m_nearStarts.back()[ref % kNearBlock] = near < kFar ? quint16(near) : kFar;
+        if (near >= kFar)
+            m_farStarts.emplace(ref, m_size);
+        ++m_count;
         return ref;
     }
     Ref addContainer(quint8 kind, const Ref* first, size_t firstCount, const Ref* second, size_t secondCount);
@@ -133,11 +138,17 @@ private:
     void dropWrittenPages();
     void leaveFile();
 
-    // Where each object starts in the body, less whole multiples of 4 GiB; it ends where the
-    // next one starts.
-    std::vector<quint32> m_starts;
-    // The first object past each further 4 GiB of the body: the objects start in order.
-    std::vector<Ref> m_wraps;
+    // Where each object starts in the body (it ends where the next one starts): for each group
+    // of kGroup objects where the first one starts, and for each object how far it starts
+    // from there in two bytes, in blocks; kFar for one that starts too far (after a large
+    // object), kept apart. About 2.5 bytes an object, found at once.
+    static constexpr Ref kGroup = 16;
+    static constexpr Ref kNearBlock = 65536;
+    static constexpr quint16 kFar = 0xffff;
+    std::vector<quint64> m_groupStarts;
+    std::vector<std::unique_ptr<quint16[]>> m_nearStarts;
+    std::unordered_map<Ref, quint64> m_farStarts;
+    Ref m_count = 0; // objects
     QByteArray m_body;     // "bplist00" and the objects; its size is the capacity
     char* m_base = nullptr; // m_body's bytes, or the mapped file's
     int m_fd = -1;          // the file the body is mapped from, -1 when in memory
@@ -150,8 +161,18 @@ private:
     size_t m_leafCount = 0;
     quint32 m_lastHash = 0;       // of the leaf last interned
     quint32 m_boolMarks[2] = {kNoMark, kNoMark};
-    std::vector<Ref> m_uidRefs; // the leaf of each small UID, by value
+    // The leaf of each small UID, by value, in blocks made as the values reach them.
+    static constexpr quint64 kUidBlock = 4096;
+    std::vector<std::unique_ptr<Ref[]>> m_uidRefs;
     Ref m_boolRefs[2] = {kNone, kNone};
+    // Small leaves of the part of a mapped file handed to the file cache, as last read, by hash.
+    struct RecentLeaf {
+        Ref ref = kNone;
+        quint32 length = 0;
+        char bytes[56];
+    };
+    static constexpr size_t kRecentLeaves = 8192;
+    std::vector<RecentLeaf> m_recent;
 };
 
 // Serialises a value tree as a binary property list.

@@ -130,6 +130,34 @@ TEST_F(ImportControllerTest, AddingEntriesPutsThemAllIntoTheSelectedTab)
     EXPECT_EQ(tab->records(k("items")).size(), 3);
 }
 
+TEST_F(ImportControllerTest, AfterAddingEntriesOnlyTheLastOneAddedIsSelectedWhereverItIsShown)
+{
+    const auto entry = [&](const char* title) {
+        RecordPtr e = imports->newEntry();
+        e->setValue(k("title"), Value::string(k(title)));
+        return e;
+    };
+    ArrayController* items = ctl.itemsController;
+    ASSERT_TRUE(imports->addImportedEntries({entry("m"), entry("b")}));
+    items->setSortDescriptors({{k("properties.title"), false}}); // z to a
+    items->setSelectionIndex(1);
+    // Sorted in, the last one added lands in the middle; only it is selected.
+    const RecordList made{entry("y"), entry("c"), entry("k")};
+    ASSERT_TRUE(imports->addImportedEntries(made));
+    QStringList shown;
+    for (const RecordPtr& r : items->arrangedObjects())
+        shown << r->text(k("title"));
+    EXPECT_EQ(shown, QStringList({k("y"), k("m"), k("k"), k("c"), k("b")}));
+    EXPECT_EQ(items->selectionIndexes(), IndexSet({2}));
+    EXPECT_TRUE(items->selectsInsertedObjects()); // an entry added later is still selected
+    // A filter hides the last one added: the first one shown is selected.
+    items->setFilterPredicate([](const Record& r) { return r.text(k("title")) != k("a"); });
+    ASSERT_TRUE(imports->addImportedEntries({entry("x"), entry("a")}));
+    EXPECT_EQ(items->selectionIndexes(), IndexSet({0}));
+    EXPECT_EQ(items->selectedObject()->text(k("title")), k("y"));
+    EXPECT_EQ(tab->records(k("items")).size(), 7);
+}
+
 TEST_F(ImportControllerTest, TheAccountLookupSearchesTheWholeChartAndLeavesItsFilter)
 {
     client->mutableRecords(k("accounts")) = {account("4930", "Bürobedarf"), account("8400", "Erlöse 19 %"),

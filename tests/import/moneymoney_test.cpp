@@ -3,6 +3,7 @@
 #include "import/moneymoneyfile.h"
 #include "import/moneymoneyimport.h"
 #include "platform/bplist.h"
+#include "platform/keyedarchive.h"
 #include "platform/plist.h"
 #include "platform/settings.h"
 
@@ -134,6 +135,79 @@ TEST_F(MoneyMoneyTest, TransactionsBecomeExpensesAndIncomesAfterImport)
         // The entries are the tab's, in file order.
         for (const RecordPtr& r : preview())
             EXPECT_TRUE(entries().contains(r));
+    }
+}
+
+TEST_F(MoneyMoneyTest, EachEntryKeepsItsTransactionAsReadAndArchivedAlike)
+{
+    // Transactions of one file differ in their keys and their order: some lack keys, one holds
+    // a key no other has and a list, one has its keys in another order, and the payees are
+    // more than a repeating key keeps apart (300).
+    Array items;
+    for (int i = 0; i < 300; ++i) {
+        Dict d;
+        if (i % 50 == 7) {
+            d.set(k("purpose"), Value::string(QStringLiteral("RE %1").arg(i)));
+            d.set(k("name"), Value::string(QStringLiteral("Zahler %1").arg(i)));
+        } else {
+            d.set(k("name"), Value::string(QStringLiteral("Zahler %1").arg(i)));
+            d.set(k("purpose"), Value::string(QStringLiteral("RE %1").arg(i)));
+        }
+        d.set(k("amount"), Value::real(i % 3 ? -12.5 * i : 1000.25));
+        d.set(k("currency"), Value::string(k("EUR")));
+        d.set(k("bookingDate"), Value::date(day(2014, 1 + i % 12, 1 + i % 28)));
+        if (i % 4)
+            d.set(k("valueDate"), Value::date(day(2014, 1 + i % 12, 2 + i % 27)));
+        d.set(k("booked"), Value::boolean(i % 5 != 0));
+        if (i % 3 == 1)
+            d.set(k("category"), Value::string(i % 2 ? k("Büro") : k("Reisen")));
+        if (i == 123) {
+            d.set(k("tags"), Value::array({Value::string(k("a")), Value::int64(7)}));
+            d.set(k("id"), Value::int64(-4));
+        }
+        if (i % 10 == 3)
+            d.set(k("comment"), Value::string(k("Beleg fehlt")));
+        items.append(Value::dict(d));
+    }
+    // A file with more keys than the transactions are shaped for keeps them as they come.
+    Array wide;
+    for (int i = 0; i < 3; ++i) {
+        Dict d;
+        d.set(k("name"), Value::string(k("Bank")));
+        d.set(k("amount"), Value::real(-1.0 - i));
+        d.set(k("bookingDate"), Value::date(day(2014, 3, 1 + i)));
+        for (int extra = 0; extra < 70; ++extra)
+            d.set(QStringLiteral("x%1").arg(extra + i), Value::int32(extra));
+        wide.append(Value::dict(d));
+    }
+    const auto archived = [](const Array& values) {
+        KeyedArchiver a;
+        const auto root = a.encode(Value::array(values));
+        return a.finish(root);
+    };
+    for (const Array* file : {&items, &wide}) {
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(testing::Message() << file->size() << (binary ? " binary" : " XML"));
+            open(moneyMoneyRoot(*file), binary);
+            ASSERT_EQ(preview().size(), file->size());
+            // What the file holds, read as any property list is.
+            const Result<Value> root = readPlist(binary ? writeBinaryPlist(moneyMoneyRoot(*file))
+                                                        : writeXmlPlist(moneyMoneyRoot(*file)));
+            ASSERT_TRUE(root.ok());
+            const Array& asRead = root->toDict().value(k("items")).toArray();
+            ASSERT_EQ(asRead.size(), file->size());
+            Array kept;
+            for (qsizetype i = 0; i < file->size(); ++i) {
+                const Dict& misc6 = preview().at(i)->value(k("misc6")).toDict();
+                const Dict& read = asRead.at(i).toDict();
+                EXPECT_EQ(misc6.keys(), read.keys()) << i;
+                EXPECT_TRUE(misc6 == read) << i;
+                EXPECT_EQ(misc6.value(k("category")), read.value(k("category"))) << i;
+                kept.append(Value::dict(misc6));
+            }
+            EXPECT_TRUE(archived(kept) == archived(asRead));
+            ASSERT_TRUE(mm.doTheMoneyMoneyImport());
+        }
     }
 }
 

@@ -107,6 +107,71 @@ TEST(BinaryPlistWriter, AWriterGivenAFileLeavesInItTheBytesItWouldHaveGiven)
     }
 }
 
+TEST(BinaryPlistWriter, LeavesAddedAgainLongAfterwardsOrAfterLargeObjectsAreTheSameObjects)
+{
+    // Texts and numbers first; then blobs of a megabyte, each followed by small texts (objects
+    // that start far from the group of objects they belong to); then all of them once more:
+    // the early ones lie in the part of the file already handed to the file cache.
+    const auto write = [](BinaryPlistWriter& w, Array* expected) {
+        std::vector<BinaryPlistWriter::Ref> first, refs;
+        QStringList texts;
+        for (int i = 0; i < 3000; ++i)
+            texts << QStringLiteral("Überweisung %1").arg(i) << QStringLiteral("s%1").arg(i);
+        for (const QString& t : texts)
+            first.push_back(w.addString(t));
+        for (int i = 0; i < 3000; ++i)
+            first.push_back(w.addFloat(float(i) + 0.25f));
+        for (int blob = 0; blob < 12; ++blob) {
+            first.push_back(w.addData(QByteArray(1 << 20, char('a' + blob))));
+            for (int j = 0; j < 40; ++j) {
+                const QString t = QStringLiteral("t%1-%2").arg(blob).arg(j);
+                texts << t;
+                first.push_back(w.addString(t));
+            }
+        }
+        const quint32 objects = w.objectCount();
+        qsizetype textAt = 0, floatAt = 0;
+        for (size_t i = 0; i < first.size(); ++i) {
+            BinaryPlistWriter::Ref again;
+            if (i >= 6000 && i < 9000) {
+                again = w.addFloat(float(floatAt++) + 0.25f);
+            } else if ((i - 9000) % 41 == 0 && i >= 9000) {
+                continue; // the blobs are not written again
+            } else {
+                again = w.addString(texts.at(textAt++));
+            }
+            EXPECT_EQ(again, first[i]) << i;
+            refs.push_back(again);
+        }
+        EXPECT_EQ(w.objectCount(), objects); // nothing new
+        for (const QString& t : texts)
+            expected->append(Value::string(t));
+        for (int i = 0; i < 3000; ++i)
+            expected->insert(6000 + i, Value::float32(float(i) + 0.25f));
+        return w.addArray(refs);
+    };
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("again.plist"));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    BinaryPlistWriter inFile;
+    ASSERT_TRUE(inFile.mapToFile(fd));
+    Array expected;
+    const auto top = write(inFile, &expected);
+    const Status done = inFile.finishFile(top);
+    ::close(fd);
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    BinaryPlistWriter inMemory;
+    Array same;
+    const QByteArray bytes = inMemory.take(write(inMemory, &same));
+    const QByteArray written = testsupport::readFile(path);
+    EXPECT_TRUE(written == bytes);
+    const Result<Value> read = readBinaryPlist(written);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read->toArray().size(), expected.size());
+    EXPECT_TRUE(*read == Value::array(expected));
+}
+
 TEST(BinaryPlistWriter, AFileThatCannotGrowIsAnErrorAndTheAtomicWriteKeepsTheOldFile)
 {
     // Files may not grow past 4 MB in this process (as on a full disk, the space for the next
