@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1061,7 +1062,10 @@ RecordPtr largeClient(const QString& company)
 // Turns the event loop until the save running in the background has ended (a minute at most).
 void turnUntilSaved(DatabaseFile& file)
 {
-    for (int turns = 0; file.isSaving() && turns < 60000; ++turns)
+    // A minute by the clock, not a count of turns: a turn with nothing to do returns at once,
+    // and on a busy machine the background write can outlast any such count.
+    const QDeadlineTimer minute(60000);
+    while (file.isSaving() && !minute.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
