@@ -80,7 +80,7 @@ private:
     // looked at several times in a row), by identity: kHeaders of them, at identity % kHeaders.
     static constexpr size_t kHeaders = 8;
     struct Header {
-        quint64 identity = 0; // 0: none
+        quint64 identity = ~quint64(0); // none (identity 0 is an object like any other)
         Object object;
     };
     mutable Header m_headers[kHeaders];
