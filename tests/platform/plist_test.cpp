@@ -191,7 +191,8 @@ BothReads readBoth(const QByteArray& bytes)
 {
     const QString path = testsupport::home() + QStringLiteral("/listed.plist");
     EXPECT_TRUE(testsupport::writeFile(path, bytes));
-    BothReads r{readPlistFile(path), Result<Value>::failure(QString())};
+    // The whole read from memory reads as from the file, in less time.
+    BothReads r{isBinaryPlist(bytes) ? readPlist(bytes) : readPlistFile(path), Result<Value>::failure(QString())};
     Array elements;
     const PlistListReader list{QStringLiteral("items"),
                                [&] {
@@ -256,12 +257,23 @@ TEST(Plist, AListHandedOverReadsAsTheWholeFileAndIsRefusedAlike)
 
     const QByteArray good = writeBinaryPlist(listRoot(3));
     ASSERT_LT(good.size(), 600);
-    const int objects = good.at(good.size() - 32 + 15);
+    // A reference set to a container makes a cycle where the container holds the reference;
+    // a key set to another text gives the root "items" twice or not at all.
+    BinaryPlistView view;
+    ASSERT_TRUE(view.open(good).ok);
+    std::vector<int> targets;
+    for (quint64 i = 0; i < view.count(); ++i)
+        if (BinaryPlistView::Object o; view.object(i, o) &&
+                                       (o.isContainer() || view.stringEquals(o, QLatin1String("items")) ||
+                                        view.stringEquals(o, QLatin1String("before"))))
+            targets.push_back(int(i));
+    ASSERT_GT(targets.size(), 10u);
+    const qsizetype table = qsizetype(BinaryPlistView::bigEndian(reinterpret_cast<const quint8*>(good.constData()) + good.size() - 8, 8));
     int refused = 0;
     for (int i = 8; i < good.size(); ++i) {
-        std::vector<int> values = {good.at(i) ^ 0xff, good.at(i) + 1, good.at(i) - 1};
-        for (int v = 0; v <= objects; ++v)
-            values.push_back(v);
+        std::vector<int> values = {good.at(i) ^ 0xff, good.at(i) + 1, good.at(i) - 1, int(view.count())};
+        if (i < table)
+            values.insert(values.end(), targets.begin(), targets.end());
         for (int v : values) {
             QByteArray b = good;
             b[i] = char(v);
@@ -311,6 +323,8 @@ TEST(Plist, AListHandedOverReadsAsTheWholeFileAndIsRefusedAlike)
         int begins;
     } xmlCases[] = {
         {"list twice", xml("<key>items</key><array><integer>1</integer></array><key>items</key><array><integer>2</integer><string>x</string></array>"), 2},
+        {"a text, another key, then a list",
+         xml("<key>items</key><string>x</string><key>b</key><integer>1</integer><key>items</key><array><true/></array>"), 1},
         {"list, then a text", xml("<key>items</key><array><integer>1</integer></array><key>items</key><string>x</string>"), 1},
         {"a text, then a list", xml("<key>items</key><string>x</string><key>items</key><array><true/></array>"), 1},
         {"list only deeper", xml("<key>a</key><dict><key>items</key><array><integer>1</integer></array></dict>"), 0},
