@@ -79,6 +79,161 @@ plist_t toNode(const Value& v)
     return plist_new_string("");
 }
 
+// A binary property list read as readBinaryPlist() reads it (with the same limits on depth and
+// on objects visited, and refusing the same cycles, bad references and keys), but with the
+// elements of the list under `list.key` of the root dictionary handed over one at a time. Only
+// the containers on the way down are remembered, and a few recent texts, not every leaf read:
+// the reader holds little more than the element being read.
+class BinaryListReader {
+public:
+    BinaryListReader(const BinaryPlistView& view, const PlistListReader& list, const std::function<void()>& readSoFar)
+        : m_view(view), m_list(list), m_readSoFar(readSoFar), m_onPath(size_t(view.count()), false)
+    {
+    }
+
+    Result<Value> read()
+    {
+        Value root;
+        if (!parse(m_view.top(), 0, root, true))
+            return Result<Value>::failure(QStringLiteral("Broken property list: ") + m_error);
+        return root;
+    }
+
+private:
+    static constexpr quint64 kElementsBetweenDrops = 16384;
+    static constexpr size_t kRecentTexts = 4096;
+
+    bool error(const QString& why)
+    {
+        if (m_error.isEmpty())
+            m_error = why;
+        return false;
+    }
+
+    bool parse(quint64 index, int depth, Value& out, bool isRoot = false)
+    {
+        if (depth > 512)
+            return error(QStringLiteral("nested too deeply"));
+        // Containers shared many times over would multiply without end.
+        if (++m_visits > m_view.size() * 2 + 1024)
+            return error(QStringLiteral("too many objects"));
+        if (m_onPath[index])
+            return error(QStringLiteral("object refers to itself"));
+        BinaryPlistView::Object o;
+        QString why;
+        if (!m_view.object(index, o, &why))
+            return error(why);
+        if (!o.isContainer()) {
+            out = leaf(index, o);
+            return true;
+        }
+        const quint64 n = o.count;
+        const quint64 count = m_view.count();
+        m_onPath[index] = true;
+        if (o.type == BinaryPlistView::Type::Array) {
+            Array a;
+            a.reserve(qsizetype(n));
+            for (quint64 i = 0; i < n; ++i) {
+                const quint64 r = m_view.ref(o, i);
+                if (r >= count)
+                    return error(QStringLiteral("reference out of range"));
+                Value e;
+                if (!parse(r, depth + 1, e))
+                    return false;
+                a.append(std::move(e));
+            }
+            out = Value::array(std::move(a));
+        } else {
+            Dict d;
+            d.reserve(qsizetype(n));
+            bool listSeen = false;
+            for (quint64 i = 0; i < n; ++i) {
+                const quint64 kr = m_view.ref(o, i);
+                const quint64 vr = m_view.ref(o, n + i);
+                if (kr >= count || vr >= count)
+                    return error(QStringLiteral("reference out of range"));
+                Value k, e;
+                if (!parse(kr, depth + 1, k))
+                    return false;
+                // The root's first value under the key is the one its value() gives.
+                const bool handOver = isRoot && !listSeen && k.isString() && k.textView() == m_list.key;
+                listSeen = listSeen || handOver;
+                if (!(handOver ? parseList(vr, depth + 1, e) : parse(vr, depth + 1, e)))
+                    return false;
+                if (!k.isString())
+                    return error(QStringLiteral("dictionary key is not a text"));
+                d.append(k.toString(), std::move(e));
+            }
+            out = Value::dict(std::move(d));
+        }
+        m_onPath[index] = false;
+        return true;
+    }
+
+    // The value under the root's key: when it is a list, its elements go to m_list.
+    bool parseList(quint64 index, int depth, Value& out)
+    {
+        BinaryPlistView::Object o;
+        if (depth > 512 || m_onPath[index] || !m_view.object(index, o) || o.type != BinaryPlistView::Type::Array)
+            return parse(index, depth, out);
+        if (++m_visits > m_view.size() * 2 + 1024)
+            return error(QStringLiteral("too many objects"));
+        if (m_list.begin)
+            m_list.begin();
+        const quint64 count = m_view.count();
+        m_onPath[index] = true;
+        for (quint64 i = 0; i < o.count; ++i) {
+            const quint64 r = m_view.ref(o, i);
+            if (r >= count)
+                return error(QStringLiteral("reference out of range"));
+            Value e;
+            if (!parse(r, depth + 1, e))
+                return false;
+            m_list.take(std::move(e));
+            if (m_readSoFar && (i + 1) % kElementsBetweenDrops == 0)
+                m_readSoFar();
+        }
+        m_onPath[index] = false;
+        out = Value::array(Array());
+        return true;
+    }
+
+    // A leaf; a text read again lately is shared rather than copied.
+    Value leaf(quint64 index, const BinaryPlistView::Object& o)
+    {
+        if (!o.isString())
+            return m_view.leafValue(o);
+        Recent& r = m_recent[index % kRecentTexts];
+        if (r.index != index || r.value.isNull()) {
+            r.index = index;
+            r.value = m_view.leafValue(o);
+        }
+        return r.value;
+    }
+
+    struct Recent {
+        quint64 index = 0;
+        Value value;
+    };
+    const BinaryPlistView& m_view;
+    const PlistListReader& m_list;
+    const std::function<void()>& m_readSoFar;
+    std::vector<bool> m_onPath; // the containers being read, by object
+    std::vector<Recent> m_recent = std::vector<Recent>(kRecentTexts);
+    quint64 m_visits = 0;
+    QString m_error;
+};
+
+// A binary property list read from `bytes` with the elements of a list handed over.
+Result<Value> readBinaryPlistList(const QByteArray& bytes, const PlistListReader& list,
+                                  const std::function<void()>& readSoFar = {})
+{
+    BinaryPlistView view;
+    if (const Status st = view.open(bytes); !st)
+        return Result<Value>::failure(st.error);
+    return BinaryListReader(view, list, readSoFar).read();
+}
+
 } // namespace
 
 Result<Value> readPlist(const QByteArray& bytes)
@@ -107,6 +262,30 @@ Result<Value> readPlistFile(const QString& path)
     if (!bytes)
         return Result<Value>::failure(bytes.error());
     Result<Value> v = readPlist(*bytes);
+    return v ? std::move(v) : failed(v.error());
+}
+
+Result<Value> readPlistFile(const QString& path, const PlistListReader& list)
+{
+    const auto failed = [&path](const QString& why) {
+        return Result<Value>::failure(QStringLiteral("\"%1\": %2").arg(path, why));
+    };
+    // Read from a map of the file's pages, given back as they are read.
+    if (auto file = MappedFile::open(path, qint64(512) << 20); file && !(*file)->bytes().isEmpty()) {
+        MappedFile& mapped = **file;
+        const auto readSoFar = [&mapped] { mapped.dropPages(); };
+        Result<Value> v = isBinaryPlist(mapped.bytes()) ? readBinaryPlistList(mapped.bytes(), list, readSoFar)
+                                                        : readXmlPlist(mapped.bytes(), readSoFar, &list);
+        if (!mapped.changedWhileRead())
+            return v ? std::move(v) : failed(v.error());
+    }
+    // A file changed while it was read (or one that cannot be mapped) is read again from a copy.
+    auto bytes = readWholeFile(path, qint64(512) << 20);
+    if (!bytes)
+        return Result<Value>::failure(bytes.error());
+    if (bytes->isEmpty())
+        return failed(QStringLiteral("The property list is empty."));
+    Result<Value> v = isBinaryPlist(*bytes) ? readBinaryPlistList(*bytes, list) : readXmlPlist(*bytes, {}, &list);
     return v ? std::move(v) : failed(v.error());
 }
 

@@ -215,7 +215,8 @@ std::optional<QByteArray> dataOf(QStringView t, QString& why)
 
 class Reader {
 public:
-    Reader(QByteArrayView xml, const std::function<void()>& readSoFar) : m_bytes(xml), m_readSoFar(readSoFar)
+    Reader(QByteArrayView xml, const std::function<void()>& readSoFar, const PlistListReader* list)
+        : m_bytes(xml), m_readSoFar(readSoFar), m_list(list)
     {
         // The XML reader takes the bytes from the buffer a block at a time, without a copy of them all.
         m_buffer.setData(QByteArray::fromRawData(xml.data(), xml.size()));
@@ -257,6 +258,7 @@ private:
         std::vector<QString> keys;
         std::vector<Value> values;
         qsizetype again = -1; // the place of a key given a second time, until its value comes
+        bool handsOver = false; // the list whose elements go to m_list
         std::unordered_map<QString, size_t, ViewHash, std::equal_to<>> index; // from kIndexedFrom keys on
     };
 
@@ -347,8 +349,13 @@ private:
                 return false;
             if (m_levels.size() >= size_t(kMaxXmlPlistDepth))
                 return refuse(QStringLiteral("it is nested more than %1 levels deep").arg(kMaxXmlPlistDepth));
+            const bool handsOver = m_list && name == u"array" && m_levels.size() == 1 && m_levels[0].isDict &&
+                                   pendingKey(m_levels[0]) == m_list->key;
             m_levels.emplace_back();
             m_levels.back().isDict = name == u"dict";
+            m_levels.back().handsOver = handsOver;
+            if (handsOver && m_list->begin)
+                m_list->begin();
             return true;
         }
         static const std::pair<const char16_t*, Leaf> kLeaves[] = {
@@ -409,6 +416,10 @@ private:
             return true;
         }
         Level& level = m_levels.back();
+        if (level.handsOver) {
+            m_list->take(std::move(v));
+            return true;
+        }
         if (level.again >= 0) {
             level.values[size_t(level.again)] = std::move(v);
             level.again = -1;
@@ -416,6 +427,12 @@ private:
             level.values.push_back(std::move(v));
         }
         return true;
+    }
+
+    // The key whose value comes next in a dictionary.
+    static const QString& pendingKey(const Level& level)
+    {
+        return level.again >= 0 ? level.keys[size_t(level.again)] : level.keys.back();
     }
 
     // A key given twice keeps its place; the value read last goes there.
@@ -538,6 +555,7 @@ private:
 
     QByteArrayView m_bytes;
     const std::function<void()>& m_readSoFar;
+    const PlistListReader* m_list;
     qint64 m_lastCall = 0;
     QBuffer m_buffer;
     QXmlStreamReader m_xml;
@@ -557,9 +575,9 @@ private:
 
 } // namespace
 
-Result<Value> readXmlPlist(QByteArrayView xml, const std::function<void()>& readSoFar)
+Result<Value> readXmlPlist(QByteArrayView xml, const std::function<void()>& readSoFar, const PlistListReader* list)
 {
-    return Reader(xml, readSoFar).read();
+    return Reader(xml, readSoFar, list).read();
 }
 
 } // namespace selvano

@@ -19,6 +19,7 @@
 // The document is read in one loop without recursion. The values are made as the text is
 // read, without a document tree beside them, and equal short texts and keys share one copy,
 // so that reading a large file costs little more memory than its values.
+#include "platform/plist.h"
 #include "platform/result.h"
 #include "platform/value.h"
 
@@ -33,6 +34,9 @@ inline constexpr int kMaxXmlPlistDepth = 512;
 
 // `readSoFar` is called now and then, after some megabytes were read since the last call: the
 // bytes before the current place are not looked at again.
-Result<Value> readXmlPlist(QByteArrayView xml, const std::function<void()>& readSoFar = {});
+// `list`: the elements of a list under its key in the root dictionary go to it as they are read
+// (see platform/plist.h).
+Result<Value> readXmlPlist(QByteArrayView xml, const std::function<void()>& readSoFar = {},
+                           const PlistListReader* list = nullptr);
 
 } // namespace selvano

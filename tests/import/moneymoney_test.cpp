@@ -13,6 +13,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "importfixture.h"
@@ -50,6 +51,37 @@ Value moneyMoneyRoot(const Array& items)
     Dict root;
     root.set(k("items"), Value::array(items));
     return Value::dict(root);
+}
+
+// A binary file of good transactions whose last one holds, under "tags", the list that holds it.
+QByteArray listHeldByItsLastTransaction(int count)
+{
+    using Ref = BinaryPlistWriter::Ref;
+    BinaryPlistWriter w;
+    const Ref name = w.addString(k("name")), amount = w.addString(k("amount")), booked = w.addString(k("bookingDate"));
+    std::vector<Ref> elements;
+    for (int i = 0; i + 1 < count; ++i)
+        elements.push_back(w.addDict({name, amount, booked}, {w.addString(QStringLiteral("Zahler %1").arg(i)),
+                                                            w.addDouble(-1.0 - i), w.addDate(4.2e8 + 86400.0 * i)}));
+    const std::vector<Ref> keys = {name, amount, booked, w.addString(k("tags"))};
+    const std::vector<Ref> values = {w.addString(k("Letzter")), w.addDouble(-3.5), w.addDate(4.3e8)};
+    const Ref list = w.objectCount() + 1; // made right after the last transaction
+    elements.push_back(w.addDict(keys, {values[0], values[1], values[2], list}));
+    const Ref items = w.addArray(elements);
+    EXPECT_EQ(items, list);
+    return w.finish(w.addDict({w.addString(k("items"))}, {items}));
+}
+
+// The binary file with the object in the middle of it placed beyond the file's objects.
+QByteArray withAnObjectOutOfPlace(QByteArray bytes)
+{
+    const auto trailer = [&](int at, int n) { return BinaryPlistView::bigEndian(reinterpret_cast<const quint8*>(bytes.constData()) + bytes.size() - 32 + at, n); };
+    const int offsetSize = int(trailer(6, 1));
+    const qint64 middle = qint64(trailer(8, 8)) / 2;
+    const qint64 table = qint64(trailer(24, 8));
+    for (int i = 0; i < offsetSize; ++i)
+        bytes[table + middle * offsetSize + i] = char(0xff);
+    return bytes;
 }
 
 RecordPtr account(const char* number, const char* title)
@@ -341,6 +373,18 @@ TEST_F(MoneyMoneyTest, BadFilesAreNamedAndChangeNothing)
         {"name a number", writeXmlPlist(with("name", Value::int32(3))), "name"},
         {"nested 200000 deep", deepXml(200000, true), "cannot be read"},
         {"nested 200000 deep, never closed", deepXml(200000, false), "cannot be read"},
+        // Faults found after transactions were read: the whole file is refused all the same.
+        {"last transaction holds its list", listHeldByItsLastTransaction(40), "cannot be read"},
+        {"object in the middle out of place",
+         withAnObjectOutOfPlace(writeBinaryPlist(moneyMoneyRoot(Array(30, transaction("A", "a", -1, d))))), "cannot be read"},
+        {"a bad transaction, then the file cut",
+         writeXmlPlist(with("amount", Value())).left(writeXmlPlist(with("amount", Value())).size() - 20), "cannot be read"},
+        {"the list, then the key again with a text",
+         writeXmlPlist(with("amount", Value::real(1))).replace("</dict>\n</plist>", "<key>items</key><string>x</string></dict></plist>"),
+         "no list"},
+        {"a text, then the list under the key again: its transactions are judged",
+         QByteArray(writeXmlPlist(with("amount", Value()))).replace("<dict>\n\t<key>items</key>", "<dict><key>items</key><string>x</string><key>items</key>"),
+         "Transaction 2"},
         {"amount beyond 64 bits", QByteArray(writeXmlPlist(with("amount", Value::string(k("@a@"))))).replace("<string>@a@</string>", "<integer>18446744073709551615</integer>"), "cannot be read"},
     };
     const QByteArray before = tabArchive();
@@ -429,4 +473,107 @@ TEST_F(MoneyMoneyTest, XmlAmountsKeepTheirFractionsInAGermanSession)
     EXPECT_EQ(f(out, "expenseWith"), -50.25f);
     EXPECT_EQ(f(preview().at(1), "incomeWith"), 119.5f);
     EXPECT_EQ(f(preview().at(2), "incomeWith"), 10.7f);
+}
+
+// The file is read transaction by transaction into the room-saving form: each transaction
+// must still come out as a whole read of the file gives it, whatever the keys of the
+// transactions and wherever a new key first turns up, and all of a file's transactions
+// share the one form kept for their keys (none for more keys than that form holds).
+TEST_F(MoneyMoneyTest, TransactionsReadOneByOneAreThoseOfTheWholeFile)
+{
+    const auto full = [](int i) {
+        Dict d = transaction("", "", -1.5 - i, day(2014, 1 + i % 12, 1 + i % 28), day(2014, 2, 1), "Büro").toDict();
+        d.set(k("name"), Value::string(QStringLiteral("Zahler %1 – Grüße € 😀").arg(i))); // more payees than kept apart
+        d.set(k("booked"), Value::boolean(i % 3 == 0));
+        return d;
+    };
+    const auto many = [&](int count, const std::function<void(int, Dict&)>& change) {
+        Array items;
+        for (int i = 0; i < count; ++i) {
+            Dict d = full(i);
+            change(i, d);
+            items.append(Value::dict(d));
+        }
+        return items;
+    };
+    const struct {
+        const char* what;
+        Array items;
+        bool shaped; // kept in a form of their keys
+    } files[] = {
+        {"a new key in the middle of the last one",
+         many(400, [](int i, Dict& d) {
+             if (i == 399) {
+                 Dict late;
+                 for (const auto& e : d) {
+                     late.append(e.first, e.second);
+                     if (e.first == k("purpose"))
+                         late.append(k("note"), Value::dict({{k("ü"), Value::array({Value::int32(1), Value::data(QByteArray("\x00\x01", 2))})}}));
+                 }
+                 d = late;
+             }
+         }),
+         true},
+        {"the first with two keys, others in other orders",
+         many(300, [](int i, Dict& d) {
+             if (i == 0)
+                 d = Dict{{k("bookingDate"), d.value(k("bookingDate"))}, {k("amount"), Value::int32(-7)}};
+             else if (i % 7 == 0)
+                 d = Dict{{k("comment"), Value::string(k("später"))}, {k("amount"), Value::int64(-8000000000LL / 10)},
+                          {k("bookingDate"), d.value(k("bookingDate"))}, {k("name"), d.value(k("name"))}};
+         }),
+         true},
+        {"too many keys only in the last one",
+         many(200, [](int i, Dict& d) {
+             if (i == 199)
+                 for (int extra = 0; extra < 60; ++extra)
+                     d.set(QStringLiteral("x%1").arg(extra), Value::real(extra));
+         }),
+         false},
+        {"a key given twice", many(50, [](int i, Dict& d) {
+             if (i == 10)
+                 d.append(k("name"), Value::string(k("again")));
+         }),
+         true},
+    };
+    const auto archived = [](const Array& values) {
+        KeyedArchiver a;
+        const auto root = a.encode(Value::array(values));
+        return a.finish(root);
+    };
+    const DictLayout* firstForm = nullptr;
+    for (const auto& file : files) {
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(testing::Message() << file.what << (binary ? " binary" : " XML"));
+            const QByteArray bytes = binary ? writeBinaryPlist(moneyMoneyRoot(file.items)) : writeXmlPlist(moneyMoneyRoot(file.items));
+            const QString path = writeFile(k("Umsaetze.plist"), bytes);
+            const Result<Value> whole = readPlistFile(path);
+            ASSERT_TRUE(whole.ok());
+            const Array& asRead = whole->toDict().value(k("items")).toArray();
+            for (int round = 0; round < 2; ++round) {
+                const Result<Array> read = readMoneyMoneyFile(path, nullptr);
+                ASSERT_TRUE(read.ok()) << read.error().toStdString();
+                ASSERT_EQ(read->size(), asRead.size());
+                const DictLayout* form = read->at(0).toDict().layout();
+                EXPECT_EQ(form != nullptr, file.shaped);
+                for (qsizetype i = 0; i < read->size(); ++i) {
+                    const Dict& t = read->at(i).toDict();
+                    ASSERT_EQ(t.keys(), asRead.at(i).toDict().keys()) << i;
+                    ASSERT_TRUE(t == asRead.at(i).toDict()) << i;
+                    ASSERT_EQ(t.layout(), form) << i;
+                }
+                EXPECT_TRUE(archived(*read) == archived(asRead));
+                // The form of the same keys is the same for the run: read again, or from the other kind of file.
+                if (file.shaped && &file == &files[0]) {
+                    if (!firstForm)
+                        firstForm = form;
+                    EXPECT_EQ(form, firstForm);
+                }
+            }
+        }
+    }
+    // What the import makes of them is made of the same.
+    open(moneyMoneyRoot(files[0].items), true);
+    ASSERT_EQ(preview().size(), 400);
+    EXPECT_EQ(preview().at(399)->value(k("misc6")).toDict().layout(), firstForm);
 }

@@ -176,3 +176,165 @@ TEST(Plist, XmlNumbersKeepTheirPointInAGermanSession)
     ASSERT_TRUE(again);
     EXPECT_EQ(again->toDict().value(QStringLiteral("cost")).toDouble(), -50.25);
 }
+
+namespace {
+
+// What a file reads as with the list under "items" handed over, the list put back in its place
+// (when the root holds one there), beside what it reads as whole.
+struct BothReads {
+    Result<Value> whole;
+    Result<Value> listed;
+    int begins = 0;
+};
+
+BothReads readBoth(const QByteArray& bytes)
+{
+    const QString path = testsupport::home() + QStringLiteral("/listed.plist");
+    EXPECT_TRUE(testsupport::writeFile(path, bytes));
+    // The whole read from memory reads as from the file, in less time.
+    BothReads r{isBinaryPlist(bytes) ? readPlist(bytes) : readPlistFile(path), Result<Value>::failure(QString())};
+    Array elements;
+    const PlistListReader list{QStringLiteral("items"),
+                               [&] {
+                                   elements = Array();
+                                   ++r.begins;
+                               },
+                               [&](Value&& v) { elements.append(std::move(v)); }};
+    r.listed = readPlistFile(path, list);
+    if (r.listed && r.listed->toDict().value(QStringLiteral("items")).isArray()) {
+        EXPECT_TRUE(r.listed->toDict().value(QStringLiteral("items")).toArray().isEmpty());
+        Value root = *r.listed;
+        root.mutableDict().set(QStringLiteral("items"), Value::array(elements));
+        r.listed = std::move(root);
+    }
+    return r;
+}
+
+// Both reads refuse the file, or both give the same values (kinds and key order included).
+void expectSameReads(const QByteArray& bytes, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    const BothReads r = readBoth(bytes);
+    ASSERT_EQ(r.whole.ok(), r.listed.ok()) << (r.whole ? r.listed.error() : r.whole.error()).toStdString();
+    if (r.whole) {
+        EXPECT_EQ(*r.whole, *r.listed);
+    }
+}
+
+Value item(int i)
+{
+    Dict d{{QStringLiteral("name"), Value::string(QStringLiteral("Zahler %1 – Grüße €").arg(i % 3))},
+           {QStringLiteral("amount"), Value::real(-1.25 * i)},
+           {QStringLiteral("id"), Value::int64(i)},
+           {QStringLiteral("when"), Value::date(Date{4.5e8 + i})}};
+    if (i % 2)
+        d.set(QStringLiteral("tags"), Value::array({Value::string(QStringLiteral("a")), Value::dict({{QStringLiteral("x"), Value::int32(i)}})}));
+    return Value::dict(d);
+}
+
+Value listRoot(int items)
+{
+    Array a;
+    for (int i = 0; i < items; ++i)
+        a.append(item(i));
+    return Value::dict(Dict{{QStringLiteral("before"), Value::array({Value::int32(1), Value::string(QStringLiteral("b"))})},
+                            {QStringLiteral("items"), Value::array(a)},
+                            {QStringLiteral("after"), Value::dict({{QStringLiteral("items"), Value::array({Value::int32(2)})}})}});
+}
+
+} // namespace
+
+// A long list read element by element reads as the whole file does, and the reader refuses
+// exactly the files the whole read refuses: every single byte of a binary file set to
+// other values (references to each object make cycles and bad references), shared
+// containers multiplying, nesting at the limit, and XML with the key given twice.
+TEST(Plist, AListHandedOverReadsAsTheWholeFileAndIsRefusedAlike)
+{
+    for (int n : {0, 1, 5})
+        for (bool binary : {false, true})
+            expectSameReads(binary ? writeBinaryPlist(listRoot(n)) : writeXmlPlist(listRoot(n)),
+                            std::to_string(n) + (binary ? " binary" : " XML"));
+
+    const QByteArray good = writeBinaryPlist(listRoot(3));
+    ASSERT_LT(good.size(), 600);
+    // A reference set to a container makes a cycle where the container holds the reference;
+    // a key set to another text gives the root "items" twice or not at all.
+    BinaryPlistView view;
+    ASSERT_TRUE(view.open(good).ok);
+    std::vector<int> targets;
+    for (quint64 i = 0; i < view.count(); ++i)
+        if (BinaryPlistView::Object o; view.object(i, o) &&
+                                       (o.isContainer() || view.stringEquals(o, QLatin1String("items")) ||
+                                        view.stringEquals(o, QLatin1String("before"))))
+            targets.push_back(int(i));
+    ASSERT_GT(targets.size(), 10u);
+    const qsizetype table = qsizetype(BinaryPlistView::bigEndian(reinterpret_cast<const quint8*>(good.constData()) + good.size() - 8, 8));
+    int refused = 0;
+    for (int i = 8; i < good.size(); ++i) {
+        std::vector<int> values = {good.at(i) ^ 0xff, good.at(i) + 1, good.at(i) - 1, int(view.count())};
+        if (i < table)
+            values.insert(values.end(), targets.begin(), targets.end());
+        for (int v : values) {
+            QByteArray b = good;
+            b[i] = char(v);
+            if (b == good)
+                continue;
+            const BothReads r = readBoth(b);
+            ASSERT_EQ(r.whole.ok(), r.listed.ok()) << "byte " << i << " set to " << v;
+            if (r.whole) {
+                ASSERT_EQ(*r.whole, *r.listed) << "byte " << i << " set to " << v;
+            }
+            refused += r.whole ? 0 : 1;
+        }
+    }
+    EXPECT_GT(refused, 100);
+    for (qsizetype cut : {qsizetype(40), good.size() / 2, good.size() - 33, good.size() - 1})
+        expectSameReads(good.left(cut), "cut at " + std::to_string(cut));
+
+    // Containers shared over and over: a few times read alike, too many refused by both.
+    for (int fanOut : {3, 40}) {
+        BinaryPlistWriter w;
+        std::vector<BinaryPlistWriter::Ref> refs(size_t(fanOut), w.addDict({w.addString(QStringLiteral("amount"))}, {w.addDouble(1.5)}));
+        for (int level = 0; level < 3; ++level)
+            refs.assign(size_t(fanOut), w.addArray(refs));
+        const auto items = w.addArray(refs);
+        const QByteArray bytes = w.finish(w.addDict({w.addString(QStringLiteral("items"))}, {items}));
+        const BothReads r = readBoth(bytes);
+        EXPECT_EQ(r.whole.ok(), fanOut == 3) << fanOut;
+        EXPECT_EQ(r.listed.ok(), fanOut == 3) << fanOut;
+        if (r.whole && r.listed) {
+            EXPECT_EQ(*r.whole, *r.listed);
+        }
+    }
+    // Nesting under an element: the root, the list and the element count as levels.
+    for (int depth : {505, 509, 510, 511, 600}) {
+        Value nested = Value::int32(1);
+        for (int i = 0; i < depth; ++i)
+            nested = Value::array({nested});
+        const Value root = Value::dict(Dict{{QStringLiteral("items"), Value::array({nested})}});
+        expectSameReads(writeBinaryPlist(root), "binary nested " + std::to_string(depth));
+        expectSameReads(writeXmlPlist(root), "XML nested " + std::to_string(depth));
+    }
+
+    const auto xml = [](const char* body) { return xmlDocument(QByteArray("<dict>") + body + "</dict>"); };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int begins;
+    } xmlCases[] = {
+        {"list twice", xml("<key>items</key><array><integer>1</integer></array><key>items</key><array><integer>2</integer><string>x</string></array>"), 2},
+        {"a text, another key, then a list",
+         xml("<key>items</key><string>x</string><key>b</key><integer>1</integer><key>items</key><array><true/></array>"), 1},
+        {"list, then a text", xml("<key>items</key><array><integer>1</integer></array><key>items</key><string>x</string>"), 1},
+        {"a text, then a list", xml("<key>items</key><string>x</string><key>items</key><array><true/></array>"), 1},
+        {"list only deeper", xml("<key>a</key><dict><key>items</key><array><integer>1</integer></array></dict>"), 0},
+        {"list in a list", xml("<key>items</key><array><array><integer>1</integer></array><dict/></array>"), 1},
+        {"broken after the list", xml("<key>items</key><array><integer>1</integer></array><key>z</key><integer>x</integer>"), 1},
+        {"cut after the list", xmlDocument("<dict><key>items</key><array><integer>1</integer></array>"), 1},
+        {"root a list", xmlDocument("<array><integer>1</integer></array>"), 0},
+    };
+    for (const auto& c : xmlCases) {
+        expectSameReads(c.bytes, c.what);
+        EXPECT_EQ(readBoth(c.bytes).begins, c.begins) << c.what;
+    }
+}
