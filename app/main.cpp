@@ -20,6 +20,7 @@
 #include "platform/databaselock.h" // one program per database
 #include "platform/handover.h"      // hand-over files
 #include "platform/settingkeys.h"
+#include "platform/programmodule.h" // modules loaded at their first use
 #include "platform/singleprogram.h" // hand-over files
 #include "platform/images.h"
 #include "platform/localization.h"
@@ -100,6 +101,14 @@ public:
         services.network = network;
         // ---- end network service ----
 
+        // ---- modules loaded at their first use ----
+        // A module that cannot be loaded (PDF views and printing) is told once, after the command
+        // that needed it has gone its way without it.
+        setModuleFailureHandler([this](const QString& why) {
+            scheduler.performAfterDelay(0, [this, why] { alerts.runModal(moduleMissingAlert(&localizer, why)); });
+        });
+        // ---- end modules ----
+
         // ---- settings write failures ----
         // A settings file that cannot be written is told once, not at every retry.
         settingsWriteReporter = new SettingsWriteReporter(&settings, &alerts, &localizer, this);
@@ -169,6 +178,7 @@ public:
     // were gone.)
     ~Program() override
     {
+        setModuleFailureHandler(nullptr);
         m_dismissTimer.stop();
         vat.voranmeldungWindow.reset();
         delete frame.window;
