@@ -8,6 +8,7 @@
 #include "editing/addcontroller.h"
 #include "editing/editinginstall.h"
 #include "editing/entrylist.h"
+#include "editing/mainwindowsheets.h"
 #include "export/exportinstall.h"
 #include "import/importinstall.h"
 #include "ledgers/ledgersinstall.h"
@@ -38,6 +39,7 @@
 #include "shell/forwarders.h"    // calculator's launch
 #include "shell/guicontroller.h"
 #include "shell/helpcommands.h"  // e-book reader's launch
+#include "shell/interfacewindows.h"
 #include "shell/mainwindow.h"
 #include "shell/mainwindowhost.h"
 #include "shell/shellinstall.h"
@@ -198,6 +200,10 @@ public:
         frame.gui->awakeFromNib();
         reports.journalController->output().awakeFromNib(); // annual reports
         editing.entryLists->awakeFromNib();        // reorderable lists
+        // The welcome sheet shows 0.4 s after the main window's wiring; what it takes before it is on
+        // the screen is done now, while the load below waits for the database being read.
+        if (editing.addController->sheets().isWelcomeDue())
+            frame.interfaceWindows->prepareStartupSheet();
         if (!delegate->awakeFromNib())
             return false;
         shell.updateChecker->awakeFromNib(); // update check
