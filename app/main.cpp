@@ -8,6 +8,7 @@
 #include "editing/addcontroller.h"
 #include "editing/editinginstall.h"
 #include "editing/entrylist.h"
+#include "editing/mainwindowsheets.h"
 #include "export/exportinstall.h"
 #include "import/importinstall.h"
 #include "ledgers/ledgersinstall.h"
@@ -20,6 +21,7 @@
 #include "platform/databaselock.h" // one program per database
 #include "platform/handover.h"      // hand-over files
 #include "platform/settingkeys.h"
+#include "platform/programmodule.h" // modules loaded at their first use
 #include "platform/singleprogram.h" // hand-over files
 #include "platform/images.h"
 #include "platform/localization.h"
@@ -37,6 +39,7 @@
 #include "shell/forwarders.h"    // calculator's launch
 #include "shell/guicontroller.h"
 #include "shell/helpcommands.h"  // e-book reader's launch
+#include "shell/interfacewindows.h"
 #include "shell/mainwindow.h"
 #include "shell/mainwindowhost.h"
 #include "shell/shellinstall.h"
@@ -99,6 +102,14 @@ public:
         network = new QtNetworkService(&settings, this);
         services.network = network;
         // ---- end network service ----
+
+        // ---- modules loaded at their first use ----
+        // A module that cannot be loaded (PDF views and printing) is told once, after the command
+        // that needed it has gone its way without it.
+        setModuleFailureHandler([this](const QString& why) {
+            scheduler.performAfterDelay(0, [this, why] { alerts.runModal(moduleMissingAlert(&localizer, why)); });
+        });
+        // ---- end modules ----
 
         // ---- settings write failures ----
         // A settings file that cannot be written is told once, not at every retry.
@@ -169,6 +180,7 @@ public:
     // were gone.)
     ~Program() override
     {
+        setModuleFailureHandler(nullptr);
         m_dismissTimer.stop();
         vat.voranmeldungWindow.reset();
         delete frame.window;
@@ -188,6 +200,10 @@ public:
         frame.gui->awakeFromNib();
         reports.journalController->output().awakeFromNib(); // annual reports
         editing.entryLists->awakeFromNib();        // reorderable lists
+        // The welcome sheet shows 0.4 s after the main window's wiring; what it takes before it is on
+        // the screen is done now, while the load below waits for the database being read.
+        if (editing.addController->sheets().isWelcomeDue())
+            frame.interfaceWindows->prepareStartupSheet();
         if (!delegate->awakeFromNib())
             return false;
         shell.updateChecker->awakeFromNib(); // update check

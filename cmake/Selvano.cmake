@@ -1,7 +1,8 @@
 # Helpers shared by the subsystem libraries and their tests.
 #
 # selvano_library(NAME DEPENDS ...): a static library from every source in src/NAME/, except
-#   a testing/ folder: test doubles build into libraries of their own (src/CMakeLists.txt).
+#   a testing/ folder: test doubles build into libraries of their own (src/CMakeLists.txt); and a
+#   modules/ folder: each of its sources is a module loaded at its first use (selvano_module).
 # selvano_tests(NAME DEPENDS ...): one test program from every source in tests/NAME/,
 #   each test registered with ctest, run headless with its own HOME.
 
@@ -14,6 +15,7 @@ function(selvano_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h")
   list(FILTER sources EXCLUDE REGEX "/${name}/testing/")
+  list(FILTER sources EXCLUDE REGEX "/${name}/modules/")
   if(NOT sources)
     # A subsystem without code yet: an interface library, so the layers above can name it.
     add_library(selvano_${name} INTERFACE)
@@ -64,4 +66,26 @@ function(selvano_soname var prefix name)
     endif()
   endforeach()
   message(FATAL_ERROR "No shared library lib${name} in ${prefix}_LINK_LIBRARIES (${${prefix}_LINK_LIBRARIES})")
+endfunction()
+
+# selvano_module(NAME SOURCE DEPENDS ...): the module "selvano-NAME.so" from SOURCE, loaded by the
+#   program at its first use (platform/programmodule.h): built beside the program (app/), installed
+#   into lib/selvano. It holds only SOURCE and links only DEPENDS (shared libraries), never a
+#   library of the program: it is reached through its entry point's plain interface.
+set(SELVANO_MODULE_DIR "${CMAKE_BINARY_DIR}/app")
+function(selvano_module name source)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  add_library(selvano_module_${name} MODULE ${source})
+  set_target_properties(selvano_module_${name} PROPERTIES
+    OUTPUT_NAME "selvano-${name}" PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY "${SELVANO_MODULE_DIR}"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(selvano_module_${name} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(selvano_module_${name} PRIVATE ${ARG_DEPENDS})
+  target_link_options(selvano_module_${name} PRIVATE "LINKER:--as-needed")
+  if(NOT SELVANO_SANITIZE AND NOT SELVANO_FUZZ)
+    # Everything it uses comes from the libraries it links (the sanitizers' runtimes come with the program).
+    target_link_options(selvano_module_${name} PRIVATE "LINKER:--no-undefined")
+  endif()
+  install(TARGETS selvano_module_${name} LIBRARY DESTINATION lib/selvano)
 endfunction()

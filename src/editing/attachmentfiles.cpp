@@ -1,6 +1,7 @@
 #include "editing/attachmentfiles.h"
 
 #include "platform/imagecrop.h"
+#include "platform/pdfkit.h"
 #include "platform/images.h"
 #include "platform/workspace.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
-#include <QPdfDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -213,14 +213,17 @@ QImage coverImage(int size, const ImageLibrary* images)
 
 QImage pdfThumbnail(const QString& path, int size, bool* drawn)
 {
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+    PdfKit* kit = pdfKit();
+    if (!kit)
         return {};
-    const QSizeF page = document.pagePointSize(0);
+    const std::unique_ptr<PdfPages> document = kit->makePages(nullptr);
+    if (!document->load(path) || document->pageCount() < 1)
+        return {};
+    const QSizeF page = document->pagePointSize(0);
     if (!(page.width() > 0 && page.height() > 0))
         return {};
     const QSize fit = page.scaled(QSizeF(size, size), Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
-    QImage rendered = document.render(0, fit);
+    QImage rendered = document->render(0, fit);
     if (rendered.isNull())
         return {};
     // A page with a transparent background shows white, as on paper.

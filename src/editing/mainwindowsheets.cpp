@@ -52,12 +52,17 @@ void MainWindowSheets::scheduleWelcome()
     });
 }
 
+bool MainWindowSheets::isWelcomeDue() const
+{
+    const SettingsStore& s = *m_s.settings;
+    return !s.get(settingkeys::alwaysShowWelcomeSheet) && !s.get(settingkeys::handOverPending);
+}
+
 void MainWindowSheets::showWelcome()
 {
-    SettingsStore& s = *m_s.settings;
-    if (!s.get(settingkeys::alwaysShowWelcomeSheet) && !s.get(settingkeys::handOverPending))
+    if (isWelcomeDue())
         beginSheet(kWelcomeSheet);
-    s.set(settingkeys::windowAllowed, true);
+    m_s.settings->set(settingkeys::windowAllowed, true);
 }
 
 void MainWindowSheets::closeWelcomeSheet()

@@ -27,6 +27,8 @@ public:
     void scheduleWelcome();
     // The welcome sheet, unless the settings say otherwise; the main window is allowed from now on.
     void showWelcome();
+    // Whether showWelcome() would show the sheet if it ran now.
+    bool isWelcomeDue() const;
     void closeWelcomeSheet();
     void quitApp();
     bool isWelcomeSheetShown() const;

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPdfView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>

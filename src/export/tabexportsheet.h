@@ -8,7 +8,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QPdfView;
 class QProgressBar;
 class QPushButton;
 
@@ -24,7 +23,7 @@ public:
     ~TabExportSheet() override;
 
     QComboBox* kindChooser() const { return m_kinds; }
-    QPdfView* pdfView() const { return m_pages.view(); }
+    PdfPagesView* pdfView() const { return m_pages.pdfView(); }
     QProgressBar* indicator() const { return m_pages.indicator(); }
     QPushButton* exportButton() const { return m_export; }
 

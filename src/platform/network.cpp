@@ -1,13 +1,11 @@
 #include "platform/network.h"
 
+#include "platform/programmodule.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
 
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 namespace selvano {
 
@@ -59,8 +57,14 @@ bool isPermittedServerUrl(const QUrl& url)
     }
     if (scheme == QLatin1String("http")) {
         // Only a loopback address written as a number: no name is looked up.
-        QHostAddress address;
-        return address.setAddress(host) && address.isLoopback();
+        const QByteArray name = host.toLatin1();
+        in_addr v4;
+        in6_addr v6;
+        if (::inet_pton(AF_INET, name.constData(), &v4) == 1)
+            return (ntohl(v4.s_addr) >> 24) == 127;
+        if (::inet_pton(AF_INET6, name.constData(), &v6) == 1)
+            return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+        return false;
     }
     return false;
 }
@@ -89,140 +93,70 @@ QtNetworkService::QtNetworkService(const SettingsStore* settings, QObject* paren
 {
 }
 
-// Made for the first request: most runs send none (no server address, no update check today).
-QNetworkAccessManager* QtNetworkService::manager()
+QtNetworkService::~QtNetworkService() = default;
+
+int QtNetworkService::pendingRequests() const
 {
-    if (!m_manager) {
-        m_manager = new QNetworkAccessManager(this);
-        // No cache, no stored cookies: every answer comes from the server.
-        m_manager->setCache(nullptr);
-        m_manager->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
-    }
-    return m_manager;
+    return m_engine ? m_engine->pendingRequests() : 0;
 }
 
-QtNetworkService::~QtNetworkService()
+// Made for the first request sent: most runs send none (no server address, no update check today).
+NetworkEngine* QtNetworkService::engine(QString* error)
 {
-    const auto pending = std::exchange(m_pending, {});
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-        QNetworkReply* reply = it.key();
-        reply->disconnect(this);
-        reply->abort();
-        delete reply;
-        delete it->timer;
+    if (!m_engine) {
+        auto entry = reinterpret_cast<SelvanoNetworkEntry>(loadProgramModule("network", "selvano_network", error));
+        if (!entry)
+            return nullptr;
+        m_engine.reset(entry(&isPermittedServerUrl));
     }
+    return m_engine.get();
 }
 
 void QtNetworkService::get(const QString& address, Done done)
 {
-    send(QStringLiteral("GET"), address, {}, false, std::move(done));
+    send(QByteArrayLiteral("GET"), address, {}, false, std::move(done));
 }
 
 void QtNetworkService::postForm(const QString& address, const QByteArray& body, Done done)
 {
-    send(QStringLiteral("POST"), address, body, true, std::move(done));
+    send(QByteArrayLiteral("POST"), address, body, true, std::move(done));
 }
 
-void QtNetworkService::refuse(const QUrl& url, const QString& address, Done done)
+void QtNetworkService::answerLater(NetworkReply answer, Done done)
 {
-    NetworkReply answer;
-    answer.outcome = NetworkReply::Outcome::Refused;
-    answer.url = url;
-    answer.error = QStringLiteral("the address \"%1\" on \"%2\" is not a secure server address")
-                       .arg(address, serverBaseAddress(m_settings));
     QMetaObject::invokeMethod(this, [done = std::move(done), answer] { done(answer); }, Qt::QueuedConnection);
 }
 
-void QtNetworkService::send(const QString& method, const QString& address, const QByteArray& body, bool form, Done done)
+void QtNetworkService::send(const QByteArray& method, const QString& address, const QByteArray& body, bool form, Done done)
 {
     const std::optional<QUrl> url = resolveServerUrl(serverBaseAddress(m_settings), address);
     if (!url) {
-        refuse({}, address, std::move(done));
+        NetworkReply answer;
+        answer.outcome = NetworkReply::Outcome::Refused;
+        answer.error = QStringLiteral("the address \"%1\" on \"%2\" is not a secure server address")
+                           .arg(address, serverBaseAddress(m_settings));
+        answerLater(answer, std::move(done));
         return;
     }
-    QNetworkRequest request(*url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply* reply = nullptr;
-    if (form) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-        reply = manager()->post(request, body);
-    } else {
-        reply = manager()->sendCustomRequest(request, method.toLatin1());
-    }
-
-    Pending& pending = m_pending[reply];
-    pending.done = std::move(done);
-    pending.timer = new QTimer(this);
-    pending.timer->setSingleShot(true);
-    connect(pending.timer, &QTimer::timeout, this, [this, reply] { abortAs(reply, NetworkReply::Outcome::TimedOut); });
-    pending.timer->start(m_timeoutMs);
-
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& target) {
-        if (isPermittedServerUrl(target))
-            emit reply->redirectAllowed();
-        else
-            abortAs(reply, NetworkReply::Outcome::Refused);
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_maxBody)
-            abortAs(reply, NetworkReply::Outcome::TooLarge);
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
-        if (received > m_maxBody)
-            abortAs(reply, NetworkReply::Outcome::TooLarge);
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
-}
-
-void QtNetworkService::abortAs(QNetworkReply* reply, NetworkReply::Outcome outcome)
-{
-    auto it = m_pending.find(reply);
-    if (it == m_pending.end() || it->aborted)
-        return;
-    it->aborted = true;
-    it->abortedAs = outcome;
-    reply->abort(); // emits finished()
-}
-
-void QtNetworkService::finished(QNetworkReply* reply)
-{
-    const auto it = m_pending.find(reply);
-    if (it == m_pending.end())
-        return;
-    Pending pending = std::move(*it);
-    m_pending.erase(it);
-    delete pending.timer;
-    reply->disconnect(this);
-    reply->deleteLater();
-
-    NetworkReply answer;
-    answer.url = reply->request().url();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (pending.aborted) {
-        answer.outcome = pending.abortedAs;
-        if (pending.abortedAs == NetworkReply::Outcome::Refused)
-            answer.error = QStringLiteral("redirected to an address that is not a secure server address");
-    } else if (status.isValid()) {
-        answer.outcome = NetworkReply::Outcome::Answered;
-        answer.status = status.toInt();
-        answer.body = reply->readAll();
-        if (answer.body.size() > m_maxBody) {
-            answer.outcome = NetworkReply::Outcome::TooLarge;
-            answer.status = 0;
-            answer.body.clear();
-        }
-    } else {
+    QString error;
+    NetworkEngine* sender = engine(&error);
+    if (!sender) {
+        reportModuleFailure(error);
+        NetworkReply answer;
         answer.outcome = NetworkReply::Outcome::Failed;
-        answer.error = reply->errorString();
+        answer.url = *url;
+        answer.error = error;
+        answerLater(answer, std::move(done));
+        return;
     }
-    // The caller hears of it from the main loop, outside the reply's own signals.
-    QMetaObject::invokeMethod(this, [done = std::move(pending.done), answer] { done(answer); }, Qt::QueuedConnection);
+    NetworkEngine::Request request;
+    request.url = *url;
+    request.method = method;
+    request.body = body;
+    request.form = form;
+    request.timeoutMs = m_timeoutMs;
+    request.maxBodyBytes = m_maxBody;
+    sender->send(request, std::move(done));
 }
 
 } // namespace selvano

@@ -21,11 +21,9 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
 
 namespace selvano {
 
@@ -82,7 +80,29 @@ public:
     virtual void postForm(const QString& address, const QByteArray& body, Done done) = 0;
 };
 
-// The network service of the program, on QNetworkAccessManager. Lives on the
+// What goes to the network: Qt's network library, in the module "selvano-network" loaded with
+// the first request that is sent (platform/programmodule.h), so that a start that sends nothing
+// does not map and relocate it (nor the Kerberos libraries it needs). The service below checks
+// and resolves the address itself and gives the module only what it sends.
+class NetworkEngine {
+public:
+    struct Request {
+        QUrl url;
+        QByteArray method; // "GET" or "POST"
+        QByteArray body;
+        bool form = false; // a form-encoded body
+        int timeoutMs = 0;
+        qint64 maxBodyBytes = 0;
+    };
+    using PermittedUrl = bool (*)(const QUrl&);
+    virtual ~NetworkEngine() = default; // abandons running requests without answering
+    // Sends the request; `done` gets the reply later on the main loop. A redirect is followed only
+    // to an address `permitted` answers yes for (given when the engine was made).
+    virtual void send(const Request& request, std::function<void(const NetworkReply&)> done) = 0;
+    virtual int pendingRequests() const = 0;
+};
+
+// The network service of the program, on QNetworkAccessManager (in the module). Lives on the
 // main thread. Requests still running when it is destroyed are abandoned
 // without calling their `done`.
 class QtNetworkService final : public QObject, public NetworkService {
@@ -99,29 +119,25 @@ public:
     int timeout() const { return m_timeoutMs; }
     qint64 maxBodySize() const { return m_maxBody; }
     // Requests sent and not answered yet.
-    int pendingRequests() const { return int(m_pending.size()); }
+    int pendingRequests() const;
 
     void get(const QString& address, Done done) override;
     void postForm(const QString& address, const QByteArray& body, Done done) override;
 
 private:
-    struct Pending {
-        Done done;
-        QTimer* timer = nullptr;
-        NetworkReply::Outcome abortedAs = NetworkReply::Outcome::Failed;
-        bool aborted = false;
-    };
-    void send(const QString& method, const QString& address, const QByteArray& body, bool form, Done done);
-    void refuse(const QUrl& url, const QString& address, Done done);
-    void abortAs(QNetworkReply* reply, NetworkReply::Outcome outcome);
-    void finished(QNetworkReply* reply);
-    QNetworkAccessManager* manager();
+    void send(const QByteArray& method, const QString& address, const QByteArray& body, bool form, Done done);
+    void answerLater(NetworkReply answer, Done done);
+    NetworkEngine* engine(QString* error);
 
     const SettingsStore* m_settings;
-    QNetworkAccessManager* m_manager = nullptr; // made with the first request
+    std::unique_ptr<NetworkEngine> m_engine; // made with the first request sent
     int m_timeoutMs = kDefaultTimeoutMs;
     qint64 m_maxBody = kDefaultMaxBodyBytes;
-    QHash<QNetworkReply*, Pending> m_pending;
 };
 
 } // namespace selvano
+
+// The module's entry point: a new engine (deleted by its caller).
+extern "C" {
+using SelvanoNetworkEntry = selvano::NetworkEngine* (*)(selvano::NetworkEngine::PermittedUrl permitted);
+}

@@ -17,6 +17,10 @@
 // The running program reads each connection's message (platform/handover.h):
 // a sane message goes to its FileHandOver, anything else is dropped with a
 // log line, and so is a connection that says nothing for a few seconds.
+//
+// The socket is a plain Unix domain socket watched by the main loop (QSocketNotifier): Qt's
+// network library, which every start would map and relocate for it, is loaded only when the
+// program goes to the network (platform/network.h).
 #include "platform/alerts.h"
 #include "platform/handover.h"
 
@@ -26,8 +30,7 @@
 
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 
 namespace selvano {
@@ -80,17 +83,19 @@ public:
     static constexpr int kReadTimeoutMs = 5000;
 
 private:
+    class Connection; // one later start's connection, in singleprogram.cpp
     bool listen();
     void takeConnection();
-    void readFrom(QLocalSocket* socket);
-    void drop(QLocalSocket* socket, const QString& why);
+    void readFrom(Connection* connection);
+    void drop(Connection* connection, const QString& why);
     void logLine(const QString& text);
 
     FileHandOver* m_handOver;
     Log* m_log;
     QString m_folder;
     std::unique_ptr<SingleProgramLock> m_lock;
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier* m_listening = nullptr;
 };
 
 // The alert of a start that found another program holding the lock without

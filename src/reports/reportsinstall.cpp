@@ -15,7 +15,6 @@
 #include "vat/vatcontroller.h"
 #include "vat/vatinstall.h"
 
-#include <QPdfDocument>
 #include <QPushButton>
 
 namespace selvano {

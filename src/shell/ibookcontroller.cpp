@@ -2,6 +2,7 @@
 
 #include "platform/localization.h"
 #include "platform/paths.h"
+#include "platform/pdfkit.h"
 #include "platform/windowing.h"
 #include "platform/workspace.h"
 #include "shell/manualbook.h"
@@ -11,11 +12,8 @@
 #include <QBoxLayout>
 #include <QFileInfo>
 #include <QListView>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfPageNavigator>
-#include <QPdfView>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStandardItemModel>
 
@@ -57,7 +55,7 @@ PdfPagePlacement placePdfPage(const QSizeF& pagePoints, const QSizeF& paperPoint
     return placement;
 }
 
-bool printPdfDocument(QPdfDocument& document, PrintPanel& panel, const PrintEnvironment& environment)
+bool printPdfDocument(const PdfPages& document, PrintPanel& panel, const PrintEnvironment& environment)
 {
     const auto beep = [&environment] {
         if (environment.beep)
@@ -74,16 +72,19 @@ bool printPdfDocument(QPdfDocument& document, PrintPanel& panel, const PrintEnvi
             return false;
         }
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(environment.paperSize);
-    printer.setPageOrientation(environment.orientation);
-    if (!panel.run(printer))
+    PdfKit* kit = pdfKit();
+    if (!kit)
         return false;
-    printer.setFullPage(true);
+    const std::unique_ptr<PrinterJob> job = kit->makePrinter(environment.paperSize, environment.orientation);
+    if (!panel.run(job->printer()))
+        return false;
+    job->setFullPage(true);
+    QPagedPaintDevice& printer = job->device();
+    const int resolution = job->resolution();
     const QSizeF paperPoints = printer.pageLayout().fullRectPoints().size();
-    const QRectF paperPixels = printer.pageLayout().fullRectPixels(printer.resolution());
-    const double pixelsPerPoint = printer.resolution() / 72.0;
-    const double renderPerPoint = std::min<double>(printer.resolution(), kPrintRenderDpi) / 72.0;
+    const QRectF paperPixels = printer.pageLayout().fullRectPixels(resolution);
+    const double pixelsPerPoint = resolution / 72.0;
+    const double renderPerPoint = std::min<double>(resolution, kPrintRenderDpi) / 72.0;
     QPainter painter;
     if (!painter.begin(&printer)) {
         beep();
@@ -134,11 +135,13 @@ void iBookController::awakeFromNib()
     m_window = new QWidget(nullptr, Qt::Window);
     m_window->setObjectName(QStringLiteral("iBookWindow"));
     m_window->setWindowTitle(text("Selvano Manual"));
-    m_document = new QPdfDocument(m_window);
-    m_pdfView = new QPdfView(m_window);
-    m_pdfView->setObjectName(QStringLiteral("pdfView"));
-    m_pdfView->setPageMode(QPdfView::PageMode::SinglePage);
-    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitInView);
+    // Without the PDF module the window has its buttons and no pages (the failure is told once).
+    if (PdfKit* kit = pdfKit()) {
+        m_document = kit->makePages(m_window);
+        m_pdfView = kit->makeView(m_window, false);
+        m_pdfView->widget()->setObjectName(QStringLiteral("pdfView"));
+        m_pdfView->setZoom(PdfPagesView::Zoom::FitInView);
+    }
     m_thumbnails = new QListView(m_window);
     m_thumbnails->setObjectName(QStringLiteral("pdfThumbnailView"));
     m_thumbnails->setViewMode(QListView::IconMode);
@@ -177,7 +180,10 @@ void iBookController::awakeFromNib()
     auto* layout = new QVBoxLayout(m_window);
     auto* views = new QHBoxLayout;
     views->addWidget(m_thumbnails);
-    views->addWidget(m_pdfView, 1);
+    if (m_pdfView)
+        views->addWidget(m_pdfView->widget(), 1);
+    else
+        views->addStretch(1);
     layout->addLayout(views, 1);
     auto* bar = new QHBoxLayout;
     bar->addWidget(downloadPdf);
@@ -190,9 +196,11 @@ void iBookController::awakeFromNib()
 
     // The manual; a missing file leaves the views empty.
     const QString path = m_s.paths ? m_s.paths->resourcePath(kManualPdfFile) : QString();
+    if (!m_document)
+        return;
     if (!path.isEmpty() && QFileInfo(path).isFile())
         m_document->load(path);
-    m_pdfView->setDocument(m_document);
+    m_pdfView->setDocument(m_document.get());
     for (int i = 0; i < m_document->pageCount(); ++i) {
         const QSizeF size = m_document->pagePointSize(i);
         if (size.width() <= 0 || size.height() <= 0)
@@ -224,14 +232,14 @@ int iBookController::pageCount() const
 
 int iBookController::currentPage() const
 {
-    return m_pdfView ? m_pdfView->pageNavigator()->currentPage() : 0;
+    return m_pdfView ? m_pdfView->currentPage() : 0;
 }
 
 void iBookController::goToPage(int page)
 {
     if (!m_pdfView || page < 0 || page >= pageCount())
         return;
-    m_pdfView->pageNavigator()->jump(page, QPointF(), m_pdfView->pageNavigator()->currentZoom());
+    m_pdfView->jumpToPage(page);
 }
 
 void iBookController::openSupportPage()
@@ -249,6 +257,8 @@ bool iBookController::printPDF()
     window();
     DialogPrintPanel dialog(m_window);
     PrintPanel& panel = m_panel ? *m_panel : static_cast<PrintPanel&>(dialog);
+    if (!m_document)
+        return false;
     return printPdfDocument(*m_document, panel, printEnvironmentFor(m_s));
 }
 

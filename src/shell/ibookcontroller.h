@@ -10,14 +10,16 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+
 class QListView;
-class QPdfDocument;
-class QPdfView;
 class QStandardItemModel;
 class QWidget;
 
 namespace selvano {
 
+class PdfPages;
+class PdfPagesView;
 class PrintPanel;
 struct PrintEnvironment;
 
@@ -35,7 +37,7 @@ PdfPagePlacement placePdfPage(const QSizeF& pagePoints, const QSizeF& paperPoint
 // Prints every page of the document with the print panel on the user's paper.
 // A document without pages, or with a page without an area, prints nothing and
 // beeps. True when a job was handed on.
-bool printPdfDocument(QPdfDocument& document, PrintPanel& panel, const PrintEnvironment& environment);
+bool printPdfDocument(const PdfPages& document, PrintPanel& panel, const PrintEnvironment& environment);
 
 // The thumbnails' background.
 inline constexpr double kThumbnailBackground[3] = {0.82, 0.847, 0.878};
@@ -55,8 +57,10 @@ public:
     // Shows the window centred the first time, in front.
     void showWindow();
 
-    QPdfDocument* document() const { return m_document; }
-    QPdfView* pdfView() const { return m_pdfView; }
+    // The manual and its view, from the PDF module (platform/pdfkit.h); null before the window
+    // is built, and when the module cannot be loaded.
+    PdfPages* document() const { return m_document.get(); }
+    PdfPagesView* pdfView() const { return m_pdfView.get(); }
     QListView* pdfThumbnailView() const { return m_thumbnails; }
     int pageCount() const;
     // The page the view shows.
@@ -76,8 +80,8 @@ private:
     Services m_s;
     PrintPanel* m_panel = nullptr;
     QPointer<QWidget> m_window;
-    QPdfDocument* m_document = nullptr;
-    QPdfView* m_pdfView = nullptr;
+    std::unique_ptr<PdfPages> m_document;
+    std::unique_ptr<PdfPagesView> m_pdfView;
     QListView* m_thumbnails = nullptr;
     QStandardItemModel* m_thumbnailModel = nullptr;
     bool m_shownOnce = false;

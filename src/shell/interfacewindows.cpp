@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -58,23 +59,59 @@ QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* contr
     : QObject(parent), m_main(mainWindow), m_controller(controller), m_localizer(prefs.localizer),
       m_prefsContext(prefs), m_settings(prefs.settings), m_ctl(prefs.controllers)
 {
-    m_help = makeTextWindow(QStringLiteral("helpWindow"), QStringLiteral("Selvano Help"),
-                            QStringLiteral("HelpWindowText"));
-    m_docs = makeTextWindow(QStringLiteral("docWindow"), QStringLiteral("Selvano Documentation"),
-                            QStringLiteral("DocumentationText"));
+    // The help and documentation windows and the four panels are made when first asked for.
     buildWelcomeWindow();
-    m_panels.insert(int(InterfaceSheet::First),
-                    makePanel(QStringLiteral("firstPanel"), QStringLiteral("First Steps"),
-                              QStringLiteral("FirstPanelText"), &InterfaceSheets::closeSheetFirst));
-    m_panels.insert(int(InterfaceSheet::Assi),
-                    makePanel(QStringLiteral("assi"), QStringLiteral("Setting Up Selvano"),
-                              QStringLiteral("AssiPanelText"), &InterfaceSheets::closeSheetAssi));
-    m_panels.insert(int(InterfaceSheet::Account),
-                    makePanel(QStringLiteral("accountPanel"), QStringLiteral("Accounts and Categories"),
-                              QStringLiteral("AccountPanelText"), &InterfaceSheets::closeSheetAccount));
-    m_panels.insert(int(InterfaceSheet::Entry),
-                    makePanel(QStringLiteral("entryPanel"), QStringLiteral("Entries and VAT"),
-                              QStringLiteral("EntryPanelText"), &InterfaceSheets::openSheet));
+}
+
+QWidget* QtInterfaceWindows::textWindow(InterfaceWindow which) const
+{
+    auto* self = const_cast<QtInterfaceWindows*>(this);
+    if (which == InterfaceWindow::Help) {
+        if (!m_helpBuilt) {
+            m_helpBuilt = true;
+            m_help = self->makeTextWindow(QStringLiteral("helpWindow"), QStringLiteral("Selvano Help"),
+                                          QStringLiteral("HelpWindowText"));
+        }
+        return m_help;
+    }
+    if (!m_docsBuilt) {
+        m_docsBuilt = true;
+        m_docs = self->makeTextWindow(QStringLiteral("docWindow"), QStringLiteral("Selvano Documentation"),
+                                      QStringLiteral("DocumentationText"));
+    }
+    return m_docs;
+}
+
+QDialog* QtInterfaceWindows::panel(InterfaceSheet which) const
+{
+    const int key = int(which);
+    if (m_panelsBuilt.contains(key))
+        return m_panels.value(key);
+    auto* self = const_cast<QtInterfaceWindows*>(this);
+    QDialog* made = nullptr;
+    switch (which) {
+    case InterfaceSheet::First:
+        made = self->makePanel(QStringLiteral("firstPanel"), QStringLiteral("First Steps"),
+                               QStringLiteral("FirstPanelText"), &InterfaceSheets::closeSheetFirst);
+        break;
+    case InterfaceSheet::Assi:
+        made = self->makePanel(QStringLiteral("assi"), QStringLiteral("Setting Up Selvano"),
+                               QStringLiteral("AssiPanelText"), &InterfaceSheets::closeSheetAssi);
+        break;
+    case InterfaceSheet::Account:
+        made = self->makePanel(QStringLiteral("accountPanel"), QStringLiteral("Accounts and Categories"),
+                               QStringLiteral("AccountPanelText"), &InterfaceSheets::closeSheetAccount);
+        break;
+    case InterfaceSheet::Entry:
+        made = self->makePanel(QStringLiteral("entryPanel"), QStringLiteral("Entries and VAT"),
+                               QStringLiteral("EntryPanelText"), &InterfaceSheets::openSheet);
+        break;
+    default:
+        return nullptr;
+    }
+    m_panelsBuilt.insert(key);
+    m_panels.insert(key, made);
+    return made;
 }
 
 PreferencesWindow* QtInterfaceWindows::preferences() const
@@ -321,12 +358,30 @@ void QtInterfaceWindows::showStartupSheet(bool shown)
     m_welcome->open(); // window-modal on the main window
 }
 
+void QtInterfaceWindows::prepareStartupSheet()
+{
+    if (!m_welcome || m_welcome->isVisible())
+        return;
+    // As the sheet will show it (with its Quit button), then as it was.
+    const bool quitShown = m_quitButton && !m_quitButton->isHidden();
+    if (m_quitButton)
+        m_quitButton->setVisible(bool(m_startupQuit));
+    showWelcomeContent(WelcomeContent::Welcome, true);
+    m_welcome->ensurePolished();
+    m_welcome->winId();
+    // Drawn once off the screen: the text is laid out and its glyphs are made in its fonts.
+    QImage scratch(m_welcome->size(), QImage::Format_ARGB32_Premultiplied);
+    m_welcome->render(&scratch);
+    if (m_quitButton)
+        m_quitButton->setVisible(quitShown);
+}
+
 QWidget* QtInterfaceWindows::window(InterfaceWindow window) const
 {
     switch (window) {
     case InterfaceWindow::Main: return m_main;
-    case InterfaceWindow::Help: return m_help;
-    case InterfaceWindow::Docs: return m_docs;
+    case InterfaceWindow::Help: return textWindow(InterfaceWindow::Help);
+    case InterfaceWindow::Docs: return textWindow(InterfaceWindow::Docs);
     case InterfaceWindow::Welcome: return m_welcome;
     case InterfaceWindow::Prefs: return preferences();
     }
@@ -337,7 +392,7 @@ QDialog* QtInterfaceWindows::sheet(InterfaceSheet sheet) const
 {
     if (sheet == InterfaceSheet::Welcome)
         return m_welcome;
-    return m_panels.value(int(sheet));
+    return panel(sheet);
 }
 
 void QtInterfaceWindows::centre(InterfaceWindow which)
@@ -346,15 +401,28 @@ void QtInterfaceWindows::centre(InterfaceWindow which)
         centreOnScreen(w);
 }
 
+QWidget* QtInterfaceWindows::madeWindow(InterfaceWindow which) const
+{
+    switch (which) {
+    case InterfaceWindow::Prefs: return m_prefs.data();
+    case InterfaceWindow::Help: return m_help.data();
+    case InterfaceWindow::Docs: return m_docs.data();
+    case InterfaceWindow::Main:
+    case InterfaceWindow::Welcome:
+        break;
+    }
+    return window(which);
+}
+
 bool QtInterfaceWindows::isVisible(InterfaceWindow which) const
 {
-    QWidget* w = which == InterfaceWindow::Prefs ? m_prefs.data() : window(which);
+    QWidget* w = madeWindow(which);
     return w && w->isVisible();
 }
 
 void QtInterfaceWindows::orderOut(InterfaceWindow which)
 {
-    if (QWidget* w = which == InterfaceWindow::Prefs ? m_prefs.data() : window(which))
+    if (QWidget* w = madeWindow(which))
         w->hide();
 }
 
@@ -418,7 +486,9 @@ void QtInterfaceWindows::sheetFinished(InterfaceSheet which)
 
 void QtInterfaceWindows::orderOutSheet(InterfaceSheet which)
 {
-    if (QDialog* d = sheet(which))
+    // A panel not made yet is not on the screen.
+    QDialog* d = which == InterfaceSheet::Welcome ? m_welcome.data() : m_panels.value(int(which)).data();
+    if (d)
         d->hide();
 }
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     // entry editor then ends it with showStartupSheet(false).
     void setStartupSheetHandlers(std::function<void()> close, std::function<void()> quit);
     void showStartupSheet(bool shown);
+    // Does ahead what showing the start-up sheet takes before it is on the screen (styles, fonts,
+    // layout, its window), so that it shows at once when due: the start calls it while the
+    // database is still being read. Shows nothing.
+    void prepareStartupSheet();
     bool isStartupSheetShown() const { return m_startupShown; }
     bool isSheetRunning(InterfaceSheet sheet) const { return m_running.contains(int(sheet)); }
 
@@ -83,14 +88,21 @@ private:
     QDialog* makePanel(const QString& name, const QString& titleKey, const QString& textKey,
                        void (InterfaceSheets::*close)());
     QWidget* makeTextWindow(const QString& name, const QString& titleKey, const QString& textKey);
+    // The help or documentation window and the panels, made at the first call.
+    QWidget* textWindow(InterfaceWindow which) const;
+    QDialog* panel(InterfaceSheet which) const;
+    // A window not made yet is not visible and has nothing to order out.
+    QWidget* madeWindow(InterfaceWindow which) const;
     void buildWelcomeWindow();
     void sheetFinished(InterfaceSheet sheet);
 
     QPointer<QWidget> m_main;
     GUIController* m_controller;
     const Localizer* m_localizer;
-    QPointer<QWidget> m_help;
-    QPointer<QWidget> m_docs;
+    mutable QPointer<QWidget> m_help;
+    mutable QPointer<QWidget> m_docs;
+    mutable bool m_helpBuilt = false;
+    mutable bool m_docsBuilt = false;
     QPointer<QDialog> m_welcome;
     QPointer<QWidget> m_welcomeView;
     QPointer<QWidget> m_assiView;
@@ -98,7 +110,8 @@ private:
     PreferencesWindow::Context m_prefsContext;
     mutable bool m_prefsBuilt = false;
     mutable std::vector<std::function<void(PreferencesWindow*)>> m_whenPrefsBuilt;
-    QHash<int, QPointer<QDialog>> m_panels;
+    mutable QHash<int, QPointer<QDialog>> m_panels;
+    mutable QSet<int> m_panelsBuilt;
     QHash<int, std::function<void(int)>> m_running;
     // ---- the start-up's welcome sheet and the assistant's tables ----
     void closeWelcomeView();

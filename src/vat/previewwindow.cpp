@@ -1,33 +1,35 @@
 #include "vat/previewwindow.h"
 
+#include "platform/pdfkit.h"
 #include "platform/windowing.h"
 
 #include <QGuiApplication>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace selvano {
 
-PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_view(new QPdfView(this))
+PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
     resize(640, 820);
 }
 
 PreviewWindow::~PreviewWindow() = default;
 
-QPdfDocument* PreviewWindow::document() const
+bool PreviewWindow::makeDocument()
 {
-    if (!m_document) {
-        m_document = new QPdfDocument(const_cast<PreviewWindow*>(this));
-        m_view->setDocument(m_document);
-    }
-    return m_document;
+    if (m_document)
+        return true;
+    PdfKit* kit = pdfKit();
+    if (!kit)
+        return false;
+    m_document = kit->makePages(this);
+    m_view = kit->makeView(this, true);
+    layout()->addWidget(m_view->widget());
+    m_view->setDocument(m_document.get());
+    return true;
 }
 
 void PreviewWindow::closeDocument()
@@ -43,13 +45,13 @@ void PreviewWindow::setPreviewTitle(const QString& title)
 
 void PreviewWindow::showPdf(const QString& path)
 {
-    document()->close();
+    if (!makeDocument())
+        return;
     m_document->load(path);
-    m_view->setZoomMode(QPdfView::ZoomMode::Custom);
-    m_view->setZoomFactor(1.0);
+    m_view->setZoom(PdfPagesView::Zoom::Custom, 1.0);
     // Centred on the screen, its title bar on the screen however small it is.
     showCentredInFront(this, screen() ? screen() : QGuiApplication::primaryScreen());
-    m_view->setZoomMode(QPdfView::ZoomMode::FitInView);
+    m_view->setZoom(PdfPagesView::Zoom::FitInView);
 }
 
 } // namespace selvano

@@ -5,10 +5,12 @@
 
 #include <QWidget>
 
-class QPdfDocument;
-class QPdfView;
+#include <memory>
 
 namespace selvano {
+
+class PdfPages;
+class PdfPagesView;
 
 class PreviewWindow : public QWidget, public PdfPresenter {
     Q_OBJECT
@@ -21,16 +23,19 @@ public:
     // cannot be read), centres the window on its screen and brings it to front.
     void showPdf(const QString& path) override;
 
-    // The shown document, made the first time it is needed: the first PDF document of the process
-    // starts the PDF library (about 1.5 MB), which a start that shows no PDF does without.
-    QPdfDocument* document() const;
+    // The shown document and its view, made the first time a PDF is shown: they come from the
+    // PDF module (platform/pdfkit.h), which a start that shows no PDF does without. Null before,
+    // and when the module cannot be loaded.
+    PdfPages* document() const { return m_document.get(); }
+    PdfPagesView* view() const { return m_view.get(); }
     // Closes the shown document, if there is one.
     void closeDocument();
-    QPdfView* view() const { return m_view; }
 
 private:
-    mutable QPdfDocument* m_document = nullptr;
-    QPdfView* m_view;
+    bool makeDocument();
+
+    std::unique_ptr<PdfPages> m_document;
+    std::unique_ptr<PdfPagesView> m_view;
 };
 
 } // namespace selvano

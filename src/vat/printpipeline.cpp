@@ -3,6 +3,7 @@
 #include "platform/alerts.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
+#include "platform/pdfkit.h"
 #include "platform/services.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
@@ -17,8 +18,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -234,8 +233,8 @@ bool renderToPdf(const ReportText& text, const QString& pdfPath, const PrintPara
 
 bool DialogPrintPanel::run(QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, m_parent);
-    return dialog.exec() == QDialog::Accepted;
+    PdfKit* kit = pdfKit();
+    return kit && kit->runPrintDialog(printer, m_parent);
 }
 
 bool printWithPanel(const QTextDocument& text, const PrintParameters& parameters,
@@ -247,14 +246,17 @@ bool printWithPanel(const QTextDocument& text, const PrintParameters& parameters
 bool printWithPanel(const ReportText& text, const PrintParameters& parameters,
                     const PrintEnvironment& environment, PrintPanel& panel)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(environment.paperSize);
-    printer.setPageOrientation(parameters.orientation.value_or(environment.orientation));
-    if (!panel.run(printer))
+    PdfKit* kit = pdfKit();
+    if (!kit)
+        return false;
+    const std::unique_ptr<PrinterJob> job =
+        kit->makePrinter(environment.paperSize, parameters.orientation.value_or(environment.orientation));
+    if (!panel.run(job->printer()))
         return false;
     // The paper and orientation are what the user left in the panel.
-    printer.setResolution(kPointsPerInch);
-    printer.setFullPage(true);
+    job->setResolution(kPointsPerInch);
+    job->setFullPage(true);
+    QPagedPaintDevice& printer = job->device();
     const double paperWidth = printer.pageLayout().fullRectPoints().width();
     QePrintableTextView view(text, paperWidth - parameters.widthReduction, footerReader(environment));
     return view.print(printer, parameters.margins) > 0;

@@ -1,41 +1,49 @@
 #include "vat/renderedpages.h"
 
-#include <QPdfDocument>
-#include <QPdfView>
+#include "platform/pdfkit.h"
+
 #include <QProgressBar>
+#include <QVBoxLayout>
 
 namespace selvano {
 
 RenderedPages::RenderedPages(QWidget* sheet, const QString& viewName, const QString& indicatorName)
-    : m_sheet(sheet), m_view(new QPdfView(sheet)), m_indicator(new QProgressBar(sheet))
+    : m_sheet(sheet), m_view(new QWidget(sheet)), m_indicator(new QProgressBar(sheet))
 {
     m_view->setObjectName(viewName);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    auto* layout = new QVBoxLayout(m_view);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_indicator->setObjectName(indicatorName);
     m_indicator->setRange(0, 0); // runs without an end
     m_indicator->setTextVisible(false);
     m_indicator->setMaximumWidth(160);
 }
 
-QPdfDocument* RenderedPages::document() const
+RenderedPages::~RenderedPages() = default;
+
+bool RenderedPages::makeDocument()
 {
-    if (!m_document) {
-        m_document = new QPdfDocument(m_sheet);
-        m_view->setDocument(m_document);
-    }
-    return m_document;
+    if (m_document)
+        return true;
+    PdfKit* kit = pdfKit();
+    if (!kit)
+        return false;
+    m_document = kit->makePages(m_sheet);
+    m_pdfView = kit->makeView(m_view, true);
+    m_view->layout()->addWidget(m_pdfView->widget());
+    m_pdfView->setDocument(m_document.get());
+    return true;
 }
 
 void RenderedPages::show(bool rendering, const QString& pdfPath, int renderCount)
 {
     m_indicator->setVisible(rendering);
-    if (!pdfPath.isEmpty()) {
+    if (!pdfPath.isEmpty() && makeDocument()) {
         if (m_shownRender != renderCount) {
             m_shownRender = renderCount;
-            document()->close();
             m_document->load(pdfPath);
         }
-        m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+        m_pdfView->setZoom(PdfPagesView::Zoom::FitToWidth);
         m_view->show();
     } else {
         m_view->hide();

@@ -5,22 +5,29 @@
 // controller's state changed. Used by the tab printout and tab export sheets.
 #include <QString>
 
-class QPdfDocument;
-class QPdfView;
+#include <memory>
+
 class QProgressBar;
 class QWidget;
 
 namespace selvano {
 
+class PdfPages;
+class PdfPagesView;
+
 class RenderedPages {
 public:
     // The view and indicator are children of `sheet`, with these object names.
     RenderedPages(QWidget* sheet, const QString& viewName, const QString& indicatorName);
+    ~RenderedPages();
 
-    // The document of the pages, made the first time it is needed: the first PDF document of the
-    // process starts the PDF library, which a start that shows no pages does without.
-    QPdfDocument* document() const;
-    QPdfView* view() const { return m_view; }
+    // The document and the PDF view in view(), made the first time pages are shown: they come
+    // from the PDF module (platform/pdfkit.h), which a start that shows no pages does without.
+    // Null before, and when the module cannot be loaded.
+    PdfPages* document() const { return m_document.get(); }
+    PdfPagesView* pdfView() const { return m_pdfView.get(); }
+    // Where the pages are shown: the sheet lays it out.
+    QWidget* view() const { return m_view; }
     QProgressBar* indicator() const { return m_indicator; }
 
     // Shows the pages of `pdfPath` (none when empty), read again when
@@ -30,10 +37,13 @@ public:
     void show(bool rendering, const QString& pdfPath, int renderCount);
 
 private:
+    bool makeDocument();
+
     QWidget* m_sheet;
-    mutable QPdfDocument* m_document = nullptr;
-    QPdfView* m_view;
+    QWidget* m_view;
     QProgressBar* m_indicator;
+    std::unique_ptr<PdfPages> m_document;
+    std::unique_ptr<PdfPagesView> m_pdfView;
     int m_shownRender = -1;
 };
 

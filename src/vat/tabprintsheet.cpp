@@ -5,7 +5,6 @@
 #include "vat/taboverviewcontroller.h"
 
 #include <QHBoxLayout>
-#include <QPdfView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>

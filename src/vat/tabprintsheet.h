@@ -7,8 +7,6 @@
 
 #include <QDialog>
 
-class QPdfDocument;
-class QPdfView;
 class QProgressBar;
 
 namespace selvano {
@@ -22,8 +20,8 @@ public:
     TabPrintSheet(TabOverviewController* controller, const Localizer* localizer, QWidget* window);
     ~TabPrintSheet() override;
 
-    QPdfView* pdfView() const { return m_pages.view(); }
-    QPdfDocument* document() const { return m_pages.document(); }
+    PdfPagesView* pdfView() const { return m_pages.pdfView(); }
+    PdfPages* document() const { return m_pages.document(); }
     QProgressBar* indicator() const { return m_pages.indicator(); }
 
     // Shows what the controller's state says.

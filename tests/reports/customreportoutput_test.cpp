@@ -4,6 +4,7 @@
 
 #include "platform/fileio.h"
 #include "platform/localization.h"
+#include "platform/pdfkit.h"
 #include "platform/settingkeys.h"
 #include "platform/testing/scriptedpanels.h"
 #include "reports/customreportoutputs.h"

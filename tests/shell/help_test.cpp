@@ -6,6 +6,7 @@
 #include "shell/aboutwindow.h"
 #include "shell/guicontroller.h"
 #include "shell/helpcommands.h"
+#include "platform/pdfkit.h"
 #include "shell/ibookcontroller.h"
 #include "shell/manualbook.h"
 #include "vat/printpipeline.h"
@@ -305,14 +306,14 @@ TEST_F(Help, EveryPrintedPageGoesOnTheUsersPaper)
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "pdfinfo (poppler-utils) missing";
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
-    QPdfDocument document;
-    ASSERT_EQ(document.load(writePdf("mixed.pdf", {a4.transposed(), QPageSize(QPageSize::A3).size(QPageSize::Point),
-                                                   QPageSize(QPageSize::A5).size(QPageSize::Point)})),
-              QPdfDocument::Error::None);
+    ASSERT_NE(pdfKit(), nullptr) << qPrintable(pdfKitError());
+    const std::unique_ptr<PdfPages> document = pdfKit()->makePages(nullptr);
+    ASSERT_TRUE(document->load(writePdf("mixed.pdf", {a4.transposed(), QPageSize(QPageSize::A3).size(QPageSize::Point),
+                                                      QPageSize(QPageSize::A5).size(QPageSize::Point)})));
     testsupport::PdfPrintPanel panel;
     panel.outputPath = testsupport::home() + QStringLiteral("/mixed-printed.pdf");
     const PrintEnvironment environment = printEnvironmentFor(ts.services);
-    ASSERT_TRUE(printPdfDocument(document, panel, environment));
+    ASSERT_TRUE(printPdfDocument(*document, panel, environment));
     // Every page on the portrait A4 paper.
     QPdfDocument printed;
     ASSERT_EQ(printed.load(panel.outputPath), QPdfDocument::Error::None);
@@ -345,10 +346,11 @@ TEST_F(Help, EveryPrintedPageGoesOnTheUsersPaper)
 
 TEST_F(Help, ADocumentWithoutPagesPrintsNothingAndBeeps)
 {
-    QPdfDocument empty;
+    ASSERT_NE(pdfKit(), nullptr) << qPrintable(pdfKitError());
+    const std::unique_ptr<PdfPages> empty = pdfKit()->makePages(nullptr);
     testsupport::PdfPrintPanel panel;
     panel.outputPath = testsupport::home() + QStringLiteral("/empty-printed.pdf");
-    EXPECT_FALSE(printPdfDocument(empty, panel, printEnvironmentFor(ts.services)));
+    EXPECT_FALSE(printPdfDocument(*empty, panel, printEnvironmentFor(ts.services)));
     EXPECT_EQ(panel.runs, 0);
     EXPECT_EQ(ts.alerts.beeps(), 1);
 }
@@ -467,10 +469,10 @@ TEST_F(Help, WindowPicturesWhenAskedFor)
     ts.services.localizer = &localizer;
     // A landscape A4, an A3 and an A5 page printed on portrait A4.
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
-    QPdfDocument document;
-    document.load(writePdf("mixed.pdf", {a4.transposed(), QPageSize(QPageSize::A3).size(QPageSize::Point),
-                                         QPageSize(QPageSize::A5).size(QPageSize::Point)}));
+    const std::unique_ptr<PdfPages> document = pdfKit()->makePages(nullptr);
+    document->load(writePdf("mixed.pdf", {a4.transposed(), QPageSize(QPageSize::A3).size(QPageSize::Point),
+                                          QPageSize(QPageSize::A5).size(QPageSize::Point)}));
     testsupport::PdfPrintPanel panel;
     panel.outputPath = folder + "/mixed-printed.pdf";
-    EXPECT_TRUE(printPdfDocument(document, panel, printEnvironmentFor(ts.services)));
+    EXPECT_TRUE(printPdfDocument(*document, panel, printEnvironmentFor(ts.services)));
 }

@@ -331,3 +331,70 @@ TEST_F(MainWindowWired, PreferencesOpenedFromTheAssistantComeToTheFront)
     EXPECT_TRUE(title->text().endsWith(QLatin1Char('x')));
     windows->endSheet(InterfaceSheet::Welcome);
 }
+
+// The help and documentation windows and the panels are made when first asked for: asking whether
+// one is visible, or ordering it out, makes none.
+TEST_F(MainWindowWired, TheHelpWindowsAndPanelsAreMadeWhenFirstAskedFor)
+{
+    QtInterfaceWindows fresh(window.get(), gui, &settings, &localizer);
+    // How many windows of the name the main window has (the fixture's own windows count too).
+    const auto made = [this](const char* name) {
+        return int(window->findChildren<QWidget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly).size());
+    };
+    const int helpBefore = made("helpWindow"), docsBefore = made("docWindow"), panelBefore = made("entryPanel");
+    EXPECT_FALSE(fresh.isVisible(InterfaceWindow::Help));
+    EXPECT_FALSE(fresh.isVisible(InterfaceWindow::Docs));
+    fresh.orderOut(InterfaceWindow::Help);
+    fresh.orderOutSheet(InterfaceSheet::Entry);
+    EXPECT_EQ(made("helpWindow"), helpBefore);
+    EXPECT_EQ(made("docWindow"), docsBefore);
+    EXPECT_EQ(made("entryPanel"), panelBefore);
+
+    QWidget* help = fresh.window(InterfaceWindow::Help);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->objectName(), QStringLiteral("helpWindow"));
+    EXPECT_EQ(fresh.window(InterfaceWindow::Help), help);
+    EXPECT_EQ(made("helpWindow"), helpBefore + 1);
+    QDialog* entry = fresh.sheet(InterfaceSheet::Entry);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->objectName(), QStringLiteral("entryPanel"));
+    EXPECT_EQ(fresh.sheet(InterfaceSheet::Entry), entry);
+    EXPECT_EQ(made("entryPanel"), panelBefore + 1);
+    fresh.makeKeyAndOrderFront(InterfaceWindow::Help);
+    EXPECT_TRUE(fresh.isVisible(InterfaceWindow::Help));
+    fresh.orderOut(InterfaceWindow::Help);
+    EXPECT_FALSE(help->isVisible());
+}
+
+// The start-up sheet made ready ahead shows nothing and changes nothing: it then shows as always,
+// with its Quit button, and the welcome window opened later from the menu has none.
+TEST_F(MainWindowWired, TheStartupSheetMadeReadyAheadShowsAsAlways)
+{
+    int quits = 0;
+    windows->setStartupSheetHandlers([] {}, [&quits] { ++quits; });
+    window->show();
+    QDialog* welcome = windows->sheet(InterfaceSheet::Welcome);
+    auto* quit = welcome->findChild<QPushButton*>(QStringLiteral("quitButton"));
+    ASSERT_NE(quit, nullptr);
+    windows->prepareStartupSheet();
+    EXPECT_FALSE(welcome->isVisible());
+    EXPECT_TRUE(quit->isHidden());
+    EXPECT_FALSE(windows->isStartupSheetShown());
+
+    windows->showStartupSheet(true);
+    EXPECT_TRUE(welcome->isVisible());
+    EXPECT_EQ(welcome->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(quit->isHidden());
+    EXPECT_FALSE(windows->welcomeView()->isHidden());
+    EXPECT_TRUE(windows->assiView()->isHidden());
+    quit->click();
+    EXPECT_EQ(quits, 1);
+    windows->showStartupSheet(false);
+    welcome->reject();
+    EXPECT_FALSE(welcome->isVisible());
+
+    gui->showWelcome();
+    EXPECT_TRUE(welcome->isVisible());
+    EXPECT_TRUE(quit->isHidden());
+    welcome->reject();
+}

@@ -72,7 +72,6 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QDialog>
-#include <QPdfDocument> // tab overview
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -113,6 +112,16 @@ template <class W>
 W* childOf(QWidget* parent, const char* name)
 {
     return parent ? parent->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The PDF document shown in a window: the program makes it through its PDF module, which the
+// driver does not link, so it is known by its class name and read through its properties.
+QObject* pdfDocumentIn(QWidget* window)
+{
+    for (QObject* o : window->findChildren<QObject*>())
+        if (o->inherits("QPdfDocument"))
+            return o;
+    return nullptr;
 }
 
 // How often (every 0.1 s) a driven import looks for its sheet: a large file takes a while.
@@ -1061,14 +1070,17 @@ void lazyWindows(QWidget* main)
     // The first PDF document starts the PDF library: the start shows none, so it makes none.
     int pdfDocuments = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
-        pdfDocuments += int(w->findChildren<QPdfDocument*>().size());
+        for (QObject* o : w->findChildren<QObject*>())
+            pdfDocuments += o->inherits("QPdfDocument") ? 1 : 0;
     say(qPrintable(QStringLiteral("PDF documents at the start: %1").arg(pdfDocuments)));
     // The libraries only some commands use are loaded at their first use, not at the start.
     QStringList loaded;
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (maps.open(QIODevice::ReadOnly)) {
         const QByteArray mapped = maps.readAll();
-        for (const char* library : {"/libzip.so", "/libxlsxwriter.so", "/libcrypto.so"})
+        for (const char* library : {"/libzip.so", "/libxlsxwriter.so", "/libcrypto.so", "/libQt6Pdf.so",
+                                    "/libQt6PdfWidgets.so", "/libQt6PrintSupport.so", "/selvano-pdfkit.so",
+                                    "/libQt6Network.so", "/libgssapi_krb5.so", "/selvano-network.so"})
             if (mapped.contains(library))
                 loaded << QString::fromLatin1(library + 1);
     }
@@ -1239,8 +1251,8 @@ void driveProgram()
         print->trigger();
         QTest::qWait(300);
         auto* sheet = main->findChild<QDialog*>(QStringLiteral("tabJournalPrintWindow"));
-        auto* document = sheet ? sheet->findChild<QPdfDocument*>() : nullptr;
-        say(sheet && sheet->isVisible() && document && document->pageCount() > 0 ? "tab overview shown"
+        QObject* document = sheet ? pdfDocumentIn(sheet) : nullptr;
+        say(sheet && sheet->isVisible() && document && document->property("pageCount").toInt() > 0 ? "tab overview shown"
                                                                                   : "no tab overview");
         shoot(sheet, "taboverview");
         if (sheet)
@@ -1254,8 +1266,8 @@ void driveProgram()
             exportAction->trigger();
             QTest::qWait(300);
             auto* sheet = main->findChild<QDialog*>(QStringLiteral("tabJournalExportWindow"));
-            auto* document = sheet ? sheet->findChild<QPdfDocument*>() : nullptr;
-            const bool shown = sheet && sheet->isVisible() && document && document->pageCount() > 0;
+            QObject* document = sheet ? pdfDocumentIn(sheet) : nullptr;
+            const bool shown = sheet && sheet->isVisible() && document && document->property("pageCount").toInt() > 0;
             say(shown ? (round == 1 ? "tab export shown" : "tab export shown again") : "no tab export");
             if (round == 1)
                 shoot(sheet, "tabexport");
@@ -1280,8 +1292,8 @@ void driveProgram()
             preview->click();
             QTest::qWait(1500);
             auto* panel = childOf<QWidget>(reports, "customReportPreviewWindow");
-            auto* document = panel ? panel->findChild<QPdfDocument*>() : nullptr;
-            say(panel && panel->isVisible() && document && document->pageCount() > 0 ? "custom report preview shown"
+            QObject* document = panel ? pdfDocumentIn(panel) : nullptr;
+            say(panel && panel->isVisible() && document && document->property("pageCount").toInt() > 0 ? "custom report preview shown"
                                                                                      : "no custom report preview");
             shoot(panel, "customreportpreview");
             if (panel)

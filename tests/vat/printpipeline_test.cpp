@@ -1,5 +1,6 @@
 #include "vat/printpipeline.h"
 
+#include "platform/pdfkit.h"
 #include "vat/htmlimport.h"
 #include "vat/previewwindow.h"
 #include "vat/tabreport.h"
@@ -266,7 +267,7 @@ TEST(PrintPipeline, PreviewWindowShowsTheRenderedPdfAndReplacesIt)
     ASSERT_TRUE(produceTabReport(reportOf(busyTab(1), e.settings), e.env).ok);
     loadPDFTab(e.env, window);
     EXPECT_LT(window.document()->pageCount(), pages);
-    EXPECT_EQ(window.document()->status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(qobject_cast<QPdfDocument*>(window.document()->object())->status(), QPdfDocument::Status::Ready);
 
     // A missing PDF leaves the view empty.
     QFile::remove(e.env.filePath(QStringLiteral("PDFPreviewTab.pdf")));

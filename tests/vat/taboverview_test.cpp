@@ -2,6 +2,7 @@
 // the preview and the render files.
 #include "vat/taboverview.h"
 
+#include "platform/pdfkit.h"
 #include "vat/taboverviewcontroller.h"
 #include "vat/tabprintsheet.h"
 
@@ -569,8 +570,9 @@ TEST_F(TabOverviewTest, SheetWindowFollowsTheController)
     overview->openTabJournalPrint();
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_FALSE(sheet.indicator()->isVisible());
-    EXPECT_EQ(sheet.document()->status(), QPdfDocument::Status::Ready);
-    EXPECT_EQ(sheet.pdfView()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+    ASSERT_NE(sheet.document(), nullptr);
+    EXPECT_EQ(qobject_cast<QPdfDocument*>(sheet.document()->object())->status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(qobject_cast<QPdfView*>(sheet.pdfView()->widget())->zoomMode(), QPdfView::ZoomMode::FitToWidth);
     QTest::keyClick(&sheet, Qt::Key_Escape);
     EXPECT_FALSE(overview->sheet().isOpen());
     EXPECT_FALSE(sheet.isVisible());
