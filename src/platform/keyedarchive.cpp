@@ -390,6 +390,14 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
     return m_classes[size_t(index)];
 }
 
+bool KeyedUnarchiver::setMark(Uid uid, quint32 mark) const
+{
+    if (!isMarkable(uid))
+        return false;
+    m_memoIndex[canon(uid)] = mark;
+    return true;
+}
+
 QString KeyedUnarchiver::className(Uid uid) const
 {
     return classOf(uid).name;
@@ -711,16 +719,25 @@ bool KeyedUnarchiver::uidOfRef(quint64 ref, Uid& uid) const
     // first met years of entries before): reading the uid object and the offset table's entry
     // for it again would touch pages of the file long passed, all over the file. The uid each
     // stored reference holds is kept instead, once read.
-    if (m_uidOfRef.empty())
+    if (m_uidOfRef.empty()) {
         m_uidOfRef.assign(size_t(m_view.count()), 0);
+        m_uidBase.assign((size_t(m_view.count()) >> kUidBlockBits) + 1, kNoBase);
+    }
     if (ref < m_uidOfRef.size() && m_uidOfRef[size_t(ref)] != 0) {
-        uid = m_uidOfRef[size_t(ref)] - 1;
+        uid = Uid(m_uidBase[size_t(ref >> kUidBlockBits)]) + m_uidOfRef[size_t(ref)] - 1;
         return true;
     }
     if (!m_view.uidAt(ref, uid))
         return false;
-    if (uid < count()) // (a uid out of range is refused by the caller)
-        m_uidOfRef[size_t(ref)] = quint32(uid) + 1;
+    if (uid < count() && ref < m_uidOfRef.size()) { // (a uid out of range is refused by the caller)
+        quint32& base = m_uidBase[size_t(ref >> kUidBlockBits)];
+        // The first uid kept in a block sets its base, half the reach of two bytes below it.
+        constexpr quint32 kReach = 0xffff;
+        if (base == kNoBase)
+            base = uid > kReach / 2 ? quint32(uid - kReach / 2) : 0;
+        if (uid >= base && uid - base < kReach)
+            m_uidOfRef[size_t(ref)] = quint16(uid - base + 1);
+    }
     return true;
 }
 

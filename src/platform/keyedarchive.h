@@ -162,6 +162,15 @@ public:
     // time they are used) against the budget; false once the budget is spent.
     bool charge(quint64 n) const { return visit(n); }
 
+    // A number one caller keeps for each object of a class decode() does not read (a record),
+    // in the place of the decoded value such an object never has: it costs the caller no table
+    // of its own. takeMarks() hands them to the first caller that asks (true) and to no later
+    // one (false), so that no caller ever finds another one's numbers. mark() is 0 until set;
+    // setMark() keeps nothing (false) for an object of another class, nil or out of range.
+    bool takeMarks() const { return !std::exchange(m_marksTaken, true); }
+    quint32 mark(Uid uid) const { return isMarkable(uid) ? m_memoIndex[canon(uid)] : 0; }
+    bool setMark(Uid uid, quint32 mark) const;
+
     static constexpr int kMaxDepth = 256;
 
 private:
@@ -192,6 +201,7 @@ private:
     };
 
     const ClassInfo& classOf(Uid uid) const;
+    bool isMarkable(Uid uid) const { return uid != 0 && uid < count() && kindOf(uid) == ClassKind::Other; }
     ClassKind kindOf(Uid uid) const { return classOf(uid).kind; }
     Result<QString> decodeString(Uid uid) const;
     // A text object (a string or an NSString), read once: the value kept for it, a text.
@@ -213,11 +223,13 @@ private:
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
-    // The memo of an object decoded and kept (stateOf() kDone); null for the others.
+    // The memo of an object decoded and kept (stateOf() kDone); null for the others. (An object
+    // of a class decode() does not read is never kept: its place holds the caller's mark.)
     Q_ALWAYS_INLINE Memo* memoOf(Uid uid) const
     {
-        const quint32 i = m_memoIndex[canon(uid)];
-        return i ? &memoAt(i - 1) : nullptr;
+        const quint32 id = canon(uid);
+        const quint32 i = m_memoIndex[id];
+        return i && m_state[id] == kDone ? &memoAt(i - 1) : nullptr;
     }
     // The memos in blocks that stay in place while more are added: 1,024, 2,048, 4,096 and 8,192
     // memos, then 16,384 each. The large ones come straight from the system and go back to it
@@ -253,8 +265,9 @@ private:
         return m_visits <= m_visitLimit;
     }
 
-    // By identity: how far it was decoded, its memo (1 + an index into m_memos, 0 for none) and
-    // its class. Only what was decoded and kept has a memo: not records, nor what callers took over.
+    // By identity: how far it was decoded, its memo (1 + an index into m_memos, 0 for none; a
+    // caller's mark for an object of a class decode() does not read) and its class. Only what was
+    // decoded and kept has a memo: not records, nor what callers took over.
     mutable std::vector<quint8> m_state;
     mutable std::vector<quint32> m_memoIndex;
     mutable std::vector<quint8> m_classOf;
@@ -277,13 +290,20 @@ private:
         qsizetype defaultSlot = -1;
     };
     mutable std::vector<ValueAt> m_lastValues;   // by position
-    // By plist object: 1 + the uid a stored reference of a key or value holds, once read
-    // (uidOfRef()); 0 until then.
-    mutable std::vector<quint32> m_uidOfRef;
+    // By plist object: the uid a stored reference of a key or value holds, once read (uidOfRef()),
+    // as 1 + its distance from the base of the reference's block of kUidBlock plist objects; 0
+    // until then. The references of a block mostly hold uids close to one another (a file names
+    // an object's uid soon after the object), so two bytes are enough: a uid farther than that
+    // from its block's base is not kept but read from the file each time.
+    static constexpr int kUidBlockBits = 6;
+    static constexpr quint32 kNoBase = ~quint32(0);
+    mutable std::vector<quint16> m_uidOfRef;
+    mutable std::vector<quint32> m_uidBase; // by block: the uid distances count from; kNoBase until set
     // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
     mutable std::vector<quint32> m_firstByStored;
     // Until two objects over one stored list are met: which stored lists an object was decoded over.
     mutable std::vector<bool> m_storedSeen;
+    mutable bool m_marksTaken = false;
     mutable quint64 m_visits = 0;
     quint64 m_visitLimit = 0;
     // A dictionary of a layout is filled in room for every slot, kept from one to the next, and

@@ -315,6 +315,42 @@ TEST(KeyedArchive, ValuesUsedAgainFarFromWhereTheyWereStoredReadBackAsWritten)
     EXPECT_EQ(*back, v);
 }
 
+TEST(KeyedArchive, ReferencesSideBySideToUidsFarApartReadBackAsWritten)
+{
+    // 70,000 texts, then dictionaries whose values name them from both ends in turn: the file's
+    // references to their uids lie side by side while the uids lie tens of thousands apart. Every
+    // value reads back as written, the first time and when the same references are read again.
+    constexpr int kTexts = 70000, kKeys = 100;
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> texts;
+    for (int i = 0; i < kTexts; ++i)
+        texts.push_back(a.encode(Value::string(QStringLiteral("t%1").arg(i))));
+    ASSERT_GT(texts.back() - texts.front(), 65536u);
+    Array expected;
+    std::vector<KeyedArchiver::Uid> dicts;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int d = 0; d < kTexts / kKeys; ++d) {
+            std::vector<std::pair<QString, KeyedArchiver::Uid>> entries;
+            Dict e;
+            for (int k = 0; k < kKeys; ++k) {
+                const int j = d * kKeys / 2 + k / 2;
+                const int text = k % 2 ? kTexts - 1 - j : j;
+                entries.emplace_back(QStringLiteral("k%1").arg(k), texts[size_t(text)]);
+                e.append(QStringLiteral("k%1").arg(k), Value::string(QStringLiteral("t%1").arg(text)));
+            }
+            dicts.push_back(a.encodeDictOfUids(entries));
+            expected.append(Value::dict(std::move(e)));
+        }
+    }
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(dicts))).ok);
+    auto back = u.decode(u.top());
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->toArray().size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(back->toArray()[i], expected[i]) << i;
+}
+
 TEST(KeyedArchive, DictionariesReadWithALayoutOneAfterAnotherHoldOnlyTheirOwnKeys)
 {
     // The reader fills the dictionaries of a layout one after the other in the same room: none may
