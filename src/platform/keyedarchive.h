@@ -183,11 +183,58 @@ private:
     enum : quint8 { kUnread, kBusy, kDone, kTaken };
     // The class of an object in m_classOf: an index into m_classes below kManyClasses.
     enum : quint8 { kManyClasses = 0xfd, kNoClass = 0xfe, kClassUnread = 0xff };
-    // What an object was decoded to, once. Its weight and height are 1 and 0, but for a list or
-    // dictionary (m_containerSizes).
-    struct Memo {
-        Value value;
+    // What an object was decoded to, once (a memo). Its weight and height are 1 and 0, but for a
+    // list or dictionary (m_containerSizes).
+    //
+    // Items in blocks that stay in place while more are added: 2^first, twice as many, … up to
+    // 2^last items, then 2^last each. The large ones come straight from the system and go back
+    // to it when the reader is done, rather than leave holes between the values read.
+    template <typename T, int kFirstBits, int kLastBits>
+    class Blocks {
+    public:
+        quint32 size() const { return m_size; }
+        Q_ALWAYS_INLINE T& operator[](quint32 i) const
+        {
+            if (i < kSmall) {
+                const quint32 block = quint32(std::bit_width((i >> kFirstBits) + 1) - 1);
+                return m_blocks[block][i - (((1u << block) - 1) << kFirstBits)];
+            }
+            const quint32 j = i - kSmall;
+            return m_blocks[kDoublings + (j >> kLastBits)][j & ((1u << kLastBits) - 1)];
+        }
+        // The index of a new item.
+        quint32 add()
+        {
+            const quint32 i = m_size;
+            const size_t block = i < kSmall ? size_t(std::bit_width((i >> kFirstBits) + 1) - 1)
+                                            : size_t(kDoublings + ((i - kSmall) >> kLastBits));
+            if (block == m_blocks.size())
+                m_blocks.push_back(std::make_unique<T[]>(size_t(1) << (kFirstBits + std::min<size_t>(block, kDoublings))));
+            ++m_size;
+            return i;
+        }
+
+    private:
+        static constexpr quint32 kDoublings = kLastBits - kFirstBits;
+        static constexpr quint32 kSmall = ((1u << kDoublings) - 1) << kFirstBits; // items in the growing blocks
+        std::vector<std::unique_ptr<T[]>> m_blocks;
+        quint32 m_size = 0;
     };
+    // A memo of a number, boolean or date is its eight bytes and its kind (Value::Kind), in
+    // blocks of 256 kB each; other values (texts, containers) are kept as they are.
+    static constexpr quint32 kNumberMemo = 0x80000000u; // in m_memoIndex: a number's memo
+    static bool isNumberKind(Value::Kind k)
+    {
+        switch (k) {
+        case Value::Kind::Float:
+        case Value::Kind::Double:
+        case Value::Kind::Int32:
+        case Value::Kind::Int64:
+        case Value::Kind::Bool:
+        case Value::Kind::Date: return true;
+        default: return false;
+        }
+    }
     struct ContainerSize {
         quint32 weight = 0; // stops at its largest value: far beyond any budget
         quint16 height = 0;
@@ -223,30 +270,34 @@ private:
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
-    // The memo of an object decoded and kept (stateOf() kDone); null for the others. (An object
-    // of a class decode() does not read is never kept: its place holds the caller's mark.)
-    Q_ALWAYS_INLINE Memo* memoOf(Uid uid) const
+    // What an object was decoded to and kept (stateOf() kDone): its memo, or a number's made in
+    // `scratch`; null for the others. (An object of a class decode() does not read is never
+    // kept: its place holds the caller's mark.)
+    Q_ALWAYS_INLINE const Value* memoOf(Uid uid, Value& scratch) const
     {
         const quint32 id = canon(uid);
         const quint32 i = m_memoIndex[id];
-        return i && m_state[id] == kDone ? &memoAt(i - 1) : nullptr;
+        if (!i || m_state[id] != kDone)
+            return nullptr;
+        if (!(i & kNumberMemo))
+            return &m_memos[i - 1];
+        scratch = numberMemo((i & ~kNumberMemo) - 1);
+        return &scratch;
     }
-    // The memos in blocks that stay in place while more are added: 1,024, 2,048, 4,096 and 8,192
-    // memos, then 16,384 each. The large ones come straight from the system and go back to it
-    // when the reader is done, rather than leave holes between the values read.
-    static constexpr int kMemoFirstBits = 10, kMemoBlockBits = 14;
-    static constexpr quint32 kMemoSmallBlocks = 15u << kMemoFirstBits; // memos in the first four blocks
-    Q_ALWAYS_INLINE Memo& memoAt(quint32 i) const
+    Value numberMemo(quint32 i) const;
+    // The memo of an object kept as it is (not a number's); null for the others.
+    const Value* keptAsItIs(Uid uid) const
     {
-        if (i < kMemoSmallBlocks) {
-            const quint32 block = quint32(std::bit_width((i >> kMemoFirstBits) + 1) - 1);
-            return m_memos[block][i - (((1u << block) - 1) << kMemoFirstBits)];
-        }
-        const quint32 j = i - kMemoSmallBlocks;
-        return m_memos[4 + (j >> kMemoBlockBits)][j & ((1u << kMemoBlockBits) - 1)];
+        const quint32 id = canon(uid);
+        const quint32 i = m_memoIndex[id];
+        return i && m_state[id] == kDone && !(i & kNumberMemo) ? &m_memos[i - 1] : nullptr;
     }
-    // The memo of an object, made when it has none.
-    Memo& keep(Uid uid) const;
+    // Whether what an object was decoded to and kept is a list or dictionary.
+    bool keptContainer(Uid uid) const;
+    // Keeps what an object was decoded to: a number in its eight bytes, anything else as it is.
+    void keep(Uid uid, const Value& v) const;
+    // The memo of an object that is kept as it is (a text, a container), to be filled.
+    Value& keepValue(Uid uid) const;
     // The weight and height of what an object was decoded to and kept (see weight(), height()).
     quint32 memoWeight(Uid uid) const;
     int memoHeight(Uid uid) const;
@@ -265,14 +316,16 @@ private:
         return m_visits <= m_visitLimit;
     }
 
-    // By identity: how far it was decoded, its memo (1 + an index into m_memos, 0 for none; a
-    // caller's mark for an object of a class decode() does not read) and its class. Only what was
+    // By identity: how far it was decoded, its memo (1 + an index into m_memos, or kNumberMemo
+    // and 1 + an index into m_numbers; 0 for none; a caller's mark for an object of a class
+    // decode() does not read) and its class. Only what was
     // decoded and kept has a memo: not records, nor what callers took over.
     mutable std::vector<quint8> m_state;
     mutable std::vector<quint32> m_memoIndex;
     mutable std::vector<quint8> m_classOf;
-    mutable std::vector<std::unique_ptr<Memo[]>> m_memos;
-    mutable quint32 m_memoCount = 0;
+    mutable Blocks<Value, 10, 14> m_memos;
+    mutable Blocks<quint64, 10, 15> m_numbers;   // numbers' memos: their bits
+    mutable Blocks<quint8, 10, 18> m_numberKinds; // and kinds
     mutable std::unordered_map<quint32, ContainerSize> m_containerSizes; // by identity
     // The class of objects, by identity, where there are more classes than m_classOf's byte names.
     mutable std::unordered_map<quint32, qint32> m_manyClasses;
@@ -283,7 +336,7 @@ private:
     // The value at a position of the dictionaries read last: a plain value read before.
     struct ValueAt {
         quint64 ref = ~quint64(0); // the stored reference to its uid
-        const Memo* memo = nullptr;
+        Value value;
         quint32 weight = 0;
         // The layout and slot whose default the value is, when it is one.
         const DictLayout* layout = nullptr;

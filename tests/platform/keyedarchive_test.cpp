@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
 #include <optional>
 
 #include "support/testsupport.h"
@@ -349,6 +351,73 @@ TEST(KeyedArchive, ReferencesSideBySideToUidsFarApartReadBackAsWritten)
     ASSERT_EQ(back->toArray().size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i)
         ASSERT_EQ(back->toArray()[i], expected[i]) << i;
+}
+
+TEST(KeyedArchive, NumbersBooleansAndDatesUsedAgainReadBackBitForBit)
+{
+    // Every kind of number at its edges, booleans and dates, each used again and again: in
+    // dictionaries at another place each time, in lists, and in dictionaries and lists nested in
+    // those. Each reads back as the very value of its kind, and the archive written again is the
+    // same bytes.
+    const Array numbers = {Value::float32(1.5f), Value::float32(-0.0f), Value::float32(std::numeric_limits<float>::denorm_min()),
+                           Value::real(-0.0), Value::real(0.1), Value::real(-1e308), Value::real(std::numeric_limits<double>::infinity()),
+                           Value::int32(std::numeric_limits<qint32>::min()), Value::int32(-1), Value::int32(0),
+                           Value::int64(std::numeric_limits<qint64>::max()), Value::int64(std::numeric_limits<qint64>::min()),
+                           Value::int64(qint64(1) << 40), Value::boolean(true), Value::boolean(false),
+                           Value::date(Date{-31622400.0 * 900}), Value::date(Date{446904000.25}), Value::date(Date{-0.0})};
+    Array rows;
+    for (int i = 0; i < 3 * int(numbers.size()); ++i) {
+        Dict d;
+        for (qsizetype k = 0; k < numbers.size(); ++k)
+            d.append(QStringLiteral("k%1").arg(k), numbers[(k + i) % numbers.size()]);
+        Array list;
+        for (qsizetype k = 0; k < numbers.size(); ++k)
+            list.append(numbers[(k * 7 + i) % numbers.size()]);
+        d.append(QStringLiteral("list"), Value::array(list));
+        d.append(QStringLiteral("nested"), Value::dict(Dict{{QStringLiteral("n"), numbers[i % numbers.size()]}}));
+        rows.append(Value::dict(std::move(d)));
+        rows.append(numbers[(i * 5) % numbers.size()]);
+    }
+    const Value v = Value::array(rows);
+    KeyedArchiver a;
+    const QByteArray bytes = a.finish(a.encode(v));
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(bytes).ok);
+    auto back = u.decode(u.top());
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->toArray().size(), rows.size());
+    const auto sameBits = [](const Value& x, const Value& y) {
+        if (x.kind() != y.kind())
+            return false;
+        switch (x.kind()) {
+        case Value::Kind::Float: return std::bit_cast<quint32>(x.toFloat()) == std::bit_cast<quint32>(y.toFloat());
+        case Value::Kind::Double: return std::bit_cast<quint64>(x.toDouble()) == std::bit_cast<quint64>(y.toDouble());
+        case Value::Kind::Date: return std::bit_cast<quint64>(x.toDate()->seconds) == std::bit_cast<quint64>(y.toDate()->seconds);
+        default: return x == y;
+        }
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Value& want = rows[i];
+        const Value& got = back->toArray()[i];
+        if (want.kind() != Value::Kind::Dict) {
+            EXPECT_TRUE(sameBits(got, want)) << i << ": " << debugString(got).toStdString();
+            continue;
+        }
+        for (const auto& [key, value] : want.toDict()) {
+            const Value& g = got.toDict().value(key);
+            if (value.kind() == Value::Kind::Array) {
+                ASSERT_EQ(g.toArray().size(), value.toArray().size());
+                for (qsizetype k = 0; k < value.toArray().size(); ++k)
+                    EXPECT_TRUE(sameBits(g.toArray()[k], value.toArray()[k])) << i << " list " << k;
+            } else if (value.kind() == Value::Kind::Dict) {
+                EXPECT_TRUE(sameBits(g.toDict().value(QStringLiteral("n")), value.toDict().value(QStringLiteral("n")))) << i;
+            } else {
+                EXPECT_TRUE(sameBits(g, value)) << i << " " << key.toStdString() << ": " << debugString(g).toStdString();
+            }
+        }
+    }
+    KeyedArchiver again;
+    EXPECT_EQ(again.finish(again.encode(*back)), bytes);
 }
 
 TEST(KeyedArchive, DictionariesReadWithALayoutOneAfterAnotherHoldOnlyTheirOwnKeys)
