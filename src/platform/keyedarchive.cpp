@@ -591,16 +591,6 @@ Value& KeyedUnarchiver::keepValue(Uid uid) const
     return m_memos[i - 1];
 }
 
-bool KeyedUnarchiver::keptContainer(Uid uid) const
-{
-    const quint32 id = canon(uid);
-    const quint32 i = m_memoIndex[id];
-    if (!i || m_state[id] != kDone || (i & kNumberMemo))
-        return false;
-    const Value::Kind k = m_memos[i - 1].kind();
-    return k == Value::Kind::Dict || k == Value::Kind::Array;
-}
-
 bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int depth, bool& taken, QString& error) const
 {
     taken = false;
@@ -784,7 +774,7 @@ bool KeyedUnarchiver::dictionaryArrays(Uid uid, Object& keys, Object& objects, Q
     return true;
 }
 
-bool KeyedUnarchiver::uidOfRef(quint64 ref, Uid& uid) const
+bool KeyedUnarchiver::readUidOfRef(quint64 ref, Uid& uid) const
 {
     // Values are used again far from where they were first stored (an amount, a text, a date
     // first met years of entries before): reading the uid object and the offset table's entry
@@ -793,10 +783,6 @@ bool KeyedUnarchiver::uidOfRef(quint64 ref, Uid& uid) const
     if (m_uidOfRef.empty()) {
         m_uidOfRef.assign(size_t(m_view.count()), 0);
         m_uidBase.assign((size_t(m_view.count()) >> kUidBlockBits) + 1, kNoBase);
-    }
-    if (ref < m_uidOfRef.size() && m_uidOfRef[size_t(ref)] != 0) {
-        uid = Uid(m_uidBase[size_t(ref >> kUidBlockBits)]) + m_uidOfRef[size_t(ref)] - 1;
-        return true;
     }
     if (!m_view.uidAt(ref, uid))
         return false;
@@ -880,6 +866,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         m_lastKeys.resize(size_t(std::min(keys.count, kRemembered)));
     if (m_lastValues.size() < std::min(keys.count, kRemembered))
         m_lastValues.resize(size_t(std::min(keys.count, kRemembered)));
+    Value number; // a number's memo, made
     for (quint64 i = 0; i < keys.count; ++i) {
         const quint64 keyRef = m_view.ref(keys, i);
         // A copy: decoding the value below reads nested dictionaries, which rewrite (and may
@@ -902,10 +889,9 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         // Mostly the very value the dictionary before held at this place (a default): the
         // same stored reference, so the same object, read before.
         const Value* same = nullptr;
-        Value scratch; // a number's memo
         quint32 sameWeight = 0;
         if (i < kRemembered && m_lastValues[size_t(i)].ref == valueRef) {
-            same = &m_lastValues[size_t(i)].value;
+            same = m_lastValues[size_t(i)].value();
             sameWeight = m_lastValues[size_t(i)].weight;
         }
         Uid e = 0;
@@ -915,13 +901,19 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
                 return false;
             }
             // A memo exists exactly for what was decoded and kept.
-            if (const Value* known = e != 0 ? memoOf(e, scratch) : nullptr) {
-                if (memoHeight(e) == 0) {
+            Value& made = i < kRemembered ? m_lastValues[size_t(i)].number : number; // a number's memo
+            if (const Value* known = e != 0 ? memoOf(e, made) : nullptr) {
+                const bool container = known->kind() == Value::Kind::Dict || known->kind() == Value::Kind::Array;
+                if (!container || memoHeight(e) == 0) {
                     same = known;
-                    sameWeight = memoWeight(e);
+                    sameWeight = container ? memoWeight(e) : 1;
                     if (i < kRemembered) {
-                        m_lastValues[size_t(i)] = ValueAt{valueRef, *known, sameWeight};
-                        same = &m_lastValues[size_t(i)].value;
+                        ValueAt& last = m_lastValues[size_t(i)];
+                        last.ref = valueRef;
+                        last.weight = sameWeight;
+                        last.layout = nullptr;
+                        last.defaultSlot = -1;
+                        last.memo = known == &made ? nullptr : known;
                     }
                 }
             }

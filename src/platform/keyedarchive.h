@@ -168,7 +168,11 @@ public:
     // one (false), so that no caller ever finds another one's numbers. mark() is 0 until set;
     // setMark() keeps nothing (false) for an object of another class, nil or out of range.
     bool takeMarks() const { return !std::exchange(m_marksTaken, true); }
-    quint32 mark(Uid uid) const { return isMarkable(uid) ? m_memoIndex[canon(uid)] : 0; }
+    quint32 mark(Uid uid) const
+    {
+        // Only setMark() writes here for what is never decoded and kept (which has its memo here).
+        return uid != 0 && uid < count() && m_state[canon(uid)] != kDone ? m_memoIndex[canon(uid)] : 0;
+    }
     bool setMark(Uid uid, quint32 mark) const;
 
     static constexpr int kMaxDepth = 256;
@@ -266,7 +270,17 @@ private:
     bool dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const;
     // The uid held by the stored reference `ref` (a uid object of the file); false when it holds
     // none. Kept once read (m_uidOfRef).
-    bool uidOfRef(quint64 ref, Uid& uid) const;
+    Q_ALWAYS_INLINE bool uidOfRef(quint64 ref, Uid& uid) const
+    {
+        if (ref < m_uidOfRef.size()) {
+            if (const quint16 d = m_uidOfRef[size_t(ref)]) {
+                uid = Uid(m_uidBase[size_t(ref >> kUidBlockBits)]) + d - 1;
+                return true;
+            }
+        }
+        return readUidOfRef(ref, uid);
+    }
+    bool readUidOfRef(quint64 ref, Uid& uid) const;
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
@@ -293,7 +307,15 @@ private:
         return i && m_state[id] == kDone && !(i & kNumberMemo) ? &m_memos[i - 1] : nullptr;
     }
     // Whether what an object was decoded to and kept is a list or dictionary.
-    bool keptContainer(Uid uid) const;
+    Q_ALWAYS_INLINE bool keptContainer(Uid uid) const
+    {
+        const quint32 id = canon(uid);
+        const quint32 i = m_memoIndex[id];
+        if (!i || (i & kNumberMemo) || m_state[id] != kDone)
+            return false;
+        const Value::Kind k = m_memos[i - 1].kind();
+        return k == Value::Kind::Dict || k == Value::Kind::Array;
+    }
     // Keeps what an object was decoded to: a number in its eight bytes, anything else as it is.
     void keep(Uid uid, const Value& v) const;
     // The memo of an object that is kept as it is (a text, a container), to be filled.
@@ -336,7 +358,9 @@ private:
     // The value at a position of the dictionaries read last: a plain value read before.
     struct ValueAt {
         quint64 ref = ~quint64(0); // the stored reference to its uid
-        Value value;
+        const Value* memo = nullptr; // its memo; null for a number, made in `number`
+        Value number;
+        const Value* value() const { return memo ? memo : &number; }
         quint32 weight = 0;
         // The layout and slot whose default the value is, when it is one.
         const DictLayout* layout = nullptr;
