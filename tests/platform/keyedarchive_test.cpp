@@ -260,6 +260,42 @@ TEST(KeyedArchive, TheObjectsListIsReadFromTheFileAtEveryWidth)
     }
 }
 
+TEST(KeyedArchive, BrokenObjectsBesideGoodOnesStayBrokenAndTheGoodOnesGood)
+{
+    // Dictionaries side by side, every third one broken (a key that is no text): asked for in
+    // turn, backwards and once more, each broken one is refused every time and each good one reads.
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> dicts;
+    for (int i = 0; i < 24; ++i)
+        dicts.push_back(a.encodeDict(Dict{{QStringLiteral("n"), Value::int32(i)}}));
+    QByteArray bytes = a.finish(a.encodeArrayOfUids(dicts));
+    const ObjectsList list = objectsListOf(bytes);
+    BinaryPlistView view;
+    ASSERT_TRUE(view.open(bytes).ok);
+    for (size_t i = 0; i < dicts.size(); i += 3) {
+        const quint64 self = refAt(bytes, list, dicts[i]);
+        BinaryPlistView::Object o;
+        ASSERT_TRUE(view.object(self, o));
+        ASSERT_EQ(o.type, BinaryPlistView::Type::Dict);
+        for (int b = 0; b < list.refSize; ++b) // its first key: the dictionary itself
+            bytes[qsizetype(o.pos) + b] = char(self >> (8 * (list.refSize - 1 - b)));
+    }
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(bytes).ok);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t k = 0; k < dicts.size(); ++k) {
+            const size_t i = pass == 1 ? dicts.size() - 1 - k : k;
+            const auto d = u.decodeDictionary(dicts[i]);
+            if (i % 3 == 0) {
+                EXPECT_FALSE(d.ok()) << pass << " " << i;
+            } else {
+                ASSERT_TRUE(d.ok()) << pass << " " << i << ": " << d.error().toStdString();
+                EXPECT_EQ(d->value(QStringLiteral("n")), Value::int32(int(i)));
+            }
+        }
+    }
+}
+
 TEST(KeyedArchive, ObjectsOfHundredsOfClassesKeepTheirOwn)
 {
     // More classes than a byte can number: every object still names its own class, however often
