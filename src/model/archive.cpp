@@ -105,7 +105,7 @@ private:
 class RecordReader {
 public:
     using Uid = KeyedUnarchiver::Uid;
-    explicit RecordReader(const KeyedUnarchiver& u) : m_u(u), m_index(size_t(u.objectCount()), 0) {}
+    explicit RecordReader(const KeyedUnarchiver& u) : m_u(u), m_marks(u.takeMarks()) {}
 
     Result<RecordPtr> record(Uid uid, int depth);
     Result<RecordListPtr> list(Uid uid, int depth);
@@ -153,20 +153,32 @@ private:
     // What is known of an object (by identity); null when nothing is.
     Known* find(Uid id)
     {
-        return id < m_index.size() && m_index[size_t(id)] ? &m_known[m_index[size_t(id)] - 1] : nullptr;
+        quint32 i = m_marks ? m_u.mark(id) : 0;
+        if (i == 0) {
+            const auto it = m_index.find(id);
+            if (it == m_index.end())
+                return nullptr;
+            i = it->second;
+        }
+        return &m_known[i - 1];
     }
     Known& at(Uid id)
     {
         if (Known* k = find(id))
             return *k;
         Known& k = m_known.emplaceBack();
-        m_index[size_t(id)] = m_known.size();
+        if (!m_marks || !m_u.setMark(id, m_known.size()))
+            m_index.emplace(id, m_known.size());
         return k;
     }
 
     const KeyedUnarchiver& m_u;
     StableBlocks<Known> m_known;
-    std::vector<quint32> m_index;   // by identity: 1 + index into m_known, 0 when unknown
+    // Where in m_known an object is (1 + its index): the unarchiver's mark of a record (a
+    // number it keeps for an object of a class it does not read, when this reader was the
+    // first to ask for them), else (lists) by identity here.
+    const bool m_marks;
+    std::unordered_map<Uid, quint32> m_index;
     std::unordered_map<quint64, Uid> m_byContent; // the first list read of each stored content
     std::unordered_map<Uid, quint64> m_bigWeights; // by identity, the weights that need more than 32 bits
     std::function<void()> m_progress;

@@ -318,6 +318,10 @@ Status KeyedUnarchiver::open(const QByteArray& bytes)
         *this = KeyedUnarchiver();
         return st;
     }
+    if (count() >= kNumberMemo - 1) { // a memo's index keeps its top bit to tell numbers apart
+        *this = KeyedUnarchiver();
+        return Status::failure(QStringLiteral("Not a readable archive: Broken property list: too many objects"));
+    }
     const size_t n = size_t(count());
     m_state.assign(n, kUnread);
     m_memoIndex.assign(n, 0);
@@ -388,6 +392,14 @@ const KeyedUnarchiver::ClassInfo& KeyedUnarchiver::classOf(Uid uid) const
         m_manyClasses[canon(uid)] = index;
     }
     return m_classes[size_t(index)];
+}
+
+bool KeyedUnarchiver::setMark(Uid uid, quint32 mark) const
+{
+    if (!isMarkable(uid))
+        return false;
+    m_memoIndex[canon(uid)] = mark;
+    return true;
 }
 
 QString KeyedUnarchiver::className(Uid uid) const
@@ -503,18 +515,80 @@ void KeyedUnarchiver::rememberFirstByStored() const
     m_storedSeen = std::vector<bool>();
 }
 
-KeyedUnarchiver::Memo& KeyedUnarchiver::keep(Uid uid) const
+namespace {
+// The eight bytes of a number, boolean or date (see KeyedUnarchiver::numberMemo()).
+quint64 numberBits(const Value& v)
+{
+    quint64 bits = 0;
+    switch (v.kind()) {
+    case Value::Kind::Float: {
+        const float f = v.toFloat();
+        quint32 b;
+        std::memcpy(&b, &f, sizeof b);
+        bits = b;
+        break;
+    }
+    case Value::Kind::Double: {
+        const double d = v.toDouble();
+        std::memcpy(&bits, &d, sizeof bits);
+        break;
+    }
+    case Value::Kind::Date: {
+        const double d = v.toDate()->seconds;
+        std::memcpy(&bits, &d, sizeof bits);
+        break;
+    }
+    case Value::Kind::Int32:
+    case Value::Kind::Int64: bits = quint64(v.toInt64()); break;
+    case Value::Kind::Bool: bits = v.toBool() ? 1 : 0; break;
+    default: break;
+    }
+    return bits;
+}
+} // namespace
+
+Value KeyedUnarchiver::numberMemo(quint32 i) const
+{
+    const quint64 bits = m_numbers[i];
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    switch (Value::Kind(m_numberKinds[i])) {
+    case Value::Kind::Float: {
+        const quint32 b = quint32(bits);
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        return Value::float32(f);
+    }
+    case Value::Kind::Double: return Value::real(d);
+    case Value::Kind::Date: return Value::date(Date{d});
+    case Value::Kind::Int32: return Value::int32(qint32(bits));
+    case Value::Kind::Int64: return Value::int64(qint64(bits));
+    case Value::Kind::Bool: return Value::boolean(bits != 0);
+    default: return Value();
+    }
+}
+
+void KeyedUnarchiver::keep(Uid uid, const Value& v) const
+{
+    if (!isNumberKind(v.kind())) {
+        keepValue(uid) = v;
+        return;
+    }
+    quint32& i = m_memoIndex[canon(uid)];
+    Q_ASSERT(i == 0 && !isMarkable(uid));
+    const quint32 n = m_numbers.add();
+    m_numberKinds.add();
+    m_numbers[n] = numberBits(v);
+    m_numberKinds[n] = quint8(v.kind());
+    i = (n + 1) | kNumberMemo;
+}
+
+Value& KeyedUnarchiver::keepValue(Uid uid) const
 {
     quint32& i = m_memoIndex[canon(uid)];
-    if (i == 0) {
-        const quint32 next = m_memoCount;
-        const size_t block = next < kMemoSmallBlocks ? size_t(std::bit_width((next >> kMemoFirstBits) + 1) - 1)
-                                                     : size_t(4 + ((next - kMemoSmallBlocks) >> kMemoBlockBits));
-        if (block == m_memos.size())
-            m_memos.push_back(std::make_unique<Memo[]>(size_t(1) << (kMemoFirstBits + std::min<size_t>(block, 4))));
-        i = ++m_memoCount;
-    }
-    return memoAt(i - 1);
+    Q_ASSERT(i == 0 && !isMarkable(uid));
+    i = m_memos.add() + 1;
+    return m_memos[i - 1];
 }
 
 bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int depth, bool& taken, QString& error) const
@@ -561,8 +635,9 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int dep
     if (stateOf(first) != kDone)
         return true; // its decoding failed before: this one is decoded (and fails) on its own
     // The caller uses it as decoded before: checked and counted.
-    const Memo other = *memoOf(first);
-    keep(self) = other;
+    Value scratch;
+    const Value other = *memoOf(first, scratch);
+    keep(self, other);
     setContainerSize(self, memoWeight(first), memoHeight(first));
     stateOf(self) = kDone;
     taken = true;
@@ -585,16 +660,11 @@ int KeyedUnarchiver::height(Uid uid) const
 
 namespace {
 constexpr quint64 kMaxWeight = std::numeric_limits<quint32>::max();
-bool isContainerValue(const Value& v)
-{
-    return v.kind() == Value::Kind::Dict || v.kind() == Value::Kind::Array;
-}
 } // namespace
 
 quint32 KeyedUnarchiver::memoWeight(Uid uid) const
 {
-    const Memo* m = memoOf(uid);
-    if (!m || !isContainerValue(m->value))
+    if (!keptContainer(uid))
         return 1;
     const auto it = m_containerSizes.find(canon(uid));
     return it == m_containerSizes.end() ? 1 : it->second.weight;
@@ -602,8 +672,7 @@ quint32 KeyedUnarchiver::memoWeight(Uid uid) const
 
 int KeyedUnarchiver::memoHeight(Uid uid) const
 {
-    const Memo* m = memoOf(uid);
-    if (!m || !isContainerValue(m->value))
+    if (!keptContainer(uid))
         return 0;
     const auto it = m_containerSizes.find(canon(uid));
     return it == m_containerSizes.end() ? 0 : int(it->second.height);
@@ -631,8 +700,8 @@ const Value* KeyedUnarchiver::text(Uid uid, QString& error) const
     // A text is kept as the decoded value of its object.
     quint8& state = stateOf(uid);
     if (state == kDone) {
-        if (const Value& t = memoOf(uid)->value; t.isString())
-            return &t;
+        if (const Value* t = keptAsItIs(uid); t && t->isString())
+            return t;
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
@@ -667,10 +736,10 @@ const Value* KeyedUnarchiver::text(Uid uid, QString& error) const
         error = errorFor(uid, QStringLiteral("expected a text"));
         return nullptr;
     }
-    Memo& m = keep(uid);
-    m.value = Value::string(t);
+    Value& m = keepValue(uid);
+    m = Value::string(t);
     state = kDone;
-    return &m.value;
+    return &m;
 }
 
 Result<QString> KeyedUnarchiver::decodeString(Uid uid) const
@@ -705,22 +774,27 @@ bool KeyedUnarchiver::dictionaryArrays(Uid uid, Object& keys, Object& objects, Q
     return true;
 }
 
-bool KeyedUnarchiver::uidOfRef(quint64 ref, Uid& uid) const
+bool KeyedUnarchiver::readUidOfRef(quint64 ref, Uid& uid) const
 {
     // Values are used again far from where they were first stored (an amount, a text, a date
     // first met years of entries before): reading the uid object and the offset table's entry
     // for it again would touch pages of the file long passed, all over the file. The uid each
     // stored reference holds is kept instead, once read.
-    if (m_uidOfRef.empty())
+    if (m_uidOfRef.empty()) {
         m_uidOfRef.assign(size_t(m_view.count()), 0);
-    if (ref < m_uidOfRef.size() && m_uidOfRef[size_t(ref)] != 0) {
-        uid = m_uidOfRef[size_t(ref)] - 1;
-        return true;
+        m_uidBase.assign((size_t(m_view.count()) >> kUidBlockBits) + 1, kNoBase);
     }
     if (!m_view.uidAt(ref, uid))
         return false;
-    if (uid < count()) // (a uid out of range is refused by the caller)
-        m_uidOfRef[size_t(ref)] = quint32(uid) + 1;
+    if (uid < count() && ref < m_uidOfRef.size()) { // (a uid out of range is refused by the caller)
+        quint32& base = m_uidBase[size_t(ref >> kUidBlockBits)];
+        // The first uid kept in a block sets its base, half the reach of two bytes below it.
+        constexpr quint32 kReach = 0xffff;
+        if (base == kNoBase)
+            base = uid > kReach / 2 ? quint32(uid - kReach / 2) : 0;
+        if (uid >= base && uid - base < kReach)
+            m_uidOfRef[size_t(ref)] = quint16(uid - base + 1);
+    }
     return true;
 }
 
@@ -792,6 +866,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         m_lastKeys.resize(size_t(std::min(keys.count, kRemembered)));
     if (m_lastValues.size() < std::min(keys.count, kRemembered))
         m_lastValues.resize(size_t(std::min(keys.count, kRemembered)));
+    Value number; // a number's memo, made
     for (quint64 i = 0; i < keys.count; ++i) {
         const quint64 keyRef = m_view.ref(keys, i);
         // A copy: decoding the value below reads nested dictionaries, which rewrite (and may
@@ -813,10 +888,10 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         const quint64 valueRef = m_view.ref(objects, i);
         // Mostly the very value the dictionary before held at this place (a default): the
         // same stored reference, so the same object, read before.
-        const Memo* same = nullptr;
+        const Value* same = nullptr;
         quint32 sameWeight = 0;
         if (i < kRemembered && m_lastValues[size_t(i)].ref == valueRef) {
-            same = m_lastValues[size_t(i)].memo;
+            same = m_lastValues[size_t(i)].value();
             sameWeight = m_lastValues[size_t(i)].weight;
         }
         Uid e = 0;
@@ -826,12 +901,20 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
                 return false;
             }
             // A memo exists exactly for what was decoded and kept.
-            if (const Memo* known = e != 0 ? memoOf(e) : nullptr) {
-                if (memoHeight(e) == 0) {
+            Value& made = i < kRemembered ? m_lastValues[size_t(i)].number : number; // a number's memo
+            if (const Value* known = e != 0 ? memoOf(e, made) : nullptr) {
+                const bool container = known->kind() == Value::Kind::Dict || known->kind() == Value::Kind::Array;
+                if (!container || memoHeight(e) == 0) {
                     same = known;
-                    sameWeight = memoWeight(e);
-                    if (i < kRemembered)
-                        m_lastValues[size_t(i)] = ValueAt{valueRef, same, sameWeight};
+                    sameWeight = container ? memoWeight(e) : 1;
+                    if (i < kRemembered) {
+                        ValueAt& last = m_lastValues[size_t(i)];
+                        last.ref = valueRef;
+                        last.weight = sameWeight;
+                        last.layout = nullptr;
+                        last.defaultSlot = -1;
+                        last.memo = known == &made ? nullptr : known;
+                    }
                 }
             }
         }
@@ -839,15 +922,15 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         if (same && depth + 1 <= kMaxDepth && visit(sameWeight)) {
             weight = addWeight(weight, 1 + sameWeight);
             if (at.slot < 0) {
-                fill.append(at.text->toString(), same->value);
+                fill.append(at.text->toString(), *same);
                 continue;
             }
             ValueAt* last = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? &m_lastValues[size_t(i)] : nullptr;
             if (last && last->layout == layout && last->defaultSlot == at.slot) {
-                fill.appendDefaultSlot(at.slot, same->value); // the slot's default, as found before
+                fill.appendDefaultSlot(at.slot, *same); // the slot's default, as found before
                 continue;
             }
-            const bool isDefault = fill.appendSlot(at.slot, same->value);
+            const bool isDefault = fill.appendSlot(at.slot, *same);
             if (last) {
                 last->layout = layout;
                 last->defaultSlot = isDefault ? at.slot : -1;
@@ -917,14 +1000,15 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
     if (state == kBusy)
         return fail(QStringLiteral("a dictionary contains itself"));
     if (state == kDone) {
-        const Memo& m = *memoOf(uid);
+        Value scratch;
+        const Value& m = *memoOf(uid, scratch);
         if (depth + memoHeight(uid) > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
         if (!visit(memoWeight(uid)))
             return fail(QStringLiteral("too many objects"));
         if (weightOut)
             *weightOut = memoWeight(uid);
-        const Dict& known = m.value.toDict();
+        const Dict& known = m.toDict();
         if (!layout || known.layout() == layout) {
             out = known; // shared until one side changes
             return true;
@@ -959,8 +1043,7 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
         out = std::move(d);
         return true;
     }
-    Memo& m = keep(uid);
-    m.value = Value::dict(d);
+    keepValue(uid) = Value::dict(d);
     setContainerSize(uid, weight, height);
     state = kDone;
     out = std::move(d);
@@ -1016,12 +1099,13 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     quint8& state = stateOf(uid);
     // Decoded before: shared, and its whole size counted again.
     const auto reuse = [&] {
-        const Memo& m = *memoOf(uid);
+        Value scratch;
+        const Value& m = *memoOf(uid, scratch);
         if (depth + memoHeight(uid) > kMaxDepth)
             return fail(QStringLiteral("nested too deeply"));
         if (!visit(memoWeight(uid)))
             return fail(QStringLiteral("too many objects"));
-        out = m.value;
+        out = m;
         return true;
     };
     if (state == kDone)
@@ -1037,10 +1121,9 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     if (!objectAt(uid, o, &why))
         return fail(why);
     const auto done = [&](Value v) {
-        Memo& m = keep(uid);
-        m.value = std::move(v);
+        keep(uid, v);
         state = kDone;
-        out = m.value;
+        out = std::move(v);
         return true;
     };
     if (o.type != BinaryPlistView::Type::Dict) {
@@ -1048,9 +1131,10 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             return fail(QStringLiteral("unexpected element"));
         // string, number, boolean, data: read once, shared by every reference
         if (o.isString()) {
-            if (!text(uid, error))
+            const Value* t = text(uid, error);
+            if (!t)
                 return false;
-            out = memoOf(uid)->value;
+            out = *t;
             return true;
         }
         return done(m_view.leafValue(o));
@@ -1060,9 +1144,10 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     case ClassKind::None:
         return fail(QStringLiteral("object without a class"));
     case ClassKind::String: {
-        if (!text(uid, error))
+        const Value* t = text(uid, error);
+        if (!t)
             return false;
-        out = memoOf(uid)->value;
+        out = *t;
         return true;
     }
     case ClassKind::Date: {
@@ -1128,11 +1213,11 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             height = std::max(height, 1 + this->height(e));
             a.append(std::move(ev));
         }
-        Memo& m = keep(uid);
-        m.value = Value::array(std::move(a));
+        Value& m = keepValue(uid);
+        m = Value::array(std::move(a));
         setContainerSize(uid, weight, height);
         state = kDone;
-        out = m.value;
+        out = m;
         return true;
     }
     case ClassKind::Dictionary: {
@@ -1144,11 +1229,11 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             state = kUnread;
             return false;
         }
-        Memo& m = keep(uid);
-        m.value = Value::dict(std::move(d));
+        Value& m = keepValue(uid);
+        m = Value::dict(std::move(d));
         setContainerSize(uid, weight, height);
         state = kDone;
-        out = m.value;
+        out = m;
         return true;
     }
     default: break; // the other kinds were handled above, or are no plain value

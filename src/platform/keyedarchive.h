@@ -162,6 +162,19 @@ public:
     // time they are used) against the budget; false once the budget is spent.
     bool charge(quint64 n) const { return visit(n); }
 
+    // A number one caller keeps for each object of a class decode() does not read (a record),
+    // in the place of the decoded value such an object never has: it costs the caller no table
+    // of its own. takeMarks() hands them to the first caller that asks (true) and to no later
+    // one (false), so that no caller ever finds another one's numbers. mark() is 0 until set;
+    // setMark() keeps nothing (false) for an object of another class, nil or out of range.
+    bool takeMarks() const { return !std::exchange(m_marksTaken, true); }
+    quint32 mark(Uid uid) const
+    {
+        // Only setMark() writes here for what is never decoded and kept (which has its memo here).
+        return uid != 0 && uid < count() && m_state[canon(uid)] != kDone ? m_memoIndex[canon(uid)] : 0;
+    }
+    bool setMark(Uid uid, quint32 mark) const;
+
     static constexpr int kMaxDepth = 256;
 
 private:
@@ -174,11 +187,58 @@ private:
     enum : quint8 { kUnread, kBusy, kDone, kTaken };
     // The class of an object in m_classOf: an index into m_classes below kManyClasses.
     enum : quint8 { kManyClasses = 0xfd, kNoClass = 0xfe, kClassUnread = 0xff };
-    // What an object was decoded to, once. Its weight and height are 1 and 0, but for a list or
-    // dictionary (m_containerSizes).
-    struct Memo {
-        Value value;
+    // What an object was decoded to, once (a memo). Its weight and height are 1 and 0, but for a
+    // list or dictionary (m_containerSizes).
+    //
+    // Items in blocks that stay in place while more are added: 2^first, twice as many, … up to
+    // 2^last items, then 2^last each. The large ones come straight from the system and go back
+    // to it when the reader is done, rather than leave holes between the values read.
+    template <typename T, int kFirstBits, int kLastBits>
+    class Blocks {
+    public:
+        quint32 size() const { return m_size; }
+        Q_ALWAYS_INLINE T& operator[](quint32 i) const
+        {
+            if (i < kSmall) {
+                const quint32 block = quint32(std::bit_width((i >> kFirstBits) + 1) - 1);
+                return m_blocks[block][i - (((1u << block) - 1) << kFirstBits)];
+            }
+            const quint32 j = i - kSmall;
+            return m_blocks[kDoublings + (j >> kLastBits)][j & ((1u << kLastBits) - 1)];
+        }
+        // The index of a new item.
+        quint32 add()
+        {
+            const quint32 i = m_size;
+            const size_t block = i < kSmall ? size_t(std::bit_width((i >> kFirstBits) + 1) - 1)
+                                            : size_t(kDoublings + ((i - kSmall) >> kLastBits));
+            if (block == m_blocks.size())
+                m_blocks.push_back(std::make_unique<T[]>(size_t(1) << (kFirstBits + std::min<size_t>(block, kDoublings))));
+            ++m_size;
+            return i;
+        }
+
+    private:
+        static constexpr quint32 kDoublings = kLastBits - kFirstBits;
+        static constexpr quint32 kSmall = ((1u << kDoublings) - 1) << kFirstBits; // items in the growing blocks
+        std::vector<std::unique_ptr<T[]>> m_blocks;
+        quint32 m_size = 0;
     };
+    // A memo of a number, boolean or date is its eight bytes and its kind (Value::Kind), in
+    // blocks of 256 kB each; other values (texts, containers) are kept as they are.
+    static constexpr quint32 kNumberMemo = 0x80000000u; // in m_memoIndex: a number's memo
+    static bool isNumberKind(Value::Kind k)
+    {
+        switch (k) {
+        case Value::Kind::Float:
+        case Value::Kind::Double:
+        case Value::Kind::Int32:
+        case Value::Kind::Int64:
+        case Value::Kind::Bool:
+        case Value::Kind::Date: return true;
+        default: return false;
+        }
+    }
     struct ContainerSize {
         quint32 weight = 0; // stops at its largest value: far beyond any budget
         quint16 height = 0;
@@ -192,6 +252,7 @@ private:
     };
 
     const ClassInfo& classOf(Uid uid) const;
+    bool isMarkable(Uid uid) const { return uid != 0 && uid < count() && kindOf(uid) == ClassKind::Other; }
     ClassKind kindOf(Uid uid) const { return classOf(uid).kind; }
     Result<QString> decodeString(Uid uid) const;
     // A text object (a string or an NSString), read once: the value kept for it, a text.
@@ -209,32 +270,56 @@ private:
     bool dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const;
     // The uid held by the stored reference `ref` (a uid object of the file); false when it holds
     // none. Kept once read (m_uidOfRef).
-    bool uidOfRef(quint64 ref, Uid& uid) const;
+    Q_ALWAYS_INLINE bool uidOfRef(quint64 ref, Uid& uid) const
+    {
+        if (ref < m_uidOfRef.size()) {
+            if (const quint16 d = m_uidOfRef[size_t(ref)]) {
+                uid = Uid(m_uidBase[size_t(ref >> kUidBlockBits)]) + d - 1;
+                return true;
+            }
+        }
+        return readUidOfRef(ref, uid);
+    }
+    bool readUidOfRef(quint64 ref, Uid& uid) const;
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
-    // The memo of an object decoded and kept (stateOf() kDone); null for the others.
-    Q_ALWAYS_INLINE Memo* memoOf(Uid uid) const
+    // What an object was decoded to and kept (stateOf() kDone): its memo, or a number's made in
+    // `scratch`; null for the others. (An object of a class decode() does not read is never
+    // kept: its place holds the caller's mark.)
+    Q_ALWAYS_INLINE const Value* memoOf(Uid uid, Value& scratch) const
     {
-        const quint32 i = m_memoIndex[canon(uid)];
-        return i ? &memoAt(i - 1) : nullptr;
+        const quint32 id = canon(uid);
+        const quint32 i = m_memoIndex[id];
+        if (!i || m_state[id] != kDone)
+            return nullptr;
+        if (!(i & kNumberMemo))
+            return &m_memos[i - 1];
+        scratch = numberMemo((i & ~kNumberMemo) - 1);
+        return &scratch;
     }
-    // The memos in blocks that stay in place while more are added: 1,024, 2,048, 4,096 and 8,192
-    // memos, then 16,384 each. The large ones come straight from the system and go back to it
-    // when the reader is done, rather than leave holes between the values read.
-    static constexpr int kMemoFirstBits = 10, kMemoBlockBits = 14;
-    static constexpr quint32 kMemoSmallBlocks = 15u << kMemoFirstBits; // memos in the first four blocks
-    Q_ALWAYS_INLINE Memo& memoAt(quint32 i) const
+    Value numberMemo(quint32 i) const;
+    // The memo of an object kept as it is (not a number's); null for the others.
+    const Value* keptAsItIs(Uid uid) const
     {
-        if (i < kMemoSmallBlocks) {
-            const quint32 block = quint32(std::bit_width((i >> kMemoFirstBits) + 1) - 1);
-            return m_memos[block][i - (((1u << block) - 1) << kMemoFirstBits)];
-        }
-        const quint32 j = i - kMemoSmallBlocks;
-        return m_memos[4 + (j >> kMemoBlockBits)][j & ((1u << kMemoBlockBits) - 1)];
+        const quint32 id = canon(uid);
+        const quint32 i = m_memoIndex[id];
+        return i && m_state[id] == kDone && !(i & kNumberMemo) ? &m_memos[i - 1] : nullptr;
     }
-    // The memo of an object, made when it has none.
-    Memo& keep(Uid uid) const;
+    // Whether what an object was decoded to and kept is a list or dictionary.
+    Q_ALWAYS_INLINE bool keptContainer(Uid uid) const
+    {
+        const quint32 id = canon(uid);
+        const quint32 i = m_memoIndex[id];
+        if (!i || (i & kNumberMemo) || m_state[id] != kDone)
+            return false;
+        const Value::Kind k = m_memos[i - 1].kind();
+        return k == Value::Kind::Dict || k == Value::Kind::Array;
+    }
+    // Keeps what an object was decoded to: a number in its eight bytes, anything else as it is.
+    void keep(Uid uid, const Value& v) const;
+    // The memo of an object that is kept as it is (a text, a container), to be filled.
+    Value& keepValue(Uid uid) const;
     // The weight and height of what an object was decoded to and kept (see weight(), height()).
     quint32 memoWeight(Uid uid) const;
     int memoHeight(Uid uid) const;
@@ -253,13 +338,16 @@ private:
         return m_visits <= m_visitLimit;
     }
 
-    // By identity: how far it was decoded, its memo (1 + an index into m_memos, 0 for none) and
-    // its class. Only what was decoded and kept has a memo: not records, nor what callers took over.
+    // By identity: how far it was decoded, its memo (1 + an index into m_memos, or kNumberMemo
+    // and 1 + an index into m_numbers; 0 for none; a caller's mark for an object of a class
+    // decode() does not read) and its class. Only what was
+    // decoded and kept has a memo: not records, nor what callers took over.
     mutable std::vector<quint8> m_state;
     mutable std::vector<quint32> m_memoIndex;
     mutable std::vector<quint8> m_classOf;
-    mutable std::vector<std::unique_ptr<Memo[]>> m_memos;
-    mutable quint32 m_memoCount = 0;
+    mutable Blocks<Value, 10, 14> m_memos;
+    mutable Blocks<quint64, 10, 15> m_numbers;   // numbers' memos: their bits
+    mutable Blocks<quint8, 10, 18> m_numberKinds; // and kinds
     mutable std::unordered_map<quint32, ContainerSize> m_containerSizes; // by identity
     // The class of objects, by identity, where there are more classes than m_classOf's byte names.
     mutable std::unordered_map<quint32, qint32> m_manyClasses;
@@ -270,20 +358,29 @@ private:
     // The value at a position of the dictionaries read last: a plain value read before.
     struct ValueAt {
         quint64 ref = ~quint64(0); // the stored reference to its uid
-        const Memo* memo = nullptr;
+        const Value* memo = nullptr; // its memo; null for a number, made in `number`
+        Value number;
+        const Value* value() const { return memo ? memo : &number; }
         quint32 weight = 0;
         // The layout and slot whose default the value is, when it is one.
         const DictLayout* layout = nullptr;
         qsizetype defaultSlot = -1;
     };
     mutable std::vector<ValueAt> m_lastValues;   // by position
-    // By plist object: 1 + the uid a stored reference of a key or value holds, once read
-    // (uidOfRef()); 0 until then.
-    mutable std::vector<quint32> m_uidOfRef;
+    // By plist object: the uid a stored reference of a key or value holds, once read (uidOfRef()),
+    // as 1 + its distance from the base of the reference's block of kUidBlock plist objects; 0
+    // until then. The references of a block mostly hold uids close to one another (a file names
+    // an object's uid soon after the object), so two bytes are enough: a uid farther than that
+    // from its block's base is not kept but read from the file each time.
+    static constexpr int kUidBlockBits = 6;
+    static constexpr quint32 kNoBase = ~quint32(0);
+    mutable std::vector<quint16> m_uidOfRef;
+    mutable std::vector<quint32> m_uidBase; // by block: the uid distances count from; kNoBase until set
     // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
     mutable std::vector<quint32> m_firstByStored;
     // Until two objects over one stored list are met: which stored lists an object was decoded over.
     mutable std::vector<bool> m_storedSeen;
+    mutable bool m_marksTaken = false;
     mutable quint64 m_visits = 0;
     quint64 m_visitLimit = 0;
     // A dictionary of a layout is filled in room for every slot, kept from one to the next, and

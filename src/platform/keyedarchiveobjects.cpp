@@ -68,7 +68,7 @@ Status KeyedArchiveObjects::readObjects(const QByteArray& bytes)
     }
     m_objects = objects;
     m_count = objects.count;
-    m_states.assign(n, State::Unread);
+    m_states.assign((n >> 2) + 1, 0); // State::Unread
     return Status::success();
 }
 
@@ -109,14 +109,14 @@ bool KeyedArchiveObjects::objectAt(Uid uid, Object& o, QString* why) const
         o = known.object;
         return true;
     }
-    if (m_states[i] == State::Unread) {
+    if (stateOf(i) == State::Unread) {
         const bool good = m_view.object(objectRef(i), o) && (o.type != BinaryPlistView::Type::Dict || checkDictionary(o, nullptr));
-        m_states[i] = good ? State::Good : State::Broken;
+        setState(i, good ? State::Good : State::Broken);
         if (good) {
             known = Header{i, o};
             return true;
         }
-    } else if (m_states[i] == State::Good && m_view.object(objectRef(i), o)) {
+    } else if (stateOf(i) == State::Good && m_view.object(objectRef(i), o)) {
         known = Header{i, o};
         return true;
     }

@@ -75,7 +75,14 @@ private:
     enum class State : quint8 { Unread, Good, Broken };
 
     Object m_top;
-    mutable std::vector<State> m_states;           // by identity
+    // By identity, four to a byte.
+    mutable std::vector<quint8> m_states;
+    State stateOf(size_t i) const { return State((m_states[i >> 2] >> ((i & 3) * 2)) & 3); }
+    void setState(size_t i, State s) const
+    {
+        quint8& b = m_states[i >> 2];
+        b = quint8((b & ~(3u << ((i & 3) * 2))) | (unsigned(s) << ((i & 3) * 2)));
+    }
     // The headers of the objects read last (a record, its properties, their values are each
     // looked at several times in a row), by identity: kHeaders of them, at identity % kHeaders.
     static constexpr size_t kHeaders = 8;

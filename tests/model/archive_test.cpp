@@ -562,6 +562,39 @@ TEST(Archive, ARecordOrDictionaryThatContainsItselfIsRefused)
     }
 }
 
+TEST(Archive, ARecordReadBeforeIsNoValueAndEachReaderOfOneArchiveKeepsItsOwnRecords)
+{
+    // An entry whose title refers to the entry before it, which was read as a record: an error,
+    // never some value read before in its place.
+    {
+        KeyedArchiver a;
+        const auto first = encodeRecord(a, *makeEntry(QStringLiteral("Miete"), 100.0f));
+        const auto props = a.encodeDictOfUids({{QStringLiteral("title"), first}});
+        const auto second = a.addObject(QStringLiteral("Item"), {}, {{QStringLiteral("properties"), props}});
+        const auto tab = a.addObject(QStringLiteral("Thelist"), {}, {{QStringLiteral("items"), a.encodeArrayOfUids({first, second})}});
+        auto r = unarchiveRecord(a.finish(tab));
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.error().contains(QStringLiteral("Item"))) << r.error().toStdString();
+    }
+    // Two readers of one archive, one after the other: each reads the whole tree, shared records
+    // shared within it, and none of the records of the other.
+    const auto client = makeClientTree();
+    const RecordPtr tab = client->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists")).first();
+    client->mutableRecords(QStringLiteral("items")) = tab->records(QStringLiteral("items"));
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(archiveRecord(*client)).ok);
+    RecordPtr reads[2];
+    for (RecordPtr& read : reads) {
+        auto r = decodeRecord(u, u.top());
+        ASSERT_TRUE(r.ok()) << r.error().toStdString();
+        read = *r;
+        expectSameTree(*client, *read);
+        const RecordPtr readTab = read->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists")).first();
+        EXPECT_EQ(readTab->records(QStringLiteral("items")).first().get(), read->records(QStringLiteral("items")).first().get());
+    }
+    EXPECT_NE(reads[0]->records(QStringLiteral("items")).first().get(), reads[1]->records(QStringLiteral("items")).first().get());
+}
+
 TEST(Archive, ManyReferencesToOneRecordAreReadOnce)
 {
     // One year with thousands of junk fields before its properties, in a client's list 20,000 times.

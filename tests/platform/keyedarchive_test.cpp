@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
 #include <optional>
 
 #include "support/testsupport.h"
@@ -258,6 +260,42 @@ TEST(KeyedArchive, TheObjectsListIsReadFromTheFileAtEveryWidth)
     }
 }
 
+TEST(KeyedArchive, BrokenObjectsBesideGoodOnesStayBrokenAndTheGoodOnesGood)
+{
+    // Dictionaries side by side, every third one broken (a key that is no text): asked for in
+    // turn, backwards and once more, each broken one is refused every time and each good one reads.
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> dicts;
+    for (int i = 0; i < 24; ++i)
+        dicts.push_back(a.encodeDict(Dict{{QStringLiteral("n"), Value::int32(i)}}));
+    QByteArray bytes = a.finish(a.encodeArrayOfUids(dicts));
+    const ObjectsList list = objectsListOf(bytes);
+    BinaryPlistView view;
+    ASSERT_TRUE(view.open(bytes).ok);
+    for (size_t i = 0; i < dicts.size(); i += 3) {
+        const quint64 self = refAt(bytes, list, dicts[i]);
+        BinaryPlistView::Object o;
+        ASSERT_TRUE(view.object(self, o));
+        ASSERT_EQ(o.type, BinaryPlistView::Type::Dict);
+        for (int b = 0; b < list.refSize; ++b) // its first key: the dictionary itself
+            bytes[qsizetype(o.pos) + b] = char(self >> (8 * (list.refSize - 1 - b)));
+    }
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(bytes).ok);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t k = 0; k < dicts.size(); ++k) {
+            const size_t i = pass == 1 ? dicts.size() - 1 - k : k;
+            const auto d = u.decodeDictionary(dicts[i]);
+            if (i % 3 == 0) {
+                EXPECT_FALSE(d.ok()) << pass << " " << i;
+            } else {
+                ASSERT_TRUE(d.ok()) << pass << " " << i << ": " << d.error().toStdString();
+                EXPECT_EQ(d->value(QStringLiteral("n")), Value::int32(int(i)));
+            }
+        }
+    }
+}
+
 TEST(KeyedArchive, ObjectsOfHundredsOfClassesKeepTheirOwn)
 {
     // More classes than a byte can number: every object still names its own class, however often
@@ -313,6 +351,109 @@ TEST(KeyedArchive, ValuesUsedAgainFarFromWhereTheyWereStoredReadBackAsWritten)
     ASSERT_TRUE(back.ok()) << back.error().toStdString();
     ASSERT_EQ(back->toArray().size(), 40000);
     EXPECT_EQ(*back, v);
+}
+
+TEST(KeyedArchive, ReferencesSideBySideToUidsFarApartReadBackAsWritten)
+{
+    // 70,000 texts, then dictionaries whose values name them from both ends in turn: the file's
+    // references to their uids lie side by side while the uids lie tens of thousands apart. Every
+    // value reads back as written, the first time and when the same references are read again.
+    constexpr int kTexts = 70000, kKeys = 100;
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> texts;
+    for (int i = 0; i < kTexts; ++i)
+        texts.push_back(a.encode(Value::string(QStringLiteral("t%1").arg(i))));
+    ASSERT_GT(texts.back() - texts.front(), 65536u);
+    Array expected;
+    std::vector<KeyedArchiver::Uid> dicts;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int d = 0; d < kTexts / kKeys; ++d) {
+            std::vector<std::pair<QString, KeyedArchiver::Uid>> entries;
+            Dict e;
+            for (int k = 0; k < kKeys; ++k) {
+                const int j = d * kKeys / 2 + k / 2;
+                const int text = k % 2 ? kTexts - 1 - j : j;
+                entries.emplace_back(QStringLiteral("k%1").arg(k), texts[size_t(text)]);
+                e.append(QStringLiteral("k%1").arg(k), Value::string(QStringLiteral("t%1").arg(text)));
+            }
+            dicts.push_back(a.encodeDictOfUids(entries));
+            expected.append(Value::dict(std::move(e)));
+        }
+    }
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(dicts))).ok);
+    auto back = u.decode(u.top());
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->toArray().size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(back->toArray()[i], expected[i]) << i;
+}
+
+TEST(KeyedArchive, NumbersBooleansAndDatesUsedAgainReadBackBitForBit)
+{
+    // Every kind of number at its edges, booleans and dates, each used again and again: in
+    // dictionaries at another place each time, in lists, and in dictionaries and lists nested in
+    // those. Each reads back as the very value of its kind, and the archive written again is the
+    // same bytes.
+    const Array numbers = {Value::float32(1.5f), Value::float32(-0.0f), Value::float32(std::numeric_limits<float>::denorm_min()),
+                           Value::real(-0.0), Value::real(0.1), Value::real(-1e308), Value::real(std::numeric_limits<double>::infinity()),
+                           Value::int32(std::numeric_limits<qint32>::min()), Value::int32(-1), Value::int32(0),
+                           Value::int64(std::numeric_limits<qint64>::max()), Value::int64(std::numeric_limits<qint64>::min()),
+                           Value::int64(qint64(1) << 40), Value::boolean(true), Value::boolean(false),
+                           Value::date(Date{-31622400.0 * 900}), Value::date(Date{446904000.25}), Value::date(Date{-0.0})};
+    Array rows;
+    for (int i = 0; i < 3 * int(numbers.size()); ++i) {
+        Dict d;
+        for (qsizetype k = 0; k < numbers.size(); ++k)
+            d.append(QStringLiteral("k%1").arg(k), numbers[(k + i) % numbers.size()]);
+        Array list;
+        for (qsizetype k = 0; k < numbers.size(); ++k)
+            list.append(numbers[(k * 7 + i) % numbers.size()]);
+        d.append(QStringLiteral("list"), Value::array(list));
+        d.append(QStringLiteral("nested"), Value::dict(Dict{{QStringLiteral("n"), numbers[i % numbers.size()]}}));
+        rows.append(Value::dict(std::move(d)));
+        rows.append(numbers[(i * 5) % numbers.size()]);
+    }
+    const Value v = Value::array(rows);
+    KeyedArchiver a;
+    const QByteArray bytes = a.finish(a.encode(v));
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(bytes).ok);
+    auto back = u.decode(u.top());
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->toArray().size(), rows.size());
+    const auto sameBits = [](const Value& x, const Value& y) {
+        if (x.kind() != y.kind())
+            return false;
+        switch (x.kind()) {
+        case Value::Kind::Float: return std::bit_cast<quint32>(x.toFloat()) == std::bit_cast<quint32>(y.toFloat());
+        case Value::Kind::Double: return std::bit_cast<quint64>(x.toDouble()) == std::bit_cast<quint64>(y.toDouble());
+        case Value::Kind::Date: return std::bit_cast<quint64>(x.toDate()->seconds) == std::bit_cast<quint64>(y.toDate()->seconds);
+        default: return x == y;
+        }
+    };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Value& want = rows[i];
+        const Value& got = back->toArray()[i];
+        if (want.kind() != Value::Kind::Dict) {
+            EXPECT_TRUE(sameBits(got, want)) << i << ": " << debugString(got).toStdString();
+            continue;
+        }
+        for (const auto& [key, value] : want.toDict()) {
+            const Value& g = got.toDict().value(key);
+            if (value.kind() == Value::Kind::Array) {
+                ASSERT_EQ(g.toArray().size(), value.toArray().size());
+                for (qsizetype k = 0; k < value.toArray().size(); ++k)
+                    EXPECT_TRUE(sameBits(g.toArray()[k], value.toArray()[k])) << i << " list " << k;
+            } else if (value.kind() == Value::Kind::Dict) {
+                EXPECT_TRUE(sameBits(g.toDict().value(QStringLiteral("n")), value.toDict().value(QStringLiteral("n")))) << i;
+            } else {
+                EXPECT_TRUE(sameBits(g, value)) << i << " " << key.toStdString() << ": " << debugString(g).toStdString();
+            }
+        }
+    }
+    KeyedArchiver again;
+    EXPECT_EQ(again.finish(again.encode(*back)), bytes);
 }
 
 TEST(KeyedArchive, DictionariesReadWithALayoutOneAfterAnotherHoldOnlyTheirOwnKeys)
