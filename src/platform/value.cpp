@@ -628,7 +628,8 @@ bool Dict::appendSlotValue(qsizetype slot, V&& value)
     const Value* shared = s->layout->defaultAt(slot);
     const bool isDefault = shared && shared->identical(value);
     if (!isDefault) {
-        const int number = commonNumber(*s->layout, slot, value);
+        // (Most slots keep no common values: not even asked.)
+        const int number = s->layout->m_common[at] ? commonNumber(*s->layout, slot, value) : -1;
         if (number >= 0) {
             if (!last) {
                 insertCommon(at, quint8(number));
