@@ -647,8 +647,18 @@ bool Dict::appendSlotValue(qsizetype slot, V&& value)
                 // Taken before the own values move: it may be one of them.
                 Value taken(std::forward<V>(value));
                 own = addOwnValue(std::move(taken));
+                s = slotData();
             }
-            addOwnSlot(at, quint8(own));
+            if (!last) {
+                addOwnSlot(at, quint8(own));
+            } else {
+                if (s->numberCount == s->numberRoom) {
+                    setRoom(s->ownRoom, std::min(size_t(s->numberRoom) + kMoreRoom, size_t(s->layout->size())), s->commonRoom);
+                    s = slotData();
+                }
+                s->ownNumbers()[s->numberCount++] = quint8(own);
+                s->ownBits()[at >> 6] |= Slots::bit(at);
+            }
         }
     }
     slotData()->presentBits()[at >> 6] |= Slots::bit(at);
