@@ -1040,6 +1040,16 @@ TEST(Dict, ARepeatingSlotFindsEachOfItsValuesAndNoOtherUpToItsLimit)
         EXPECT_EQ(std::find(kept.begin(), kept.end(), &d.value(key)), kept.end()) << i;
         expectSame(d.value(key), beyond[i], "beyond", i);
     }
+    // Many more looked for in the full slot, none of them kept: none is taken for a kept one.
+    for (int n = 0; n < 3000; ++n) {
+        const Value v = n % 3 == 0   ? Value::string(QStringLiteral("Konto %1").arg(n + 1000, 4, 10, QLatin1Char('0')))
+                        : n % 3 == 1 ? Value::int32(n + 1000)
+                                     : Value::real(double(n) + 0.25);
+        Dict d(&l);
+        d.appendSlot(0, v);
+        ASSERT_EQ(d.footprint().commonValues, 0u) << n;
+        expectSame(d.value(key), v, "many", size_t(n));
+    }
 }
 
 TEST(Dict, ValuesAddedToARepeatingSlotOnSeveralThreadsAtOnceAreKeptOnce)
