@@ -1,5 +1,7 @@
 #include "platform/keyedarchiveobjects.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace selvano {
@@ -24,6 +26,8 @@ Status KeyedArchiveObjects::readObjects(const QByteArray& bytes)
     if (!view.object(view.top(), root, &why))
         return broken(why);
     m_view = view;
+    std::fill(std::begin(m_knownKeys), std::end(m_knownKeys), 0);
+    std::fill(std::begin(m_knownValues), std::end(m_knownValues), 0);
     if (root.type != BinaryPlistView::Type::Dict)
         return Status::failure(err(QStringLiteral("the file is not a keyed archive")));
     if (!checkDictionary(root, &why))
@@ -83,15 +87,23 @@ bool KeyedArchiveObjects::checkDictionary(const Object& dict, QString* why) cons
                 *why = QStringLiteral("reference out of range");
             return false;
         }
-        if (!m_view.object(k, o, why))
-            return false;
-        if (!o.isString()) {
-            if (why)
-                *why = QStringLiteral("dictionary key is not a text");
-            return false;
+        quint64& knownKey = m_knownKeys[k % kKnown];
+        if (knownKey != k + 1) {
+            if (!m_view.object(k, o, why))
+                return false;
+            if (!o.isString()) {
+                if (why)
+                    *why = QStringLiteral("dictionary key is not a text");
+                return false;
+            }
+            knownKey = k + 1;
         }
-        if (!m_view.object(v, o, why))
-            return false;
+        quint64& knownValue = m_knownValues[v % kKnown];
+        if (knownValue != v + 1) {
+            if (!m_view.object(v, o, why))
+                return false;
+            knownValue = v + 1;
+        }
     }
     return true;
 }

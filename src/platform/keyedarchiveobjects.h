@@ -91,6 +91,12 @@ private:
         Object object;
     };
     mutable Header m_headers[kHeaders];
+    // References checkDictionary() found sound, plus one (0: none), at ref % kKnown: a key's
+    // text, a value's header (records name the same keys, and mostly the same classes, over
+    // and over).
+    static constexpr size_t kKnown = 128;
+    mutable quint64 m_knownKeys[kKnown] = {};
+    mutable quint64 m_knownValues[kKnown] = {};
     mutable std::unordered_map<Uid, Dict> m_dicts; // for objectDict()
 };
 

@@ -144,33 +144,85 @@ bool Dict::sameValue(const Value& a, const Value& b)
     return a.identical(b) && a.m_flags == b.m_flags;
 }
 
+quint64 Dict::commonHash(const Value& value)
+{
+    // Texts and images' names by their characters (equal texts in two blocks are the same
+    // value), everything else by its bits, as identical() compares them; kind and flags beside.
+    // Eight bytes of characters at a time, each stirred into the sum.
+    constexpr quint64 kStir = 0x9e3779b97f4a7c15ull;
+    quint64 h = value.m_u.bits;
+    if ((Value::kTextKinds >> value.m_kind & 1u) && value.m_u.chars) {
+        const QStringView text = Value::viewOf(value.m_u.chars);
+        const char* p = reinterpret_cast<const char*>(text.data());
+        size_t bytes = size_t(text.size()) * sizeof(char16_t);
+        h = bytes * kStir;
+        for (; bytes >= 8; bytes -= 8, p += 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * kStir;
+            h ^= h >> 32;
+        }
+        if (bytes > 0) {
+            quint64 w = 0;
+            std::memcpy(&w, p, bytes);
+            h = (h ^ w) * kStir;
+            h ^= h >> 32;
+        }
+    }
+    h ^= (quint64(value.m_kind) << 8 | value.m_flags) * kStir;
+    // The last steps of splitmix64: every bit of the input reaches the low bits of the cell.
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
 int Dict::commonNumber(const DictLayout& layout, qsizetype slot, const Value& value)
 {
     DictLayout::Common* c = layout.m_common[size_t(slot)].get();
     if (!c || !keepsAsCommon(value))
         return -1;
-    // Mostly the one found last (the entries of one tab, one after the other).
-    quint32 n = c->count.load(std::memory_order_acquire);
+    // Mostly the one found last (the entries of one tab, one after the other), and mostly the
+    // very value kept (a reader's value met before shares the block of its text): the same bits.
+    const quint32 n = c->count.load(std::memory_order_acquire);
     const quint32 last = c->lastFound.load(std::memory_order_relaxed);
-    if (last < n && sameValue(c->values[last], value))
-        return int(last);
-    for (quint32 i = 0; i < n; ++i) {
-        if (sameValue(c->values[i], value)) {
-            c->lastFound.store(i, std::memory_order_relaxed);
-            return int(i);
+    if (last < n) {
+        const Value& v = c->values[last];
+        if (v.m_u.bits == value.m_u.bits && v.m_kind == value.m_kind && v.m_flags == value.m_flags)
+            return int(last);
+    }
+    constexpr quint32 kMask = DictLayout::Common::kCells - 1;
+    const quint64 h = commonHash(value);
+    const quint32 tag = quint32(h >> 56) << 8;
+    // The cells of the values below `shown`: a cell of a value added since may be seen before
+    // its value is, and is passed over.
+    const auto find = [&](quint32 shown, quint32& cell) {
+        for (cell = quint32(h) & kMask;; cell = (cell + 1) & kMask) {
+            const quint32 held = c->cells[cell].load(std::memory_order_relaxed);
+            if (held == 0)
+                return -1;
+            const quint32 number = (held & 0xffu) - 1;
+            if ((held & 0xff00u) == tag && number < shown && sameValue(c->values[number], value))
+                return int(number);
         }
+    };
+    quint32 cell;
+    if (const int found = find(n, cell); found >= 0) {
+        c->lastFound.store(quint32(found), std::memory_order_relaxed);
+        return found;
     }
     if (n == DictLayout::kCommonValues)
         return -1;
     const std::lock_guard<std::mutex> adding(layout.m_adding);
     // Another thread may have added values since.
     const quint32 now = c->count.load(std::memory_order_relaxed);
-    for (quint32 i = n; i < now; ++i)
-        if (sameValue(c->values[i], value))
-            return int(i);
+    if (now != n)
+        if (const int found = find(now, cell); found >= 0)
+            return found;
     if (now == DictLayout::kCommonValues)
         return -1;
+    // `cell` is the empty cell where the search ended.
     c->values[now] = value;
+    c->cells[cell].store(quint16(tag | (now + 1)), std::memory_order_relaxed);
     c->count.store(now + 1, std::memory_order_release);
     c->lastFound.store(now, std::memory_order_relaxed);
     return int(now);
@@ -397,9 +449,10 @@ void Dict::insertCommon(size_t slot, quint8 number)
         setRoom(s->ownRoom, s->numberRoom, std::min(size_t(s->commonRoom) + kCommonRoom, s->layout->m_repeating));
         s = slotData();
     }
-    const size_t at = s->commonIndex(slot);
+    const size_t at = s->noneFrom(s->commonBits(), slot) ? size_t(s->commonCount) : s->commonIndex(slot);
     quint8* numbers = s->commonNumbers();
-    std::memmove(numbers + at + 1, numbers + at, s->commonCount - at);
+    if (at < s->commonCount)
+        std::memmove(numbers + at + 1, numbers + at, s->commonCount - at);
     numbers[at] = number;
     ++s->commonCount;
     s->commonBits()[slot >> 6] |= Slots::bit(slot);
@@ -542,44 +595,73 @@ void Dict::appendDefaultSlot(qsizetype slot, const Value& value)
 template <typename V>
 bool Dict::appendSlotValue(qsizetype slot, V&& value)
 {
-    detach();
+    if (!d || d->ref.load(std::memory_order_acquire) != 1)
+        detach();
+    else
+        d->layout->noteChange();
     Slots* s = slotData();
-    const size_t n = size_t(s->layout->size());
-    const auto appendPair = [&](const QString& key) {
-        Extra& x = makeOrdered(*s);
-        x.entries.emplace_back(key, std::forward<V>(value));
-        x.order.push_back(quint32(n + x.entries.size() - 1));
-        return false;
-    };
-    if (s->hasSlot(size_t(slot))) {
-        // Read twice: the second one is kept as a pair, after the first.
-        return appendPair(s->layout->keyAt(slot));
-    }
-    if (s->extra && !s->extra->entries.empty()) {
-        // A key removed from its slot may live on among the pairs: it stays the first one.
-        const QString& key = s->layout->keyAt(slot);
-        for (const Entry& e : s->extra->entries)
-            if (e.first == key)
-                return appendPair(key);
-    }
-    if (s->extra || !s->noneFrom(s->presentBits(), size_t(slot)))
+    const size_t at = size_t(slot);
+    // After every key put in so far (as a reader puts them): the slot order is still the order,
+    // and the slot's number, if any, comes after all the others (a slot holding a number is present).
+    const bool last = !s->extra && s->noneFrom(s->presentBits(), at);
+    if (!last) {
+        const size_t n = size_t(s->layout->size());
+        const auto appendPair = [&](const QString& key) {
+            Extra& x = makeOrdered(*s);
+            x.entries.emplace_back(key, std::forward<V>(value));
+            x.order.push_back(quint32(n + x.entries.size() - 1));
+            return false;
+        };
+        if (s->hasSlot(at)) {
+            // Read twice: the second one is kept as a pair, after the first.
+            return appendPair(s->layout->keyAt(slot));
+        }
+        if (s->extra && !s->extra->entries.empty()) {
+            // A key removed from its slot may live on among the pairs: it stays the first one.
+            const QString& key = s->layout->keyAt(slot);
+            for (const Entry& e : s->extra->entries)
+                if (e.first == key)
+                    return appendPair(key);
+        }
         makeOrdered(*s).order.push_back(quint32(slot));
-    // Otherwise after every key put in so far: the slot order is still the order.
+    }
     const Value* shared = s->layout->defaultAt(slot);
     const bool isDefault = shared && shared->identical(value);
     if (!isDefault) {
-        const int number = commonNumber(*s->layout, slot, value);
+        // (Most slots keep no common values: not even asked.)
+        const int number = s->layout->m_common[at] ? commonNumber(*s->layout, slot, value) : -1;
         if (number >= 0) {
-            insertCommon(size_t(slot), quint8(number));
-        } else if (const int same = ownNumberOf(value); same >= 0) {
-            addOwnSlot(size_t(slot), quint8(same));
+            if (!last) {
+                insertCommon(at, quint8(number));
+            } else {
+                if (s->commonCount == s->commonRoom) {
+                    setRoom(s->ownRoom, s->numberRoom, std::min(size_t(s->commonRoom) + kCommonRoom, s->layout->m_repeating));
+                    s = slotData();
+                }
+                s->commonNumbers()[s->commonCount++] = quint8(number);
+                s->commonBits()[at >> 6] |= Slots::bit(at);
+            }
         } else {
-            // Taken before the own values move: it may be one of them.
-            Value taken(std::forward<V>(value));
-            addOwnSlot(size_t(slot), addOwnValue(std::move(taken)));
+            int own = ownNumberOf(value);
+            if (own < 0) {
+                // Taken before the own values move: it may be one of them.
+                Value taken(std::forward<V>(value));
+                own = addOwnValue(std::move(taken));
+                s = slotData();
+            }
+            if (!last) {
+                addOwnSlot(at, quint8(own));
+            } else {
+                if (s->numberCount == s->numberRoom) {
+                    setRoom(s->ownRoom, std::min(size_t(s->numberRoom) + kMoreRoom, size_t(s->layout->size())), s->commonRoom);
+                    s = slotData();
+                }
+                s->ownNumbers()[s->numberCount++] = quint8(own);
+                s->ownBits()[at >> 6] |= Slots::bit(at);
+            }
         }
     }
-    slotData()->presentBits()[size_t(slot) >> 6] |= Slots::bit(size_t(slot));
+    slotData()->presentBits()[at >> 6] |= Slots::bit(at);
     return isDefault;
 }
 

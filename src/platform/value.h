@@ -274,6 +274,8 @@ private:
     // The number of `value` among the common values of `slot`, added when it is new and there
     // is room; -1 when the slot keeps none, the value is not one to keep, or there is no room.
     static int commonNumber(const DictLayout& layout, qsizetype slot, const Value& value);
+    // A hash of what sameValue() compares: values it finds the same have the same hash.
+    static quint64 commonHash(const Value& value);
     // The same value to every reader, isNull() and the bits of a number included: what a slot
     // may hold in place of another.
     static bool sameValue(const Value& a, const Value& b);
@@ -343,11 +345,17 @@ private:
 static_assert(sizeof(Dict) == sizeof(void*), "a dictionary is held in a value's eight bytes");
 
 // The values a repeating slot keeps: added under the layout's lock, read without one (a value
-// is in place before the count that shows it, and never moves).
+// is in place before the count that shows it, and never moves). They are found by a hash of
+// what they are (Dict::commonHash): an open table of twice as many cells as values, a cell
+// holding a value's number plus one in its low byte and eight more bits of its hash above
+// (0: an empty cell). A value's cell is filled before the count that shows the value.
 struct DictLayout::Common {
+    static constexpr quint32 kCells = 512;
+    static_assert(kCells >= 2 * kCommonValues && (kCells & (kCells - 1)) == 0);
     std::atomic<quint32> count{0};
     std::atomic<quint32> lastFound{0};
     Value values[kCommonValues];
+    std::atomic<quint16> cells[kCells] = {};
 };
 
 inline const Value& DictLayout::commonAt(qsizetype slot, quint8 number) const

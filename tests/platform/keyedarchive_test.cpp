@@ -514,3 +514,49 @@ TEST(KeyedArchive, DictionariesReadWithALayoutOneAfterAnotherHoldOnlyTheirOwnKey
             EXPECT_EQ(d->value(k), r.expected->value(k)) << k.toStdString();
     }
 }
+
+TEST(KeyedArchive, ADictionaryKeyThatIsNoTextIsRefusedHoweverManySoundDictionariesCameBefore)
+{
+    // Sound dictionaries with the key "title", then one whose key is a number lying at a
+    // reference like that of "title" in every way but the reference itself.
+    BinaryPlistWriter w;
+    using Ref = BinaryPlistWriter::Ref;
+    std::vector<Ref> numbers;
+    for (int i = 0; i < 600; ++i)
+        numbers.push_back(w.addInt(i));
+    const Ref title = w.addString(QStringLiteral("title"));
+    std::vector<Ref> objects{w.addString(QStringLiteral("$null"))};
+    for (int i = 0; i < 3; ++i) {
+        const Ref v = w.addUid(1);
+        objects.push_back(w.addDict(&title, &v, 1));
+    }
+    std::vector<Ref> likeTitle;
+    for (const Ref n : numbers)
+        for (quint64 every : {64u, 128u, 256u})
+            if (n % every == title % every && n != title)
+                likeTitle.push_back(n);
+    ASSERT_FALSE(likeTitle.empty());
+    std::vector<KeyedUnarchiver::Uid> bad;
+    for (const Ref key : likeTitle) {
+        const Ref v = w.addUid(1);
+        objects.push_back(w.addDict(&key, &v, 1));
+        bad.push_back(objects.size() - 1);
+    }
+    const Ref root = w.addUid(1);
+    const Ref rootKey[] = {w.addString(QStringLiteral("root"))};
+    const Ref top = w.addDict(rootKey, &root, 1);
+    const Ref k[] = {w.addString(QStringLiteral("$archiver")), w.addString(QStringLiteral("$version")),
+                     w.addString(QStringLiteral("$top")), w.addString(QStringLiteral("$objects"))};
+    const Ref v[] = {w.addString(QStringLiteral("NSKeyedArchiver")), w.addInt(100000), top, w.addArray(objects)};
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(w.finish(w.addDict(k, v, 4))).ok);
+    for (KeyedUnarchiver::Uid uid = 1; uid <= 3; ++uid)
+        EXPECT_EQ(u.field(uid, QStringLiteral("title")), 1u) << uid;
+    for (const KeyedUnarchiver::Uid uid : bad) {
+        const auto r = u.decode(uid);
+        ASSERT_FALSE(r.ok()) << uid;
+        EXPECT_TRUE(r.error().contains(QStringLiteral("dictionary key is not a text"))) << r.error().toStdString();
+    }
+    // The sound ones stay sound.
+    EXPECT_EQ(u.field(2, QStringLiteral("title")), 1u);
+}

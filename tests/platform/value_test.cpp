@@ -936,3 +936,149 @@ TEST(Dict, DictionariesMadeOnSeveralThreadsShareTheirCommonValues)
             ASSERT_EQ(d.value(QStringLiteral("rate")).toInt(), (i + t) % 400);
         }
 }
+
+namespace {
+// Values a repeating slot must tell apart though their texts or bits agree: texts and images
+// of one name, whole numbers of two widths, floats and doubles, dates, flags, the null and the
+// empty text, 0 and -0, and texts of one length that differ only at their end. As many as a
+// slot keeps.
+std::vector<Value> valuesToTellApart()
+{
+    std::vector<Value> v{Value::string(QString()), Value::string(QStringLiteral("")), Value::float32(0.0f),
+                         Value::float32(-0.0f), Value::real(0.0), Value::real(-0.0), Value::date(Date{0.0}),
+                         Value::date(Date{-0.0}), Value::int32(0), Value::int64(0), Value::boolean(false),
+                         Value::boolean(true), Value()};
+    for (int n = 1; n <= 31; ++n) {
+        v.push_back(Value::string(QString::number(n)));
+        v.push_back(Value::image(QString::number(n)));
+        v.push_back(Value::int32(n));
+        v.push_back(Value::int64(n));
+        v.push_back(Value::float32(float(n)));
+        v.push_back(Value::real(double(n)));
+        v.push_back(Value::date(Date{double(n)}));
+    }
+    for (int n = 0; v.size() < DictLayout::kCommonValues; ++n)
+        v.push_back(Value::string(QStringLiteral("Konto %1").arg(n, 4, 10, QLatin1Char('0'))));
+    return v;
+}
+
+// The same value made again: its text in a block of its own.
+Value madeAgain(const Value& v)
+{
+    if (v.kind() == Value::Kind::String && !v.toString().isEmpty())
+        return Value::string(QString(v.textView().data(), v.textView().size()));
+    if (v.kind() == Value::Kind::Image)
+        return Value::image(QString(v.imageName().data(), v.imageName().size()));
+    return v;
+}
+
+// Everything a reader or a file tells apart.
+void expectSame(const Value& a, const Value& b, const char* what, size_t i)
+{
+    EXPECT_EQ(a.kind(), b.kind()) << what << " " << i;
+    EXPECT_TRUE(a == b) << what << " " << i;
+    EXPECT_EQ(a.toString().isNull(), b.toString().isNull()) << what << " " << i;
+    EXPECT_EQ(std::signbit(a.toDouble()), std::signbit(b.toDouble())) << what << " " << i;
+    EXPECT_EQ(a.toDate().has_value(), b.toDate().has_value()) << what << " " << i;
+    if (a.toDate() && b.toDate()) {
+        EXPECT_EQ(std::signbit(a.toDate()->seconds), std::signbit(b.toDate()->seconds)) << what << " " << i;
+    }
+}
+} // namespace
+
+TEST(Dict, ARepeatingSlotFindsEachOfItsValuesAndNoOtherUpToItsLimit)
+{
+    const QString key = QStringLiteral("group"), other = QStringLiteral("title");
+    const DictLayout l({key, other}, {Value::string(QStringLiteral("none")), Value::string(QString())}, {0});
+    const std::vector<Value> values = valuesToTellApart();
+    ASSERT_EQ(values.size(), size_t(DictLayout::kCommonValues));
+
+    // Each kept by the layout, once, in a place of its own.
+    std::vector<Dict> first;
+    std::vector<const Value*> kept;
+    for (size_t i = 0; i < values.size(); ++i) {
+        Dict d(&l);
+        d.appendSlot(0, values[i]);
+        d.appendSlot(1, Value::string(QStringLiteral("Miete")));
+        EXPECT_EQ(d.footprint().commonValues, 1u) << i;
+        expectSame(d.value(key), values[i], "first", i);
+        kept.push_back(&d.value(key));
+        first.push_back(std::move(d));
+    }
+    std::vector<const Value*> places = kept;
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(std::unique(places.begin(), places.end()), places.end());
+
+    // Met again, made afresh, in any order and by any way of putting it in: the value kept.
+    for (size_t n = 0; n < values.size(); ++n) {
+        const size_t i = (n * 97) % values.size();
+        Dict appended(&l), set(&l);
+        appended.appendSlot(0, madeAgain(values[i]));
+        set.set(key, Value::string(QStringLiteral("before")));
+        set.set(key, madeAgain(values[i]));
+        EXPECT_EQ(&appended.value(key), kept[i]) << i;
+        EXPECT_EQ(&set.value(key), kept[i]) << i;
+        expectSame(set.value(key), values[i], "set", i);
+
+        // A copy changed to another kept value finds that one; the original keeps its own.
+        const size_t j = (i + 1) % values.size();
+        Dict copy = first[i];
+        copy.set(key, madeAgain(values[j]));
+        EXPECT_EQ(&copy.value(key), kept[j]) << i;
+        EXPECT_EQ(&first[i].value(key), kept[i]) << i;
+        expectSame(first[i].value(key), values[i], "original", i);
+    }
+
+    // The slot is full: values it does not hold are the dictionaries' own, like as they may look
+    // to one kept, and read as they were put in.
+    const Value beyond[] = {Value::image(QStringLiteral("Konto 0001")), Value::string(QStringLiteral("Konto 9999")),
+                            Value::int64(1000), Value::date(Date{32.0}), Value::real(0.5)};
+    for (size_t i = 0; i < std::size(beyond); ++i) {
+        Dict d(&l);
+        d.appendSlot(0, beyond[i]);
+        EXPECT_EQ(d.footprint().commonValues, 0u) << i;
+        EXPECT_EQ(std::find(kept.begin(), kept.end(), &d.value(key)), kept.end()) << i;
+        expectSame(d.value(key), beyond[i], "beyond", i);
+    }
+    // Many more looked for in the full slot, none of them kept: none is taken for a kept one.
+    for (int n = 0; n < 3000; ++n) {
+        const Value v = n % 3 == 0   ? Value::string(QStringLiteral("Konto %1").arg(n + 1000, 4, 10, QLatin1Char('0')))
+                        : n % 3 == 1 ? Value::int32(n + 1000)
+                                     : Value::real(double(n) + 0.25);
+        Dict d(&l);
+        d.appendSlot(0, v);
+        ASSERT_EQ(d.footprint().commonValues, 0u) << n;
+        expectSame(d.value(key), v, "many", size_t(n));
+    }
+}
+
+TEST(Dict, ValuesAddedToARepeatingSlotOnSeveralThreadsAtOnceAreKeptOnce)
+{
+    const QString key = QStringLiteral("account");
+    const DictLayout l({key}, {Value::string(QString())}, {0});
+    constexpr int kThreads = 4, kTexts = 200;
+    std::vector<std::vector<Dict>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            // Each thread its own blocks of the same texts, in an order of its own.
+            for (int n = 0; n < kTexts; ++n) {
+                Dict d(&l);
+                d.appendSlot(0, Value::string(QStringLiteral("Konto %1").arg((n * (2 * t + 1) + t) % kTexts)));
+                made[size_t(t)].push_back(std::move(d));
+            }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    std::vector<const Value*> place(kTexts, nullptr);
+    for (int t = 0; t < kThreads; ++t)
+        for (int n = 0; n < kTexts; ++n) {
+            const Dict& d = made[size_t(t)][size_t(n)];
+            const int text = (n * (2 * t + 1) + t) % kTexts;
+            ASSERT_EQ(d.value(key).toString(), QStringLiteral("Konto %1").arg(text));
+            ASSERT_EQ(d.footprint().commonValues, 1u);
+            if (!place[size_t(text)])
+                place[size_t(text)] = &d.value(key);
+            EXPECT_EQ(&d.value(key), place[size_t(text)]) << text;
+        }
+}
