@@ -171,6 +171,14 @@ void DatabaseFile::startWrite(const QString& path)
     job.guarded = true;
     if (m_onDisk && m_onDisk->path == path)
         job.expected = m_onDisk->stamp;
+    if (m_quitting) {
+        // Nothing changes the tree while the program quits, and the quit waits for the save: the
+        // tree is written as it stands, without a copy of it on top of the writer's tables.
+        job.records = m_clients.clients() ? *m_clients.clients() : RecordList();
+        job.generation = recordChangeCount();
+        m_writer->writeNow(std::move(job), [this](const DatabaseWriter::Outcome& o) { writeFinished(o); });
+        return;
+    }
     // The tree as it is now (a large one copied a part at a time between the event loop's other
     // work, and copied again from the client list of that moment when it changes meanwhile);
     // changes made while it is written go into the next save.

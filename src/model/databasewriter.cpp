@@ -70,6 +70,18 @@ bool DatabaseWriter::start(Job job, Completion done)
     return true;
 }
 
+bool DatabaseWriter::writeNow(Job job, Completion done)
+{
+    if (m_busy)
+        return false;
+    m_busy = true;
+    m_done = std::move(done);
+    returnFreeMemory();
+    m_outcome = write(job, true);
+    finish();
+    return true;
+}
+
 bool DatabaseWriter::freezeAndStart(Job job, RecordFreezing::Roots roots, Completion done)
 {
     if (m_busy)

@@ -55,6 +55,11 @@ public:
     // on the thread; busy() from now on. When the tree changes meanwhile the copying begins again
     // and asks `roots` again, so the copy holds every change up to its generation.
     bool freezeAndStart(Job job, RecordFreezing::Roots roots, Completion done);
+    // Writes the job's records as they are, on this thread, without a frozen copy, and runs the
+    // completion before it returns: for when nothing can change them meanwhile (the save at
+    // quit), where a copy of a large tree would only add to the program's peak. Refused (false)
+    // while another write runs.
+    bool writeNow(Job job, Completion done);
     // Waits for a running write and runs its completion now.
     void wait();
     // While the frozen copy of freezeAndStart is being made (busy() too).

@@ -154,6 +154,12 @@ BinaryPlistWriter::BinaryPlistWriter()
 void BinaryPlistWriter::grow(size_t n)
 {
     if (m_fd >= 0) {
+        if (m_size + n + tableRoom() <= m_mapped) {
+            // A step written within the mapping: what lies far enough back goes to the file cache.
+            dropWrittenPages(m_size);
+            m_capacity = mappedCapacity(n);
+            return;
+        }
         growFile(n);
         if (m_fd >= 0)
             return;
@@ -180,6 +186,9 @@ namespace {
 // to the file cache when it grows.
 constexpr size_t kFileStep = size_t(4) << 20;
 constexpr size_t kKeptBack = size_t(1) << 20;
+// Written pages are handed to the file cache each time the body has grown by this much, so that
+// no more than about kKeptBack + kDropStep of the file is in the program's memory at a time.
+constexpr size_t kDropStep = size_t(1) << 20;
 
 size_t pageFloor(size_t n)
 {
@@ -220,16 +229,23 @@ void BinaryPlistWriter::growFile(size_t n)
     }
     m_base = static_cast<char*>(base);
     m_mapped = wanted;
-    m_capacity = wanted;
-    dropWrittenPages();
+    dropWrittenPages(m_size);
+    m_capacity = mappedCapacity(n);
 }
 
-void BinaryPlistWriter::dropWrittenPages()
+size_t BinaryPlistWriter::mappedCapacity(size_t n) const
+{
+    // room() comes back to grow() a step further on, where the pages behind are given back;
+    // the n bytes asked for always fit (the mapping has room for them).
+    return std::min(m_mapped, m_size + tableRoom() + std::max(n, kDropStep));
+}
+
+void BinaryPlistWriter::dropWrittenPages(size_t written)
 {
     // The pages stay in the file cache (dirty ones are written out by the system). An old
     // leaf compared with an equal one being added is read from there (sameBytes), so what
     // was given back stays unmapped.
-    const size_t upTo = m_size > kKeptBack ? pageFloor(m_size - kKeptBack) : 0;
+    const size_t upTo = written > kKeptBack ? pageFloor(written - kKeptBack) : 0;
     if (upTo > m_dropped) {
         ::madvise(m_base + m_dropped, upTo - m_dropped, MADV_DONTNEED);
         m_dropped = upTo;
@@ -530,14 +546,27 @@ BinaryPlistWriter::Ref BinaryPlistWriter::addValue(const Value& v)
 }
 
 template <typename OffsetAt>
-char* BinaryPlistWriter::putTable(char* p, quint64 count, quint64 tableOffset, int refSize, Ref top, OffsetAt offsetAt)
+char* BinaryPlistWriter::putOffsets(char* p, quint64 from, quint64 to, int offsetSize, OffsetAt offsetAt)
+{
+    switch (offsetSize) {
+    case 1: for (quint64 i = from; i < to; ++i) p = putBigEndian(p, offsetAt(i), 1); break;
+    case 2: for (quint64 i = from; i < to; ++i) p = putBigEndian(p, offsetAt(i), 2); break;
+    case 4: for (quint64 i = from; i < to; ++i) p = putBigEndian(p, offsetAt(i), 4); break;
+    default: for (quint64 i = from; i < to; ++i) p = putBigEndian(p, offsetAt(i), 8); break;
+    }
+    return p;
+}
+
+template <typename OffsetAt>
+char* BinaryPlistWriter::putTable(char* p, quint64 count, quint64 tableOffset, int refSize, Ref top, OffsetAt offsetAt,
+                                  const std::function<void(char*)>& written)
 {
     const int offsetSize = bytesFor(tableOffset);
-    switch (offsetSize) {
-    case 1: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 1); break;
-    case 2: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 2); break;
-    case 4: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 4); break;
-    default: for (quint64 i = 0; i < count; ++i) p = putBigEndian(p, offsetAt(i), 8); break;
+    constexpr quint64 kPart = 1 << 16;
+    for (quint64 i = 0; i < count; i += kPart) {
+        p = putOffsets(p, i, std::min(count, i + kPart), offsetSize, offsetAt);
+        if (written)
+            written(p);
     }
     std::memset(p, 0, 6);
     p += 6;
@@ -636,7 +665,10 @@ Status BinaryPlistWriter::finishFile(Ref top)
         return failed(m_fileError);
     if (m_fd < 0)
         return failed(QStringLiteral("the archive was not given a file"));
-    std::vector<Slot>().swap(m_table); // only needed while adding
+    // Only needed while adding.
+    std::vector<Slot>().swap(m_table);
+    std::vector<std::unique_ptr<Ref[]>>().swap(m_uidRefs);
+    std::vector<RecentLeaf>().swap(m_recent);
     const int fd = m_fd;
     const quint64 count = m_count;
     const int refSize = bytesFor(count ? count - 1 : 0);
@@ -644,11 +676,13 @@ Status BinaryPlistWriter::finishFile(Ref top)
     if (refSize == 4) {
         // The references keep their four bytes: the table goes after the body, in the file.
         total = m_size + count * quint64(bytesFor(m_size)) + 32;
-        if (total > m_capacity)
+        if (total > m_mapped)
             growFile(size_t(total - m_size));
         if (m_fd < 0)
             return failed(m_fileError);
-        char* const end = putTable(m_base + m_size, count, m_size, refSize, top, [&](quint64 i) { return startOf(Ref(i)); });
+        // The table is as large as a part of the body: its pages go to the file cache as it is written.
+        char* const end = putTable(m_base + m_size, count, m_size, refSize, top, [&](quint64 i) { return startOf(Ref(i)); },
+                                   [this](char* upTo) { dropWrittenPages(size_t(upTo - m_base)); });
         Q_ASSERT(quint64(end - m_base) == total);
         (void)end;
         ::munmap(m_base, m_mapped);

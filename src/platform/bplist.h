@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -130,12 +131,19 @@ private:
     // The file: body, offset table and trailer, in the bytes of *adopt when given (then taken over).
     QByteArray finishBody(QByteArray* adopt, Ref top) const;
     // Writes the offset table (from the objects' offsets) and the trailer at p; returns their end.
+    // `written`, when given, is told how far the table is written after each part of it.
     template <typename OffsetAt>
-    static char* putTable(char* p, quint64 count, quint64 tableOffset, int refSize, Ref top, OffsetAt offsetAt);
+    static char* putTable(char* p, quint64 count, quint64 tableOffset, int refSize, Ref top, OffsetAt offsetAt,
+                          const std::function<void(char*)>& written = {});
+    template <typename OffsetAt>
+    static char* putOffsets(char* p, quint64 from, quint64 to, int offsetSize, OffsetAt offsetAt);
     // The file behind a mapped writer: growing it, leaving written pages to the file cache,
     // and falling back to memory when it cannot be grown.
     void growFile(size_t n);
-    void dropWrittenPages();
+    // Hands the pages of the mapping up to kKeptBack before `written` to the file cache.
+    void dropWrittenPages(size_t written);
+    // How far a mapped body is written, with n more bytes, before grow() is called again.
+    size_t mappedCapacity(size_t n) const;
     void leaveFile();
 
     // Where each object starts in the body (it ends where the next one starts): for each group

@@ -271,10 +271,52 @@ KeyedArchiver::Uid KeyedArchiver::encode(const Value& v)
     return 0;
 }
 
+size_t KeyedArchiver::objectSlot(const void* identity) const
+{
+    // Fibonacci hashing: the top bits of the product spread the aligned addresses evenly.
+    const size_t mask = m_objectIds.size() - 1;
+    size_t i = size_t((quint64(quintptr(identity)) * 0x9e3779b97f4a7c15ULL) >> 32) & mask;
+    while (m_objectIds[i] != nullptr && m_objectIds[i] != identity)
+        i = (i + 1) & mask;
+    return i;
+}
+
 KeyedArchiver::Uid KeyedArchiver::knownObject(const void* identity) const
 {
-    const auto it = m_objectUids.find(identity);
-    return it == m_objectUids.end() ? 0 : it->second;
+    if (m_objectIds.empty() || !identity)
+        return 0;
+    const size_t i = objectSlot(identity);
+    return m_objectIds[i] ? m_objectUids[i] : 0;
+}
+
+void KeyedArchiver::rememberObject(const void* identity, Uid uid)
+{
+    if (!identity)
+        return;
+    if ((m_objectCount + 1) * 8 > m_objectIds.size() * 7)
+        growObjects();
+    const size_t i = objectSlot(identity);
+    if (!m_objectIds[i]) {
+        m_objectIds[i] = identity;
+        ++m_objectCount;
+    }
+    m_objectUids[i] = uid;
+}
+
+void KeyedArchiver::growObjects()
+{
+    std::vector<const void*> ids = std::move(m_objectIds);
+    std::vector<Uid> uids = std::move(m_objectUids);
+    const size_t size = std::max<size_t>(1024, ids.size() * 2);
+    m_objectIds.assign(size, nullptr);
+    m_objectUids.assign(size, 0);
+    for (size_t j = 0; j < ids.size(); ++j) {
+        if (!ids[j])
+            continue;
+        const size_t i = objectSlot(ids[j]);
+        m_objectIds[i] = ids[j];
+        m_objectUids[i] = uids[j];
+    }
 }
 
 BinaryPlistWriter::Ref KeyedArchiver::addTop(Uid root, const QString& topKey)

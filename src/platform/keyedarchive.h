@@ -44,7 +44,7 @@ public:
     // Objects written once and referred to again wherever they appear (records shared
     // between lists): the uid an object was written as, 0 when not yet written.
     Uid knownObject(const void* identity) const;
-    void rememberObject(const void* identity, Uid uid) { m_objectUids[identity] = uid; }
+    void rememberObject(const void* identity, Uid uid);
 
     // Room for an archive of about this many bytes, taken at once (see BinaryPlistWriter::reserve).
     void reserve(size_t bytes) { m_writer.reserve(bytes); }
@@ -92,7 +92,14 @@ private:
     std::vector<std::pair<Value, Uid>> m_valueCache;
     std::vector<Uid> m_uidStack; // element uids of the dictionaries being encoded, innermost last
     std::vector<const QString*> m_keyStack; // their keys
-    std::unordered_map<const void*, Uid> m_objectUids;
+    // The objects remembered, by identity: open addressing in two arrays (identities, uids) of a
+    // power-of-two size, at most seven eighths full; a large book remembers every record, and a
+    // node per record would cost three times as much.
+    size_t objectSlot(const void* identity) const;
+    void growObjects();
+    std::vector<const void*> m_objectIds;
+    std::vector<Uid> m_objectUids;
+    size_t m_objectCount = 0;
     std::vector<Ref> m_keyRefs, m_valueRefs;
 };
 

@@ -140,3 +140,34 @@ TEST_F(BackgroundWriter, WaitingOrEndingWhileTheCopyIsMadeStillWrites)
 }
 
 } // namespace
+
+TEST_F(BackgroundWriter, AWriteOfTheRecordsAsTheyAreEndsAtOnceWithTheBytesOfACopysWrite)
+{
+    // The frozen copy's write first, for its bytes.
+    start();
+    writer.wait();
+    ASSERT_TRUE(outcome && outcome->status);
+    const QByteArray copied = testsupport::readFile(path());
+    QFile::remove(path());
+    outcome.reset();
+    // The records themselves, on this thread: ended (completion run) when the call returns.
+    DatabaseWriter::Job job;
+    job.path = path();
+    job.rootKey = k("clients");
+    job.records = clients;
+    job.generation = recordChangeCount();
+    ASSERT_TRUE(writer.writeNow(std::move(job), [this](const DatabaseWriter::Outcome& o) { outcome = o; }));
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->status) << qPrintable(outcome->status.error);
+    EXPECT_EQ(outcome->generation, recordChangeCount());
+    EXPECT_FALSE(writer.busy());
+    EXPECT_TRUE(testsupport::readFile(path()) == copied);
+    // The tree is as it was: a change after the write is for the next one.
+    firstEntry()->setValue(k("title"), Value::string(k("Miete")));
+    EXPECT_EQ(firstTitleOnDisk(), k("Entry 0"));
+    // Refused while another write runs.
+    start();
+    EXPECT_FALSE(writer.writeNow({}, {}));
+    writer.wait();
+    EXPECT_EQ(firstTitleOnDisk(), k("Miete"));
+}

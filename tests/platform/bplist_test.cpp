@@ -7,9 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -105,6 +107,64 @@ TEST(BinaryPlistWriter, AWriterGivenAFileLeavesInItTheBytesItWouldHaveGiven)
         EXPECT_TRUE(written == expected);
         EXPECT_TRUE(readBinaryPlist(written).ok());
     }
+}
+
+namespace {
+// The bytes of the file at `path` that the process holds in its memory through a mapping.
+qint64 residentBytesOfMapping(const QString& path)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray target = QFile::encodeName(path);
+    const QRegularExpression header(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ "));
+    qint64 resident = 0;
+    bool inside = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        if (header.match(QString::fromLatin1(line)).hasMatch())
+            inside = line.endsWith(target);
+        else if (inside && line.startsWith("Rss:"))
+            resident += line.mid(4).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return resident;
+}
+} // namespace
+
+TEST(BinaryPlistWriter, AWriterGivenAFileHoldsOnlyItsLastFewMegabytesInMemory)
+{
+    // Texts of a kilobyte, 40 megabytes of them, some given again from far back: at no point
+    // does the process hold more than the last two or three megabytes of the file, however far
+    // the file has grown, and the file holds the bytes the writer gives in memory.
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.plist"));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const auto write = [](BinaryPlistWriter& w, const std::function<void(int)>& after) {
+        std::vector<BinaryPlistWriter::Ref> refs;
+        for (int i = 0; i < 40 * 1024; ++i) {
+            refs.push_back(w.addString(QStringLiteral("%1 ").arg(i).repeated(1024 / (QString::number(i).size() + 1) + 1).left(1024)));
+            if (i % 100 == 99)
+                refs.push_back(w.addString(QStringLiteral("%1 ").arg(i / 2).repeated(1024 / (QString::number(i / 2).size() + 1) + 1).left(1024)));
+            if (after)
+                after(i);
+        }
+        return w.addArray(refs);
+    };
+    BinaryPlistWriter inFile;
+    ASSERT_TRUE(inFile.mapToFile(fd));
+    qint64 most = 0;
+    const auto top = write(inFile, [&](int i) {
+        if (i % 512 == 0)
+            most = std::max(most, residentBytesOfMapping(path));
+    });
+    EXPECT_GT(most, 0); // the mapping was seen
+    EXPECT_LE(most, qint64(3) << 20);
+    const Status done = inFile.finishFile(top);
+    ::close(fd);
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
+    BinaryPlistWriter inMemory;
+    const QByteArray bytes = inMemory.take(write(inMemory, {}));
+    EXPECT_TRUE(testsupport::readFile(path) == bytes);
 }
 
 TEST(BinaryPlistWriter, LeavesAddedAgainLongAfterwardsOrAfterLargeObjectsAreTheSameObjects)
@@ -246,6 +306,39 @@ TEST(BinaryPlistWriter, LeavesAreSharedByTheirBytesContainersNever)
     EXPECT_NE(w.addUid(quint64(1) << 40), w.addUid(1));
     EXPECT_EQ(w.addUid(quint64(1) << 40), w.addUid(quint64(1) << 40));
     EXPECT_NE(w.addArray({}), w.addArray({}));
+}
+
+TEST(BinaryPlistWriter, LeavesAndTheirMarksOutlastEveryGrowthOfTheTableOfLeaves)
+{
+    // Far more leaves than the table starts with, of every kind the table keeps: each given again
+    // after the table has grown many times is the same object with the mark set for it, a leaf
+    // never marked is still unmarked, and nothing new is added.
+    BinaryPlistWriter w;
+    constexpr int kLeaves = 60000;
+    const auto add = [&w](int i) {
+        switch (i % 5) {
+        case 0: return w.addString(QStringLiteral("Überweisung %1").arg(i));
+        case 1: return w.addInt(qint64(i) * 7919 - 100000);
+        case 2: return w.addDouble(double(i) / 8.0);
+        case 3: return w.addDate(446904000.0 + double(i));
+        default: return w.addUid(quint64(1) << 24 | quint64(i)); // large UIDs go through the table
+        }
+    };
+    std::vector<BinaryPlistWriter::Ref> refs;
+    for (int i = 0; i < kLeaves; ++i) {
+        refs.push_back(add(i));
+        if (i % 3 != 0) {
+            ASSERT_EQ(w.markOf(refs.back()), BinaryPlistWriter::kNoMark) << i;
+            w.markOf(refs.back()) = quint32(i) * 2;
+        }
+    }
+    const quint32 objects = w.objectCount();
+    EXPECT_EQ(objects, quint32(kLeaves)); // all of them different
+    for (int i = kLeaves - 1; i >= 0; --i) {
+        ASSERT_EQ(add(i), refs[size_t(i)]) << i;
+        ASSERT_EQ(w.markOf(refs[size_t(i)]), i % 3 != 0 ? quint32(i) * 2 : BinaryPlistWriter::kNoMark) << i;
+    }
+    EXPECT_EQ(w.objectCount(), objects);
 }
 
 TEST(BinaryPlistView, ReadsObjectsWhereTheyLie)

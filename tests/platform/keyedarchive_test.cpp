@@ -560,3 +560,25 @@ TEST(KeyedArchive, ADictionaryKeyThatIsNoTextIsRefusedHoweverManySoundDictionari
     // The sound ones stay sound.
     EXPECT_EQ(u.field(2, QStringLiteral("title")), 1u);
 }
+
+TEST(KeyedArchiver, ObjectsRememberedAcrossManyGrowthsAreFoundAgainAndOthersAreNot)
+{
+    // Enough identities for the archiver's table to grow many times: every one is found again
+    // with its own uid, a second remembering of one changes its uid and adds nothing, and
+    // identities between them (never remembered) and none are unknown.
+    constexpr size_t kObjects = 30000;
+    std::vector<quint64> storage(2 * kObjects); // every other element is remembered
+    KeyedArchiver a;
+    EXPECT_EQ(a.knownObject(&storage[0]), 0u);
+    for (size_t i = 0; i < kObjects; ++i)
+        a.rememberObject(&storage[2 * i], KeyedArchiver::Uid(i + 1));
+    a.rememberObject(&storage[2 * 17], 999999);
+    for (size_t i = 0; i < kObjects; ++i) {
+        ASSERT_EQ(a.knownObject(&storage[2 * i]), i == 17 ? 999999u : KeyedArchiver::Uid(i + 1)) << i;
+        ASSERT_EQ(a.knownObject(&storage[2 * i + 1]), 0u) << i;
+    }
+    EXPECT_EQ(a.knownObject(nullptr), 0u);
+    // Finishing starts afresh: nothing is remembered any more.
+    (void)a.finish(0);
+    EXPECT_EQ(a.knownObject(&storage[2]), 0u);
+}
