@@ -291,12 +291,12 @@ void expectSame(const Dict& slotted, const Dict& plain, const QStringList& keys,
 // A layout with as many slots as a layout may have, and a few keys from every word of its bits.
 const DictLayout& widestLayout()
 {
-    static const DictLayout l = [] {
+    static const DictLayout l([] {
         QStringList keys;
         for (int i = 0; i < DictLayout::kMostKeys; ++i)
             keys << QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0'));
         return keys;
-    }();
+    }());
     return l;
 }
 const QStringList kWideKeys{QStringLiteral("k000"), QStringLiteral("k001"), QStringLiteral("k063"), QStringLiteral("k064"),
