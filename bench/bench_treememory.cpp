@@ -135,7 +135,7 @@ struct Walk {
         dictBytes += chunk(f.block);
         spareRoomValues += f.ownRoom - f.ownValues;
         if (f.extra && dictExtras.insert(f.extra).second)
-            extraBytes += chunk(f.extra); // its vectors' blocks are left out
+            extraBytes += chunk(f.extra); // the block of its pairs is left out
         const DictLayout* layout = d.layout();
         if (recordClass)
             commonByClass[*recordClass] += f.commonValues;

@@ -315,7 +315,8 @@ void Dict::destroy(Data* data) noexcept
     }
     Slots* s = static_cast<Slots*>(data);
     std::destroy_n(s->own(), s->ownCount);
-    delete s->extra;
+    if (s->extra)
+        Extra::destroy(s->extra);
     s->~Slots();
     std::free(s);
 }
@@ -343,7 +344,7 @@ Dict::Data* Dict::detach()
             std::memcpy(s->commonNumbers(), from->commonNumbers(), from->commonCount);
             s->commonCount = from->commonCount;
             if (from->extra)
-                s->extra = new Extra(*from->extra);
+                s->extra = Extra::copy(*from->extra, s->words(), from->extra->count);
             copy = s;
         }
         Dict gone;
@@ -555,17 +556,100 @@ const Value& Dict::value(const QString& key) const
     return v ? *v : nullValue();
 }
 
-// Gives a layout dictionary its explicit order, from the present slots in slot order.
+Dict::Extra* Dict::Extra::make(size_t words, size_t room)
+{
+    void* block = std::malloc(bytes(words, room));
+    if (!block)
+        throw std::bad_alloc();
+    Extra* x = new (block) Extra;
+    x->room = quint32(room);
+    std::memset(x->movedBits(), 0, words * sizeof(quint64));
+    return x;
+}
+
+Dict::Extra* Dict::Extra::copy(const Extra& from, size_t words, size_t room)
+{
+    Extra* x = make(words, std::max(room, size_t(from.count)));
+    try {
+        x->entries = from.entries;
+    } catch (...) {
+        destroy(x);
+        throw;
+    }
+    std::memcpy(x->movedBits(), from.movedBits(), words * sizeof(quint64));
+    std::memcpy(x->last(words), from.last(words), from.count * sizeof(quint32));
+    x->count = from.count;
+    return x;
+}
+
+void Dict::Extra::destroy(Extra* x) noexcept
+{
+    x->~Extra();
+    std::free(x);
+}
+
+void Dict::Extra::putLast(Slots& s, quint32 code)
+{
+    Extra* x = &makeOrdered(s);
+    const size_t words = s.words();
+    if (x->count == x->room) {
+        const size_t room = size_t(x->room) + size_t(x->room) / 2 + 2;
+        Extra* grown = make(words, room);
+        grown->entries = std::move(x->entries);
+        std::memcpy(grown->movedBits(), x->movedBits(), words * sizeof(quint64));
+        std::memcpy(grown->last(words), x->last(words), x->count * sizeof(quint32));
+        grown->count = x->count;
+        destroy(x);
+        s.extra = x = grown;
+    }
+    x->last(words)[x->count++] = code;
+    if (code < quint32(s.layout->size()))
+        x->movedBits()[code >> 6] |= Slots::bit(code);
+}
+
+void Dict::Extra::take(Slots& s, quint32 code)
+{
+    Extra* x = s.extra;
+    const size_t words = s.words();
+    quint32* codes = x->last(words);
+    quint32* end = codes + x->count;
+    end = std::remove(codes, end, code);
+    x->count = quint32(end - codes);
+    const quint32 n = quint32(s.layout->size());
+    if (code < n) {
+        x->movedBits()[code >> 6] &= ~Slots::bit(code);
+    } else {
+        for (quint32* c = codes; c != end; ++c)
+            if (*c > code)
+                --*c;
+    }
+    if (x->count == 0) {
+        // Nothing out of place and no pairs: the slot order is the order again.
+        destroy(x);
+        s.extra = nullptr;
+    }
+}
+
+void Dict::Extra::squeeze(Slots& s)
+{
+    Extra* x = s.extra;
+    x->entries.shrink_to_fit();
+    if (x->room == x->count)
+        return;
+    Extra* fit = make(s.words(), x->count);
+    fit->entries = std::move(x->entries);
+    std::memcpy(fit->movedBits(), x->movedBits(), s.words() * sizeof(quint64));
+    std::memcpy(fit->last(s.words()), x->last(s.words()), x->count * sizeof(quint32));
+    fit->count = x->count;
+    destroy(x);
+    s.extra = fit;
+}
+
+// Gives a layout dictionary an order of its own, as yet the present slots in slot order.
 Dict::Extra& Dict::makeOrdered(Slots& s)
 {
-    if (s.extra)
-        return *s.extra;
-    auto extra = std::make_unique<Extra>();
-    extra->order.reserve(s.present() + 1);
-    const size_t n = size_t(s.layout->size());
-    for (size_t i = s.nextPresent(0); i < n; i = s.nextPresent(i + 1))
-        extra->order.push_back(quint32(i));
-    s.extra = extra.release();
+    if (!s.extra)
+        s.extra = Extra::make(s.words(), 2);
     return *s.extra;
 }
 
@@ -609,7 +693,7 @@ bool Dict::appendSlotValue(qsizetype slot, V&& value)
         const auto appendPair = [&](const QString& key) {
             Extra& x = makeOrdered(*s);
             x.entries.emplace_back(key, std::forward<V>(value));
-            x.order.push_back(quint32(n + x.entries.size() - 1));
+            Extra::putLast(*s, quint32(n + x.entries.size() - 1));
             return false;
         };
         if (s->hasSlot(at)) {
@@ -623,7 +707,7 @@ bool Dict::appendSlotValue(qsizetype slot, V&& value)
                 if (e.first == key)
                     return appendPair(key);
         }
-        makeOrdered(*s).order.push_back(quint32(slot));
+        Extra::putLast(*s, quint32(slot));
     }
     const Value* shared = s->layout->defaultAt(slot);
     const bool isDefault = shared && shared->identical(value);
@@ -682,7 +766,7 @@ void Dict::append(const QString& key, Value value)
     Slots* s = slotData();
     Extra& x = makeOrdered(*s);
     x.entries.emplace_back(key, std::move(value));
-    x.order.push_back(quint32(size_t(s->layout->size()) + x.entries.size() - 1));
+    Extra::putLast(*s, quint32(size_t(s->layout->size()) + x.entries.size() - 1));
 }
 
 Value& Dict::ref(const QString& key)
@@ -728,8 +812,8 @@ bool Dict::remove(const QString& key)
             else if (s->isCommon(size_t(slot)))
                 removeCommon(size_t(slot));
             s->presentBits()[size_t(slot) >> 6] &= ~Slots::bit(size_t(slot));
-            if (Extra* x = s->extra)
-                x->order.erase(std::find(x->order.begin(), x->order.end(), quint32(slot)));
+            if (s->extra && (s->extra->movedBits()[size_t(slot) >> 6] & Slots::bit(size_t(slot))))
+                Extra::take(*s, quint32(slot));
             return true;
         }
     }
@@ -737,14 +821,8 @@ bool Dict::remove(const QString& key)
     const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == key; });
     const size_t index = size_t(it - entries.begin());
     entries.erase(it);
-    if (data->layout) {
-        std::vector<quint32>& order = slotData()->extra->order;
-        const quint32 gone = quint32(size_t(data->layout->size()) + index);
-        order.erase(std::find(order.begin(), order.end(), gone));
-        for (quint32& o : order)
-            if (o > gone)
-                --o;
-    }
+    if (data->layout)
+        Extra::take(*slotData(), quint32(size_t(data->layout->size()) + index));
     return true;
 }
 
@@ -759,10 +837,8 @@ void Dict::squeeze()
     const Slots* s = slotData();
     if (s->ownRoom != s->ownCount || s->numberRoom != s->numberCount || s->commonRoom != s->commonCount)
         setRoom(s->ownCount, s->numberCount, s->commonCount);
-    if (Extra* x = slotData()->extra) {
-        x->order.shrink_to_fit();
-        x->entries.shrink_to_fit();
-    }
+    if (slotData()->extra)
+        Extra::squeeze(*slotData());
 }
 
 Dict Dict::takeSqueezed()
@@ -789,10 +865,8 @@ Dict Dict::takeSqueezed()
     from->commonCount = 0;
     std::memset(static_cast<void*>(from->presentBits()), 0, 3 * from->words() * sizeof(quint64));
     out.d = s;
-    if (Extra* x = s->extra) {
-        x->order.shrink_to_fit();
-        x->entries.shrink_to_fit();
-    }
+    if (s->extra)
+        Extra::squeeze(*s);
     return out;
 }
 

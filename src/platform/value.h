@@ -378,10 +378,31 @@ struct Dict::Plain : Data {
 
 // What a layout dictionary needs only now and then: an order of its own (its keys came in
 // another order than the slots', or some are pairs) and the pairs beside the slots (keys the
-// layout lacks, a key read twice).
+// layout lacks, a key read twice). The order is told by the keys that left slot order alone:
+// first come the present slots that are not "moved", in slot order, then the moved slots and
+// the pairs in the order they came in (a slot, or layout size + index into entries). A key
+// removed and set again is one moved slot, not an order of every key. One block: this header,
+// a bit per slot for "moved", then the codes of the moved slots and pairs, with room for more.
 struct Dict::Extra {
-    std::vector<quint32> order;  // a slot, or layout size + index into entries
     std::vector<Entry> entries;
+    quint32 count = 0; // the moved slots and pairs
+    quint32 room = 0;
+
+    static size_t bytes(size_t words, size_t room) { return sizeof(Extra) + words * sizeof(quint64) + room * sizeof(quint32); }
+    quint64* movedBits() { return reinterpret_cast<quint64*>(this + 1); }
+    const quint64* movedBits() const { return reinterpret_cast<const quint64*>(this + 1); }
+    quint32* last(size_t words) { return reinterpret_cast<quint32*>(movedBits() + words); }
+    const quint32* last(size_t words) const { return reinterpret_cast<const quint32*>(movedBits() + words); }
+    // A block with nothing moved and room for `room` codes; a copy of `from` with room for `room`.
+    static Extra* make(size_t words, size_t room);
+    static Extra* copy(const Extra& from, size_t words, size_t room);
+    static void destroy(Extra* x) noexcept;
+    // The key of `code` goes after every other key (the dictionary gets an order of its own).
+    static void putLast(Slots& s, quint32 code);
+    // The code leaves the order; codes of later pairs move down by one when it was a pair.
+    static void take(Slots& s, quint32 code);
+    // Room for just the codes held.
+    static void squeeze(Slots& s);
 };
 
 // A layout dictionary in one block: this header, a bit per slot for "present", a bit per slot
@@ -477,6 +498,20 @@ struct Dict::Slots : Data {
         return true;
     }
     inline const Value& slotValue(size_t slot) const;
+    // With an order of its own: the first present slot from `from` on that is not moved; the
+    // layout's size when there is none.
+    size_t nextInPlace(size_t from) const
+    {
+        const quint64* moved = extra->movedBits();
+        for (size_t w = from >> 6, e = words(); w < e; ++w) {
+            quint64 bits = presentBits()[w] & ~moved[w];
+            if (w == from >> 6)
+                bits &= ~quint64(0) << (from & 63);
+            if (bits)
+                return w * 64 + size_t(std::countr_zero(bits));
+        }
+        return size_t(layout->size());
+    }
 };
 
 inline const Value* DictLayout::defaultAt(qsizetype slot) const
@@ -507,8 +542,11 @@ public:
         if (!d || !d->layout)
             return;
         const Slots* s = static_cast<const Slots*>(d);
-        if (s->extra)
+        if (s->extra) {
+            // The slots in place, then the moved ones and the pairs; begin() starts at the first.
+            m_slot = pos == 0 ? s->nextInPlace(0) : size_t(s->layout->size());
             return;
+        }
         // Slots in slot order: the absent ones are passed over, the own values and the numbers
         // of the common values come in turn.
         m_ownBits = s->ownBits();
@@ -538,7 +576,7 @@ public:
         }
         const Slots* s = static_cast<const Slots*>(m_d);
         const size_t n = size_t(s->layout->size());
-        const size_t at = s->extra->order[m_pos];
+        const size_t at = m_slot < n ? m_slot : s->extra->last(s->words())[m_last];
         if (at < n)
             return {s->layout->keyAt(qsizetype(at)), s->slotValue(at)};
         const Entry& e = s->extra->entries[at - n];
@@ -554,6 +592,13 @@ public:
     {
         if (!m_ownBits) {
             ++m_pos;
+            if (m_d && m_d->layout) {
+                const Slots* s = static_cast<const Slots*>(m_d);
+                if (m_slot < size_t(s->layout->size()))
+                    m_slot = s->nextInPlace(m_slot + 1);
+                else
+                    ++m_last;
+            }
             return *this;
         }
         if (m_ownBits[m_pos >> 6] & Slots::bit(m_pos))
@@ -596,6 +641,10 @@ private:
     const quint8* m_ownNumber = nullptr; // the number of the next own slot's value
     const quint8* m_number = nullptr;    // the number of the next common slot's value
     quint64 m_rest = 0;               // the present bits of the current word from the current slot on
+    // Walking a layout dictionary with an order of its own: the slot in place, or past the last
+    // slot and at a moved key or pair.
+    size_t m_slot = 0;
+    size_t m_last = 0;
 };
 
 inline Dict::Dict(const Dict& other) noexcept : d(other.d)
@@ -627,7 +676,7 @@ inline Dict::const_iterator Dict::end() const
     if (!d->layout)
         return const_iterator(d, static_cast<const Plain*>(d)->entries.size());
     const Slots* s = static_cast<const Slots*>(d);
-    return const_iterator(d, s->extra ? s->extra->order.size() : size_t(s->layout->size()));
+    return const_iterator(d, s->extra ? s->present() + s->extra->entries.size() : size_t(s->layout->size()));
 }
 
 QString kindName(Value::Kind kind);

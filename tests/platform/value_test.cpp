@@ -265,60 +265,132 @@ const DictLayout& layout()
     return l;
 }
 
-// Both dictionaries hold the same pairs in the same order.
-void expectSame(const Dict& slotted, const Dict& plain, const std::string& where)
+// Both dictionaries hold the same pairs in the same order; `keys` are the keys to look up.
+void expectSame(const Dict& slotted, const Dict& plain, const QStringList& keys, const std::string& where)
 {
     ASSERT_EQ(slotted.keys(), plain.keys()) << where;
     ASSERT_EQ(slotted.size(), plain.size()) << where;
     EXPECT_TRUE(slotted == plain) << where;
     EXPECT_TRUE(plain == slotted) << where;
-    for (const QString& k : kLayoutKeys + QStringList{QStringLiteral("other"), QStringLiteral("more")}) {
+    for (const QString& k : keys) {
         EXPECT_EQ(slotted.contains(k), plain.contains(k)) << where << " " << k.toStdString();
         EXPECT_EQ(slotted.value(k), plain.value(k)) << where << " " << k.toStdString();
     }
     qsizetype n = 0;
+    auto p = plain.begin();
     for (const auto& [k, v] : slotted) {
-        EXPECT_EQ(k, plain.keys().at(n)) << where;
+        ASSERT_TRUE(p != plain.end()) << where;
+        EXPECT_EQ(k, p->first) << where;
+        EXPECT_EQ(v, p->second) << where;
+        ++p;
         ++n;
     }
     EXPECT_EQ(n, plain.size()) << where;
 }
+
+// A layout with as many slots as a layout may have, and a few keys from every word of its bits.
+const DictLayout& widestLayout()
+{
+    static const DictLayout l([] {
+        QStringList keys;
+        for (int i = 0; i < DictLayout::kMostKeys; ++i)
+            keys << QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0'));
+        return keys;
+    }());
+    return l;
+}
+const QStringList kWideKeys{QStringLiteral("k000"), QStringLiteral("k001"), QStringLiteral("k063"), QStringLiteral("k064"),
+                            QStringLiteral("k100"), QStringLiteral("k127"), QStringLiteral("k128"), QStringLiteral("k200"),
+                            QStringLiteral("k254"), QStringLiteral("k255")};
+const QStringList kOtherKeys{QStringLiteral("other"), QStringLiteral("more")};
 } // namespace
 
 TEST(Dict, WithALayoutBehavesAsWithout)
 {
-    // Random changes to a dictionary with slots and to a plain one: both must always agree,
-    // and copies taken on the way keep what they held (copy on write).
-    const QStringList keys = kLayoutKeys + QStringList{QStringLiteral("other"), QStringLiteral("more")};
-    quint32 seed = 12345;
-    const auto next = [&seed](quint32 n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
+    // Random changes to a dictionary with slots and to a plain one: both must always agree in
+    // keys, order and values, and copies taken on the way keep what they held (copy on write)
+    // and change apart from the dictionary they were taken from.
+    enum Change { Set, Append, Remove, Ref, TakeCopy, ChangeCopy, RemoveAndSetBack, Squeeze };
+    const std::vector<Change> everyChange{Set, Append, Remove, Ref, TakeCopy, ChangeCopy, RemoveAndSetBack, Squeeze};
+    const std::vector<Change> setBack{RemoveAndSetBack, RemoveAndSetBack, RemoveAndSetBack, Set, TakeCopy, ChangeCopy, Squeeze};
+    const struct {
+        const char* what;
+        const DictLayout* layout;
+        QStringList keys;           // the keys changed, layout keys in slot order first
+        std::vector<Change> changes; // drawn from at random
+        bool filled;                // every layout key among `keys` appended in slot order first, as read
+    } cases[] = {
+        {"a few slots and pairs", &layout(), kLayoutKeys + kOtherKeys, everyChange, false},
+        {"a few slots, no pairs", &layout(), kLayoutKeys, everyChange, false},
+        {"a few slots filled, removed and set back", &layout(), kLayoutKeys, setBack, true},
+        {"a few slots filled, removed and set back, pairs", &layout(), kLayoutKeys + kOtherKeys, setBack, true},
+        {"256 slots and pairs", &widestLayout(), kWideKeys + kOtherKeys, everyChange, false},
+        {"256 slots filled, removed and set back", &widestLayout(), kWideKeys, setBack, true},
+        {"256 slots filled and pairs", &widestLayout(), kWideKeys + kOtherKeys, everyChange, true},
     };
-    for (int round = 0; round < 200; ++round) {
-        Dict slotted(&layout());
-        Dict plain;
-        std::vector<std::pair<Dict, Dict>> copies;
-        for (int step = 0; step < 150; ++step) {
-            const QString& k = keys[qsizetype(next(quint32(keys.size())))];
-            const Value v = next(3) == 0 ? Value() : Value::int32(qint32(next(4)));
-            switch (next(5)) {
-            case 0: slotted.set(k, v); plain.set(k, v); break;
-            case 1: slotted.append(k, v); plain.append(k, v); break;
-            case 2: EXPECT_EQ(slotted.remove(k), plain.remove(k)); break;
-            case 3: slotted.ref(k) = v; plain.ref(k) = v; break;
-            case 4: copies.emplace_back(slotted, plain); break;
+    for (const auto& c : cases) {
+        const QStringList& keys = c.keys;
+        quint32 seed = 12345;
+        const auto next = [&seed](quint32 n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        for (int round = 0; round < 200; ++round) {
+            Dict slotted(c.layout);
+            Dict plain;
+            if (c.filled)
+                for (const QString& k : keys)
+                    if (c.layout->indexOf(k) >= 0) {
+                        const Value v = Value::int32(qint32(next(4)));
+                        slotted.append(k, v);
+                        plain.append(k, v);
+                    }
+            std::vector<std::pair<Dict, Dict>> copies;
+            for (int step = 0; step < 150; ++step) {
+                const std::string where = std::string(c.what) + ", round " + std::to_string(round) + " step " + std::to_string(step);
+                const QString& k = keys[qsizetype(next(quint32(keys.size())))];
+                const Value v = next(3) == 0 ? Value() : Value::int32(qint32(next(4)));
+                switch (c.changes[next(quint32(c.changes.size()))]) {
+                case Set: slotted.set(k, v); plain.set(k, v); break;
+                case Append: slotted.append(k, v); plain.append(k, v); break;
+                case Remove: EXPECT_EQ(slotted.remove(k), plain.remove(k)) << where; break;
+                case Ref: slotted.ref(k) = v; plain.ref(k) = v; break;
+                case TakeCopy: copies.emplace_back(slotted, plain); break;
+                case ChangeCopy:
+                    if (!copies.empty()) {
+                        auto& [s, p] = copies[next(quint32(copies.size()))];
+                        if (next(2) == 0) {
+                            EXPECT_EQ(s.remove(k), p.remove(k)) << where;
+                        } else {
+                            s.set(k, v);
+                            p.set(k, v);
+                        }
+                        expectSame(s, p, keys, where + " (copy)");
+                    }
+                    break;
+                case RemoveAndSetBack:
+                    EXPECT_EQ(slotted.remove(k), plain.remove(k)) << where;
+                    slotted.set(k, v);
+                    plain.set(k, v);
+                    break;
+                case Squeeze:
+                    if (next(2) == 0)
+                        slotted.squeeze();
+                    else
+                        slotted = slotted.takeSqueezed();
+                    break;
+                }
+                expectSame(slotted, plain, keys, where);
+                if (HasFailure())
+                    return;
             }
-            expectSame(slotted, plain, "round " + std::to_string(round) + " step " + std::to_string(step));
-            if (HasFailure())
-                return;
+            for (const auto& [s, p] : copies)
+                expectSame(s, p, keys, std::string(c.what) + ", copy of round " + std::to_string(round));
+            EXPECT_EQ(slotted.layout(), c.layout);
+            slotted.clear();
+            EXPECT_TRUE(slotted.isEmpty());
+            EXPECT_EQ(slotted.layout(), c.layout);
         }
-        for (const auto& [s, p] : copies)
-            expectSame(s, p, "copy of round " + std::to_string(round));
-        EXPECT_EQ(slotted.layout(), &layout());
-        slotted.clear();
-        EXPECT_TRUE(slotted.isEmpty());
-        EXPECT_EQ(slotted.layout(), &layout());
     }
 }
 
