@@ -133,15 +133,8 @@ private:
         if (o.type == BinaryPlistView::Type::Array) {
             Array a;
             a.reserve(qsizetype(n));
-            for (quint64 i = 0; i < n; ++i) {
-                const quint64 r = m_view.ref(o, i);
-                if (r >= count)
-                    return error(QStringLiteral("reference out of range"));
-                Value e;
-                if (!parse(r, depth + 1, e))
-                    return false;
-                a.append(std::move(e));
-            }
+            if (!parseElements(o, depth, [&a](quint64, Value&& e) { a.append(std::move(e)); }))
+                return false;
             out = Value::array(std::move(a));
         } else {
             Dict d;
@@ -170,6 +163,23 @@ private:
         return true;
     }
 
+    // Each element of the list `o`, read in order and handed to `take` with its place.
+    template <typename Take>
+    bool parseElements(const BinaryPlistView::Object& o, int depth, Take&& take)
+    {
+        const quint64 count = m_view.count();
+        for (quint64 i = 0; i < o.count; ++i) {
+            const quint64 r = m_view.ref(o, i);
+            if (r >= count)
+                return error(QStringLiteral("reference out of range"));
+            Value e;
+            if (!parse(r, depth + 1, e))
+                return false;
+            take(i, std::move(e));
+        }
+        return true;
+    }
+
     // The value under the root's key: when it is a list, its elements go to m_list.
     bool parseList(quint64 index, int depth, Value& out)
     {
@@ -180,19 +190,14 @@ private:
             return error(QStringLiteral("too many objects"));
         if (m_list.begin)
             m_list.begin();
-        const quint64 count = m_view.count();
         m_onPath[index] = true;
-        for (quint64 i = 0; i < o.count; ++i) {
-            const quint64 r = m_view.ref(o, i);
-            if (r >= count)
-                return error(QStringLiteral("reference out of range"));
-            Value e;
-            if (!parse(r, depth + 1, e))
-                return false;
+        const bool read = parseElements(o, depth, [this](quint64 i, Value&& e) {
             m_list.take(std::move(e));
             if (m_readSoFar && (i + 1) % kElementsBetweenDrops == 0)
                 m_readSoFar();
-        }
+        });
+        if (!read)
+            return false;
         m_onPath[index] = false;
         out = Value::array(Array());
         return true;
