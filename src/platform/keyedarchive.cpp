@@ -823,21 +823,55 @@ bool KeyedUnarchiver::readUidOfRef(quint64 ref, Uid& uid) const
     // for it again would touch pages of the file long passed, all over the file. The uid each
     // stored reference holds is kept instead, once read.
     if (m_uidOfRef.empty()) {
-        m_uidOfRef.assign(size_t(m_view.count()), 0);
+        m_uidOfRef.assign((size_t(m_view.count()) + 1) / 2, 0);
         m_uidBase.assign((size_t(m_view.count()) >> kUidBlockBits) + 1, kNoBase);
     }
     if (!m_view.uidAt(ref, uid))
         return false;
-    if (uid < count() && ref < m_uidOfRef.size()) { // (a uid out of range is refused by the caller)
-        quint32& base = m_uidBase[size_t(ref >> kUidBlockBits)];
-        // The first uid kept in a block sets its base, half the reach of two bytes below it.
-        constexpr quint32 kReach = 0xffff;
-        if (base == kNoBase)
-            base = uid > kReach / 2 ? quint32(uid - kReach / 2) : 0;
-        if (uid >= base && uid - base < kReach)
-            m_uidOfRef[size_t(ref)] = quint16(uid - base + 1);
-    }
+    if (uid < count() && (ref >> 1) < m_uidOfRef.size()) // (a uid out of range is refused by the caller)
+        keepUidOfRef(ref, quint32(uid));
     return true;
+}
+
+void KeyedUnarchiver::keepUidOfRef(quint64 ref, quint32 uid) const
+{
+    const size_t block = size_t(ref >> kUidBlockBits);
+    quint32& base = m_uidBase[block];
+    const auto setDistance = [this](size_t r, quint32 d) {
+        const int shift = int(r & 1) << 2;
+        m_uidOfRef[r >> 1] = quint8((m_uidOfRef[r >> 1] & ~(0xf << shift)) | (d << shift));
+    };
+    if (base != kNoBase && uid - base < kUidReach) { // (below the base: far above it, unsigned)
+        setDistance(size_t(ref), uid - base + 1);
+        return;
+    }
+    const auto distanceAt = [this](size_t r) { return quint32(m_uidOfRef[r >> 1] >> ((r & 1) << 2)) & 0xf; };
+    if (base == kNoBase) {
+        // The first uid kept in a block sets its base, half the reach below it.
+        base = uid > kUidReach / 2 ? uid - kUidReach / 2 : 0;
+    } else {
+        // Out of reach of the base: the base moves when the uids kept in the block and this one
+        // lie within reach of one another.
+        const size_t first = block << kUidBlockBits;
+        const size_t end = std::min(first + (size_t(1) << kUidBlockBits), size_t(m_uidOfRef.size()) * 2);
+        quint32 low = uid, high = uid;
+        for (size_t r = first; r < end; ++r) {
+            if (const quint32 d = distanceAt(r)) {
+                low = std::min(low, base + d - 1);
+                high = std::max(high, base + d - 1);
+            }
+        }
+        if (high - low >= kUidReach)
+            return; // read from the file each time
+        const quint32 spare = kUidReach - 1 - (high - low);
+        const quint32 moved = low > spare / 2 ? low - spare / 2 : 0;
+        for (size_t r = first; r < end; ++r) {
+            if (const quint32 d = distanceAt(r))
+                setDistance(r, base + d - 1 - moved + 1);
+        }
+        base = moved;
+    }
+    setDistance(size_t(ref), uid - base + 1);
 }
 
 bool KeyedUnarchiver::entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element,

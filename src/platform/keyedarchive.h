@@ -279,8 +279,8 @@ private:
     // none. Kept once read (m_uidOfRef).
     Q_ALWAYS_INLINE bool uidOfRef(quint64 ref, Uid& uid) const
     {
-        if (ref < m_uidOfRef.size()) {
-            if (const quint16 d = m_uidOfRef[size_t(ref)]) {
+        if ((ref >> 1) < m_uidOfRef.size()) {
+            if (const quint32 d = (m_uidOfRef[size_t(ref >> 1)] >> ((ref & 1) << 2)) & 0xf) {
                 uid = Uid(m_uidBase[size_t(ref >> kUidBlockBits)]) + d - 1;
                 return true;
             }
@@ -288,6 +288,7 @@ private:
         return readUidOfRef(ref, uid);
     }
     bool readUidOfRef(quint64 ref, Uid& uid) const;
+    void keepUidOfRef(quint64 ref, quint32 uid) const;
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
@@ -375,13 +376,15 @@ private:
     };
     mutable std::vector<ValueAt> m_lastValues;   // by position
     // By plist object: the uid a stored reference of a key or value holds, once read (uidOfRef()),
-    // as 1 + its distance from the base of the reference's block of kUidBlock plist objects; 0
-    // until then. The references of a block mostly hold uids close to one another (a file names
-    // an object's uid soon after the object), so two bytes are enough: a uid farther than that
-    // from its block's base is not kept but read from the file each time.
-    static constexpr int kUidBlockBits = 6;
+    // as 1 + its distance from the base of the reference's block of kUidBlock plist objects, in
+    // four bits (two to a byte); 0 until then. The references of a block hold uids close to one
+    // another (a file names an object's uid right after the object), so a block's base moves to
+    // take in a uid below or above the ones kept when they all stay within reach; a uid farther
+    // from the others is not kept but read from the file each time.
+    static constexpr int kUidBlockBits = 4;
+    static constexpr quint32 kUidReach = 15; // distances 0 to 14
     static constexpr quint32 kNoBase = ~quint32(0);
-    mutable std::vector<quint16> m_uidOfRef;
+    mutable std::vector<quint8> m_uidOfRef;
     mutable std::vector<quint32> m_uidBase; // by block: the uid distances count from; kNoBase until set
     // By stored list of elements (its plist object): the first object decoded over it, 0 for none.
     mutable std::vector<quint32> m_firstByStored;

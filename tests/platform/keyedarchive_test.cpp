@@ -389,6 +389,54 @@ TEST(KeyedArchive, ReferencesSideBySideToUidsFarApartReadBackAsWritten)
         ASSERT_EQ(back->toArray()[i], expected[i]) << i;
 }
 
+TEST(KeyedArchive, ReferencesSideBySideToUidsCloseTogetherInAnyOrderReadBackAsWritten)
+{
+    // Dictionaries whose values name texts a few uids apart, in shuffled order, more or less
+    // spread (within a handful of uids of one another, or a little too far for the reader to
+    // keep them all): the file's references to the uids lie side by side in the order first
+    // used. Then the same texts again in other orders and mixed with others, so the same
+    // references are read again. Every value reads back as written.
+    constexpr int kTexts = 3000, kKeys = 8;
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> texts;
+    for (int i = 0; i < kTexts; ++i)
+        texts.push_back(a.encode(Value::string(QStringLiteral("t%1").arg(i))));
+    quint32 seed = 4711;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    Array expected;
+    std::vector<KeyedArchiver::Uid> dicts;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int d = 0; d < (kTexts - kKeys * 3) / 10; ++d) {
+            const int step = 1 + d % 3; // 8 texts spread over 7, 14 or 21 uids
+            const int first = pass == 2 ? int(next() % (kTexts - kKeys * 3)) : d * 10;
+            int order[kKeys];
+            for (int k = 0; k < kKeys; ++k)
+                order[k] = k;
+            for (int k = kKeys - 1; k > 0; --k)
+                std::swap(order[k], order[next() % quint32(k + 1)]);
+            std::vector<std::pair<QString, KeyedArchiver::Uid>> entries;
+            Dict e;
+            for (int k = 0; k < kKeys; ++k) {
+                const int text = first + order[k] * step;
+                entries.emplace_back(QStringLiteral("k%1").arg(k), texts[size_t(text)]);
+                e.append(QStringLiteral("k%1").arg(k), Value::string(QStringLiteral("t%1").arg(text)));
+            }
+            dicts.push_back(a.encodeDictOfUids(entries));
+            expected.append(Value::dict(std::move(e)));
+        }
+    }
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(dicts))).ok);
+    auto back = u.decode(u.top());
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->toArray().size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(back->toArray()[i], expected[i]) << i;
+}
+
 TEST(KeyedArchive, NumbersBooleansAndDatesUsedAgainReadBackBitForBit)
 {
     // Every kind of number at its edges, booleans and dates, each used again and again: in
