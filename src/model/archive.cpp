@@ -107,7 +107,8 @@ public:
     using Uid = KeyedUnarchiver::Uid;
     explicit RecordReader(const KeyedUnarchiver& u) : m_u(u), m_marks(u.takeMarks()) {}
 
-    Result<RecordPtr> record(Uid uid, int depth);
+    // `into`: 1 + the index in m_lists of the list the caller puts the record in next; 0 for none.
+    Result<RecordPtr> record(Uid uid, int depth, quint32 into = 0);
     Result<RecordListPtr> list(Uid uid, int depth);
     // Called after every `records` records read.
     void setProgress(quint64 records, std::function<void()> progress)
@@ -117,27 +118,27 @@ public:
     }
 
 private:
-    // What was read of an object: one of these for every record and list of the archive.
+    // What was read of an object: one of these for every record and list of the archive. A
+    // record read is found in the list it was first put in, which m_lists keeps (with every
+    // record in it) while the reader lives, or in m_loose; a list read is in m_lists.
     struct Known {
-        std::shared_ptr<void> read; // the record or (isList) the list read; null until read
-        quint32 weight = 0;         // kBigWeight: the weight is in m_bigWeights
+        quint32 place = 0;    // a list: its index in m_lists; a record: 1 + the index in m_lists of its list, or 0 (m_loose)
+        quint32 position = 0; // a record: its index in that list, or in m_loose
+        quint32 weight = 0;   // kBigWeight: the weight is in m_bigWeights
         quint16 height = 0;
         bool busy = false;
-        bool isList = false;
+        quint8 read = kUnread;
     };
+    static_assert(sizeof(Known) == 16);
+    static constexpr quint8 kUnread = 0, kRecord = 1, kList = 2;
     static constexpr quint32 kBigWeight = ~quint32(0);
-    static RecordPtr recordOf(const Known& k) { return k.isList ? nullptr : std::static_pointer_cast<Record>(k.read); }
-    static RecordListPtr listOf(const Known& k) { return k.isList ? std::static_pointer_cast<RecordList>(k.read) : nullptr; }
-    void setRecord(Known& k, Uid id, RecordPtr record, quint64 weight, int height)
-    {
-        k.read = std::move(record);
-        k.isList = false;
-        setSize(k, id, weight, height);
-    }
+    RecordPtr recordOf(const Known& k) const { return k.place ? (*m_lists[k.place - 1])[k.position] : m_loose[k.position]; }
+    const RecordListPtr& listOf(const Known& k) const { return m_lists[k.place]; }
     void setList(Known& k, Uid id, RecordListPtr list, quint64 weight, int height)
     {
-        k.read = std::move(list);
-        k.isList = true;
+        k.place = quint32(m_lists.size());
+        m_lists.push_back(std::move(list));
+        k.read = kList;
         setSize(k, id, weight, height);
     }
     void setSize(Known& k, Uid id, quint64 weight, int height)
@@ -180,6 +181,8 @@ private:
     const bool m_marks;
     std::unordered_map<Uid, quint32> m_index;
     std::unordered_map<quint64, Uid> m_byContent; // the first list read of each stored content
+    std::vector<RecordListPtr> m_lists; // every list read or being read, as read
+    std::vector<RecordPtr> m_loose;     // the records read that no list holds (the one read first)
     std::unordered_map<Uid, quint64> m_bigWeights; // by identity, the weights that need more than 32 bits
     std::function<void()> m_progress;
     quint64 m_progressEvery = 0;
@@ -199,7 +202,7 @@ bool RecordReader::reuse(const Known& k, Uid id, int depth, QString& error) cons
     return true;
 }
 
-Result<RecordPtr> RecordReader::record(Uid uid, int depth)
+Result<RecordPtr> RecordReader::record(Uid uid, int depth, quint32 into)
 {
     using R = Result<RecordPtr>;
     if (depth > kMaxRecordDepth)
@@ -208,7 +211,7 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
     if (const Known* k = find(id)) {
         if (k->busy)
             return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
-        if (k->read && !k->isList) {
+        if (k->read == kRecord) {
             QString error;
             if (!reuse(*k, id, depth, error))
                 return R::failure(error);
@@ -266,7 +269,16 @@ Result<RecordPtr> RecordReader::record(Uid uid, int depth)
         record->setList(cls->lists[i].name, *children);
     }
     known.busy = false;
-    setRecord(known, id, record, weight, height);
+    if (into) {
+        known.place = into;
+        known.position = quint32(m_lists[into - 1]->size()); // where the caller puts it
+    } else {
+        known.place = 0;
+        known.position = quint32(m_loose.size());
+        m_loose.push_back(record);
+    }
+    known.read = kRecord;
+    setSize(known, id, weight, height);
     if (m_progress && ++m_recordsRead % m_progressEvery == 0)
         m_progress();
     return record;
@@ -279,7 +291,7 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
     if (const Known* k = find(id)) {
         if (k->busy)
             return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
-        if (k->read && k->isList) {
+        if (k->read == kList) {
             QString error;
             if (!reuse(*k, id, depth, error))
                 return R::failure(error);
@@ -293,7 +305,7 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
             const Known* same = find(it->second);
             if (same && same->busy)
                 return R::failure(broken(QStringLiteral("object %1 contains itself").arg(uid)));
-            if (same && same->read && same->isList) {
+            if (same && same->read == kList) {
                 QString error;
                 if (!reuse(*same, it->second, depth, error))
                     return R::failure(error);
@@ -310,12 +322,16 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
         return R::failure(elems.error());
     Known& known = at(id);
     known.busy = true;
-    RecordList records;
-    records.reserve(qsizetype(elems->size()));
+    // Filled in place: a record read into it is found there when it is used again, even
+    // further down this list.
+    const quint32 place = quint32(m_lists.size());
+    auto read = std::make_shared<RecordList>();
+    read->reserve(qsizetype(elems->size()));
+    m_lists.push_back(read);
     quint64 weight = 1;
     int height = 0;
     for (auto e : *elems) {
-        auto r = record(e, depth + 1);
+        auto r = record(e, depth + 1, place + 1);
         if (!r) {
             known.busy = false;
             return R::failure(r.error());
@@ -324,11 +340,12 @@ Result<RecordListPtr> RecordReader::list(Uid uid, int depth)
         const Known& k = at(recordId);
         weight = addWeight(weight, weightOf(k, recordId));
         height = std::max(height, k.height + 1);
-        records.append(std::move(*r));
+        read->append(std::move(*r));
     }
     known.busy = false;
-    auto read = std::make_shared<RecordList>(std::move(records));
-    setList(known, id, read, weight, height);
+    known.place = place;
+    known.read = kList;
+    setSize(known, id, weight, height);
     return read;
 }
 } // namespace
@@ -465,7 +482,9 @@ Result<RecordList> readRecordListFile(const QString& path, const QString& key, q
         *size = mapped.size();
     // The pages read so far go back every 1,024 records (about a megabyte of the file):
     // what is read again (the keys and classes near the start, the offset table's next part)
-    // comes back from the system's file cache. The reader keeps the uids of the references it
+    // comes back from the system's file cache. A drop costs about a third of a millisecond
+    // whatever it gives back; every 256 records it would keep half a megabyte less mapped
+    // at most, for some 4 % more time to read. The reader keeps the uids of the references it
     // read, so a value used again far from where it was first stored is found without going
     // back to its place in the file.
     auto records = readRecordList(mapped.bytes(), key, [&mapped] { mapped.dropPages(); });

@@ -617,6 +617,75 @@ TEST(Archive, ManyReferencesToOneRecordAreReadOnce)
     EXPECT_EQ(keysOf(read.first()), QStringList{QStringLiteral("dateValue")});
 }
 
+TEST(Archive, RecordsUsedAgainAreTheRecordsFirstReadWhereverTheyWereFirstPut)
+{
+    // Entries listed again later in the list that is being read, in a tab read before, in another
+    // client's list and at another place of it: every use is the record read first, at the place
+    // it was first put, and nothing else.
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> e;
+    RecordList entries; // alive while written: the archiver knows a record by its address
+    for (int i = 0; i < 6; ++i) {
+        entries.append(makeEntry(QStringLiteral("e%1").arg(i), float(i)));
+        e.push_back(encodeRecord(a, *entries.last()));
+    }
+    const auto tab1 = a.addObject(QStringLiteral("Thelist"), {}, {{QStringLiteral("items"), a.encodeArrayOfUids({e[3], e[2], e[4], e[0]})}});
+    const auto tab2 = a.addObject(QStringLiteral("Thelist"), {}, {{QStringLiteral("items"), a.encodeArrayOfUids({e[5], e[4], e[5]})}});
+    const auto year = a.addObject(QStringLiteral("Year"), {}, {{QStringLiteral("thelists"), a.encodeArrayOfUids({tab1, tab2})}});
+    const auto c1 = a.addObject(QStringLiteral("Client"), {},
+                                {{QStringLiteral("theYears"), a.encodeArrayOfUids({year})},
+                                 {QStringLiteral("items"), a.encodeArrayOfUids({e[1], e[0], e[1], e[3], e[5], e[4]})}});
+    const auto c2 = a.addObject(QStringLiteral("Client"), {}, {{QStringLiteral("items"), a.encodeArrayOfUids({e[4], e[2], e[1], e[2]})}});
+    auto r = unarchiveRecordList(a.finish(a.encodeDictOfUids({{kClientsKey, a.encodeArrayOfUids({c1, c2})}})), kClientsKey);
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    const RecordList& tabs = r->at(0)->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists"));
+    ASSERT_EQ(tabs.size(), 2);
+    const std::vector<std::pair<RecordList, std::vector<int>>> lists = {
+        {tabs[0]->records(QStringLiteral("items")), {3, 2, 4, 0}},
+        {tabs[1]->records(QStringLiteral("items")), {5, 4, 5}},
+        {r->at(0)->records(QStringLiteral("items")), {1, 0, 1, 3, 5, 4}},
+        {r->at(1)->records(QStringLiteral("items")), {4, 2, 1, 2}},
+    };
+    std::vector<const Record*> first(6, nullptr);
+    for (const auto& [list, titles] : lists) {
+        ASSERT_EQ(list.size(), qsizetype(titles.size()));
+        for (size_t i = 0; i < titles.size(); ++i) {
+            const RecordPtr& read = list[qsizetype(i)];
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->text(QStringLiteral("title")), QStringLiteral("e%1").arg(titles[i]));
+            const Record*& known = first[size_t(titles[i])];
+            if (!known)
+                known = read.get();
+            EXPECT_EQ(read.get(), known) << "e" << titles[i];
+        }
+    }
+}
+
+TEST(Archive, ARecordUsedAgainCountsItsWholeSizeEachTime)
+{
+    // An entry with thousands of properties, listed many times: read once, but counted in full
+    // at each use, so a few kilobytes cannot stand for a tree of hundreds of millions of values.
+    const auto listed = [](int times) {
+        KeyedArchiver a;
+        std::vector<std::pair<QString, KeyedArchiver::Uid>> props;
+        const auto value = a.encode(Value::string(QStringLiteral("v")));
+        for (int i = 0; i < 3000; ++i)
+            props.emplace_back(QStringLiteral("p%1").arg(i), value);
+        const auto item = a.addObject(QStringLiteral("Item"), {}, {{QStringLiteral("properties"), a.encodeDictOfUids(props)}});
+        const auto tab = a.addObject(QStringLiteral("Thelist"), {},
+                                     {{QStringLiteral("items"), a.encodeArrayOfUids(std::vector<KeyedArchiver::Uid>(size_t(times), item))}});
+        return unarchiveRecordList(a.finish(a.encodeDictOfUids({{kClientsKey, a.encodeArrayOfUids({tab})}})), kClientsKey);
+    };
+    auto few = listed(10);
+    ASSERT_TRUE(few.ok()) << few.error().toStdString();
+    const RecordList& items = few->first()->records(QStringLiteral("items"));
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items.first().get(), items.last().get());
+    auto many = listed(20000);
+    ASSERT_FALSE(many.ok());
+    EXPECT_TRUE(many.error().contains(QStringLiteral("too many objects"))) << many.error().toStdString();
+}
+
 TEST(Archive, ListsSharedThreeDeepAreRefused)
 {
     // 400 years that are one year, of 400 tabs that are one tab, of 400 entries that are one entry:
