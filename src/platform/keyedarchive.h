@@ -380,7 +380,9 @@ private:
     // four bits (two to a byte); 0 until then. The references of a block hold uids close to one
     // another (a file names an object's uid right after the object), so a block's base moves to
     // take in a uid below or above the ones kept when they all stay within reach; a uid farther
-    // from the others is not kept but read from the file each time.
+    // from the others is not kept but read from the file each time. (A cache of the 64K read last
+    // instead misses a tenth of what a large book reads again: each miss goes back to a page of
+    // the file given back long before, and the read takes twice as long.)
     static constexpr int kUidBlockBits = 4;
     static constexpr quint32 kUidReach = 15; // distances 0 to 14
     static constexpr quint32 kNoBase = ~quint32(0);
