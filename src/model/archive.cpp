@@ -484,9 +484,9 @@ Result<RecordList> readRecordListFile(const QString& path, const QString& key, q
     // what is read again (the keys and classes near the start, the offset table's next part)
     // comes back from the system's file cache. A drop costs about a third of a millisecond
     // whatever it gives back; every 256 records would keep at most half a megabyte less mapped
-    // in a book of 144,000 entries, for a tenth of a second more. The reader keeps the uids of the references it
-    // read, so a value used again far from where it was first stored is found without going
-    // back to its place in the file.
+    // in a book of 144,000 entries, for a tenth of a second more. The reader keeps the uids of
+    // the references it read, so a value used again far from where it was first stored is
+    // found without going back to its place in the file.
     auto records = readRecordList(mapped.bytes(), key, [&mapped] { mapped.dropPages(); });
     if (mapped.changedWhileRead())
         return R::failure(QStringLiteral("\"%1\" was changed by another program while it was read.").arg(path));
