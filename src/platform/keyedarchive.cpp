@@ -445,25 +445,25 @@ bool KeyedUnarchiver::setMark(Uid uid, quint32 mark) const
     return true;
 }
 
-void KeyedUnarchiver::setSlotValue(quint32 id, SlotKind kind, quint32 value) const
+void KeyedUnarchiver::setSlotValueFar(quint32 id, SlotKind kind, quint32 value) const
 {
     const quint32 block = id >> kSlotBlockBits;
     SlotBases& b = m_slotBases[block];
-    if (b.memo & kWideBlock) {
-        m_wideSlots[size_t(b.memo & ~kWideBlock) << kSlotBlockBits | (id & (kSlotBlock - 1))] = value;
+    if (b.wide()) {
+        m_wideSlots[b.wideIndex() << kSlotBlockBits | (id & (kSlotBlock - 1))] = value;
         return;
     }
     if (value == 0) {
         m_slots[id] = 0;
         return;
     }
-    quint32& base = kind == kMarkSlot ? b.mark : b.memo;
-    // The first number kept in a block sets its base, half the reach of two bytes below it.
-    constexpr quint32 kReach = 0xffff;
+    quint32& base = b.of(kind);
+    // The first number of its kind kept in a block sets its base a little below it: memos are
+    // made, and marks set, mostly in the order of their objects.
     if (base == (kind == kMarkSlot ? kNoMarkBase : kNoMemoBase))
-        base = value > kReach / 2 ? value - kReach / 2 : 0;
-    if (value >= base && value - base < kReach) {
-        m_slots[id] = quint16(value - base + 1);
+        base = value > kSlotBack ? value - kSlotBack : 0;
+    if (value >= base && value - base < kSlotReach) {
+        m_slots[id] = Slot(value - base + 1);
         return;
     }
     // Too far from the base: the block's numbers are kept whole from now on. A slot holds a
@@ -473,10 +473,11 @@ void KeyedUnarchiver::setSlotValue(quint32 id, SlotKind kind, quint32 value) con
     const quint32 first = block << kSlotBlockBits;
     const quint32 end = quint32(std::min<size_t>(size_t(first) + kSlotBlock, m_slots.size()));
     for (quint32 other = first; other < end; ++other) {
-        if (const quint16 d = m_slots[other])
-            m_wideSlots[wide << kSlotBlockBits | (other - first)] = (isDone(m_state[other]) ? b.memo : b.mark) + d - 1;
+        if (const Slot d = m_slots[other])
+            m_wideSlots[wide << kSlotBlockBits | (other - first)] = b.of(slotKindOf(m_state[other])) + d - 1;
+        m_slots[other] = kWideSlot;
     }
-    b.memo = kWideBlock | quint32(wide);
+    b.of(kMemoSlot) = kWideBlock | quint32(wide);
     m_wideSlots[wide << kSlotBlockBits | (id - first)] = value;
 }
 
@@ -645,16 +646,54 @@ Value KeyedUnarchiver::numberOf(Value::Kind kind, quint64 bits)
     }
 }
 
+Value KeyedUnarchiver::smallNumberOf(Value::Kind kind, quint32 bits)
+{
+    switch (kind) {
+    case Value::Kind::Float: return Value::float32(std::bit_cast<float>(bits));
+    case Value::Kind::Int32: return Value::int32(qint32(bits));
+    case Value::Kind::Bool: return Value::boolean(bits != 0);
+    case Value::Kind::Date: return Value::date(Date{double(qint32(bits))}); // whole seconds
+    default: return Value();
+    }
+}
+
 quint8 KeyedUnarchiver::keep(Uid uid, const Value& v) const
 {
     const quint8 state = doneState(v.kind());
     if (state == kDoneNull)
         return state;
+    // Amounts (reals of four bytes), small integers, booleans and dates at a whole second (most
+    // of them) in four bytes.
+    bool small = false;
+    quint32 smallBits = 0;
+    switch (v.kind()) {
+    case Value::Kind::Float: small = true, smallBits = std::bit_cast<quint32>(v.toFloat()); break;
+    case Value::Kind::Int32: small = true, smallBits = quint32(v.toInt()); break;
+    case Value::Kind::Bool: small = true, smallBits = v.toBool() ? 1 : 0; break;
+    case Value::Kind::Date: {
+        const double seconds = v.toDate()->seconds;
+        if (seconds >= double(std::numeric_limits<qint32>::min()) && seconds <= double(std::numeric_limits<qint32>::max())) {
+            const qint32 whole = qint32(seconds);
+            small = std::bit_cast<quint64>(double(whole)) == std::bit_cast<quint64>(seconds); // not -0.0
+            smallBits = quint32(whole);
+        }
+        break;
+    }
+    default: break;
+    }
+    if (small) {
+        Q_ASSERT(slotValue(canon(uid), kSmallSlot) == 0 && !isMarkable(uid));
+        const quint32 i = m_smallMemos.add();
+        m_smallMemos[i] = smallBits;
+        setSlotValue(canon(uid), kSmallSlot, i + 1);
+        return quint8(kDoneSmall + state - kDoneNumber);
+    }
     if (state != kDone) {
         static_assert(sizeof(quintptr) == sizeof(quint64));
-        Q_ASSERT(slotValue(canon(uid), kMemoSlot) == 0 && !isMarkable(uid));
-        const quint32 i = m_memos.add(quintptr(numberBits(v)), false);
-        setSlotValue(canon(uid), kMemoSlot, i + 1);
+        Q_ASSERT(slotValue(canon(uid), kNumberSlot) == 0 && !isMarkable(uid));
+        const quint32 i = m_numbers.add();
+        m_numbers[i] = numberBits(v);
+        setSlotValue(canon(uid), kNumberSlot, i + 1);
         return state;
     }
     if (v.kind() == Value::Kind::String)
@@ -668,7 +707,7 @@ Value& KeyedUnarchiver::keepValue(Uid uid) const
 {
     Q_ASSERT(slotValue(canon(uid), kMemoSlot) == 0 && !isMarkable(uid));
     const quint32 v = m_values.add();
-    const quint32 i = m_memos.add(quintptr(v) << 1 | kOtherMemo, false);
+    const quint32 i = m_memos.add(quintptr(v) << 1 | kOtherMemo);
     setSlotValue(canon(uid), kMemoSlot, i + 1);
     return m_values[v];
 }
@@ -677,7 +716,7 @@ quintptr KeyedUnarchiver::keepText(Uid uid, const Value& text) const
 {
     Q_ASSERT(slotValue(canon(uid), kMemoSlot) == 0 && !isMarkable(uid));
     const quintptr word = text.takeTextWord();
-    setSlotValue(canon(uid), kMemoSlot, m_memos.add(word, true) + 1);
+    setSlotValue(canon(uid), kMemoSlot, m_memos.add(word) + 1);
     return word;
 }
 

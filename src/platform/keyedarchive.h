@@ -192,9 +192,11 @@ private:
     };
     // How far an object was decoded. kTaken: decoded for a caller that took it over (kept nowhere).
     // Decoded and kept: kDone for a text, list, dictionary, data or image, a state of its own for
-    // each kind of number (and for nil), which its memo does not tell.
-    enum : quint8 { kUnread, kBusy, kTaken, kDone, kDoneNumber, kDoneNull = kDoneNumber + 6 };
+    // each kind of number (and for nil), which its memo does not tell: kDoneNumber and the kind
+    // for a memo in eight bytes, kDoneSmall and the kind for one in four.
+    enum : quint8 { kUnread, kBusy, kTaken, kDone, kDoneNumber, kDoneNull = kDoneNumber + 6, kDoneSmall };
     static bool isDone(quint8 state) { return state >= kDone; }
+    static bool isSmall(quint8 state) { return state >= kDoneSmall; }
     // The class of an object in m_classOf: an index into m_classes below kManyClasses.
     enum : quint8 { kManyClasses = 0xfd, kNoClass = 0xfe, kClassUnread = 0xff };
     // What an object was decoded to, once (a memo). Its weight and height are 1 and 0, but for a
@@ -224,26 +226,42 @@ private:
             const quint32 j = i - kSmall;
             return m_blocks[kDoublings + (j >> kLastBits)][j & ((1u << kLastBits) - 1)];
         }
+        // Calls f with every item, in order.
+        template <typename F>
+        void forEach(F f) const
+        {
+            quint32 left = m_size;
+            for (size_t block = 0; left != 0; ++block) {
+                const quint32 n = std::min<quint32>(left, 1u << (kFirstBits + std::min<quint32>(quint32(block), kDoublings)));
+                for (quint32 i = 0; i < n; ++i)
+                    f(m_blocks[block][i]);
+                left -= n;
+            }
+        }
         // The index of a new item.
-        quint32 add()
+        Q_ALWAYS_INLINE quint32 add()
         {
             const quint32 i = m_size;
             const size_t block = i < kSmall ? size_t(std::bit_width((i >> kFirstBits) + 1) - 1)
                                             : size_t(kDoublings + ((i - kSmall) >> kLastBits));
             if (block == m_blocks.size())
-                m_blocks.push_back(std::make_unique<T[]>(size_t(1) << (kFirstBits + std::min<size_t>(block, kDoublings))));
+                grow(block);
             ++m_size;
             return i;
         }
 
     private:
+        Q_NEVER_INLINE void grow(size_t block)
+        {
+            m_blocks.push_back(std::make_unique<T[]>(size_t(1) << (kFirstBits + std::min<size_t>(block, kDoublings))));
+        }
         static constexpr quint32 kDoublings = kLastBits - kFirstBits;
         static constexpr quint32 kSmall = ((1u << kDoublings) - 1) << kFirstBits; // items in the growing blocks
         std::vector<std::unique_ptr<T[]>> m_blocks;
         quint32 m_size = 0;
     };
     // The state of a number, boolean, date (kDoneNumber and its kind) or nil decoded and kept;
-    // kDone for anything else.
+    // kDone for anything else. (keep() makes it kDoneSmall and the kind where four bytes hold it.)
     static quint8 doneState(Value::Kind k)
     {
         switch (k) {
@@ -257,23 +275,22 @@ private:
         default: return kDone;
         }
     }
-    // A memo is one word. A text's: its block, with a count taken (see
-    // ValueStorage::takeTextWord()); a number's, boolean's or date's: its eight bytes (its kind
-    // is in its state); nil has none. That of anything else (a list, a dictionary, data, an
-    // image) is kOtherMemo and the index of its value in m_values.
+    // A memo of a text is one word: its block, with a count taken (see
+    // ValueStorage::takeTextWord()); that of a list, a dictionary, data or an image is
+    // kOtherMemo and the index of its value in m_values. A number's, boolean's or date's is
+    // its eight bytes in m_numbers, or four in m_smallMemos (its kind is in its state); nil
+    // has none.
     static constexpr quintptr kOtherMemo = 1;
     // The memos, in blocks; a text's gives back its count of the block when the reader is done.
     class Memos {
     public:
         Memos() = default;
-        Memos(Memos&& other) noexcept : m_words(std::move(other.m_words)), m_texts(std::move(other.m_texts)) {}
+        Memos(Memos&& other) noexcept : m_words(std::move(other.m_words)) {}
         Memos& operator=(Memos&& other) noexcept
         {
             if (this != &other) {
                 release();
                 m_words = std::move(other.m_words);
-                m_texts = std::move(other.m_texts);
-                other.m_texts.clear();
             }
             return *this;
         }
@@ -281,24 +298,23 @@ private:
         quint32 size() const { return m_words.size(); }
         Q_ALWAYS_INLINE quintptr operator[](quint32 i) const { return m_words[i]; }
         // The index of a new memo; a text's word holds a count of its block (given back here).
-        quint32 add(quintptr word, bool text)
+        quint32 add(quintptr word)
         {
             const quint32 i = m_words.add();
             m_words[i] = word;
-            m_texts.push_back(text);
             return i;
         }
 
     private:
         void release() noexcept
         {
-            for (quint32 i = 0; i < m_texts.size(); ++i)
-                if (m_texts[i])
-                    ValueStorage::dropTextWord(m_words[i]);
-            m_texts.clear();
+            m_words.forEach([](quintptr word) {
+                if (!(word & kOtherMemo))
+                    ValueStorage::dropTextWord(word);
+            });
+            m_words = Blocks<quintptr, 10, 15>();
         }
         Blocks<quintptr, 10, 15> m_words;
-        std::vector<bool> m_texts; // by memo: whether it is a text's
     };
     // The word of a key's text in KeyAt when there is none.
     static constexpr quintptr kNoText = 1;
@@ -367,19 +383,28 @@ private:
             scratch = Value();
             return &scratch;
         }
+        if (isSmall(state)) {
+            const quint32 i = slotValue(id, kSmallSlot);
+            Q_ASSERT(i != 0);
+            scratch = smallNumberOf(Value::Kind(int(Value::Kind::Float) + state - kDoneSmall), m_smallMemos[i - 1]);
+            return &scratch;
+        }
+        if (state != kDone) {
+            const quint32 i = slotValue(id, kNumberSlot);
+            Q_ASSERT(i != 0);
+            scratch = numberOf(Value::Kind(int(Value::Kind::Float) + state - kDoneNumber), m_numbers[i - 1]);
+            return &scratch;
+        }
         const quint32 i = slotValue(id, kMemoSlot);
         Q_ASSERT(i != 0);
         const quintptr word = m_memos[i - 1];
-        if (state != kDone) {
-            scratch = numberOf(Value::Kind(int(Value::Kind::Float) + state - kDoneNumber), quint64(word));
-            return &scratch;
-        }
         if (word & kOtherMemo)
             return &m_values[quint32(word >> 1)];
         scratch.setTextWord(word);
         return &scratch;
     }
     static Value numberOf(Value::Kind kind, quint64 bits);
+    static Value smallNumberOf(Value::Kind kind, quint32 bits);
     // The memo of an object whose text was kept (a text word); false for the others.
     bool keptText(Uid uid, quintptr& word) const
     {
@@ -436,35 +461,59 @@ private:
     mutable std::vector<quint8> m_state;
     mutable std::vector<quint8> m_classOf;
     // By identity, a number in its slot: the memo of what was decoded and kept (1 + an index
-    // into m_memos; 0 for none: not records, nor what callers took over, nor what is read
-    // again), or the caller's mark for an object of a class decode() does not read. A slot
-    // holds 1 + its number's distance from the base of its block of kSlotBlock identities,
-    // one base for memos and one for marks (0: none). Objects near one another are mostly
-    // decoded one after the other, and their memos made so, so two bytes are enough; a block
-    // whose numbers lie farther apart keeps them whole in m_wideSlots, kSlotBlock of them.
+    // into m_memos, or into m_smallMemos for a number kept in four bytes; 0 for none: not
+    // records, nor what callers took over, nor nil), or the caller's mark for an object of a
+    // class decode() does not read; which one, its state tells (slotKindOf()). A slot holds 1 +
+    // its number's distance from the base of its block of kSlotBlock identities, one base for
+    // each kind of number (0: none). Objects near one another are mostly decoded one after the
+    // other, and their memos made so, so one byte is enough; a block whose numbers lie farther
+    // apart keeps them whole in m_wideSlots, kSlotBlock of them (at most four bytes an object,
+    // whatever a file holds).
     static constexpr int kSlotBlockBits = 6;
     static constexpr quint32 kSlotBlock = 1u << kSlotBlockBits;
-    enum SlotKind : bool { kMemoSlot, kMarkSlot };
+    enum SlotKind : quint8 { kMemoSlot, kSmallSlot, kNumberSlot, kMarkSlot };
     static constexpr quint32 kNoMemoBase = 0x7fffffffu; // a memo's number stays below (see open())
     static constexpr quint32 kWideBlock = 0x80000000u; // in a memo base: the block's index in m_wideSlots
     static constexpr quint32 kNoMarkBase = ~quint32(0);
     struct SlotBases {
-        quint32 memo = kNoMemoBase;
-        quint32 mark = kNoMarkBase;
+        quint32 base[4] = {kNoMemoBase, kNoMemoBase, kNoMemoBase, kNoMarkBase}; // by SlotKind
+        quint32& of(SlotKind kind) { return base[kind]; }
+        quint32 of(SlotKind kind) const { return base[kind]; }
+        bool wide() const { return base[kMemoSlot] & kWideBlock; }
+        size_t wideIndex() const { return base[kMemoSlot] & ~kWideBlock; }
     };
     Q_ALWAYS_INLINE quint32 slotValue(quint32 id, SlotKind kind) const
     {
-        const SlotBases& b = m_slotBases[id >> kSlotBlockBits];
-        if (b.memo & kWideBlock)
-            return m_wideSlots[size_t(b.memo & ~kWideBlock) << kSlotBlockBits | (id & (kSlotBlock - 1))];
-        const quint16 d = m_slots[id];
-        return d ? (kind == kMarkSlot ? b.mark : b.memo) + d - 1 : 0;
+        const Slot d = m_slots[id];
+        if (Q_LIKELY(d != kWideSlot))
+            return d ? m_slotBases[id >> kSlotBlockBits].of(kind) + d - 1 : 0;
+        return m_wideSlots[m_slotBases[id >> kSlotBlockBits].wideIndex() << kSlotBlockBits | (id & (kSlotBlock - 1))];
     }
-    void setSlotValue(quint32 id, SlotKind kind, quint32 value) const;
-    mutable std::vector<quint16> m_slots;
+    Q_ALWAYS_INLINE void setSlotValue(quint32 id, SlotKind kind, quint32 value) const
+    {
+        const quint32 base = m_slotBases[id >> kSlotBlockBits].of(kind);
+        Slot& d = m_slots[id];
+        if (value > base && value - base < kSlotReach && d != kWideSlot) // (kNoMemoBase is above any memo)
+            d = Slot(value - base + 1);
+        else
+            setSlotValueFar(id, kind, value);
+    }
+    void setSlotValueFar(quint32 id, SlotKind kind, quint32 value) const;
+    // Which number an object's slot holds, by its state.
+    static SlotKind slotKindOf(quint8 state)
+    {
+        return !isDone(state) ? kMarkSlot : isSmall(state) ? kSmallSlot : state == kDone ? kMemoSlot : kNumberSlot;
+    }
+    using Slot = quint8;
+    static constexpr quint32 kSlotReach = 0xfe; // distances a slot holds
+    static constexpr Slot kWideSlot = 0xff;     // every slot of a block kept in m_wideSlots
+    static constexpr quint32 kSlotBack = 0x20;  // how far below the first number kept a block's base lies
+    mutable std::vector<Slot> m_slots;
     mutable std::vector<SlotBases> m_slotBases; // by block
     mutable std::vector<quint32> m_wideSlots;
     mutable Memos m_memos;
+    mutable Blocks<quint32, 10, 16> m_smallMemos; // numbers that four bytes hold (see keep())
+    mutable Blocks<quint64, 10, 15> m_numbers;    // the other numbers
     mutable Blocks<Value, 6, 14> m_values; // the memos of what is not a text
     mutable std::unordered_map<quint32, ContainerSize> m_containerSizes; // by identity
     // The class of objects, by identity, where there are more classes than m_classOf's byte names.
