@@ -360,13 +360,14 @@ Status KeyedUnarchiver::open(const QByteArray& bytes)
         *this = KeyedUnarchiver();
         return st;
     }
-    if (count() >= kNumberMemo - 1) { // a memo's index keeps its top bit to tell numbers apart
+    if (count() >= kNoMemoBase) { // a memo's number (at most one per object) stays below kNoMemoBase
         *this = KeyedUnarchiver();
         return Status::failure(QStringLiteral("Not a readable archive: Broken property list: too many objects"));
     }
     const size_t n = size_t(count());
     m_state.assign(n, kUnread);
-    m_memoIndex.assign(n, 0);
+    m_slots.assign(n, 0);
+    m_slotBases.assign((n >> kSlotBlockBits) + 1, SlotBases{});
     m_classOf.assign(n, kClassUnread);
     // Every key and element examined counts, and every use of a shared object its whole
     // size again: what a file can make the reader build stays proportional to the file.
@@ -440,8 +441,44 @@ bool KeyedUnarchiver::setMark(Uid uid, quint32 mark) const
 {
     if (!isMarkable(uid))
         return false;
-    m_memoIndex[canon(uid)] = mark;
+    setSlotValue(canon(uid), kMarkSlot, mark);
     return true;
+}
+
+void KeyedUnarchiver::setSlotValueFar(quint32 id, SlotKind kind, quint32 value) const
+{
+    const quint32 block = id >> kSlotBlockBits;
+    SlotBases& b = m_slotBases[block];
+    if (b.wide()) {
+        m_wideSlots[b.wideIndex() << kSlotBlockBits | (id & (kSlotBlock - 1))] = value;
+        return;
+    }
+    if (value == 0) {
+        m_slots[id] = 0;
+        return;
+    }
+    quint32& base = b.of(kind);
+    // The first number of its kind kept in a block sets its base a little below it: memos are
+    // made, and marks set, mostly in the order of their objects.
+    if (base == (kind == kMarkSlot ? kNoMarkBase : kNoMemoBase))
+        base = value > kSlotBack ? value - kSlotBack : 0;
+    if (value >= base && value - base < kSlotReach) {
+        m_slots[id] = Slot(value - base + 1);
+        return;
+    }
+    // Too far from the base: the block's numbers are kept whole from now on. A slot holds a
+    // memo exactly when its object was decoded and kept (a mark is never set for one).
+    const size_t wide = m_wideSlots.size() >> kSlotBlockBits;
+    m_wideSlots.resize(m_wideSlots.size() + kSlotBlock, 0);
+    const quint32 first = block << kSlotBlockBits;
+    const quint32 end = quint32(std::min<size_t>(size_t(first) + kSlotBlock, m_slots.size()));
+    for (quint32 other = first; other < end; ++other) {
+        if (const Slot d = m_slots[other])
+            m_wideSlots[wide << kSlotBlockBits | (other - first)] = b.of(slotKindOf(m_state[other])) + d - 1;
+        m_slots[other] = kWideSlot;
+    }
+    b.of(kMemoSlot) = kWideBlock | quint32(wide);
+    m_wideSlots[wide << kSlotBlockBits | (id - first)] = value;
 }
 
 QString KeyedUnarchiver::className(Uid uid) const
@@ -558,7 +595,7 @@ void KeyedUnarchiver::rememberFirstByStored() const
 }
 
 namespace {
-// The eight bytes of a number, boolean or date (see KeyedUnarchiver::numberMemo()).
+// The eight bytes of a number, boolean or date (see KeyedUnarchiver::numberOf()).
 quint64 numberBits(const Value& v)
 {
     quint64 bits = 0;
@@ -589,12 +626,11 @@ quint64 numberBits(const Value& v)
 }
 } // namespace
 
-Value KeyedUnarchiver::numberMemo(quint32 i) const
+Value KeyedUnarchiver::numberOf(Value::Kind kind, quint64 bits)
 {
-    const quint64 bits = m_numbers[i];
     double d;
     std::memcpy(&d, &bits, sizeof d);
-    switch (Value::Kind(m_numberKinds[i])) {
+    switch (kind) {
     case Value::Kind::Float: {
         const quint32 b = quint32(bits);
         float f;
@@ -610,27 +646,78 @@ Value KeyedUnarchiver::numberMemo(quint32 i) const
     }
 }
 
-void KeyedUnarchiver::keep(Uid uid, const Value& v) const
+Value KeyedUnarchiver::smallNumberOf(Value::Kind kind, quint32 bits)
 {
-    if (!isNumberKind(v.kind())) {
-        keepValue(uid) = v;
-        return;
+    switch (kind) {
+    case Value::Kind::Float: return Value::float32(std::bit_cast<float>(bits));
+    case Value::Kind::Int32: return Value::int32(qint32(bits));
+    case Value::Kind::Bool: return Value::boolean(bits != 0);
+    case Value::Kind::Date: return Value::date(Date{double(qint32(bits))}); // whole seconds
+    default: return Value();
     }
-    quint32& i = m_memoIndex[canon(uid)];
-    Q_ASSERT(i == 0 && !isMarkable(uid));
-    const quint32 n = m_numbers.add();
-    m_numberKinds.add();
-    m_numbers[n] = numberBits(v);
-    m_numberKinds[n] = quint8(v.kind());
-    i = (n + 1) | kNumberMemo;
+}
+
+quint8 KeyedUnarchiver::keep(Uid uid, const Value& v) const
+{
+    const quint8 state = doneState(v.kind());
+    if (state == kDoneNull)
+        return state;
+    // Amounts (reals of four bytes), small integers, booleans and dates at a whole second (most
+    // of them) in four bytes.
+    bool small = false;
+    quint32 smallBits = 0;
+    switch (v.kind()) {
+    case Value::Kind::Float: small = true, smallBits = std::bit_cast<quint32>(v.toFloat()); break;
+    case Value::Kind::Int32: small = true, smallBits = quint32(v.toInt()); break;
+    case Value::Kind::Bool: small = true, smallBits = v.toBool() ? 1 : 0; break;
+    case Value::Kind::Date: {
+        const double seconds = v.toDate()->seconds;
+        if (seconds >= double(std::numeric_limits<qint32>::min()) && seconds <= double(std::numeric_limits<qint32>::max())) {
+            const qint32 whole = qint32(seconds);
+            small = std::bit_cast<quint64>(double(whole)) == std::bit_cast<quint64>(seconds); // not -0.0
+            smallBits = quint32(whole);
+        }
+        break;
+    }
+    default: break;
+    }
+    if (small) {
+        Q_ASSERT(slotValue(canon(uid), kSmallSlot) == 0 && !isMarkable(uid));
+        const quint32 i = m_smallMemos.add();
+        m_smallMemos[i] = smallBits;
+        setSlotValue(canon(uid), kSmallSlot, i + 1);
+        return quint8(kDoneSmall + state - kDoneNumber);
+    }
+    if (state != kDone) {
+        static_assert(sizeof(quintptr) == sizeof(quint64));
+        Q_ASSERT(slotValue(canon(uid), kNumberSlot) == 0 && !isMarkable(uid));
+        const quint32 i = m_numbers.add();
+        m_numbers[i] = numberBits(v);
+        setSlotValue(canon(uid), kNumberSlot, i + 1);
+        return state;
+    }
+    if (v.kind() == Value::Kind::String)
+        keepText(uid, v);
+    else
+        keepValue(uid) = v;
+    return kDone;
 }
 
 Value& KeyedUnarchiver::keepValue(Uid uid) const
 {
-    quint32& i = m_memoIndex[canon(uid)];
-    Q_ASSERT(i == 0 && !isMarkable(uid));
-    i = m_memos.add() + 1;
-    return m_memos[i - 1];
+    Q_ASSERT(slotValue(canon(uid), kMemoSlot) == 0 && !isMarkable(uid));
+    const quint32 v = m_values.add();
+    const quint32 i = m_memos.add(quintptr(v) << 1 | kOtherMemo);
+    setSlotValue(canon(uid), kMemoSlot, i + 1);
+    return m_values[v];
+}
+
+quintptr KeyedUnarchiver::keepText(Uid uid, const Value& text) const
+{
+    Q_ASSERT(slotValue(canon(uid), kMemoSlot) == 0 && !isMarkable(uid));
+    const quintptr word = text.takeTextWord();
+    setSlotValue(canon(uid), kMemoSlot, m_memos.add(word) + 1);
+    return word;
 }
 
 bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int depth, bool& taken, QString& error) const
@@ -674,28 +761,28 @@ bool KeyedUnarchiver::takeSameContent(Uid uid, const DictLayout* layout, int dep
         if (!decodeDict(first, layout, depth, again, error))
             return false;
     }
-    if (stateOf(first) != kDone)
+    if (!isDone(stateOf(first)))
         return true; // its decoding failed before: this one is decoded (and fails) on its own
     // The caller uses it as decoded before: checked and counted.
     Value scratch;
     const Value other = *memoOf(first, scratch);
-    keep(self, other);
+    const quint8 done = keep(self, other);
     setContainerSize(self, memoWeight(first), memoHeight(first));
-    stateOf(self) = kDone;
+    stateOf(self) = done;
     taken = true;
     return true;
 }
 
 quint64 KeyedUnarchiver::weight(Uid uid) const
 {
-    if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
+    if (uid == 0 || uid >= count() || !isDone(stateOf(uid)))
         return 0;
     return memoWeight(uid);
 }
 
 int KeyedUnarchiver::height(Uid uid) const
 {
-    if (uid == 0 || uid >= count() || stateOf(uid) != kDone)
+    if (uid == 0 || uid >= count() || !isDone(stateOf(uid)))
         return 0;
     return memoHeight(uid);
 }
@@ -733,29 +820,29 @@ quint32 addWeight(quint64 a, quint64 b)
 }
 } // namespace
 
-const Value* KeyedUnarchiver::text(Uid uid, QString& error) const
+bool KeyedUnarchiver::text(Uid uid, quintptr& word, QString& error) const
 {
     if (uid == 0 || uid >= count()) {
         error = errorFor(uid, QStringLiteral("reference out of range"));
-        return nullptr;
+        return false;
     }
     // A text is kept as the decoded value of its object.
     quint8& state = stateOf(uid);
-    if (state == kDone) {
-        if (const Value* t = keptAsItIs(uid); t && t->isString())
-            return t;
+    if (isDone(state)) {
+        if (keptText(uid, word))
+            return true;
         error = errorFor(uid, QStringLiteral("expected a text"));
-        return nullptr;
+        return false;
     }
     if (state == kBusy || state == kTaken) {
         error = errorFor(uid, QStringLiteral("expected a text"));
-        return nullptr;
+        return false;
     }
     QString why;
     Object o;
     if (!objectAt(uid, o, &why)) {
         error = errorFor(uid, why);
-        return nullptr;
+        return false;
     }
     bool found = false;
     QString t;
@@ -776,21 +863,20 @@ const Value* KeyedUnarchiver::text(Uid uid, QString& error) const
     }
     if (!found) {
         error = errorFor(uid, QStringLiteral("expected a text"));
-        return nullptr;
+        return false;
     }
-    Value& m = keepValue(uid);
-    m = Value::string(t);
+    word = keepText(uid, Value::string(t));
     state = kDone;
-    return &m;
+    return true;
 }
 
 Result<QString> KeyedUnarchiver::decodeString(Uid uid) const
 {
     QString error;
-    const Value* t = text(uid, error);
-    if (!t)
+    quintptr t;
+    if (!text(uid, t, error))
         return Result<QString>::failure(error);
-    return t->toString();
+    return textOfWord(t);
 }
 
 bool KeyedUnarchiver::dictionaryArrays(Uid uid, Object& keys, Object& objects, QString& error) const
@@ -899,10 +985,10 @@ Result<std::vector<std::pair<QString, KeyedUnarchiver::Uid>>> KeyedUnarchiver::d
         Uid k, e;
         if (!entryAt(uid, keys, objects, i, k, e, error))
             return R::failure(error);
-        const Value* key = text(k, error);
-        if (!key)
+        quintptr key;
+        if (!text(k, key, error))
             return R::failure(error);
-        out.emplace_back(key->toString(), e);
+        out.emplace_back(textOfWord(key), e);
     }
     return out;
 }
@@ -942,22 +1028,22 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         m_lastKeys.resize(size_t(std::min(keys.count, kRemembered)));
     if (m_lastValues.size() < std::min(keys.count, kRemembered))
         m_lastValues.resize(size_t(std::min(keys.count, kRemembered)));
-    Value number; // a number's memo, made
+    Value number; // a text's or number's memo, made
     for (quint64 i = 0; i < keys.count; ++i) {
         const quint64 keyRef = m_view.ref(keys, i);
         // A copy: decoding the value below reads nested dictionaries, which rewrite (and may
         // grow) the remembered keys.
         KeyAt at = i < kRemembered ? m_lastKeys[size_t(i)] : KeyAt{};
-        if (at.ref != keyRef || at.layout != layout || !at.text) {
+        if (at.ref != keyRef || at.layout != layout || at.text == kNoText) {
             Uid k;
             if (!uidOfRef(keyRef, k)) {
                 error = errorFor(uid, QStringLiteral("reference out of range"));
                 return false;
             }
-            const Value* key = text(k, error);
-            if (!key)
+            quintptr key;
+            if (!text(k, key, error))
                 return false;
-            at = KeyAt{keyRef, key, layout, layout ? layout->indexOf(key->textView()) : -1};
+            at = KeyAt{keyRef, key, layout, layout ? layout->indexOf(ValueStorage::textWordView(key)) : -1};
             if (i < kRemembered)
                 m_lastKeys[size_t(i)] = at;
         }
@@ -977,7 +1063,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
                 return false;
             }
             // A memo exists exactly for what was decoded and kept.
-            Value& made = i < kRemembered ? m_lastValues[size_t(i)].number : number; // a number's memo
+            Value& made = i < kRemembered ? m_lastValues[size_t(i)].made : number; // a text's or number's memo
             if (const Value* known = e != 0 ? memoOf(e, made) : nullptr) {
                 const bool container = known->kind() == Value::Kind::Dict || known->kind() == Value::Kind::Array;
                 if (!container || memoHeight(e) == 0) {
@@ -998,7 +1084,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         if (same && depth + 1 <= kMaxDepth && visit(sameWeight)) {
             weight = addWeight(weight, 1 + sameWeight);
             if (at.slot < 0) {
-                fill.append(at.text->toString(), *same);
+                fill.append(textOfWord(at.text), *same);
                 continue;
             }
             ValueAt* last = i < kRemembered && m_lastValues[size_t(i)].ref == valueRef ? &m_lastValues[size_t(i)] : nullptr;
@@ -1028,7 +1114,7 @@ bool KeyedUnarchiver::decodeDictionaryInto(Uid uid, const DictLayout* layout, in
         if (at.slot >= 0)
             fill.appendSlot(at.slot, std::move(value));
         else
-            fill.append(at.text->toString(), std::move(value));
+            fill.append(textOfWord(at.text), std::move(value));
     }
     if (scratch) {
         out = fill.takeSqueezed();
@@ -1075,7 +1161,7 @@ bool KeyedUnarchiver::decodeDict(Uid uid, const DictLayout* layout, int depth, D
     quint8& state = stateOf(uid);
     if (state == kBusy)
         return fail(QStringLiteral("a dictionary contains itself"));
-    if (state == kDone) {
+    if (isDone(state)) {
         Value scratch;
         const Value& m = *memoOf(uid, scratch);
         if (depth + memoHeight(uid) > kMaxDepth)
@@ -1181,10 +1267,13 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             return fail(QStringLiteral("nested too deeply"));
         if (!visit(memoWeight(uid)))
             return fail(QStringLiteral("too many objects"));
-        out = m;
+        if (&m == &scratch)
+            out = std::move(scratch);
+        else
+            out = m;
         return true;
     };
-    if (state == kDone)
+    if (isDone(state))
         return reuse();
     if (state == kBusy)
         return fail(QStringLiteral("a list or dictionary contains itself"));
@@ -1197,8 +1286,7 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     if (!objectAt(uid, o, &why))
         return fail(why);
     const auto done = [&](Value v) {
-        keep(uid, v);
-        state = kDone;
+        state = keep(uid, v);
         out = std::move(v);
         return true;
     };
@@ -1207,10 +1295,10 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             return fail(QStringLiteral("unexpected element"));
         // string, number, boolean, data: read once, shared by every reference
         if (o.isString()) {
-            const Value* t = text(uid, error);
-            if (!t)
+            quintptr t;
+            if (!text(uid, t, error))
                 return false;
-            out = *t;
+            out.setTextWord(t);
             return true;
         }
         return done(m_view.leafValue(o));
@@ -1220,10 +1308,10 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
     case ClassKind::None:
         return fail(QStringLiteral("object without a class"));
     case ClassKind::String: {
-        const Value* t = text(uid, error);
-        if (!t)
+        quintptr t;
+        if (!text(uid, t, error))
             return false;
-        out = *t;
+        out.setTextWord(t);
         return true;
     }
     case ClassKind::Date: {
@@ -1247,8 +1335,9 @@ bool KeyedUnarchiver::decodeValue(Uid uid, int depth, Value& out, QString& error
             return false;
         }
         QString ignored;
-        const Value* name = nameUid ? text(nameUid, ignored) : nullptr;
-        return done(Value::image(name ? name->toString() : QString()));
+        quintptr name;
+        const bool named = nameUid && text(nameUid, name, ignored);
+        return done(Value::image(named ? textOfWord(name) : QString()));
     }
     case ClassKind::Data: {
         Object d;

@@ -178,7 +178,7 @@ public:
     quint32 mark(Uid uid) const
     {
         // Only setMark() writes here for what is never decoded and kept (which has its memo here).
-        return uid != 0 && uid < count() && m_state[canon(uid)] != kDone ? m_memoIndex[canon(uid)] : 0;
+        return uid != 0 && uid < count() && !isDone(m_state[canon(uid)]) ? slotValue(canon(uid), kMarkSlot) : 0;
     }
     bool setMark(Uid uid, quint32 mark) const;
 
@@ -191,7 +191,12 @@ private:
         ClassKind kind = ClassKind::None;
     };
     // How far an object was decoded. kTaken: decoded for a caller that took it over (kept nowhere).
-    enum : quint8 { kUnread, kBusy, kDone, kTaken };
+    // Decoded and kept: kDone for a text, list, dictionary, data or image, a state of its own for
+    // each kind of number (and for nil), which its memo does not tell: kDoneNumber and the kind
+    // for a memo in eight bytes, kDoneSmall and the kind for one in four.
+    enum : quint8 { kUnread, kBusy, kTaken, kDone, kDoneNumber, kDoneNull = kDoneNumber + 6, kDoneSmall };
+    static bool isDone(quint8 state) { return state >= kDone; }
+    static bool isSmall(quint8 state) { return state >= kDoneSmall; }
     // The class of an object in m_classOf: an index into m_classes below kManyClasses.
     enum : quint8 { kManyClasses = 0xfd, kNoClass = 0xfe, kClassUnread = 0xff };
     // What an object was decoded to, once (a memo). Its weight and height are 1 and 0, but for a
@@ -203,6 +208,14 @@ private:
     template <typename T, int kFirstBits, int kLastBits>
     class Blocks {
     public:
+        Blocks() = default;
+        Blocks(Blocks&& other) noexcept : m_blocks(std::move(other.m_blocks)), m_size(std::exchange(other.m_size, 0)) {}
+        Blocks& operator=(Blocks&& other) noexcept
+        {
+            m_blocks = std::move(other.m_blocks);
+            m_size = std::exchange(other.m_size, 0);
+            return *this;
+        }
         quint32 size() const { return m_size; }
         Q_ALWAYS_INLINE T& operator[](quint32 i) const
         {
@@ -213,28 +226,43 @@ private:
             const quint32 j = i - kSmall;
             return m_blocks[kDoublings + (j >> kLastBits)][j & ((1u << kLastBits) - 1)];
         }
+        // Calls f with every item, in order.
+        template <typename F>
+        void forEach(F f) const
+        {
+            quint32 left = m_size;
+            for (size_t block = 0; left != 0; ++block) {
+                const quint32 n = std::min<quint32>(left, 1u << (kFirstBits + std::min<quint32>(quint32(block), kDoublings)));
+                for (quint32 i = 0; i < n; ++i)
+                    f(m_blocks[block][i]);
+                left -= n;
+            }
+        }
         // The index of a new item.
-        quint32 add()
+        Q_ALWAYS_INLINE quint32 add()
         {
             const quint32 i = m_size;
             const size_t block = i < kSmall ? size_t(std::bit_width((i >> kFirstBits) + 1) - 1)
                                             : size_t(kDoublings + ((i - kSmall) >> kLastBits));
             if (block == m_blocks.size())
-                m_blocks.push_back(std::make_unique<T[]>(size_t(1) << (kFirstBits + std::min<size_t>(block, kDoublings))));
+                grow(block);
             ++m_size;
             return i;
         }
 
     private:
+        Q_NEVER_INLINE void grow(size_t block)
+        {
+            m_blocks.push_back(std::make_unique<T[]>(size_t(1) << (kFirstBits + std::min<size_t>(block, kDoublings))));
+        }
         static constexpr quint32 kDoublings = kLastBits - kFirstBits;
         static constexpr quint32 kSmall = ((1u << kDoublings) - 1) << kFirstBits; // items in the growing blocks
         std::vector<std::unique_ptr<T[]>> m_blocks;
         quint32 m_size = 0;
     };
-    // A memo of a number, boolean or date is its eight bytes and its kind (Value::Kind), in
-    // blocks of 256 kB each; other values (texts, containers) are kept as they are.
-    static constexpr quint32 kNumberMemo = 0x80000000u; // in m_memoIndex: a number's memo
-    static bool isNumberKind(Value::Kind k)
+    // The state of a number, boolean, date (kDoneNumber and its kind) or nil decoded and kept;
+    // kDone for anything else. (keep() makes it kDoneSmall and the kind where four bytes hold it.)
+    static quint8 doneState(Value::Kind k)
     {
         switch (k) {
         case Value::Kind::Float:
@@ -242,10 +270,54 @@ private:
         case Value::Kind::Int32:
         case Value::Kind::Int64:
         case Value::Kind::Bool:
-        case Value::Kind::Date: return true;
-        default: return false;
+        case Value::Kind::Date: return quint8(kDoneNumber + int(k) - int(Value::Kind::Float));
+        case Value::Kind::Null: return kDoneNull;
+        default: return kDone;
         }
     }
+    // A memo of a text is one word: its block, with a count taken (see
+    // ValueStorage::takeTextWord()); that of a list, a dictionary, data or an image is
+    // kOtherMemo and the index of its value in m_values. A number's, boolean's or date's is
+    // its eight bytes in m_numbers, or four in m_smallMemos (its kind is in its state); nil
+    // has none.
+    static constexpr quintptr kOtherMemo = 1;
+    // The memos, in blocks; a text's gives back its count of the block when the reader is done.
+    class Memos {
+    public:
+        Memos() = default;
+        Memos(Memos&& other) noexcept : m_words(std::move(other.m_words)) {}
+        Memos& operator=(Memos&& other) noexcept
+        {
+            if (this != &other) {
+                release();
+                m_words = std::move(other.m_words);
+            }
+            return *this;
+        }
+        ~Memos() { release(); }
+        quint32 size() const { return m_words.size(); }
+        Q_ALWAYS_INLINE quintptr operator[](quint32 i) const { return m_words[i]; }
+        // The index of a new memo; a text's word holds a count of its block (given back here).
+        quint32 add(quintptr word)
+        {
+            const quint32 i = m_words.add();
+            m_words[i] = word;
+            return i;
+        }
+
+    private:
+        void release() noexcept
+        {
+            m_words.forEach([](quintptr word) {
+                if (!(word & kOtherMemo))
+                    ValueStorage::dropTextWord(word);
+            });
+            m_words = Blocks<quintptr, 10, 15>();
+        }
+        Blocks<quintptr, 10, 15> m_words;
+    };
+    // The word of a key's text in KeyAt when there is none.
+    static constexpr quintptr kNoText = 1;
     struct ContainerSize {
         quint32 weight = 0; // stops at its largest value: far beyond any budget
         quint16 height = 0;
@@ -253,7 +325,7 @@ private:
     // The key at a position of the dictionaries read last.
     struct KeyAt {
         quint64 ref = ~quint64(0);
-        const Value* text = nullptr; // a text
+        quintptr text = kNoText; // its text's memo (a text word, no count of its own)
         const DictLayout* layout = nullptr;
         qsizetype slot = -1;
     };
@@ -262,8 +334,15 @@ private:
     bool isMarkable(Uid uid) const { return uid != 0 && uid < count() && kindOf(uid) == ClassKind::Other; }
     ClassKind kindOf(Uid uid) const { return classOf(uid).kind; }
     Result<QString> decodeString(Uid uid) const;
-    // A text object (a string or an NSString), read once: the value kept for it, a text.
-    const Value* text(Uid uid, QString& error) const;
+    // A text object (a string or an NSString), read once: `word` gets its memo (a text word,
+    // valid as long as the reader; see ValueStorage::takeTextWord()).
+    bool text(Uid uid, quintptr& word, QString& error) const;
+    static QString textOfWord(quintptr word)
+    {
+        Value v;
+        v.setTextWord(word);
+        return v.toString();
+    }
     bool decodeValue(Uid uid, int depth, Value& out, QString& error) const;
     // A dictionary decoded once (with the given layout); shared by every later use.
     // keep: false for a caller that takes the dictionary over (see takeDictionary()); *weight
@@ -292,42 +371,75 @@ private:
     bool entryAt(Uid uid, const Object& keys, const Object& objects, quint64 i, Uid& key, Uid& element, QString& error) const;
     bool elementAt(Uid uid, const Object& array, quint64 i, Uid& element, QString& error) const;
     quint8& stateOf(Uid uid) const { return m_state[canon(uid)]; }
-    // What an object was decoded to and kept (stateOf() kDone): its memo, or a number's made in
-    // `scratch`; null for the others. (An object of a class decode() does not read is never
-    // kept: its place holds the caller's mark.)
+    // What an object was decoded to and kept (isDone()): its memo, or a text, number or date
+    // made in `scratch`; null for the others. (An object of a class decode() does not read is
+    // never kept: its place holds the caller's mark.)
     Q_ALWAYS_INLINE const Value* memoOf(Uid uid, Value& scratch) const
     {
         const quint32 id = canon(uid);
-        const quint32 i = m_memoIndex[id];
-        if (!i || m_state[id] != kDone)
+        const quint8 state = m_state[id];
+        if (!isDone(state))
             return nullptr;
-        if (!(i & kNumberMemo))
-            return &m_memos[i - 1];
-        scratch = numberMemo((i & ~kNumberMemo) - 1);
+        if (state == kDoneNull) {
+            scratch = Value();
+            return &scratch;
+        }
+        if (isSmall(state)) {
+            const quint32 i = slotValue(id, kSmallSlot);
+            Q_ASSERT(i != 0);
+            scratch = smallNumberOf(Value::Kind(int(Value::Kind::Float) + state - kDoneSmall), m_smallMemos[i - 1]);
+            return &scratch;
+        }
+        if (state != kDone) {
+            const quint32 i = slotValue(id, kNumberSlot);
+            Q_ASSERT(i != 0);
+            scratch = numberOf(Value::Kind(int(Value::Kind::Float) + state - kDoneNumber), m_numbers[i - 1]);
+            return &scratch;
+        }
+        const quint32 i = slotValue(id, kMemoSlot);
+        Q_ASSERT(i != 0);
+        const quintptr word = m_memos[i - 1];
+        if (word & kOtherMemo)
+            return &m_values[quint32(word >> 1)];
+        scratch.setTextWord(word);
         return &scratch;
     }
-    Value numberMemo(quint32 i) const;
-    // The memo of an object kept as it is (not a number's); null for the others.
-    const Value* keptAsItIs(Uid uid) const
+    static Value numberOf(Value::Kind kind, quint64 bits);
+    static Value smallNumberOf(Value::Kind kind, quint32 bits);
+    // The memo of an object whose text was kept (a text word); false for the others.
+    bool keptText(Uid uid, quintptr& word) const
     {
         const quint32 id = canon(uid);
-        const quint32 i = m_memoIndex[id];
-        return i && m_state[id] == kDone && !(i & kNumberMemo) ? &m_memos[i - 1] : nullptr;
+        if (m_state[id] != kDone)
+            return false;
+        const quint32 i = slotValue(id, kMemoSlot);
+        if (!i || (m_memos[i - 1] & kOtherMemo))
+            return false;
+        word = m_memos[i - 1];
+        return true;
     }
     // Whether what an object was decoded to and kept is a list or dictionary.
     Q_ALWAYS_INLINE bool keptContainer(Uid uid) const
     {
         const quint32 id = canon(uid);
-        const quint32 i = m_memoIndex[id];
-        if (!i || (i & kNumberMemo) || m_state[id] != kDone)
+        if (m_state[id] != kDone)
             return false;
-        const Value::Kind k = m_memos[i - 1].kind();
+        const quint32 i = slotValue(id, kMemoSlot);
+        if (!i)
+            return false;
+        const quintptr word = m_memos[i - 1];
+        if (!(word & kOtherMemo))
+            return false;
+        const Value::Kind k = m_values[quint32(word >> 1)].kind();
         return k == Value::Kind::Dict || k == Value::Kind::Array;
     }
-    // Keeps what an object was decoded to: a number in its eight bytes, anything else as it is.
-    void keep(Uid uid, const Value& v) const;
-    // The memo of an object that is kept as it is (a text, a container), to be filled.
+    // Keeps what an object was decoded to: a text or number in a word, nil in its state alone,
+    // anything else as it is. The state it is kept in (isDone()).
+    quint8 keep(Uid uid, const Value& v) const;
+    // The memo of an object that is kept as it is (a container, data, an image), to be filled.
     Value& keepValue(Uid uid) const;
+    // The memo of a text object; its word.
+    quintptr keepText(Uid uid, const Value& text) const;
     // The weight and height of what an object was decoded to and kept (see weight(), height()).
     quint32 memoWeight(Uid uid) const;
     int memoHeight(Uid uid) const;
@@ -346,16 +458,64 @@ private:
         return m_visits <= m_visitLimit;
     }
 
-    // By identity: how far it was decoded, its memo (1 + an index into m_memos, or kNumberMemo
-    // and 1 + an index into m_numbers; 0 for none; a caller's mark for an object of a class
-    // decode() does not read) and its class. Only what was
-    // decoded and kept has a memo: not records, nor what callers took over.
+    // By identity: how far it was decoded and its class.
     mutable std::vector<quint8> m_state;
-    mutable std::vector<quint32> m_memoIndex;
     mutable std::vector<quint8> m_classOf;
-    mutable Blocks<Value, 10, 14> m_memos;
-    mutable Blocks<quint64, 10, 15> m_numbers;   // numbers' memos: their bits
-    mutable Blocks<quint8, 10, 18> m_numberKinds; // and kinds
+    // By identity, a number in its slot: the memo of what was decoded and kept (1 + an index
+    // into m_memos, or into m_smallMemos for a number kept in four bytes; 0 for none: not
+    // records, nor what callers took over, nor nil), or the caller's mark for an object of a
+    // class decode() does not read; which one, its state tells (slotKindOf()). A slot holds 1 +
+    // its number's distance from the base of its block of kSlotBlock identities, one base for
+    // each kind of number (0: none). Objects near one another are mostly decoded one after the
+    // other, and their memos made so, so one byte is enough; a block whose numbers lie farther
+    // apart keeps them whole in m_wideSlots, kSlotBlock of them (at most four bytes an object,
+    // whatever a file holds).
+    static constexpr int kSlotBlockBits = 6;
+    static constexpr quint32 kSlotBlock = 1u << kSlotBlockBits;
+    enum SlotKind : quint8 { kMemoSlot, kSmallSlot, kNumberSlot, kMarkSlot };
+    static constexpr quint32 kNoMemoBase = 0x7fffffffu; // a memo's number stays below (see open())
+    static constexpr quint32 kWideBlock = 0x80000000u; // in a memo base: the block's index in m_wideSlots
+    static constexpr quint32 kNoMarkBase = ~quint32(0);
+    struct SlotBases {
+        quint32 base[4] = {kNoMemoBase, kNoMemoBase, kNoMemoBase, kNoMarkBase}; // by SlotKind
+        quint32& of(SlotKind kind) { return base[kind]; }
+        quint32 of(SlotKind kind) const { return base[kind]; }
+        bool wide() const { return base[kMemoSlot] & kWideBlock; }
+        size_t wideIndex() const { return base[kMemoSlot] & ~kWideBlock; }
+    };
+    Q_ALWAYS_INLINE quint32 slotValue(quint32 id, SlotKind kind) const
+    {
+        const Slot d = m_slots[id];
+        if (Q_LIKELY(d != kWideSlot))
+            return d ? m_slotBases[id >> kSlotBlockBits].of(kind) + d - 1 : 0;
+        return m_wideSlots[m_slotBases[id >> kSlotBlockBits].wideIndex() << kSlotBlockBits | (id & (kSlotBlock - 1))];
+    }
+    Q_ALWAYS_INLINE void setSlotValue(quint32 id, SlotKind kind, quint32 value) const
+    {
+        const quint32 base = m_slotBases[id >> kSlotBlockBits].of(kind);
+        Slot& d = m_slots[id];
+        if (value > base && value - base < kSlotReach && d != kWideSlot) // (kNoMemoBase is above any memo)
+            d = Slot(value - base + 1);
+        else
+            setSlotValueFar(id, kind, value);
+    }
+    void setSlotValueFar(quint32 id, SlotKind kind, quint32 value) const;
+    // Which number an object's slot holds, by its state.
+    static SlotKind slotKindOf(quint8 state)
+    {
+        return !isDone(state) ? kMarkSlot : isSmall(state) ? kSmallSlot : state == kDone ? kMemoSlot : kNumberSlot;
+    }
+    using Slot = quint8;
+    static constexpr quint32 kSlotReach = 0xfe; // distances a slot holds
+    static constexpr Slot kWideSlot = 0xff;     // every slot of a block kept in m_wideSlots
+    static constexpr quint32 kSlotBack = 0x20;  // how far below the first number kept a block's base lies
+    mutable std::vector<Slot> m_slots;
+    mutable std::vector<SlotBases> m_slotBases; // by block
+    mutable std::vector<quint32> m_wideSlots;
+    mutable Memos m_memos;
+    mutable Blocks<quint32, 10, 16> m_smallMemos; // numbers that four bytes hold (see keep())
+    mutable Blocks<quint64, 10, 15> m_numbers;    // the other numbers
+    mutable Blocks<Value, 6, 14> m_values; // the memos of what is not a text
     mutable std::unordered_map<quint32, ContainerSize> m_containerSizes; // by identity
     // The class of objects, by identity, where there are more classes than m_classOf's byte names.
     mutable std::unordered_map<quint32, qint32> m_manyClasses;
@@ -366,9 +526,9 @@ private:
     // The value at a position of the dictionaries read last: a plain value read before.
     struct ValueAt {
         quint64 ref = ~quint64(0); // the stored reference to its uid
-        const Value* memo = nullptr; // its memo; null for a number, made in `number`
-        Value number;
-        const Value* value() const { return memo ? memo : &number; }
+        const Value* memo = nullptr; // its memo; null for a text, number or date, made in `made`
+        Value made;
+        const Value* value() const { return memo ? memo : &made; }
         quint32 weight = 0;
         // The layout and slot whose default the value is, when it is one.
         const DictLayout* layout = nullptr;

@@ -90,6 +90,45 @@ public:
         return m_u.box;
     }
 
+    // A text value in one word, for a keeper of many texts: the address of its block, or
+    // kEmptyTextWord / kNullTextWord for the texts without one; its lowest bit is always clear.
+    // takeTextWord() takes a count of the block for the word, dropTextWord() gives it back;
+    // setTextWord() makes this value the word's text, sharing the block.
+    static constexpr quintptr kEmptyTextWord = 0;
+    static constexpr quintptr kNullTextWord = 2;
+    static_assert(alignof(QArrayData) > kNullTextWord);
+    quintptr takeTextWord() const
+    {
+        Q_ASSERT(kind() == Kind::String);
+        if (!m_u.chars)
+            return (m_flags & kNullText) ? kNullTextWord : kEmptyTextWord;
+        m_u.chars->ref();
+        return quintptr(m_u.chars);
+    }
+    static void dropTextWord(quintptr word) noexcept
+    {
+        if (word > kNullTextWord) {
+            QArrayData* b = reinterpret_cast<QArrayData*>(word);
+            if (!b->deref())
+                Chars::deallocate(b);
+        }
+    }
+    void setTextWord(quintptr word) noexcept
+    {
+        release();
+        m_kind = quint8(Kind::String);
+        m_flags = word == kNullTextWord ? kNullText : 0;
+        if (word > kNullTextWord) {
+            m_u.chars = reinterpret_cast<QArrayData*>(word);
+            m_u.chars->ref();
+        }
+    }
+    // The characters of a word's text, where they are (empty for the texts without a block).
+    static QStringView textWordView(quintptr word)
+    {
+        return word > kNullTextWord ? viewOf(reinterpret_cast<const QArrayData*>(word)) : QStringView();
+    }
+
 protected:
     // A block shared by the values that hold it, freed with the last of them.
     template <typename T>

@@ -630,3 +630,248 @@ TEST(KeyedArchiver, ObjectsRememberedAcrossManyGrowthsAreFoundAgainAndOthersAreN
     (void)a.finish(0);
     EXPECT_EQ(a.knownObject(&storage[2]), 0u);
 }
+
+namespace {
+// The same kind and the same bits (a NaN's payload, the sign of a zero), for values of every kind.
+bool sameBits(const Value& x, const Value& y)
+{
+    if (x.kind() != y.kind())
+        return false;
+    switch (x.kind()) {
+    case Value::Kind::Float: return std::bit_cast<quint32>(x.toFloat()) == std::bit_cast<quint32>(y.toFloat());
+    case Value::Kind::Double: return std::bit_cast<quint64>(x.toDouble()) == std::bit_cast<quint64>(y.toDouble());
+    case Value::Kind::Date: return std::bit_cast<quint64>(x.toDate()->seconds) == std::bit_cast<quint64>(y.toDate()->seconds);
+    default: return x == y;
+    }
+}
+} // namespace
+
+TEST(KeyedArchive, NumbersBooleansAndDatesSharedByManyDictionariesReadBackBitForBitAndCountOneEachUse)
+{
+    // Each number, boolean and date is one object of the file, named by thousands of dictionaries,
+    // at the same place as in the dictionary before and at another place. Every use reads back
+    // the very value of its kind, however it is asked for and however often, and counts one
+    // against the budget: a dictionary of k of them weighs 1 + 2k, a list of them 1 + k.
+    const Array numbers = {Value::float32(std::bit_cast<float>(quint32(0x7fc00123))),
+                           Value::float32(std::bit_cast<float>(quint32(0xffc00004))), Value::float32(-0.0f),
+                           Value::float32(std::numeric_limits<float>::denorm_min()),
+                           Value::real(std::bit_cast<double>(quint64(0x7ff8000000000abcull))),
+                           Value::real(std::bit_cast<double>(quint64(0xfff8000000000001ull))), Value::real(-0.0),
+                           Value::real(0.1), Value::real(-std::numeric_limits<double>::infinity()),
+                           Value::int32(std::numeric_limits<qint32>::min()), Value::int32(std::numeric_limits<qint32>::max()),
+                           Value::int32(0), Value::int64(std::numeric_limits<qint64>::max()),
+                           Value::int64(std::numeric_limits<qint64>::min()), Value::int64(qint64(1) << 32),
+                           Value::boolean(true), Value::boolean(false), Value::date(Date{-0.0}),
+                           Value::date(Date{446904000.25}), Value::date(Date{-31622400.0 * 900})};
+    const qsizetype k = numbers.size();
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> uids;
+    for (const Value& n : numbers)
+        uids.push_back(a.encode(n));
+    constexpr int kDicts = 3000;
+    std::vector<KeyedArchiver::Uid> dicts, lists;
+    const auto at = [&](int d, qsizetype i) { return d % 3 == 0 ? i : (i + d) % k; }; // same place, or moved on
+    for (int d = 0; d < kDicts; ++d) {
+        std::vector<std::pair<QString, KeyedArchiver::Uid>> entries;
+        for (qsizetype i = 0; i < k; ++i)
+            entries.emplace_back(QStringLiteral("k%1").arg(i), uids[size_t(at(d, i))]);
+        dicts.push_back(a.encodeDictOfUids(entries));
+        if (d % 100 == 0) {
+            std::vector<KeyedArchiver::Uid> list;
+            for (qsizetype i = 0; i < k; ++i)
+                list.push_back(uids[size_t(at(d + 1, i))]);
+            lists.push_back(a.encodeArrayOfUids(list));
+        }
+    }
+    std::vector<KeyedArchiver::Uid> all = dicts;
+    all.insert(all.end(), lists.begin(), lists.end());
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(all))).ok);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        // The first pass reads the whole tree, the second each dictionary and number on its own.
+        auto whole = u.decode(u.top());
+        ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
+        for (int d = 0; d < kDicts; ++d) {
+            const auto dict = pass == 0 ? Result<Dict>(whole->toArray()[d].toDict()) : u.decodeDictionary(dicts[size_t(d)]);
+            ASSERT_TRUE(dict.ok());
+            for (qsizetype i = 0; i < k; ++i)
+                ASSERT_TRUE(sameBits(dict->value(QStringLiteral("k%1").arg(i)), numbers[at(d, i)])) << d << " " << i;
+            ASSERT_EQ(u.weight(dicts[size_t(d)]), quint64(1 + 2 * k)) << d;
+        }
+        for (size_t l = 0; l < lists.size(); ++l) {
+            const Value list = pass == 0 ? whole->toArray()[kDicts + qsizetype(l)] : *u.decode(lists[l]);
+            ASSERT_EQ(list.toArray().size(), k);
+            for (qsizetype i = 0; i < k; ++i)
+                ASSERT_TRUE(sameBits(list.toArray()[i], numbers[at(int(l) * 100 + 1, i)])) << l << " " << i;
+            ASSERT_EQ(u.weight(lists[l]), quint64(1 + k)) << l;
+        }
+        for (qsizetype i = 0; i < k; ++i) {
+            const auto n = u.decode(uids[size_t(i)]);
+            ASSERT_TRUE(n.ok());
+            EXPECT_TRUE(sameBits(*n, numbers[i])) << i << ": " << debugString(*n).toStdString();
+            EXPECT_EQ(u.weight(uids[size_t(i)]), 1u) << i;
+            EXPECT_EQ(u.height(uids[size_t(i)]), 0) << i;
+        }
+    }
+}
+
+TEST(KeyedArchive, TextsUsedAgainShareTheCharactersOfTheirFirstReading)
+{
+    // Texts (the empty text too) named by hundreds of dictionaries, at the same place and at
+    // others, and as keys: every use of one text object holds the very characters of its first
+    // reading, not a copy, and the empty text stays the empty text (not the null one).
+    QStringList texts;
+    for (int i = 0; i < 40; ++i)
+        texts.append(QStringLiteral("Kategorie %1 – Büro").arg(i));
+    texts.append(QString(QLatin1String("")));
+    const qsizetype k = texts.size();
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> uids;
+    for (const QString& t : texts)
+        uids.push_back(a.encode(Value::string(t)));
+    constexpr int kDicts = 600;
+    std::vector<KeyedArchiver::Uid> dicts;
+    const auto at = [&](int d, qsizetype i) { return d % 2 ? i : (i * 7 + d) % k; };
+    for (int d = 0; d < kDicts; ++d) {
+        std::vector<std::pair<QString, KeyedArchiver::Uid>> entries;
+        for (qsizetype i = 0; i < k; ++i)
+            entries.emplace_back(QStringLiteral("Schlüssel %1").arg(i), uids[size_t(at(d, i))]);
+        entries.emplace_back(QStringLiteral("own"), a.encode(Value::string(QStringLiteral("Eintrag %1").arg(d))));
+        dicts.push_back(a.encodeDictOfUids(entries));
+    }
+    std::vector<KeyedArchiver::Uid> lists{a.encodeArrayOfUids(uids), a.encodeArrayOfUids(dicts)};
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(lists))).ok);
+    auto whole = u.decode(u.top());
+    ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
+    const Array& first = whole->toArray()[0].toArray(); // each text at its first reading
+    ASSERT_EQ(first.size(), k);
+    std::vector<const QChar*> keyChars(size_t(k), nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int d = 0; d < kDicts; ++d) {
+            const auto dict = pass == 0 ? Result<Dict>(whole->toArray()[1].toArray()[d].toDict()) : u.decodeDictionary(dicts[size_t(d)]);
+            ASSERT_TRUE(dict.ok());
+            for (qsizetype i = 0; i < k; ++i) {
+                const QString key = QStringLiteral("Schlüssel %1").arg(i);
+                const Value& v = dict->value(key);
+                const Value& want = first[at(d, i)];
+                ASSERT_EQ(v.toString(), texts[at(d, i)]) << d << " " << i;
+                ASSERT_EQ(v.textView().data(), want.textView().data()) << pass << " " << d << " " << i;
+                ASSERT_EQ(v.toString().isNull(), want.toString().isNull()) << d << " " << i;
+            }
+            for (const auto& [key, value] : *dict) {
+                if (key == QLatin1String("own"))
+                    continue;
+                const qsizetype i = key.mid(10).toInt();
+                if (!keyChars[size_t(i)])
+                    keyChars[size_t(i)] = key.constData();
+                ASSERT_EQ(key.constData(), keyChars[size_t(i)]) << d << " " << key.toStdString();
+            }
+        }
+    }
+    for (qsizetype i = 0; i < k; ++i) {
+        const auto t = u.decode(uids[size_t(i)]);
+        ASSERT_TRUE(t.ok());
+        EXPECT_EQ(t->textView().data(), first[i].textView().data()) << i;
+        EXPECT_FALSE(t->toString().isNull()) << i;
+        EXPECT_EQ(t->toString(), texts[i]);
+    }
+}
+
+TEST(KeyedArchive, MemosAndMarksOfNeighbouringObjectsFarApartAreKeptWhole)
+{
+    // Texts and records side by side in the file, the texts read every other one first and the
+    // rest after: neighbours' memos are made tens of thousands apart. The records' marks, set
+    // before and after, are as far apart and as large as a number goes. Every text reads back as
+    // written and every mark as set, whatever lies beside it.
+    constexpr int kTexts = 140000;
+    KeyedArchiver a;
+    std::vector<KeyedArchiver::Uid> texts, records, evens, odds;
+    for (int i = 0; i < kTexts; ++i) {
+        texts.push_back(a.encode(Value::string(QStringLiteral("t%1").arg(i))));
+        if (i % 4 == 0)
+            records.push_back(a.addObject(QStringLiteral("Item"), {}, {}));
+        (i % 2 ? odds : evens).push_back(texts.back());
+    }
+    std::vector<KeyedArchiver::Uid> halves{a.encodeArrayOfUids(evens), a.encodeArrayOfUids(odds)};
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(halves))).ok);
+    ASSERT_TRUE(u.takeMarks());
+    const auto markOf = [](size_t r) {
+        switch (r % 4) {
+        case 0: return quint32(r + 1);
+        case 1: return quint32(~quint32(0) - r);
+        case 2: return quint32(r * 40503u + 7);
+        default: return quint32(0x8000000u + r);
+        }
+    };
+    for (size_t r = 0; r < records.size(); r += 2)
+        ASSERT_TRUE(u.setMark(records[r], markOf(r)));
+    auto whole = u.decode(u.top());
+    ASSERT_TRUE(whole.ok()) << whole.error().toStdString();
+    for (size_t r = 1; r < records.size(); r += 2)
+        ASSERT_TRUE(u.setMark(records[r], markOf(r)));
+    EXPECT_FALSE(u.setMark(texts[0], 5)); // a text takes no mark
+    for (size_t r = 0; r < records.size(); ++r)
+        ASSERT_EQ(u.mark(records[r]), markOf(r)) << r;
+    for (int i = 0; i < kTexts; ++i) {
+        const auto t = u.decode(texts[size_t(i)]);
+        ASSERT_TRUE(t.ok()) << i;
+        ASSERT_EQ(t->toString(), QStringLiteral("t%1").arg(i)) << i;
+        ASSERT_EQ(u.mark(texts[size_t(i)]), 0u) << i;
+        ASSERT_EQ(whole->toArray()[i % 2].toArray()[i / 2].textView().data(), t->textView().data()) << i;
+    }
+    // A mark set to 0 is gone; the others stay.
+    ASSERT_TRUE(u.setMark(records[3], 0));
+    EXPECT_EQ(u.mark(records[3]), 0u);
+    EXPECT_EQ(u.mark(records[2]), markOf(2));
+    EXPECT_EQ(u.mark(records[4]), markOf(4));
+}
+
+TEST(KeyedArchive, BrokenPlainObjectsBesideGoodOnesStayBrokenOnEveryUse)
+{
+    // Dates without a time or out of range and texts that hold a number, beside good numbers,
+    // dates and texts used by the same dictionaries: asked for in turn, backwards and once more,
+    // each broken one is refused every time, alone and in every dictionary that names it, and
+    // each good one reads as written.
+    KeyedArchiver a;
+    const auto number = a.encode(Value::int32(7));
+    const auto when = a.encode(Value::date(Date{446904000.5}));
+    const auto text = a.encode(Value::string(QStringLiteral("gut")));
+    const auto noTime = a.addObject(QStringLiteral("NSDate"), {}, {{QStringLiteral("NS.other"), number}});
+    const auto textTime = a.addObject(QStringLiteral("NSDate"), {}, {{QStringLiteral("NS.time"), text}});
+    const auto farTime = a.addObject(QStringLiteral("NSDate"), {}, {{QStringLiteral("NS.time"), a.encode(Value::real(1e300))}});
+    const auto numberText = a.addObject(QStringLiteral("NSString"), {}, {{QStringLiteral("NS.string"), number}});
+    const std::vector<KeyedArchiver::Uid> good{number, when, text};
+    const std::vector<KeyedArchiver::Uid> broken{noTime, textTime, farTime, numberText};
+    const Array goodValues{Value::int32(7), Value::date(Date{446904000.5}), Value::string(QStringLiteral("gut"))};
+    std::vector<KeyedArchiver::Uid> dicts;
+    for (size_t b = 0; b < broken.size(); ++b)
+        dicts.push_back(a.encodeDictOfUids({{QStringLiteral("n"), number}, {QStringLiteral("w"), when},
+                                            {QStringLiteral("bad"), broken[b]}, {QStringLiteral("t"), text}}));
+    const auto sound = a.encodeDictOfUids({{QStringLiteral("n"), number}, {QStringLiteral("w"), when}, {QStringLiteral("t"), text}});
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(dicts))).ok);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t j = 0; j < broken.size() + dicts.size() + good.size(); ++j) {
+            const size_t i = pass == 1 ? broken.size() + dicts.size() + good.size() - 1 - j : j;
+            if (i < broken.size()) {
+                const auto v = u.decode(broken[i]);
+                EXPECT_FALSE(v.ok()) << pass << " broken " << i;
+            } else if (i < broken.size() + dicts.size()) {
+                EXPECT_FALSE(u.decodeDictionary(dicts[i - broken.size()]).ok()) << pass << " dictionary " << i;
+                EXPECT_EQ(u.weight(dicts[i - broken.size()]), 0u);
+            } else {
+                const size_t g = i - broken.size() - dicts.size();
+                const auto v = u.decode(good[g]);
+                ASSERT_TRUE(v.ok()) << pass << " good " << g << ": " << v.error().toStdString();
+                EXPECT_TRUE(sameBits(*v, goodValues[qsizetype(g)])) << pass << " good " << g;
+            }
+        }
+        const auto d = u.decodeDictionary(sound);
+        ASSERT_TRUE(d.ok()) << d.error().toStdString();
+        EXPECT_EQ(d->value(QStringLiteral("w")), goodValues[1]);
+        EXPECT_FALSE(u.decode(u.top()).ok());
+    }
+}
