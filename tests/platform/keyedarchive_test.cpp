@@ -353,6 +353,30 @@ TEST(KeyedArchive, ValuesUsedAgainFarFromWhereTheyWereStoredReadBackAsWritten)
     EXPECT_EQ(*back, v);
 }
 
+namespace {
+// The texts "t0", "t1", … archived one after the other: their uids.
+std::vector<KeyedArchiver::Uid> archiveTexts(KeyedArchiver& a, int count)
+{
+    std::vector<KeyedArchiver::Uid> texts;
+    for (int i = 0; i < count; ++i)
+        texts.push_back(a.encode(Value::string(QStringLiteral("t%1").arg(i))));
+    return texts;
+}
+
+// Finishes the archive with the list of the objects as its root, reads it back and compares
+// every element with what it was written from.
+void expectListReadsBackAs(KeyedArchiver& a, const std::vector<KeyedArchiver::Uid>& objects, const Array& expected)
+{
+    KeyedUnarchiver u;
+    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(objects))).ok);
+    auto back = u.decode(u.top());
+    ASSERT_TRUE(back.ok()) << back.error().toStdString();
+    ASSERT_EQ(back->toArray().size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(back->toArray()[i], expected[i]) << i;
+}
+} // namespace
+
 TEST(KeyedArchive, ReferencesSideBySideToUidsFarApartReadBackAsWritten)
 {
     // 70,000 texts, then dictionaries whose values name them from both ends in turn: the file's
@@ -360,9 +384,7 @@ TEST(KeyedArchive, ReferencesSideBySideToUidsFarApartReadBackAsWritten)
     // value reads back as written, the first time and when the same references are read again.
     constexpr int kTexts = 70000, kKeys = 100;
     KeyedArchiver a;
-    std::vector<KeyedArchiver::Uid> texts;
-    for (int i = 0; i < kTexts; ++i)
-        texts.push_back(a.encode(Value::string(QStringLiteral("t%1").arg(i))));
+    const std::vector<KeyedArchiver::Uid> texts = archiveTexts(a, kTexts);
     ASSERT_GT(texts.back() - texts.front(), 65536u);
     Array expected;
     std::vector<KeyedArchiver::Uid> dicts;
@@ -380,13 +402,7 @@ TEST(KeyedArchive, ReferencesSideBySideToUidsFarApartReadBackAsWritten)
             expected.append(Value::dict(std::move(e)));
         }
     }
-    KeyedUnarchiver u;
-    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(dicts))).ok);
-    auto back = u.decode(u.top());
-    ASSERT_TRUE(back.ok()) << back.error().toStdString();
-    ASSERT_EQ(back->toArray().size(), expected.size());
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(back->toArray()[i], expected[i]) << i;
+    expectListReadsBackAs(a, dicts, expected);
 }
 
 TEST(KeyedArchive, ReferencesSideBySideToUidsCloseTogetherInAnyOrderReadBackAsWritten)
@@ -398,9 +414,7 @@ TEST(KeyedArchive, ReferencesSideBySideToUidsCloseTogetherInAnyOrderReadBackAsWr
     // references are read again. Every value reads back as written.
     constexpr int kTexts = 3000, kKeys = 8;
     KeyedArchiver a;
-    std::vector<KeyedArchiver::Uid> texts;
-    for (int i = 0; i < kTexts; ++i)
-        texts.push_back(a.encode(Value::string(QStringLiteral("t%1").arg(i))));
+    const std::vector<KeyedArchiver::Uid> texts = archiveTexts(a, kTexts);
     quint32 seed = 4711;
     const auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -428,13 +442,7 @@ TEST(KeyedArchive, ReferencesSideBySideToUidsCloseTogetherInAnyOrderReadBackAsWr
             expected.append(Value::dict(std::move(e)));
         }
     }
-    KeyedUnarchiver u;
-    ASSERT_TRUE(u.open(a.finish(a.encodeArrayOfUids(dicts))).ok);
-    auto back = u.decode(u.top());
-    ASSERT_TRUE(back.ok()) << back.error().toStdString();
-    ASSERT_EQ(back->toArray().size(), expected.size());
-    for (qsizetype i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(back->toArray()[i], expected[i]) << i;
+    expectListReadsBackAs(a, dicts, expected);
 }
 
 TEST(KeyedArchive, NumbersBooleansAndDatesUsedAgainReadBackBitForBit)
