@@ -445,6 +445,21 @@ TEST(KeyedArchive, ReferencesSideBySideToUidsCloseTogetherInAnyOrderReadBackAsWr
     expectListReadsBackAs(a, dicts, expected);
 }
 
+namespace {
+// The same kind and the same bits (a NaN's payload, the sign of a zero), for values of every kind.
+bool sameBits(const Value& x, const Value& y)
+{
+    if (x.kind() != y.kind())
+        return false;
+    switch (x.kind()) {
+    case Value::Kind::Float: return std::bit_cast<quint32>(x.toFloat()) == std::bit_cast<quint32>(y.toFloat());
+    case Value::Kind::Double: return std::bit_cast<quint64>(x.toDouble()) == std::bit_cast<quint64>(y.toDouble());
+    case Value::Kind::Date: return std::bit_cast<quint64>(x.toDate()->seconds) == std::bit_cast<quint64>(y.toDate()->seconds);
+    default: return x == y;
+    }
+}
+} // namespace
+
 TEST(KeyedArchive, NumbersBooleansAndDatesUsedAgainReadBackBitForBit)
 {
     // Every kind of number at its edges, booleans and dates, each used again and again: in
@@ -478,16 +493,6 @@ TEST(KeyedArchive, NumbersBooleansAndDatesUsedAgainReadBackBitForBit)
     auto back = u.decode(u.top());
     ASSERT_TRUE(back.ok()) << back.error().toStdString();
     ASSERT_EQ(back->toArray().size(), rows.size());
-    const auto sameBits = [](const Value& x, const Value& y) {
-        if (x.kind() != y.kind())
-            return false;
-        switch (x.kind()) {
-        case Value::Kind::Float: return std::bit_cast<quint32>(x.toFloat()) == std::bit_cast<quint32>(y.toFloat());
-        case Value::Kind::Double: return std::bit_cast<quint64>(x.toDouble()) == std::bit_cast<quint64>(y.toDouble());
-        case Value::Kind::Date: return std::bit_cast<quint64>(x.toDate()->seconds) == std::bit_cast<quint64>(y.toDate()->seconds);
-        default: return x == y;
-        }
-    };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Value& want = rows[i];
         const Value& got = back->toArray()[i];
@@ -638,21 +643,6 @@ TEST(KeyedArchiver, ObjectsRememberedAcrossManyGrowthsAreFoundAgainAndOthersAreN
     (void)a.finish(0);
     EXPECT_EQ(a.knownObject(&storage[2]), 0u);
 }
-
-namespace {
-// The same kind and the same bits (a NaN's payload, the sign of a zero), for values of every kind.
-bool sameBits(const Value& x, const Value& y)
-{
-    if (x.kind() != y.kind())
-        return false;
-    switch (x.kind()) {
-    case Value::Kind::Float: return std::bit_cast<quint32>(x.toFloat()) == std::bit_cast<quint32>(y.toFloat());
-    case Value::Kind::Double: return std::bit_cast<quint64>(x.toDouble()) == std::bit_cast<quint64>(y.toDouble());
-    case Value::Kind::Date: return std::bit_cast<quint64>(x.toDate()->seconds) == std::bit_cast<quint64>(y.toDate()->seconds);
-    default: return x == y;
-    }
-}
-} // namespace
 
 TEST(KeyedArchive, NumbersBooleansAndDatesSharedByManyDictionariesReadBackBitForBitAndCountOneEachUse)
 {
