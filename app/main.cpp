@@ -133,7 +133,9 @@ public:
         delegate->takeReadAhead(std::move(readAhead));
         delegate->startReadingDatabase();
         // The main window with its menus, toolbar and preferences: where every feature connects.
-        frame = buildMainWindow(services, controllers, *delegate, &images, this);
+        // Its menus come after the entry editor's start-up wiring (in its installer), which wants the
+        // window and its tables: the welcome sheet it schedules counts its delay from there.
+        frame = buildMainWindow(services, controllers, *delegate, &images, this, MenusMade::WhenFirstUsed);
         delegate->setLifecycle(this);
         // A save archives and writes the database on a thread of its own: the window answers meanwhile.
         delegate->setSavesInBackground(true);
@@ -144,6 +146,7 @@ public:
         model = installModel(services, controllers, *delegate, host,
                              web::page(web::kProgramGermanSite, QStringLiteral("/migration/")), this);
         editing = installEditing(services, controllers, host, this);
+        frame.host->buildMenus(); // made by now if the editing features asked for a menu
         vat = installVat(services, controllers, host, &images, this);
         exports = installExport(services, controllers, host, vat, this);
         reports = installReports(services, controllers, host, vat, exports,

@@ -22,6 +22,20 @@ bool canReadSvg()
     return svg;
 }
 
+// A PNG is read as one, without asking every image plugin whether it knows the format (which loads
+// them all); any other file, or a PNG that does not read as one, the way the toolkit finds.
+QImage readImage(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".png"))) {
+        QImageReader png(path, "png");
+        png.setAutoDetectImageFormat(false);
+        QImage img = png.read();
+        if (!img.isNull())
+            return img;
+    }
+    return QImage(path);
+}
+
 } // namespace
 
 ImageLibrary::ImageLibrary(QString resourcesFolder) : m_folder(std::move(resourcesFolder)) {}
@@ -76,7 +90,7 @@ QImage ImageLibrary::image(const QString& name) const
     const QString path = pathFor(name);
     if (path.isEmpty())
         return {};
-    const QImage img(path);
+    const QImage img = readImage(path);
     if (!img.isNull()) {
         const std::lock_guard lock(read.mutex);
         read.byName.insert(key, img);
@@ -99,7 +113,7 @@ QIcon ImageLibrary::icon(const QString& name) const
         if (img.isNull()) {
             const QString path = pathFor(name);
             if (!path.isEmpty())
-                img = QImage(path);
+                img = readImage(path);
         }
         if (img.isNull())
             return {};

@@ -59,8 +59,42 @@ QtInterfaceWindows::QtInterfaceWindows(QWidget* mainWindow, GUIController* contr
     : QObject(parent), m_main(mainWindow), m_controller(controller), m_localizer(prefs.localizer),
       m_prefsContext(prefs), m_settings(prefs.settings), m_ctl(prefs.controllers)
 {
-    // The help and documentation windows and the four panels are made when first asked for.
-    buildWelcomeWindow();
+    // The welcome window, the help and documentation windows and the four panels are made when
+    // first asked for: the welcome window by the set-up assistant's tables the features wire, or
+    // by the start's welcome sheet, after the main window's own start-up wiring.
+}
+
+QDialog* QtInterfaceWindows::welcome() const
+{
+    if (!m_welcomeBuilt) {
+        m_welcomeBuilt = true;
+        const_cast<QtInterfaceWindows*>(this)->buildWelcomeWindow();
+    }
+    return m_welcome;
+}
+
+QWidget* QtInterfaceWindows::welcomeView() const
+{
+    welcome();
+    return m_welcomeView;
+}
+
+QWidget* QtInterfaceWindows::assiView() const
+{
+    welcome();
+    return m_assiView;
+}
+
+QTableView* QtInterfaceWindows::accountsTableSetup() const
+{
+    welcome();
+    return m_accountsSetup;
+}
+
+QTableView* QtInterfaceWindows::groupsTableSetup() const
+{
+    welcome();
+    return m_groupsSetup;
 }
 
 QWidget* QtInterfaceWindows::textWindow(InterfaceWindow which) const
@@ -338,7 +372,7 @@ void QtInterfaceWindows::setStartupSheetHandlers(std::function<void()> close, st
 
 void QtInterfaceWindows::showStartupSheet(bool shown)
 {
-    if (!m_welcome || shown == m_startupShown)
+    if (!welcome() || shown == m_startupShown)
         return;
     m_startupShown = shown;
     if (m_quitButton)
@@ -360,7 +394,7 @@ void QtInterfaceWindows::showStartupSheet(bool shown)
 
 void QtInterfaceWindows::prepareStartupSheet()
 {
-    if (!m_welcome || m_welcome->isVisible())
+    if (!welcome() || m_welcome->isVisible())
         return;
     // As the sheet will show it (with its Quit button), then as it was.
     const bool quitShown = m_quitButton && !m_quitButton->isHidden();
@@ -382,7 +416,7 @@ QWidget* QtInterfaceWindows::window(InterfaceWindow window) const
     case InterfaceWindow::Main: return m_main;
     case InterfaceWindow::Help: return textWindow(InterfaceWindow::Help);
     case InterfaceWindow::Docs: return textWindow(InterfaceWindow::Docs);
-    case InterfaceWindow::Welcome: return m_welcome;
+    case InterfaceWindow::Welcome: return welcome();
     case InterfaceWindow::Prefs: return preferences();
     }
     return nullptr;
@@ -391,7 +425,7 @@ QWidget* QtInterfaceWindows::window(InterfaceWindow window) const
 QDialog* QtInterfaceWindows::sheet(InterfaceSheet sheet) const
 {
     if (sheet == InterfaceSheet::Welcome)
-        return m_welcome;
+        return welcome();
     return panel(sheet);
 }
 
@@ -407,8 +441,8 @@ QWidget* QtInterfaceWindows::madeWindow(InterfaceWindow which) const
     case InterfaceWindow::Prefs: return m_prefs.data();
     case InterfaceWindow::Help: return m_help.data();
     case InterfaceWindow::Docs: return m_docs.data();
+    case InterfaceWindow::Welcome: return m_welcome.data();
     case InterfaceWindow::Main:
-    case InterfaceWindow::Welcome:
         break;
     }
     return window(which);
@@ -437,7 +471,7 @@ void QtInterfaceWindows::makeKeyAndOrderFront(InterfaceWindow which)
 
 void QtInterfaceWindows::showWelcomeContent(WelcomeContent content, bool fitFrame)
 {
-    if (!m_welcome)
+    if (!welcome())
         return;
     QWidget* shown = content == WelcomeContent::Welcome ? m_welcomeView : m_assiView;
     QWidget* hidden = content == WelcomeContent::Welcome ? m_assiView : m_welcomeView;

@@ -39,8 +39,9 @@ public:
 
     QWidget* window(InterfaceWindow window) const;
     QDialog* sheet(InterfaceSheet sheet) const;
-    QWidget* welcomeView() const { return m_welcomeView; }
-    QWidget* assiView() const { return m_assiView; }
+    // The welcome window is made the first time it or one of its parts is asked for.
+    QWidget* welcomeView() const;
+    QWidget* assiView() const;
     // The preferences window, made the first time it is asked for (it is opened, or a feature
     // wires to it outside whenPreferencesBuilt).
     PreferencesWindow* preferences() const;
@@ -50,8 +51,8 @@ public:
     // The set-up assistant's quick-add tables of the current client's accounts
     // and categories ("accountsTableSetup", "groupsTableSetup"); their "+"
     // buttons emit addAccountSetupClicked and addGroupSetupClicked.
-    QTableView* accountsTableSetup() const { return m_accountsSetup; }
-    QTableView* groupsTableSetup() const { return m_groupsSetup; }
+    QTableView* accountsTableSetup() const;
+    QTableView* groupsTableSetup() const;
 
     // The welcome window is also the start-up's welcome sheet (the entry
     // editor's "welcomeWindow"). While it runs as that sheet, its Close button,
@@ -93,6 +94,8 @@ private:
     QDialog* panel(InterfaceSheet which) const;
     // A window not made yet is not visible and has nothing to order out.
     QWidget* madeWindow(InterfaceWindow which) const;
+    // The welcome window, made at the first call.
+    QDialog* welcome() const;
     void buildWelcomeWindow();
     void sheetFinished(InterfaceSheet sheet);
 
@@ -104,6 +107,7 @@ private:
     mutable bool m_helpBuilt = false;
     mutable bool m_docsBuilt = false;
     QPointer<QDialog> m_welcome;
+    mutable bool m_welcomeBuilt = false;
     QPointer<QWidget> m_welcomeView;
     QPointer<QWidget> m_assiView;
     mutable QPointer<PreferencesWindow> m_prefs;

@@ -180,7 +180,13 @@ ToolbarController::ToolbarController(SettingsStore* settings, const Localizer* l
     const QStringList stored = storedArrangement(&found);
     m_current = found ? ToolbarArrangement::sanitized(stored, toolbarAllowedItemIdentifiers())
                       : toolbarDefaultItemIdentifiers();
-    rebuild();
+}
+
+QToolBar* ToolbarController::toolbar() const
+{
+    if (!m_itemsMade)
+        const_cast<ToolbarController*>(this)->rebuild();
+    return m_toolbar;
 }
 
 ToolbarController::~ToolbarController()
@@ -273,6 +279,7 @@ QStringList ToolbarController::storedArrangement(bool* found) const
 
 void ToolbarController::rebuild()
 {
+    m_itemsMade = true;
     if (!m_toolbar)
         return;
     const QList<QAction*> old = m_toolbar->actions();

@@ -88,12 +88,13 @@ public:
     // Inside the stored configuration: the list of item identifiers.
     static const QString kItemIdentifiersKey;
 
-    // Creates the toolbar in the stored arrangement (the default without one).
+    // Creates the toolbar in the stored arrangement (the default without one); its items (their
+    // actions and images) are made the first time the toolbar is asked for.
     ToolbarController(SettingsStore* settings, const Localizer* localizer, const ImageLibrary* images,
                       QObject* parent = nullptr);
     ~ToolbarController() override;
 
-    QToolBar* toolbar() const { return m_toolbar; }
+    QToolBar* toolbar() const;
     // Where the items' actions go.
     void setActionHandler(std::function<void(const QString& action)> handler) { m_handler = std::move(handler); }
 
@@ -126,6 +127,7 @@ private:
     const Localizer* m_localizer;
     const ImageLibrary* m_images;
     QPointer<QToolBar> m_toolbar;
+    bool m_itemsMade = false;
     QStringList m_current;
     std::function<void(const QString&)> m_handler;
 };

@@ -169,7 +169,7 @@ QStringList MainWindow::hiddenButtonNames()
 }
 
 MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary* images, const Localizer* localizer,
-                       QWidget* parent)
+                       QWidget* parent, bool fileMenuNow)
     : QMainWindow(parent), m_ctl(controllers), m_images(images), m_localizer(localizer)
 {
     setObjectName(QStringLiteral("window"));
@@ -288,26 +288,8 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     hidden->hide();
     layout->addWidget(hidden);
     setCentralWidget(central);
-
-    auto* file = menuBar()->addMenu(text("&File"));
-    file->setObjectName(QStringLiteral("fileMenu"));
-    m_fileMenu = file;
-    auto* save = file->addAction(text("&Save"), this, &MainWindow::saveRequested);
-    save->setObjectName(QStringLiteral("saveAction"));
-    save->setShortcut(QKeySequence::Save);
-    // Save and Quit work from every window of the program.
-    save->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(save);
-    file->addSeparator();
-    auto* quit = file->addAction(text("&Quit"), this, &MainWindow::quitRequested);
-    quit->setObjectName(QStringLiteral("quitAction"));
-    // Ctrl+Q where the desktop names no quit key.
-    quit->setShortcuts(QKeySequence::keyBindings(QKeySequence::Quit).isEmpty()
-                           ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
-                           : QKeySequence::keyBindings(QKeySequence::Quit));
-    quit->setMenuRole(QAction::QuitRole);
-    quit->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(quit);
+    if (fileMenuNow)
+        buildFileMenu();
 
     // The two small views of the title bar's place: over the menu bar and toolbar at the right
     // (placeTitleBarViews), their controls in the menu bar's row.
@@ -348,6 +330,36 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     const int listWidth = qMax(fixed.minimum, periodListWidth(m_lists));
     m_splitViews->setVerticalBounds({listWidth, qMax(fixed.maximum, listWidth)});
     m_splitViews->awakeFromNib();
+}
+
+QMenu* MainWindow::fileMenu() const
+{
+    if (!m_fileMenu)
+        const_cast<MainWindow*>(this)->buildFileMenu();
+    return m_fileMenu;
+}
+
+void MainWindow::buildFileMenu()
+{
+    auto* file = menuBar()->addMenu(text("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    m_fileMenu = file;
+    auto* save = file->addAction(text("&Save"), this, &MainWindow::saveRequested);
+    save->setObjectName(QStringLiteral("saveAction"));
+    save->setShortcut(QKeySequence::Save);
+    // Save and Quit work from every window of the program.
+    save->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(save);
+    file->addSeparator();
+    auto* quit = file->addAction(text("&Quit"), this, &MainWindow::quitRequested);
+    quit->setObjectName(QStringLiteral("quitAction"));
+    // Ctrl+Q where the desktop names no quit key.
+    quit->setShortcuts(QKeySequence::keyBindings(QKeySequence::Quit).isEmpty()
+                           ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
+                           : QKeySequence::keyBindings(QKeySequence::Quit));
+    quit->setMenuRole(QAction::QuitRole);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(quit);
 }
 
 void MainWindow::showSubscribePanel()

@@ -35,8 +35,9 @@ class MainWindow : public QMainWindow, public AppWindows {
     Q_OBJECT
 public:
     // Every text goes through the localizer (shown as its key without one).
+    // `fileMenuNow`: the File menu (Save and Quit) with the window, or at its first use (fileMenu()).
     MainWindow(const SharedControllers& controllers, const ImageLibrary* images, const Localizer* localizer = nullptr,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, bool fileMenuNow = true);
 
     // The hidden buttons, by name: "yearButton", "listButton", "addItemButton", ...
     QPushButton* hiddenButton(const QString& name) const { return m_buttons.value(name); }
@@ -66,7 +67,8 @@ public:
     QTableView* listsTable() const { return m_lists; }
     QTableView* itemsTable() const { return m_items; }
 
-    QMenu* fileMenu() const { return m_fileMenu; }
+    // The File menu with Save and Quit (made now if the window was made without it).
+    QMenu* fileMenu() const;
     // The first-steps guide: its step (1 to 4), 0 while none is shown.
     int firstStepsStep() const;
     QString firstStepsText() const;
@@ -96,6 +98,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildFileMenu();
     void updateMainSum();
     QString text(const char* key) const;
 

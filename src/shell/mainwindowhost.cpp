@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QTableView>
 
+#include <utility>
+
 namespace selvano {
 
 MainWindowHost::MainWindowHost(MainWindow* window, QtInterfaceWindows* interfaceWindows)
@@ -55,7 +57,19 @@ QTableView* MainWindowHost::table(const QString& name)
 
 QMenu* MainWindowHost::menu(const QString& name)
 {
+    buildMenus();
     return m_window->menuBar()->findChild<QMenu*>(name);
+}
+
+void MainWindowHost::setMenuBuilder(std::function<void()> build)
+{
+    m_buildMenus = std::move(build);
+}
+
+void MainWindowHost::buildMenus()
+{
+    if (const std::function<void()> build = std::exchange(m_buildMenus, nullptr))
+        build();
 }
 
 QWidget* MainWindowHost::preferencesWindow()

@@ -56,10 +56,11 @@ ShellFeatures& ShellFeatures::operator=(ShellFeatures&&) noexcept = default;
 ShellFeatures::~ShellFeatures() = default;
 
 MainWindowFrame buildMainWindow(const Services& services, const SharedControllers& controllers,
-                                SelvanoAppDelegate& delegate, const ImageLibrary* images, QObject* owner)
+                                SelvanoAppDelegate& delegate, const ImageLibrary* images, QObject* owner,
+                                MenusMade menus)
 {
     MainWindowFrame f;
-    f.window = new MainWindow(controllers, images, services.localizer);
+    f.window = new MainWindow(controllers, images, services.localizer, nullptr, menus == MenusMade::AtOnce);
     // Every window and sheet opens wholly on the main window's screen, shrunk to fit a small one.
     installWindowFitting(f.window);
     delegate.setWindows(f.window);
@@ -79,8 +80,14 @@ MainWindowFrame buildMainWindow(const Services& services, const SharedController
     f.interfaceWindows->whenPreferencesBuilt([window](PreferencesWindow* prefs) { window->setPreferencesWindow(prefs); });
     // ---- end preferences ----
     f.gui->setWindows(f.interfaceWindows);
-    installMainWindowCommands(*f.window, *f.commands, *f.gui, *f.toolbar, services.localizer);
     f.host = std::make_unique<MainWindowHost>(f.window, f.interfaceWindows);
+    // The menus (the menu bar's first use of the style's icons among them) and the toolbar's place.
+    f.host->setMenuBuilder([window = f.window, commands = f.commands, gui = f.gui, toolbar = f.toolbar,
+                            localizer = services.localizer] {
+        installMainWindowCommands(*window, *commands, *gui, *toolbar, localizer);
+    });
+    if (menus == MenusMade::AtOnce)
+        f.host->buildMenus();
     return f;
 }
 

@@ -56,11 +56,17 @@ struct MainWindowFrame {
     std::unique_ptr<MainWindowHost> host;
 };
 
+// When buildMainWindow makes the menus: at once, or when first used: the first time a library asks
+// the host for a menu, or the composition root calls MainWindowHost::buildMenus (the program: after
+// the entry editor's start-up wiring, which wants the window and its tables, not its menus).
+enum class MenusMade { AtOnce, WhenFirstUsed };
+
 // Makes the main window (the delegate's windows; every window and sheet fitted to its
 // screen), its commands, toolbar and menus, the interface controller and the preferences
 // window. QObjects other than the window are children of `owner`.
 MainWindowFrame buildMainWindow(const Services& services, const SharedControllers& controllers,
-                                SelvanoAppDelegate& delegate, const ImageLibrary* images, QObject* owner);
+                                SelvanoAppDelegate& delegate, const ImageLibrary* images, QObject* owner,
+                                MenusMade menus = MenusMade::AtOnce);
 
 struct ShellFeatures {
     ShellFeatures();

@@ -31,6 +31,25 @@ TEST(ImageLibrary, FindsNamedPngAndGivesNothingForOtherNames)
     EXPECT_TRUE(ImageLibrary(QString()).image("attachment").isNull());
 }
 
+TEST(ImageLibrary, AFileNamedPngThatHoldsAnotherFormatStillReads)
+{
+    // PNGs are read as PNGs without asking the image plugins; a file of another format under
+    // that name is read the way the toolkit finds it, as before.
+    QTemporaryDir resources;
+    ASSERT_TRUE(resources.isValid());
+    ASSERT_TRUE(QDir(resources.path()).mkpath("images"));
+    QImage picture(5, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(resources.filePath("images/plain.png"), "PNG"));
+    ASSERT_TRUE(picture.save(resources.filePath("images/bitmap.png"), "BMP"));
+    const ImageLibrary images(resources.path());
+    for (const char* name : {"plain", "bitmap"}) {
+        EXPECT_EQ(images.image(name).size(), QSize(5, 2)) << name;
+        EXPECT_EQ(images.image(name).pixelColor(4, 1), QColor(Qt::blue)) << name;
+        EXPECT_FALSE(images.icon(name).isNull()) << name;
+    }
+}
+
 TEST(ImageLibrary, AnImageIsReadFromItsFileOnce)
 {
     // The lists paint their icons row by row: an image found is kept, not read again.

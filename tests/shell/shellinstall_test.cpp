@@ -18,6 +18,8 @@
 #include "vat/voranmeldungwindow.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -128,6 +130,59 @@ TEST_F(ShellInstall, TheSetUpAssistantsAddButtonsAddToTheClientsLists)
     emit frame.interfaceWindows->addGroupSetupClicked();
     EXPECT_EQ(ctl.accountController->arrangedObjects().size(), accounts + 1);
     EXPECT_EQ(ctl.groupController->arrangedObjects().size(), groups + 1);
+}
+
+// The program makes the menus after the entry editor's start-up wiring: at their first use
+// through the host, or when the composition root asks. They come out as they do at once.
+class ShellMenusWhenFirstUsed : public testsupport::InstallFixture {
+protected:
+    static QStringList menuBarOf(MainWindow* window)
+    {
+        QStringList menus;
+        for (const QAction* a : window->menuBar()->actions())
+            menus << (a->menu() ? a->menu()->objectName() + QLatin1Char('|') + a->text() : a->text());
+        return menus;
+    }
+    static QStringList actionsOf(MainWindow* window)
+    {
+        QStringList names;
+        for (const QAction* a : window->findChildren<QAction*>())
+            if (!a->objectName().isEmpty())
+                names << a->objectName() + QLatin1Char('|') + a->text() + QLatin1Char('|') + a->shortcut().toString();
+        names.sort();
+        return names;
+    }
+
+    ImageLibrary images{paths.resourcesFolder()};
+};
+
+TEST_F(ShellMenusWhenFirstUsed, AreMadeAtTheFirstAskAndOnceAsTheyAreMadeAtOnce)
+{
+    SelvanoAppDelegate atOnceDelegate(services, ctl);
+    MainWindowFrame atOnce = buildMainWindow(services, ctl, atOnceDelegate, &images, &owner);
+    SelvanoAppDelegate laterDelegate(services, ctl);
+    MainWindowFrame later = buildMainWindow(services, ctl, laterDelegate, &images, &owner, MenusMade::WhenFirstUsed);
+
+    // Nothing of the menus yet, nor the welcome window; the tables are there.
+    EXPECT_EQ(later.window->findChild<QMenu*>(QStringLiteral("fileMenu")), nullptr);
+    EXPECT_EQ(later.window->findChild<QAction*>(QStringLiteral("quitAction")), nullptr);
+    EXPECT_EQ(later.window->findChild<QDialog*>(QStringLiteral("welcomeWindow")), nullptr);
+    EXPECT_NE(later.host->table(QStringLiteral("itemsTable")), nullptr);
+
+    // The first menu asked for makes them all; asking again makes nothing twice.
+    EXPECT_NE(later.host->menu(QStringLiteral("entriesMenu")), nullptr);
+    later.host->buildMenus();
+    EXPECT_EQ(later.window->findChildren<QMenu*>(QStringLiteral("fileMenu")).size(), 1);
+    EXPECT_EQ(menuBarOf(later.window), menuBarOf(atOnce.window));
+    EXPECT_EQ(actionsOf(later.window), actionsOf(atOnce.window));
+    ASSERT_FALSE(menuBarOf(later.window).isEmpty());
+    EXPECT_TRUE(menuBarOf(later.window).first().startsWith(QStringLiteral("fileMenu|")));
+
+    // The set-up assistant's tables make the welcome window.
+    EXPECT_NE(later.host->table(QStringLiteral("accountsTableSetup")), nullptr);
+    EXPECT_NE(later.window->findChild<QDialog*>(QStringLiteral("welcomeWindow")), nullptr);
+    delete atOnce.window;
+    delete later.window;
 }
 
 } // namespace
