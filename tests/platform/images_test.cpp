@@ -8,13 +8,27 @@
 
 using namespace selvano;
 
+namespace {
+// A folder of resources with its "images" folder, and a picture of one colour to put there.
+void makeResources(const QTemporaryDir& resources)
+{
+    ASSERT_TRUE(resources.isValid());
+    ASSERT_TRUE(QDir(resources.path()).mkpath("images"));
+}
+
+QImage filled(QSize size, QImage::Format format, Qt::GlobalColor colour)
+{
+    QImage picture(size, format);
+    picture.fill(colour);
+    return picture;
+}
+} // namespace
+
 TEST(ImageLibrary, FindsNamedPngAndGivesNothingForOtherNames)
 {
     QTemporaryDir resources;
-    ASSERT_TRUE(resources.isValid());
-    ASSERT_TRUE(QDir(resources.path()).mkpath("images"));
-    QImage picture(4, 3, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
+    ASSERT_NO_FATAL_FAILURE(makeResources(resources));
+    const QImage picture = filled(QSize(4, 3), QImage::Format_ARGB32, Qt::red);
     ASSERT_TRUE(picture.save(resources.filePath("images/attachment.png")));
     ASSERT_TRUE(picture.save(resources.path() + "/secret.png"));
 
@@ -36,10 +50,8 @@ TEST(ImageLibrary, AFileNamedPngThatHoldsAnotherFormatStillReads)
     // PNGs are read as PNGs without asking the image plugins; a file of another format under
     // that name is read the way the toolkit finds it, as before.
     QTemporaryDir resources;
-    ASSERT_TRUE(resources.isValid());
-    ASSERT_TRUE(QDir(resources.path()).mkpath("images"));
-    QImage picture(5, 2, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
+    ASSERT_NO_FATAL_FAILURE(makeResources(resources));
+    const QImage picture = filled(QSize(5, 2), QImage::Format_RGB32, Qt::blue);
     ASSERT_TRUE(picture.save(resources.filePath("images/plain.png"), "PNG"));
     ASSERT_TRUE(picture.save(resources.filePath("images/bitmap.png"), "BMP"));
     const ImageLibrary images(resources.path());
@@ -54,9 +66,8 @@ TEST(ImageLibrary, AnImageIsReadFromItsFileOnce)
 {
     // The lists paint their icons row by row: an image found is kept, not read again.
     QTemporaryDir resources;
-    ASSERT_TRUE(QDir(resources.path()).mkpath("images"));
-    QImage picture(4, 3, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
+    ASSERT_NO_FATAL_FAILURE(makeResources(resources));
+    const QImage picture = filled(QSize(4, 3), QImage::Format_ARGB32, Qt::red);
     ASSERT_TRUE(picture.save(resources.filePath("images/miniTab.png")));
     ImageLibrary images(resources.path());
     const QImage first = images.image("miniTab");
