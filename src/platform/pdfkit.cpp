@@ -2,6 +2,9 @@
 
 #include "platform/programmodule.h"
 
+#include <QLayout>
+#include <QWidget>
+
 namespace selvano {
 
 namespace {
@@ -22,6 +25,22 @@ PdfKit* pdfKit()
 QString pdfKitError()
 {
     return g_error;
+}
+
+bool makeShownPages(QObject* owner, QWidget* container, bool multiPage, std::unique_ptr<PdfPages>& pages,
+                    std::unique_ptr<PdfPagesView>& view)
+{
+    if (pages)
+        return true;
+    PdfKit* kit = pdfKit();
+    if (!kit)
+        return false;
+    pages = kit->makePages(owner);
+    view = kit->makeView(container, multiPage);
+    if (QLayout* layout = container->layout())
+        layout->addWidget(view->widget());
+    view->setDocument(pages.get());
+    return true;
 }
 
 } // namespace selvano

@@ -85,6 +85,11 @@ public:
 PdfKit* pdfKit();
 // Why the module could not be loaded.
 QString pdfKitError();
+// Pages owned by `owner` and a view of them (several below each other, or one at a time) added to
+// the layout of `container`, made together the first time; false, and nothing made, when the
+// module cannot be loaded.
+bool makeShownPages(QObject* owner, QWidget* container, bool multiPage, std::unique_ptr<PdfPages>& pages,
+                    std::unique_ptr<PdfPagesView>& view);
 
 } // namespace selvano
 

@@ -20,16 +20,7 @@ PreviewWindow::~PreviewWindow() = default;
 
 bool PreviewWindow::makeDocument()
 {
-    if (m_document)
-        return true;
-    PdfKit* kit = pdfKit();
-    if (!kit)
-        return false;
-    m_document = kit->makePages(this);
-    m_view = kit->makeView(this, true);
-    layout()->addWidget(m_view->widget());
-    m_view->setDocument(m_document.get());
-    return true;
+    return makeShownPages(this, this, true, m_document, m_view);
 }
 
 void PreviewWindow::closeDocument()

@@ -23,16 +23,7 @@ RenderedPages::~RenderedPages() = default;
 
 bool RenderedPages::makeDocument()
 {
-    if (m_document)
-        return true;
-    PdfKit* kit = pdfKit();
-    if (!kit)
-        return false;
-    m_document = kit->makePages(m_sheet);
-    m_pdfView = kit->makeView(m_view, true);
-    m_view->layout()->addWidget(m_pdfView->widget());
-    m_pdfView->setDocument(m_document.get());
-    return true;
+    return makeShownPages(m_sheet, m_view, true, m_document, m_pdfView);
 }
 
 void RenderedPages::show(bool rendering, const QString& pdfPath, int renderCount)
