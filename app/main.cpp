@@ -428,6 +428,12 @@ int main(int argc, char** argv)
             QtAlertService(nullptr).runModal(databaseInUseAlert(&localizer));
             return 1;
         }
+        case DatabaseClaim::Unopenable: {
+            const Localizer localizer;
+            QtAlertService(nullptr).runModal(
+                lockFileUnopenableAlert(&localizer, DatabaseLock::lockFilePath(folder), databaseLock.error()));
+            return 1;
+        }
         case DatabaseClaim::Taken:
             break;
         }

@@ -30,6 +30,10 @@
             <translation>Später entscheiden: Bis du wählst, wird nichts gesichert; Selvano fragt wieder, wenn du sicherst oder Selvano beendest.</translation>
         </message>
         <message>
+            <source>A file Selvano puts beside the database stays in the folder below until you remove it. To undo a choice later, “%1” reads it back: “%2” holds Selvano&apos;s data, “%3” the changed file.</source>
+            <translation>Eine Datei, die Selvano neben die Datenbank legt, bleibt im unten genannten Ordner, bis du sie entfernst. Um eine Wahl später rückgängig zu machen, liest „%1“ sie wieder ein: „%2“ enthält Selvanos Daten, „%3“ die geänderte Datei.</translation>
+        </message>
+        <message>
             <source>Folder:</source>
             <translation>Ordner:</translation>
         </message>
@@ -48,6 +52,14 @@
         <message>
             <source>The changed database file cannot be moved aside, so Selvano does not save over it:</source>
             <translation>Die geänderte Datenbankdatei kann nicht beiseitegelegt werden, darum sichert Selvano nicht darüber:</translation>
+        </message>
+        <message>
+            <source>Selvano cannot open the lock file “%1” of this folder: %2</source>
+            <translation>Selvano kann die Sperrdatei „%1“ dieses Ordners nicht öffnen: %2</translation>
+        </message>
+        <message>
+            <source>The lock file keeps two Selvanos from working with the same database at once, so Selvano saves nothing there. If the folder is shared with another user, its owner can make the lock file readable, and the database readable and writable, for you; or choose a folder of your own for the database.</source>
+            <translation>Die Sperrdatei verhindert, dass zwei Selvanos zugleich mit derselben Datenbank arbeiten, darum sichert Selvano dort nichts. Teilst du den Ordner mit einem anderen Benutzer, kann dessen Eigentümer die Sperrdatei für dich lesbar und die Datenbank für dich les- und schreibbar machen; oder wähle einen eigenen Ordner für die Datenbank.</translation>
         </message>
         <message>
             <source>Your changes could not be saved.</source>

@@ -28,5 +28,21 @@
             <source>Only one Selvano at a time may work with a database, or one would erase what the other saved. Please quit the other Selvano first. This one ends without changing anything.</source>
             <translation>Es darf immer nur ein Selvano mit einer Datenbank arbeiten, sonst würde eines löschen, was das andere gespeichert hat. Bitte beende zuerst das andere Selvano. Dieses endet, ohne etwas zu ändern.</translation>
         </message>
+        <message>
+            <source>The lock file of the database cannot be opened.</source>
+            <translation>Die Sperrdatei der Datenbank kann nicht geöffnet werden.</translation>
+        </message>
+        <message>
+            <source>Selvano cannot open the lock file “%1”: %2</source>
+            <translation>Selvano kann die Sperrdatei „%1“ nicht öffnen: %2</translation>
+        </message>
+        <message>
+            <source>The lock file keeps two Selvanos from working with the same database at once. This one ends without changing anything.</source>
+            <translation>Die Sperrdatei verhindert, dass zwei Selvanos zugleich mit derselben Datenbank arbeiten. Dieses endet, ohne etwas zu ändern.</translation>
+        </message>
+        <message>
+            <source>If the data folder is shared with another user, its owner can make the lock file readable, and the database readable and writable, for you; or you choose a data folder of your own.</source>
+            <translation>Teilst du den Datenordner mit einem anderen Benutzer, kann dessen Eigentümer die Sperrdatei für dich lesbar und die Datenbank für dich les- und schreibbar machen; oder du wählst einen eigenen Datenordner.</translation>
+        </message>
     </context>
 </TS>

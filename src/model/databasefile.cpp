@@ -131,12 +131,10 @@ void DatabaseFile::saveDataToDisk()
     const QString path = pathForDataFile();
     if (!s.get(settingkeys::saveAllowed))
         return;
-    // Another Selvano has the database of this folder open: writing would erase its work.
+    // Another Selvano has the database of this folder open (or may have): writing would erase its work.
     const QString folder = QFileInfo(path).absolutePath();
-    if (!lockDatabaseFolder(folder)) {
-        reportSaveFailure(delegatealerts::loc(m_s, QStringLiteral("The database in this folder is open in another Selvano. Please quit the other "
-                                                                  "Selvano or choose another folder for the database:")) +
-                          QStringLiteral("\n") + folder);
+    if (const QString refused = lockDatabaseFolder(folder); !refused.isEmpty()) {
+        reportSaveFailure(refused);
         return;
     }
     if (m_writer->busy()) {
@@ -213,21 +211,35 @@ void DatabaseFile::writeFinished(const DatabaseWriter::Outcome& o)
         startWrite(heldBack);
 }
 
-bool DatabaseFile::lockDatabaseFolder(const QString& folder)
+QString DatabaseFile::lockDatabaseFolder(const QString& folder)
 {
     if (!m_databaseLock || m_databaseLock->holds(folder))
-        return true;
+        return QString();
+    const auto loc = [this](const QString& key) { return delegatealerts::loc(m_s, key); };
     switch (m_databaseLock->lockFolder(folder, m_databaseLockNote)) {
     case DatabaseLock::Outcome::Taken:
-        return true;
+        return QString();
     case DatabaseLock::Outcome::Held:
-        return false;
+        return loc(QStringLiteral("The database in this folder is open in another Selvano. Please quit the other "
+                                  "Selvano or choose another folder for the database:")) +
+               QStringLiteral("\n") + folder;
+    case DatabaseLock::Outcome::Unopenable: {
+        const QString lockFile = QDir::toNativeSeparators(DatabaseLock::lockFilePath(folder));
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("the lock file of the database folder cannot be opened: %1: %2").arg(lockFile, m_databaseLock->error()));
+        return loc(QStringLiteral("Selvano cannot open the lock file “%1” of this folder: %2")).arg(lockFile, m_databaseLock->error()) +
+               QStringLiteral("\n\n") +
+               loc(QStringLiteral("The lock file keeps two Selvanos from working with the same database at once, so Selvano "
+                                  "saves nothing there. If the folder is shared with another user, its owner can make the "
+                                  "lock file readable, and the database readable and writable, for you; or choose a folder "
+                                  "of your own for the database."));
+    }
     case DatabaseLock::Outcome::Unavailable:
         if (m_s.log)
             m_s.log->line(QStringLiteral("the database folder cannot be locked: ") + m_databaseLock->error());
-        return true;
+        return QString();
     }
-    return true;
+    return QString();
 }
 
 void DatabaseFile::reportSaveFailure(const QString& reason)
@@ -415,11 +427,21 @@ void DatabaseFile::askAboutChangedFile(const QString& path)
                                 "file as it is.").arg(QFileInfo(ownCopy).fileName())
                           : loc("Decide Later: nothing is saved until you choose; Selvano asks again when you save "
                                 "or quit.");
+    // What is put beside the database stays there: a wrong choice can be undone later.
+    const QString importCommand = loc("Import brevalo Database") + QStringLiteral(" (") + loc("File") +
+                                  QStringLiteral(" > ") + loc("Import") + QStringLiteral(" > ") + loc("Database…") +
+                                  QStringLiteral(")");
+    message += QStringLiteral("\n\n") +
+               loc("A file Selvano puts beside the database stays in the folder below until you remove it. To undo a "
+                   "choice later, “%1” reads it back: “%2” holds Selvano's data, “%3” the changed file.")
+                   .arg(importCommand, QFileInfo(ownCopy).fileName(), QFileInfo(changedCopy).fileName());
     message += QStringLiteral("\n\n") + loc("Folder:") + QStringLiteral(" ") + QDir::toNativeSeparators(folder);
+    // Return decides later, as Escape does: the other two answers replace a file or the
+    // user's view, and are never given by a key pressed in passing.
     m_askingAboutChange = true;
     const int answer = delegatealerts::alert(
         m_s, Alert::Style::Critical, loc("The database was changed by another program."), message,
-        {loc("Open Changed File"), loc("Keep Selvano's Data"), loc("Decide Later")}, 2);
+        {loc("Decide Later"), loc("Keep Selvano's Data"), loc("Open Changed File")}, 0);
     m_askingAboutChange = false;
     if (answer == kAlertAlternate) {
         // Keep the tree: the changed file goes aside (a rename never replaces a file), then the save.
@@ -436,7 +458,7 @@ void DatabaseFile::askAboutChangedFile(const QString& path)
         startWrite(path);
         return;
     }
-    if (answer == kAlertDefault || m_quitting) {
+    if (answer == kAlertOther || m_quitting) {
         // The changed file stays the database; the tree goes beside it first.
         m_changeQuestionPutOff = false;
         if (!saveTreeBeside(ownCopy))

@@ -142,8 +142,9 @@ public:
 
 private:
     bool readDatabaseFileOnce(const QString& path);
-    // False when another program holds the lock of the folder (nothing may be written there).
-    bool lockDatabaseFolder(const QString& folder);
+    // Takes the lock of the folder; when nothing may be written there (another program holds
+    // it, or its lock file cannot be opened), answers why, in the user's language.
+    QString lockDatabaseFolder(const QString& folder);
     // A save that wrote nothing: logged, and told once until a save succeeds.
     void reportSaveFailure(const QString& reason);
     // Writes the tree to the file unless the file holds it already.

@@ -34,6 +34,11 @@ QString lockPathIn(const QString& folder)
 
 } // namespace
 
+QString DatabaseLock::lockFilePath(const QString& folder)
+{
+    return lockPathIn(canonicalFolder(folder));
+}
+
 const QString& DatabaseLock::fileName()
 {
     static const QString name = QStringLiteral(".selvano.lock");
@@ -79,10 +84,11 @@ DatabaseLock::Outcome DatabaseLock::lockFolder(const QString& folder, const QStr
         const int error = errno;
         m_error = QString::fromLocal8Bit(std::strerror(error));
         // A lock file this user cannot open at all belongs to someone who may be working
-        // with the database now: as good as held. (No file and none can be made: no lock.)
+        // with the database now: as good as held, but for its own reason, which the user
+        // can mend. (No file and none can be made: no lock.)
         struct stat st;
         if (::lstat(lockPath.constData(), &st) == 0)
-            return Outcome::Held;
+            return Outcome::Unopenable;
         return Outcome::Unavailable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -130,6 +136,11 @@ DatabaseClaim claimDatabase(DatabaseLock& lock, const QString& folder, const QSt
             // Better one program without the guard than none at all; a missing folder is told later.
             logLine(QStringLiteral("the database folder cannot be locked: ") + lock.error());
             return DatabaseClaim::Taken;
+        case DatabaseLock::Outcome::Unopenable:
+            // Waiting does not help: the file stays as it is until someone changes its permissions.
+            logLine(QStringLiteral("the lock file of the database folder cannot be opened: %1: %2")
+                        .arg(QDir::toNativeSeparators(DatabaseLock::lockFilePath(folder)), lock.error()));
+            return DatabaseClaim::Unopenable;
         case DatabaseLock::Outcome::Held:
             break;
         }
@@ -158,6 +169,24 @@ Alert databaseInUseAlert(const Localizer* localizer)
     a.title = text(QStringLiteral("The database is open in another Selvano."));
     a.message = text(QStringLiteral("Only one Selvano at a time may work with a database, or one would erase what the other "
                                     "saved. Please quit the other Selvano first. This one ends without changing anything."));
+    a.buttons = {QStringLiteral("OK")};
+    return a;
+}
+
+Alert lockFileUnopenableAlert(const Localizer* localizer, const QString& lockFile, const QString& reason)
+{
+    const auto text = [localizer](const QString& key) { return localizer ? localizer->text(key) : key; };
+    Alert a;
+    a.style = Alert::Style::Warning;
+    a.title = text(QStringLiteral("The lock file of the database cannot be opened."));
+    a.message = text(QStringLiteral("Selvano cannot open the lock file “%1”: %2")).arg(QDir::toNativeSeparators(lockFile), reason) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("The lock file keeps two Selvanos from working with the same database at once. This "
+                                    "one ends without changing anything.")) +
+                QStringLiteral("\n\n") +
+                text(QStringLiteral("If the data folder is shared with another user, its owner can make the lock file "
+                                    "readable, and the database readable and writable, for you; or you choose a data "
+                                    "folder of your own."));
     a.buttons = {QStringLiteral("OK")};
     return a;
 }

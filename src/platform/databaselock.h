@@ -17,8 +17,10 @@
 //   new folder's is taken first, then the old one's given up.
 // - The lock file gets the permissions a new database file gets (0666 less the
 //   umask), so another user of a shared data folder locks the same file; one
-//   this user may only read is locked read-only (a lock needs no write access),
-//   and one this user cannot open at all counts as held by another program.
+//   this user may only read is locked read-only (a lock needs no write access).
+//   One this user cannot open at all (another user's, made under a umask of 077)
+//   may be held by a program it cannot see: nothing is written there either, and
+//   the user is told that the lock file cannot be opened, and why.
 // - A folder whose file system has no locks (some network shares) cannot be
 //   locked; the program then runs without this guard, as before.
 //
@@ -37,6 +39,8 @@ class DatabaseLock {
 public:
     // The lock file's name in the data folder.
     static const QString& fileName();
+    // The lock file of that folder.
+    static QString lockFilePath(const QString& folder);
 
     DatabaseLock() = default;
     ~DatabaseLock(); // gives the lock up
@@ -46,6 +50,8 @@ public:
     enum class Outcome {
         Taken,       // this program holds the folder's lock (also when it held it already)
         Held,        // another program holds it; a lock held before stays as it was
+        Unopenable,  // its lock file is there but cannot be opened (error() says why): as good
+                     // as held, and a lock held before stays as it was
         Unavailable, // no lock can be had there (no such folder, no locks on its file system)
     };
     // Takes the lock of the folder and writes `note` into its file. Once it is
@@ -56,7 +62,7 @@ public:
     // The folder whose lock is held; empty when none.
     const QString& folder() const { return m_folder; }
     void release();
-    // Why the last lockFolder() gave Unavailable.
+    // Why the last lockFolder() gave Unavailable or Unopenable (the system's words).
     const QString& error() const { return m_error; }
 
     // What the holder of the folder's lock wrote into its file.
@@ -73,6 +79,7 @@ enum class DatabaseClaim {
     Taken,       // the lock is this program's (or no lock can be had there): go on
     HandedOver,  // another program holds it and took this start's files: end this start
     InUse,       // another program holds it and cannot be reached: say so, end this start
+    Unopenable,  // its lock file cannot be opened (DatabaseLock::error()): say so, end this start
 };
 // Takes the lock with `ownSocket` as its note; when another program holds it,
 // hands `absolutePaths` (none: "show the window") to the socket that program
@@ -83,5 +90,8 @@ DatabaseClaim claimDatabase(DatabaseLock& lock, const QString& folder, const QSt
 
 // The alert of a start whose database another program holds (looked up).
 Alert databaseInUseAlert(const Localizer* localizer);
+// The alert of a start whose data folder's lock file cannot be opened, with the lock
+// file's path and the system's reason (looked up).
+Alert lockFileUnopenableAlert(const Localizer* localizer, const QString& lockFile, const QString& reason);
 
 } // namespace selvano

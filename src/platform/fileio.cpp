@@ -20,20 +20,29 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes)
 }
 
 namespace {
-// The random part of a temporary name: always 13 characters, so a left-over is known by its name.
+// The temporary names of the atomic write: ".<target>.selvano-tmp-<13 random characters>".
+// Hidden, and of a form no one gives a file by hand, so that what a killed write left is
+// told apart from anything else in the folder (a user's "brevalo.kxdb4.beforeupdate").
+constexpr char kTempMarker[] = ".selvano-tmp-";
+constexpr qsizetype kRandomLength = 13;
+
 QByteArray randomNamePart()
 {
-    return QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(13, '0');
+    return QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(kRandomLength, '0');
 }
 } // namespace
 
+QString atomicWriteTemporaryName(const QString& targetName)
+{
+    return QLatin1Char('.') + targetName + QLatin1String(kTempMarker) + QString::fromLatin1(randomNamePart());
+}
+
 bool isAtomicWriteLeftOver(const QString& fileName, const QString& targetName)
 {
-    // Older versions did not pad the random part, so it may be a character short.
-    const qsizetype rest = fileName.size() - targetName.size() - 1;
-    if (rest < 12 || rest > 13 || !fileName.startsWith(targetName) || fileName.at(targetName.size()) != QLatin1Char('.'))
+    const QString prefix = QLatin1Char('.') + targetName + QLatin1String(kTempMarker);
+    if (targetName.isEmpty() || fileName.size() != prefix.size() + kRandomLength || !fileName.startsWith(prefix))
         return false;
-    for (qsizetype i = targetName.size() + 1; i < fileName.size(); ++i) {
+    for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {
         const QChar c = fileName.at(i);
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
             return false;
@@ -59,8 +68,9 @@ Status writeFileAtomically(const QString& path, const std::function<Status(int f
     QByteArray temp;
     int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     const bool unnamed = fd >= 0;
-    const auto newTempName = [&target] {
-        return target + '.' + randomNamePart();
+    const auto newTempName = [&target, &folder]() -> QByteArray {
+        const QString name = atomicWriteTemporaryName(QFileInfo(QFile::decodeName(target)).fileName());
+        return folder + '/' + QFile::encodeName(name);
     };
     for (int attempt = 0; fd < 0; ++attempt) {
         temp = newTempName();

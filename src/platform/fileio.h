@@ -18,9 +18,12 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes);
 // `mayReplace` (when given), asked right before, agrees; its failure is returned as it is.
 Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill,
                            const std::function<Status()>& mayReplace = {});
+// A new name for the temporary file of an atomic write of `targetName` (in the same folder):
+// a dot, the target's name, ".selvano-tmp-" and 13 random lower-case letters and digits.
+QString atomicWriteTemporaryName(const QString& targetName);
 // Whether `fileName` is a temporary file the atomic write of `targetName` (in the same
 // folder) leaves behind when it is killed where files cannot be written without a name:
-// the target's name, a dot and 12 or 13 lower-case letters and digits.
+// exactly a name of the form above. Any other name is someone else's file.
 bool isAtomicWriteLeftOver(const QString& fileName, const QString& targetName);
 // Writes all the bytes into the open file at the offset (a full disk is an error).
 Status writeAllAt(int fd, const char* data, qint64 size, qint64 offset);

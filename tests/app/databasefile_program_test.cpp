@@ -5,6 +5,7 @@
 #include "model/record.h"
 #include "platform/databaselock.h"
 #include "platform/paths.h"
+#include "platform/zipwriter.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +135,9 @@ TEST_F(DatabaseFileProgram, ADatabaseReplacedByAnotherProgramIsNeverWrittenOverA
 }
 
 // User B's program on a data folder user A's program has open (a shared custom folder): B
-// never runs beside A, whether it may only read A's lock file or not open it at all. B is
-// the same program started as the user "nobody".
+// never runs beside A, whether it may only read A's lock file or not open it at all (then B
+// says so, rather than that another Selvano has the database open). B is the same program
+// started as the user "nobody".
 TEST_F(DatabaseFileProgram, ASecondUserWhoCannotOpenTheLockFileDoesNotRunBesideTheFirst)
 {
     if (::geteuid() != 0 || !QFileInfo::exists(k("/usr/bin/setpriv")))
@@ -163,10 +165,13 @@ TEST_F(DatabaseFileProgram, ASecondUserWhoCannotOpenTheLockFileDoesNotRunBesideT
     struct Case {
         const char* what;
         int lockMode; // -1: as A made it
+        QByteArray told;
     };
     const Case cases[] = {
-        {"B may only read A's lock file", -1},
-        {"B cannot open A's lock file at all", 0600},
+        {"B may only read A's lock file", -1, "the database is open in another Selvano"},
+        // Told for what it is: the file, and the system's reason.
+        {"B cannot open A's lock file at all", 0600,
+         "the lock file of the database folder cannot be opened: " + QFile::encodeName(lockFile) + ": "},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -189,7 +194,7 @@ TEST_F(DatabaseFileProgram, ASecondUserWhoCannotOpenTheLockFileDoesNotRunBesideT
         Started b(k("/usr/bin/setpriv"),
                   {k("--reuid=65534"), k("--regid=65534"), k("--clear-groups"), k("--"), k(SELVANO_PROGRAM)}, env);
         ASSERT_TRUE(b.started);
-        EXPECT_TRUE(b.waitForOutput("the database is open in another Selvano", 30000)) << b.text();
+        EXPECT_TRUE(b.waitForOutput(c.told.constData(), 30000)) << b.text();
         // It waits a few seconds for A to answer, then shows its alert and goes no further.
         EXPECT_FALSE(b.waitForOutput("started", 8000)) << "B ran beside A:\n" << b.text();
         ::kill(pid_t(b.process.processId()), SIGTERM);
@@ -199,6 +204,55 @@ TEST_F(DatabaseFileProgram, ASecondUserWhoCannotOpenTheLockFileDoesNotRunBesideT
     ::kill(pid_t(a.process.processId()), SIGTERM);
     ASSERT_TRUE(a.finish(30000));
     EXPECT_EQ(a.process.exitCode(), 0) << a.text();
+}
+
+// A copy the user made by hand beside the database (before an update) is the user's: a start
+// leaves it, a save leaves it, and the zip backup takes it as every other file. Only what a
+// killed save of the program itself left goes.
+TEST_F(DatabaseFileProgram, AUsersCopyBesideTheDatabaseStaysThroughAStartASaveAndABackup)
+{
+    const QString database = programfixture::databasePath();
+    const QString folder = QFileInfo(database).absolutePath();
+    const QString backupFolder = testsupport::home() + k("/Sicherung-Kopie");
+    QDir(backupFolder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(backupFolder));
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(),
+                                       userSettings(QByteArrayLiteral("<key>prefsMakeBackup</key><true/>\n<key>prefsBackupPath</key><string>") +
+                                                    backupFolder.toUtf8() + QByteArrayLiteral("/</string>\n<key>backupCount</key><integer>4</integer>\n"))));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), programfixture::oneTabDatabase()));
+    const QByteArray copy = archiveRecordList(k("clients"), clientNamed("Stand vor dem Update"));
+    const QString userCopy = folder + k("/brevalo.kxdb4.beforeupdate");
+    const QString killedSave = folder + k("/.brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d4");
+    ASSERT_TRUE(testsupport::writeFile(userCopy, copy));
+    ASSERT_TRUE(testsupport::writeFile(killedSave, "half a database"));
+
+    QProcessEnvironment drive;
+    drive.insert(k("SELVANO_DRIVE_ONE_CHANGE"), k("1"));
+    Started program(k(SELVANO_DRIVEN_PROGRAM), {}, withRuntime(runtime("copy"), drive));
+    ASSERT_TRUE(program.started);
+    ASSERT_TRUE(program.waitForOutput("driver: entry saved")) << program.text();
+    const QString zip = backupFolder + k("/brevalo_Backup_5.zip");
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 30000 && !QFile::exists(zip))
+        program.waitForOutput("never said", 100);
+    // The quit saves the entry.
+    ::kill(pid_t(program.process.processId()), SIGTERM);
+    ASSERT_TRUE(program.finish()) << program.text();
+    EXPECT_EQ(program.process.exitCode(), 0) << program.text();
+
+    EXPECT_EQ(testsupport::readFile(userCopy), copy);
+    EXPECT_FALSE(QFile::exists(killedSave));
+    auto saved = testsupport::readDatabase(Paths());
+    ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
+    const RecordPtr tab = saved->first()->records(k("theYears")).first()->records(k("thelists")).first();
+    EXPECT_EQ(tab->records(k("items")).size(), 1) << "the entry was not saved";
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(zip)) << program.text();
+    auto inZip = reader.read(k("brevalo/brevalo.kxdb4.beforeupdate"));
+    ASSERT_TRUE(inZip) << reader.entryNames().join(k(" ")).toStdString();
+    EXPECT_EQ(*inZip, copy);
+    EXPECT_FALSE(reader.entryNames().contains(k("brevalo/.brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d4")));
 }
 
 TEST_F(DatabaseFileProgram, AfterAFailedSaveQuitAsksAndCancelKeepsTheProgramWithItsChanges)

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include <unistd.h>
@@ -549,6 +551,52 @@ TEST_F(Delegate, SavesWriteOnlyWhatChangedOrWhatIsNoLongerOnDisk)
     EXPECT_EQ(saved->first()->text(QStringLiteral("company")), QStringLiteral("Delta"));
 }
 
+// A folder whose lock file cannot be opened (another user's, made under a umask of 077; here a
+// folder in its place, which opens for no one, root included): nothing is written there, and
+// the user is told which file it is, why, and what to do, not that another Selvano has it open.
+TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseLockFileCannotBeOpened)
+{
+    markStartedBefore();
+    writeDatabase({client(QStringLiteral("Alpha"))});
+    const QString ownFolder = QFileInfo(dbPath()).absolutePath();
+    DatabaseLock lock;
+    ASSERT_EQ(lock.lockFolder(ownFolder), DatabaseLock::Outcome::Taken);
+    auto& d = make();
+    d.databaseFile().setDatabaseLock(&lock, QStringLiteral("/run/me/selvano.socket"));
+    ASSERT_TRUE(d.startUp().awakeFromNib());
+    scheduler.advance(0.1);
+
+    const QString otherFolder = testsupport::home() + QStringLiteral("/Shared-Locked");
+    const QString lockFile = otherFolder + QStringLiteral("/") + DatabaseLock::fileName();
+    ASSERT_TRUE(QDir().mkpath(lockFile));
+    const QString otherPath = otherFolder + QStringLiteral("/brevalo.kxdb4");
+    const QByteArray theirs = archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Theirs"))});
+    ASSERT_TRUE(testsupport::writeFile(otherPath, theirs));
+    settings.setBool(QStringLiteral("useCustomLocation"), true);
+    settings.setString(QStringLiteral("customLocationPath"), otherFolder);
+    d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
+    alerts.clear();
+    scheduler.advance(30.0);
+    d.databaseFile().waitForSave();
+    EXPECT_EQ(testsupport::readFile(otherPath), theirs);
+    EXPECT_EQ(QDir(otherFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("brevalo.kxdb4")});
+    ASSERT_EQ(alerts.count(), 1);
+    const QString message = alerts.last().message;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Selvano cannot open the lock file “") + lockFile + QStringLiteral("” of this folder: ") +
+                                   QString::fromLocal8Bit(std::strerror(EISDIR))))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("its owner can make the lock file readable, and the database readable and writable, for you")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("another Selvano"))) << message.toStdString();
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("the lock file of the database folder cannot be opened: %1: %2")
+                                         .arg(lockFile, QString::fromLocal8Bit(std::strerror(EISDIR)))));
+    EXPECT_TRUE(lock.holds(ownFolder)); // still the one it had
+    scheduler.advance(30.0);
+    d.databaseFile().waitForSave();
+    EXPECT_EQ(alerts.count(), 1); // told once
+    EXPECT_EQ(testsupport::readFile(otherPath), theirs);
+}
+
 TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseDatabaseAnotherProgramHasOpen)
 {
     markStartedBefore();
@@ -803,7 +851,7 @@ QStringList companiesIn(const QString& path)
 // hand, a Selvano on another computer). Whatever the user answers, both trees stay on disk.
 TEST_F(Delegate, ADatabaseFileChangedByAnotherProgramIsNeverWrittenOver)
 {
-    enum class Answer { Open, Keep, Later, EscapeAtQuit, SignalAtQuit };
+    enum class Answer { Open, Keep, Later, Return, EscapeAtQuit, ReturnAtQuit, SignalAtQuit };
     struct Case {
         const char* what;
         bool renamedOver; // else written in place
@@ -820,7 +868,10 @@ TEST_F(Delegate, ADatabaseFileChangedByAnotherProgramIsNeverWrittenOver)
         {"renamed over, kept", true, true, Answer::Keep, mine, {}, theirs},
         {"written in place, kept", false, true, Answer::Keep, mine, {}, theirs},
         {"written in place, decided later", false, true, Answer::Later, theirs, {}, {}},
+        // Return decides later too: it replaces nothing and opens nothing.
+        {"renamed over, Return", true, true, Answer::Return, theirs, {}, {}},
         {"renamed over, Escape at quit", true, true, Answer::EscapeAtQuit, theirs, mine, {}},
+        {"renamed over, Return at quit", true, true, Answer::ReturnAtQuit, theirs, mine, {}},
         {"renamed over, a signal's quit", true, true, Answer::SignalAtQuit, theirs, mine, {}},
     };
     const QByteArray theirBytes = archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Theirs"))});
@@ -842,20 +893,30 @@ TEST_F(Delegate, ADatabaseFileChangedByAnotherProgramIsNeverWrittenOver)
             ASSERT_EQ(f.write(theirBytes), theirBytes.size());
         }
         switch (c.answer) {
-        case Answer::Open: alerts.queueAnswer(kAlertDefault); break;
+        case Answer::Open: alerts.queueAnswer(kAlertOther); break;
         case Answer::Keep: alerts.queueAnswer(kAlertAlternate); break;
+        case Answer::Return:
+        case Answer::ReturnAtQuit: alerts.queueAnswer(kAlertDefault); break;
         default: alerts.queueAnswer(ScriptedAlerts::kEscape); break;
         }
-        if (c.answer == Answer::EscapeAtQuit || c.answer == Answer::SignalAtQuit) {
-            EXPECT_TRUE(d.applicationWillTerminate(c.answer == Answer::EscapeAtQuit));
+        const bool atQuit = c.answer == Answer::EscapeAtQuit || c.answer == Answer::ReturnAtQuit || c.answer == Answer::SignalAtQuit;
+        if (atQuit) {
+            EXPECT_TRUE(d.applicationWillTerminate(c.answer != Answer::SignalAtQuit));
         } else {
             scheduler.advance(30.0); // the autosave
             d.databaseFile().waitForSave();
         }
         ASSERT_EQ(alerts.count(), 1);
         EXPECT_EQ(alerts.last().title, kChangedTitle);
-        EXPECT_EQ(alerts.shown().front().alert.effectiveButtons(),
-                  (QStringList{QStringLiteral("Open Changed File"), QStringLiteral("Keep Selvano's Data"), QStringLiteral("Decide Later")}));
+        // Return gives the first button, Escape the cancelling one: both decide later.
+        const Alert& asked = alerts.shown().front().alert;
+        EXPECT_EQ(asked.effectiveButtons(),
+                  (QStringList{QStringLiteral("Decide Later"), QStringLiteral("Keep Selvano's Data"), QStringLiteral("Open Changed File")}));
+        EXPECT_EQ(asked.cancelButton, 0);
+        // It says how a file put beside the database is read back later, and where it is.
+        EXPECT_TRUE(asked.message.contains(QStringLiteral("“Import brevalo Database (File > Import > Database…)” reads it back")))
+            << asked.message.toStdString();
+        EXPECT_TRUE(asked.message.contains(QStringLiteral("Folder: ") + QFileInfo(dbPath()).absolutePath())) << asked.message.toStdString();
         EXPECT_EQ(companiesIn(dbPath()), c.database);
         const QStringList own = filesBeside(dbPath(), "brevalo-selvano-*.kxdb4");
         const QStringList changed = filesBeside(dbPath(), "brevalo-changed-*.kxdb4");
@@ -869,7 +930,7 @@ TEST_F(Delegate, ADatabaseFileChangedByAnotherProgramIsNeverWrittenOver)
             EXPECT_EQ(testsupport::readFile(changed.first()), theirBytes);
             EXPECT_TRUE(alerts.last().message.contains(QFileInfo(changed.first()).fileName())) << "the alert names the file aside";
         }
-        if (c.answer == Answer::EscapeAtQuit || c.answer == Answer::SignalAtQuit)
+        if (atQuit)
             continue;
         // The program goes on with the tree the user chose; the next autosave asks nothing.
         QStringList inMemory;
@@ -881,7 +942,7 @@ TEST_F(Delegate, ADatabaseFileChangedByAnotherProgramIsNeverWrittenOver)
         d.databaseFile().waitForSave();
         EXPECT_EQ(alerts.count(), 1);
         EXPECT_EQ(testsupport::readFile(dbPath()), before);
-        if (c.answer == Answer::Later) {
+        if (c.answer == Answer::Later || c.answer == Answer::Return) {
             // The Save command asks again; keeping the tree now saves it.
             alerts.queueAnswer(kAlertAlternate);
             d.save();
@@ -940,7 +1001,7 @@ TEST(DatabaseWriterGuard, AFileChangedSinceTheSaveStartedIsNotReplaced)
         if (!c.written) {
             EXPECT_EQ(testsupport::readFile(path), before);
         }
-        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("brevalo.kxdb4.*")}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QFile::exists(path) ? QStringList{QStringLiteral("brevalo.kxdb4")} : QStringList());
     }
 }
 
@@ -1007,12 +1068,14 @@ TEST_F(Delegate, AQuitWhoseSaveFailsAsksBeforeTheChangesAreLost)
 }
 
 // A save killed where files cannot be written without a name leaves its temporary file: the
-// next start that holds the folder's lock removes it (and nothing else).
+// next start that holds the folder's lock removes it (and nothing else: what earlier builds
+// left is not told apart from a user's copy, and stays).
 TEST_F(Delegate, WhatAKilledSaveLeftGoesAtTheNextStartThatHoldsTheFolder)
 {
-    const QStringList leftOvers{QStringLiteral("brevalo.kxdb4.0k3x9a1b2c3d4"), QStringLiteral("brevalo.kxdb4.k3x9a1b2c3d4")};
+    const QStringList leftOvers{QStringLiteral(".brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d4")};
     const QStringList others{QStringLiteral("brevalo.kxdb4.bak"), QStringLiteral("brevalo.kxdb4.unreadable-2026-01-02-030405"),
-                             QStringLiteral("brevalo-selvano-2026-01-02-030405.kxdb4"), QStringLiteral("notes.txt")};
+                             QStringLiteral("brevalo-selvano-2026-01-02-030405.kxdb4"), QStringLiteral("notes.txt"),
+                             QStringLiteral("brevalo.kxdb4.0k3x9a1b2c3d4"), QStringLiteral("brevalo.kxdb4.beforeupdate")};
     for (const bool otherProgramHolds : {true, false}) {
         SCOPED_TRACE(otherProgramHolds ? "another program holds the folder" : "the folder is this program's");
         delegate.reset();

@@ -74,12 +74,16 @@ protected:
         backup = std::make_unique<ZipBackup>(services);
         backup->setWriterHook(writerHook);
         delegate->startUp().setBackupRunner([this] { backup->performBackup(delegate->databaseFile()); });
+        if (databaseLock)
+            delegate->databaseFile().setDatabaseLock(databaseLock, QString());
         ASSERT_TRUE(delegate->startUp().awakeFromNib());
         backup->waitForFinished();
     }
 
     QString backupFolder, attachmentsFolder;
     std::function<void(ZipWriter&)> writerHook;
+    // The lock of the data folder the start holds, as the program's start takes it first.
+    DatabaseLock* databaseLock = nullptr;
     testsupport::FakeAppWindows windows;
     QObject owner;
     SharedControllers ctl;
@@ -219,7 +223,7 @@ TEST_F(Backup, ArchivesLeaveOutTheBackupsThemselves)
     DatabaseLock running;
     ASSERT_EQ(running.lockFolder(support, QStringLiteral("/run/me/selvano.socket")), DatabaseLock::Outcome::Taken);
     // Nor is what a killed save of the database left (or a save writes while the backup runs).
-    writeFile(support + QStringLiteral("brevalo.kxdb4.0k3x9a1b2c3d4"), "half a database");
+    writeFile(support + QStringLiteral(".brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d4"), "half a database");
     const struct {
         const char* name;
         QString backupFolder;
@@ -262,6 +266,68 @@ TEST_F(Backup, ArchivesLeaveOutTheBackupsThemselves)
         names.sort();
         EXPECT_EQ(names, (QStringList{QStringLiteral("Documents/"), QStringLiteral("Documents/receipt.pdf")}));
     }
+}
+
+// The files a user keeps beside the database (copies made by hand before an update or at the
+// year's end, hidden or not) are the user's: a start leaves them and the backup takes them as
+// every other file. Only the writer's own temporary files, by their exact form, are removed
+// by a start (which holds the folder) and left out of the backup.
+TEST_F(Backup, TheUsersFilesBesideTheDatabaseStayAndAreBackedUp)
+{
+    const struct {
+        const char* name;
+        bool removedByStart;
+        bool inBackup;
+    } cases[] = {
+        {"brevalo.kxdb4.beforeupdate", false, true},
+        {"brevalo.kxdb4.copy20261201", false, true},
+        {"brevalo.kxdb4.sicherung0001", false, true},
+        {"brevalo.kxdb4.k3x9a1b2c3d4", false, true},  // also what earlier builds of the writer left
+        {"brevalo.kxdb4.0k3x9a1b2c3d4", false, true},
+        {"brevalo.kxdb4.bak", false, true},
+        {"brevalo.kxdb4.", false, true},
+        {".brevalo.kxdb4.beforeupdate", false, true},
+        {".brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d", false, true},
+        {"brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d4", false, true},
+        {"Kopie von brevalo.kxdb4", false, true},
+        {"brevalo-selvano-2026-12-01-101500.kxdb4", false, true},
+        {".brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d4", true, false}, // the writer's own, left by a killed save
+        {".brevalo.kxdb4.selvano-tmp-zzzzzzzzzzzzz", true, false},
+    };
+    markStartedBefore();
+    ASSERT_TRUE(testsupport::writeDatabase(paths, {Record::create(RecordType::Client)}));
+    const QString support = paths.supportFolder();
+    for (const auto& c : cases)
+        writeFile(support + QString::fromLatin1(c.name), QByteArray("bytes of ") + c.name);
+    DatabaseLock lock;
+    ASSERT_EQ(lock.lockFolder(support), DatabaseLock::Outcome::Taken);
+    databaseLock = &lock;
+    settings.setInteger(QStringLiteral("backupCount"), 0);
+    startProgram();
+    // A save of a change, then the next start's backup.
+    delegate->clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Neu")));
+    delegate->save();
+    delegate->databaseFile().waitForSave();
+    delegate->databaseFile().setDatabaseLock(nullptr, QString());
+    startProgram();
+    databaseLock = nullptr;
+    delegate->databaseFile().setDatabaseLock(nullptr, QString());
+    for (int slot : {1, 2}) {
+        SCOPED_TRACE(slot);
+        const QStringList inZip = entries(slotPath(slot));
+        ASSERT_TRUE(inZip.contains(QStringLiteral("brevalo/brevalo.kxdb4"))) << inZip.join(QLatin1Char(' ')).toStdString();
+        for (const auto& c : cases) {
+            const QString name = QString::fromLatin1(c.name);
+            EXPECT_EQ(QFile::exists(support + name), !c.removedByStart) << c.name;
+            EXPECT_EQ(inZip.contains(QStringLiteral("brevalo/") + name), c.inBackup) << c.name;
+            if (c.inBackup) {
+                EXPECT_EQ(entry(slotPath(slot), QStringLiteral("brevalo/") + name), QByteArray("bytes of ") + c.name);
+            }
+        }
+    }
+    auto saved = testsupport::readDatabase(paths);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->first()->text(QStringLiteral("company")), QStringLiteral("Neu"));
 }
 
 TEST_F(Backup, LinksIntoTheBackupFolderAreNotFollowed)

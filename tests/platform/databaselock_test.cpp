@@ -1,5 +1,6 @@
 #include "platform/databaselock.h"
 #include "platform/fileio.h"
+#include "platform/localization.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QElapsedTimer>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -110,9 +115,53 @@ TEST(DatabaseLock, AStartWhoseDatabaseIsHeldAndUnreachableIsToldSo)
     EXPECT_TRUE(alert.title.contains(QStringLiteral("another Selvano")));
 }
 
+// A lock file that cannot be opened (another user's, made under a umask of 077; here a folder
+// in its place, which no one can open as a file) is refused at once, without waiting for a
+// holder, and the user is told which file it is, why, and what to do.
+TEST(DatabaseLock, ALockFileThatCannotBeOpenedIsToldAsSuchAndNotAsAnotherProgram)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Daten"));
+    const QString before = root.filePath(QStringLiteral("Vorher"));
+    const QString lockFile = lockFileIn(folder);
+    ASSERT_TRUE(QDir().mkpath(lockFile) && QDir().mkpath(before));
+    DatabaseLock lock, held;
+    ASSERT_EQ(held.lockFolder(before), DatabaseLock::Outcome::Taken);
+    EXPECT_EQ(held.lockFolder(folder), DatabaseLock::Outcome::Unopenable);
+    EXPECT_FALSE(held.holds(folder));
+    EXPECT_TRUE(held.holds(before)) << "the lock held before stays";
+    const QString reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+    EXPECT_EQ(held.error(), reason);
+    EXPECT_EQ(DatabaseLock::lockFilePath(folder + QStringLiteral("/")), lockFile);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(claimDatabase(lock, folder, QString(), {}, nullptr, 5.0), DatabaseClaim::Unopenable);
+    EXPECT_LT(clock.elapsed(), 4000) << "nothing to wait for";
+    EXPECT_TRUE(lock.folder().isEmpty());
+    EXPECT_EQ(lock.error(), reason);
+
+    for (const auto language : {Localizer::Language::English, Localizer::Language::German}) {
+        const Localizer localizer(language);
+        const Alert alert = lockFileUnopenableAlert(&localizer, lockFile, lock.error());
+        const bool german = language == Localizer::Language::German;
+        SCOPED_TRACE(german ? "German" : "English");
+        EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("OK")});
+        EXPECT_FALSE(alert.title.contains(QStringLiteral("Selvano"))) << alert.title.toStdString();
+        EXPECT_TRUE(alert.message.startsWith(german ? QStringLiteral("Selvano kann die Sperrdatei „") + lockFile + QStringLiteral("“ nicht öffnen: ") + reason
+                                                    : QStringLiteral("Selvano cannot open the lock file “") + lockFile + QStringLiteral("”: ") + reason))
+            << alert.message.toStdString();
+        EXPECT_TRUE(alert.message.contains(german ? QStringLiteral("lesbar") : QStringLiteral("readable"))) << alert.message.toStdString();
+        EXPECT_TRUE(alert.message.contains(german ? QStringLiteral("eigenen Datenordner") : QStringLiteral("data folder of your own")))
+            << alert.message.toStdString();
+        EXPECT_FALSE(alert.message.contains(german ? QStringLiteral("anderen Selvano") : QStringLiteral("another Selvano")));
+    }
+}
+
 // A second user on a shared data folder: the lock file is made for everyone the umask lets
 // in, and whoever cannot open it for writing locks it read-only; a lock file that cannot be
-// opened at all counts as held. The other user is a child process that gives up root.
+// opened at all is refused as a held one is, for its own reason. The other user is a child
+// process that gives up root.
 TEST(DatabaseLock, AnotherUserOfASharedFolderNeverRunsBesideTheHolder)
 {
     if (::geteuid() != 0)
@@ -124,7 +173,8 @@ TEST(DatabaseLock, AnotherUserOfASharedFolderNeverRunsBesideTheHolder)
     ::chmod(QFile::encodeName(root.path()).constData(), 0755);
     const mode_t umaskBefore = ::umask(022);
 
-    // What another user's program gets for the folder: 'T' taken, 'H' held, 'U' unavailable.
+    // What another user's program gets for the folder: 'T' taken, 'H' held, 'C' its lock file
+    // cannot be opened (for want of permission), 'U' unavailable.
     const auto otherUser = [&folder]() -> char {
         int pipeFds[2];
         if (::pipe(pipeFds) != 0)
@@ -138,6 +188,9 @@ TEST(DatabaseLock, AnotherUserOfASharedFolderNeverRunsBesideTheHolder)
                 case DatabaseLock::Outcome::Taken: answer = 'T'; break;
                 case DatabaseLock::Outcome::Held: answer = 'H'; break;
                 case DatabaseLock::Outcome::Unavailable: answer = 'U'; break;
+                case DatabaseLock::Outcome::Unopenable:
+                    answer = lock.error() == QString::fromLocal8Bit(std::strerror(EACCES)) ? 'C' : '?';
+                    break;
                 }
             }
             [[maybe_unused]] const auto n = ::write(pipeFds[1], &answer, 1);
@@ -160,8 +213,8 @@ TEST(DatabaseLock, AnotherUserOfASharedFolderNeverRunsBesideTheHolder)
     const Case cases[] = {
         {"the file as made, while the holder runs", -1, true, 'H'},
         {"the file as made, once the holder ended", -1, false, 'T'},
-        {"a file only its owner may read and write (an older version's)", 0600, true, 'H'},
-        {"the same with nobody holding it: it cannot be told apart", 0600, false, 'H'},
+        {"a file only its owner may read and write (an older version's)", 0600, true, 'C'},
+        {"the same with nobody holding it: it cannot be told apart", 0600, false, 'C'},
         {"a file the other user may only read, held", 0644, true, 'H'},
         {"a file the other user may only read, free: locked read-only", 0644, false, 'T'},
     };
@@ -191,17 +244,24 @@ TEST(AtomicWrite, ItsLeftOversAreKnownByTheirExactName)
         bool leftOver;
     };
     const Case cases[] = {
-        {"brevalo.kxdb4.0k3x9a1b2c3d4", true},  // 13 characters, as written now
-        {"brevalo.kxdb4.k3x9a1b2c3d4", true},   // 12: an older version's shorter random part
+        {".brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d4", true}, // the writer's own form
+        {".brevalo.kxdb4.selvano-tmp-00000000000000", false}, // 14 random characters
+        {".brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d", false},   // 12
+        {".brevalo.kxdb4.selvano-tmp-0K3X9A1B2C3D4", false},  // capitals
+        {".brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d-", false},
+        {"brevalo.kxdb4.selvano-tmp-0k3x9a1b2c3d4", false},   // no leading dot
+        {".brevalo.kxdb4.selvano-tmp-", false},
+        {".other.kxdb4.selvano-tmp-0k3x9a1b2c3d4", false},    // another file's
+        // What users name their copies, and what earlier builds of the writer left: never the program's.
+        {"brevalo.kxdb4.beforeupdate", false},
+        {"brevalo.kxdb4.copy20261201", false},
+        {"brevalo.kxdb4.sicherung0001", false},
+        {"brevalo.kxdb4.0k3x9a1b2c3d4", false},
+        {"brevalo.kxdb4.k3x9a1b2c3d4", false},
+        {".brevalo.kxdb4.beforeupdate", false},
         {"brevalo.kxdb4", false},
         {"brevalo.kxdb4.bak", false},
-        {"brevalo.kxdb4.k3x9a1b2c3d", false},   // 11
-        {"brevalo.kxdb4.0k3x9a1b2c3d45", false}, // 14
-        {"brevalo.kxdb4.0K3X9A1B2C3D4", false},  // capitals
-        {"brevalo.kxdb4.unreadable-2026", false},
-        {"brevalo.kxdb4-0k3x9a1b2c3d4", false},
         {"brevalo-selvano-2026-12-13-1.kxdb4", false},
-        {"xbrevalo.kxdb4.0k3x9a1b2c3d4", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isAtomicWriteLeftOver(QString::fromLatin1(c.name), target), c.leftOver) << c.name;
@@ -213,7 +273,7 @@ TEST(AtomicWrite, ItsLeftOversAreKnownByTheirExactName)
     QStringList seen;
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(writeFileAtomically(path, [](int fd) { return writeAllAt(fd, "x", 1, 0); }, [&] {
-            for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
                 if (name != target)
                     seen << name;
             return Status::success();

@@ -106,7 +106,7 @@ const Known kKnown[] = {
     {"Just A Friendly Reminder", "Please don't forget to make periodic backups", "OK"},
     {"Delete Client", "Deleting clients is permanent", "Cancel", "Delete"},
     {"The database was changed by another program.", "The database file was changed or replaced outside Selvano",
-     "Decide Later", "Open Changed File"},
+     "Decide Later", "Decide Later"},
     {"Your changes could not be saved.", "If you quit now", "Cancel", "Cancel"},
     // Hand-over files opened with the program.
     {"Error!", "You need to setup brevalo properly first in order to make use of the GrandTotal import.", "OK"},
@@ -280,6 +280,8 @@ const Known kKnown[] = {
     {"Error!", "No server address is set, so Selvano sends nothing. Your message", "OK"},
     {"The database is open in another Selvano.", "Only one Selvano at a time", "OK"},
     {"Error!", "The database in this folder is open in another Selvano.", "OK"},
+    {"The lock file of the database cannot be opened.", "Selvano cannot open the lock file", "OK"},
+    {"Error!", "Selvano cannot open the lock file", "OK"},
     {"Update available!", "", "Cancel", "Download…"},
 };
 
@@ -388,6 +390,20 @@ protected:
                 d.save();
                 t.settings.setBool(q("useCustomLocation"), false);
                 d.setDatabaseLock(nullptr, QString());
+            });
+        // A save into a folder whose lock file cannot be opened (a folder in its place).
+        run([](testsupport::TestServices& t) { t.markStartedBefore(); },
+            [](testsupport::TestServices& t, SelvanoAppDelegate& d) {
+                const QString locked = testsupport::home() + q("/lock-file-unopenable");
+                QDir().mkpath(locked + q("/") + DatabaseLock::fileName());
+                DatabaseLock own;
+                d.setDatabaseLock(&own, QString());
+                t.settings.setBool(q("useCustomLocation"), true);
+                t.settings.setString(q("customLocationPath"), locked);
+                d.save();
+                t.settings.setBool(q("useCustomLocation"), false);
+                d.setDatabaseLock(nullptr, QString());
+                QDir(locked).removeRecursively();
             });
         // Hand-over files: before the set-up assistant is done, and a file of another kind.
         run([](testsupport::TestServices& t) { t.markStartedBefore(); },
@@ -555,6 +571,7 @@ protected:
         collected.push_back(settingsWriteFailedAlert(&localizer, q("why")));
         collected.push_back(programNotAnsweringAlert(&localizer));
         collected.push_back(databaseInUseAlert(&localizer));
+        collected.push_back(lockFileUnopenableAlert(&localizer, q("/srv/Daten/.selvano.lock"), q("Permission denied")));
     }
 
     // The alerts of a year without tabs: the overview, imports and reports that need a tab.

@@ -49,8 +49,8 @@
 // File > Import > "Entries From CSV File…" and the sheet's "Choose File…"; then it quits.
 // With SELVANO_DRIVE_CHANGED_FILE naming a file, it waits for the alert about a database file
 // changed by another program (at most two minutes), tells it, waits until that file exists,
-// then answers as SELVANO_DRIVE_ANSWER says ("open": the default button, "keep": the other
-// action button) and quits.
+// then answers as SELVANO_DRIVE_ANSWER says ("open": the button "Open Changed File", "keep":
+// the button "Keep Selvano's Data", in either language) and quits.
 // With SELVANO_DRIVE_FAILED_QUIT naming the database file, it puts a folder in the file's place
 // (no save can write it then), types an entry and saves with File > Save (the failure's alert is
 // answered), types a second entry and quits with File > Quit, whose question it answers with
@@ -915,11 +915,11 @@ bool typeEntry(QWidget* main, const QString& title, const QString& amount)
     return !entry->isVisible();
 }
 
-// The button of the box with this role (the alert service gives each answer its own role).
-QAbstractButton* buttonWithRole(QMessageBox* box, QMessageBox::ButtonRole role)
+// The button of the box with one of these texts.
+QAbstractButton* buttonWithText(QMessageBox* box, const QStringList& texts)
 {
     for (QAbstractButton* b : box->buttons())
-        if (box->buttonRole(b) == role)
+        if (texts.contains(b->text()))
             return b;
     return nullptr;
 }
@@ -945,11 +945,12 @@ void answerChangedFile(QWidget*, const QString& goFile)
         answered = true;
         if (answer == QLatin1String("keep")) {
             say("answered: keep Selvano's data");
-            if (QAbstractButton* keep = buttonWithRole(box, QMessageBox::ActionRole))
+            if (QAbstractButton* keep = buttonWithText(box, {QStringLiteral("Keep Selvano's Data"), QStringLiteral("Selvanos Daten behalten")}))
                 keep->click();
         } else {
             say("answered: open the changed file");
-            QTest::keyClick(box, Qt::Key_Return);
+            if (QAbstractButton* open = buttonWithText(box, {QStringLiteral("Open Changed File"), QStringLiteral("Geänderte Datei öffnen")}))
+                open->click();
         }
     });
     watch.start();
