@@ -178,7 +178,7 @@ TEST_F(TabExportTest, SheetOpensRendersAndCanBeOpenedAgain)
     tabExport->closeTabJournalExport();
     EXPECT_FALSE(tabExport->sheet().isOpen());
     EXPECT_TRUE(tabExport->isExportButtonEnabled());
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_EQ(buttonStates, (QList<bool>{false, true, false, true}));
 }
 
@@ -272,7 +272,7 @@ TEST_F(TabExportTest, DatevFileBesideTheChosenOneAfterTheNumberCheck)
     EXPECT_EQ(panels.count(), 0);
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().message, QStringLiteral("Please provide valid DATEV numbers in the Preferences."));
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     settings.set(settingkeys::datevConsultantNumber, QStringLiteral("1001"));
     settings.set(settingkeys::datevClientNumber, QStringLiteral("1"));
