@@ -1291,7 +1291,7 @@ TEST_F(SaveCopy, AChangedFileOrAFailedWriteDuringTheCopyLosesNothing)
         } else {
             ASSERT_TRUE(testsupport::writeFile(dbPath() + QStringLiteral(".sync"), theirBytes));
             ASSERT_EQ(::rename(QFile::encodeName(dbPath() + QStringLiteral(".sync")).constData(), QFile::encodeName(dbPath()).constData()), 0);
-            alerts.queueAnswer(c.meanwhile == Meanwhile::ReplacedKept ? kAlertAlternate : kAlertDefault);
+            alerts.queueAnswer(c.meanwhile == Meanwhile::ReplacedKept ? kAlertAlternate : kAlertOther);
         }
         const QByteArray tree = treeInMemory();
         turnUntilSaved(d.databaseFile());
