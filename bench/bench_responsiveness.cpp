@@ -1,6 +1,8 @@
 // How the running program answers, measured from outside it, as the window manager and the user
 // see it. Run it on a display with a window manager, as on a desktop:
 //   xvfb-run -a -s '-screen 0 1280x1024x24' sh -c 'openbox & sleep 1; bench_responsiveness'
+// (on a bare X server the pings go to the program's top-level window all the same; the idle
+// figures want the window manager, which activates the window).
 //
 //   - The autosave after one change: a test build of the program (selvano_driven) types one entry
 //     through its entry window and is then left alone. From then until 3 s after the next autosave
@@ -13,7 +15,10 @@
 //     /proc/PID/task/TID/status) over 10 s, per thread. With SELVANO_BENCH_STRACE naming a file,
 //     strace follows the idle program's threads meanwhile and writes what wakes them there.
 //
-// Usage: bench_responsiveness [--runs 3] [--sizes 36000,144000] [--no-stall] [--no-idle]
+//   Each size is measured on two books: the benchmarks' user book (makeUserBook) and the same
+//   book with every key of every entry filled in (makeEveryKeyBook), the larger file.
+//
+// Usage: bench_responsiveness [--runs 3] [--sizes 36000,144000] [--books user,every] [--no-stall] [--no-idle]
 // SELVANO_BENCH_PROGRAM and SELVANO_BENCH_DRIVEN name other builds to start in place of this one's.
 #include "benchdata.h"
 #include "model/archive.h"
@@ -98,9 +103,17 @@ public:
     int fd() const { return xcb_get_file_descriptor(m_c); }
 
     // The window manager's client window of the process that is mapped (its main window); 0 when none.
+    // Without a window manager (a bare Xvfb) the program's top-level windows are the root's children.
     xcb_window_t windowOf(qint64 pid)
     {
-        const std::vector<uint32_t> clients = cardinals(m_root, m_clients);
+        std::vector<uint32_t> clients = cardinals(m_root, m_clients);
+        if (clients.empty()) {
+            if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr)) {
+                const xcb_window_t* children = xcb_query_tree_children(tree);
+                clients.assign(children, children + xcb_query_tree_children_length(tree));
+                free(tree);
+            }
+        }
         for (uint32_t w : clients) {
             const std::vector<uint32_t> owner = cardinals(w, m_pid);
             if (owner.empty() || owner.front() != uint32_t(pid))
@@ -448,6 +461,7 @@ int main(int argc, char** argv)
     int runs = 3;
     bool stall = true, idle = true;
     QList<int> sizes = {36000, 144000};
+    QStringList books = {k("user"), k("every")};
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == k("--runs") && i + 1 < args.size()) {
@@ -456,6 +470,8 @@ int main(int argc, char** argv)
             sizes.clear();
             for (const QString& s : args[++i].split(QLatin1Char(',')))
                 sizes << s.toInt();
+        } else if (args[i] == k("--books") && i + 1 < args.size()) {
+            books = args[++i].split(QLatin1Char(','));
         } else if (args[i] == k("--no-stall")) {
             stall = false;
         } else if (args[i] == k("--no-idle")) {
@@ -472,58 +488,66 @@ int main(int argc, char** argv)
     const QString driven = qEnvironmentVariableIsSet("SELVANO_BENCH_DRIVEN") ? qEnvironmentVariable("SELVANO_BENCH_DRIVEN")
                                                                              : k(SELVANO_DRIVEN_PROGRAM);
     for (int entries : sizes) {
-        if (entries < 3600 || entries % 3600 != 0) {
-            fprintf(stderr, "sizes are multiples of 3600 entries\n");
-            return 2;
-        }
-        QTemporaryDir home(QDir::tempPath() + QStringLiteral("/selvano-bench-XXXXXX"));
-        QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/selvano-bench-runtime-XXXXXX"));
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        const QString root = home.path();
-        const QString db = programfixture::databasePath(root);
-        const QByteArray archive = archiveRecordList(k("clients"), bench::makeUserBook(entries / 3600, 12, 300));
-        QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
-        env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
-        env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
-        printf("%d entries (database %.1f MB), %d runs:\n", entries, double(archive.size()) / 1e6, runs);
-        fflush(stdout);
-        std::vector<double> worst, before, wakes;
-        for (int r = 0; r < runs; ++r) {
-            // Fresh books each time: a run's change and quit write their own.
-            if (!programfixture::writeFile(db, archive) ||
-                !programfixture::writeFile(programfixture::settingsPath(root), settingsFor(entries / 3600)))
-                return 1;
-            if (stall) {
-                const StallFigures s = stallOfAutosave(x, driven, env, db, runtime.path());
-                if (s.ok) {
-                    printf("  autosave after one change: longest answer %.0f ms (sent %+.0f ms from the file's change, "
-                           "the writer came at %+.0f ms), 99th percentile %.0f ms; before the save %.0f ms; %d pings; load %.1f\n",
-                           s.around, s.worstAt, s.writerAt, s.aroundP99, s.before, s.pings, loadAverage());
-                    worst.push_back(s.around);
-                    before.push_back(s.before);
-                }
+        for (const QString& book : books) {
+            if (entries < 3600 || entries % 3600 != 0) {
+                fprintf(stderr, "sizes are multiples of 3600 entries\n");
+                return 2;
             }
-            if (!programfixture::writeFile(db, archive) ||
-                !programfixture::writeFile(programfixture::settingsPath(root), settingsFor(entries / 3600)))
-                return 1;
-            if (idle) {
-                const IdleFigures i = idleWakeUps(x, program, env, runtime.path());
-                if (i.ok) {
-                    QStringList threads;
-                    for (auto it = i.byThread.cbegin(); it != i.byThread.cend(); ++it)
-                        threads << QStringLiteral("%1 %2").arg(it.key()).arg(it.value(), 0, 'f', 1);
-                    printf("  idle in front: %.1f wake-ups a second (%s); load %.1f\n", i.perSecond,
-                           qPrintable(threads.join(QStringLiteral(", "))), loadAverage());
-                    wakes.push_back(i.perSecond);
-                }
+            if (book != k("user") && book != k("every")) {
+                fprintf(stderr, "the books are \"user\" and \"every\"\n");
+                return 2;
             }
+            QTemporaryDir home(QDir::tempPath() + QStringLiteral("/selvano-bench-XXXXXX"));
+            QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/selvano-bench-runtime-XXXXXX"));
+            QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            const QString root = home.path();
+            const QString db = programfixture::databasePath(root);
+            const QByteArray archive = archiveRecordList(k("clients"), book == k("every") ? bench::makeEveryKeyBook(entries / 3600, 12, 300)
+                                                                                            : bench::makeUserBook(entries / 3600, 12, 300));
+            QProcessEnvironment env = programfixture::privateHomeEnvironment(root);
+            env.insert(k("SELVANO_RESOURCES"), k(SELVANO_SOURCE_RESOURCES));
+            env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
+            printf("%d entries, %s (database %.1f MB), %d runs:\n", entries,
+                   book == k("every") ? "every key of every entry set" : "the user book", double(archive.size()) / 1e6, runs);
+            fflush(stdout);
+            std::vector<double> worst, before, wakes;
+            for (int r = 0; r < runs; ++r) {
+                // Fresh books each time: a run's change and quit write their own.
+                if (!programfixture::writeFile(db, archive) ||
+                    !programfixture::writeFile(programfixture::settingsPath(root), settingsFor(entries / 3600)))
+                    return 1;
+                if (stall) {
+                    const StallFigures s = stallOfAutosave(x, driven, env, db, runtime.path());
+                    if (s.ok) {
+                        printf("  autosave after one change: longest answer %.0f ms (sent %+.0f ms from the file's change, "
+                               "the writer came at %+.0f ms), 99th percentile %.0f ms; before the save %.0f ms; %d pings; load %.1f\n",
+                               s.around, s.worstAt, s.writerAt, s.aroundP99, s.before, s.pings, loadAverage());
+                        worst.push_back(s.around);
+                        before.push_back(s.before);
+                    }
+                }
+                if (!programfixture::writeFile(db, archive) ||
+                    !programfixture::writeFile(programfixture::settingsPath(root), settingsFor(entries / 3600)))
+                    return 1;
+                if (idle) {
+                    const IdleFigures i = idleWakeUps(x, program, env, runtime.path());
+                    if (i.ok) {
+                        QStringList threads;
+                        for (auto it = i.byThread.cbegin(); it != i.byThread.cend(); ++it)
+                            threads << QStringLiteral("%1 %2").arg(it.key()).arg(it.value(), 0, 'f', 1);
+                        printf("  idle in front: %.1f wake-ups a second (%s); load %.1f\n", i.perSecond,
+                               qPrintable(threads.join(QStringLiteral(", "))), loadAverage());
+                        wakes.push_back(i.perSecond);
+                    }
+                }
+                fflush(stdout);
+            }
+            if (stall)
+                printf("  median: longest stall of the autosave %.0f ms (before it %.0f ms)\n", programfixture::median(worst), programfixture::median(before));
+            if (idle)
+                printf("  median: %.1f wake-ups a second idle in front\n", programfixture::median(wakes));
             fflush(stdout);
         }
-        if (stall)
-            printf("  median: longest stall of the autosave %.0f ms (before it %.0f ms)\n", programfixture::median(worst), programfixture::median(before));
-        if (idle)
-            printf("  median: %.1f wake-ups a second idle in front\n", programfixture::median(wakes));
-        fflush(stdout);
     }
     return 0;
 }

@@ -257,6 +257,40 @@ RecordList makeUserBook(int years, int tabs, int entries)
     return {client};
 }
 
+RecordList makeEveryKeyBook(int years, int tabs, int entries)
+{
+    RecordList book = makeUserBook(years, tabs, entries);
+    Dice dice{0xe7e4u};
+    for (const RecordPtr& year : book.front()->records(ClientKeys::years())) {
+        for (const RecordPtr& tab : year->records(YearKeys::tabs())) {
+            for (const RecordPtr& entry : tab->records(ThelistKeys::entries())) {
+                const QString receipt = entry->text(ItemKeys::receipt());
+                ItemEdit e(*entry);
+                if (entry->text(ItemKeys::number()).isEmpty())
+                    e.setNumber(QString::number(100000 + dice.below(900000)));
+                if (entry->text(ItemKeys::comment()).isEmpty())
+                    entry->setValue(ItemKeys::comment(), Value::string(fill(kComments[dice.below(int(std::size(kComments)))],
+                                                                            QString::number(dice.below(60)))));
+                if (entry->text(ItemKeys::filePath()).isEmpty())
+                    e.setFilePath(QStringLiteral("/home/anna/Dokumente/Buchhaltung/Belege/%1 %2.pdf").arg(receipt, entry->text(ItemKeys::account()).left(24)));
+                entry->setValue(ItemKeys::fileTitle(), Value::string(receipt + QStringLiteral(".pdf")));
+                entry->setValue(ItemKeys::hasFile(), Value::boolean(true));
+                entry->setValue(ItemKeys::customDatevAccount(), Value::string(QString::number(1200 + dice.below(800))));
+                entry->setValue(ItemKeys::customDatevKey(), Value::string(QString::number(dice.below(10))));
+                entry->setValue(ItemKeys::customDatevData(), Value::string(QStringLiteral("KOST1 ") + QString::number(dice.below(100))));
+                // Every other text still empty (the spare fields among them) gets a short text of its own;
+                // the side-ledger marks and the amount as typed keep their meaning.
+                const QStringList kept = {ItemKeys::cashBookMark(), ItemKeys::inventoryMark(), ItemKeys::depreciationMark(),
+                                          ItemKeys::enteredAmount()};
+                for (const auto& [key, value] : Dict(entry->properties()))
+                    if (value.isString() && value.toString().isEmpty() && !kept.contains(key))
+                        entry->setValue(key, Value::string(key + QLatin1Char('-') + QString::number(dice.below(1000))));
+            }
+        }
+    }
+    return book;
+}
+
 namespace {
 
 QByteArray xmlText(const QString& s)

@@ -39,6 +39,11 @@ struct Dice {
 // the 144,000-entry one. Deterministic: the same arguments give the same book.
 RecordList makeUserBook(int years = 10, int tabs = 12, int entries = 300);
 
+// makeUserBook() with every key of every entry filled in, as the entry window fills them (number,
+// receipt, comment, attached file, DATEV overrides) and every other text of an entry set: the
+// largest file a book of that many entries gives.
+RecordList makeEveryKeyBook(int years = 10, int tabs = 12, int entries = 300);
+
 // The same operations as a HomeBank file (date, signed amount, description, document number,
 // category, payee, cleared or not), for comparing with HomeBank on the same book.
 QByteArray homeBankFile(const RecordList& clients);

@@ -1,10 +1,13 @@
 #include "model/archive.h"
 
+#include "platform/filedigest.h"
 #include "platform/fileio.h"
 #include "platform/mappedfile.h"
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <functional>
@@ -428,17 +431,28 @@ QByteArray archiveRecordList(const QString& key, const RecordList& records, qsiz
 }
 
 Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records,
-                           const std::function<Status()>& mayReplace)
+                           const std::function<Status()>& mayReplace, quint64* digest)
 {
     return writeFileAtomically(
         path,
         [&](int fd) {
             KeyedArchiver a;
-            if (a.writeInto(fd))
-                return a.finishFile(encodeRecordList(a, key, records));
-            // A file that cannot be mapped is written from memory.
-            const QByteArray bytes = a.finish(encodeRecordList(a, key, records));
-            return writeAllAt(fd, bytes.constData(), bytes.size(), 0);
+            Status written;
+            if (a.writeInto(fd)) {
+                written = a.finishFile(encodeRecordList(a, key, records));
+            } else {
+                // A file that cannot be mapped is written from memory.
+                const QByteArray bytes = a.finish(encodeRecordList(a, key, records));
+                written = writeAllAt(fd, bytes.constData(), bytes.size(), 0);
+            }
+            if (written && digest) {
+                // Read back from the system's file cache, where the pages just written still are.
+                const auto d = digestOfOpenFile(fd);
+                if (!d)
+                    return Status::failure(QString::fromLocal8Bit(std::strerror(errno)));
+                *digest = *d;
+            }
+            return written;
         },
         mayReplace);
 }

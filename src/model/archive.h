@@ -34,9 +34,10 @@ Result<RecordPtr> unarchiveRecord(const QByteArray& bytes, std::optional<RecordT
 QByteArray archiveRecordList(const QString& key, const RecordList& records, qsizetype expectedSize = 0);
 // The same archive written atomically to the file at path, without holding it in memory:
 // the file's pages go to the system's file cache as they are written (the database).
-// `mayReplace` as for writeFileAtomically (platform/fileio.h).
+// `mayReplace` as for writeFileAtomically (platform/fileio.h). `digest`, when given, gets the
+// digest of the bytes written (platform/filedigest.h), read back before the file is renamed.
 Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records,
-                           const std::function<Status()>& mayReplace = {});
+                           const std::function<Status()>& mayReplace = {}, quint64* digest = nullptr);
 Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& key);
 // unarchiveRecordList() of the file at `path` (the database), read through a map of the file
 // whose pages go back to the system as the records are read: the file's bytes never sit in

@@ -39,6 +39,8 @@ DatabaseFile::DatabaseFile(const Services& services, const SharedControllers& co
 
 DatabaseFile::~DatabaseFile()
 {
+    if (m_contentCheck && m_contentCheck->thread.joinable())
+        m_contentCheck->thread.join();
     if (m_readAhead.valid())
         m_readAhead.wait();
 }
@@ -90,9 +92,16 @@ void DatabaseFile::setSaveCopySlice(qint64 nanoseconds)
 
 void DatabaseFile::waitForSave()
 {
-    // A finished save may start the one it held back: wait for that one too.
-    while (m_writer && m_writer->busy())
-        m_writer->wait();
+    // A finished save may start the one it held back, a finished comparison of the file's content
+    // the save it held up: wait for those too.
+    for (;;) {
+        if (m_contentCheck)
+            finishContentCheck(m_contentCheck->number);
+        else if (m_writer && m_writer->busy())
+            m_writer->wait();
+        else
+            break;
+    }
 }
 
 void DatabaseFile::startAutosaving()
@@ -145,15 +154,24 @@ void DatabaseFile::saveDataToDisk()
     startWrite(path);
 }
 
-void DatabaseFile::startWrite(const QString& path)
+void DatabaseFile::startWrite(const QString& path, bool contentChecked)
 {
     if (m_askingAboutChange)
         return; // nothing is written before the user has answered
+    if (m_contentCheck) {
+        m_heldBackPath = path; // the save goes on when the file's content has been compared
+        return;
+    }
     // Nothing changed since the last write (or the load), and the file is as it was
     // left: there is nothing to archive, compare or write.
     if (databaseFileIsCurrent(path)) {
         m_saveFailureShown = false;
         m_lastSaveFailed = false;
+        return;
+    }
+    // Another stamp: only other bytes are a change (a file touched, or copied back, is not).
+    if (!contentChecked && stampChangedOver(path) && fileStamp(path) != m_otherContentStamp) {
+        checkContent(path);
         return;
     }
     // Another program has put its own database there: never written over unasked.
@@ -167,8 +185,10 @@ void DatabaseFile::startWrite(const QString& path)
     job.rootKey = kClients;
     // Checked once more right before the file is replaced.
     job.guarded = true;
-    if (m_onDisk && m_onDisk->path == path)
+    if (m_onDisk && m_onDisk->path == path) {
         job.expected = m_onDisk->stamp;
+        job.expectedDigest = m_onDisk->digest;
+    }
     if (m_quitting) {
         // Nothing changes the tree while the program quits, and the quit waits for the save: the
         // tree is written as it stands, without a copy of it on top of the writer's tables.
@@ -195,7 +215,7 @@ void DatabaseFile::writeFinished(const DatabaseWriter::Outcome& o)
         m_saveFailureShown = false;
         m_lastSaveFailed = false;
         rememberDatabaseFile(o.path, o.generation, o.stamp);
-        m_onDisk = DiskState{o.path, o.stamp};
+        m_onDisk = DiskState{o.path, o.stamp, o.digest};
     } else if (o.changedOnDisk) {
         // Changed while the tree was written: nothing was replaced.
         askAboutChangedFile(o.path);
@@ -360,6 +380,87 @@ bool DatabaseFile::changedOnDisk(const QString& path) const
     return !sameContentStamp(*now, *m_onDisk->stamp);
 }
 
+// ---- a new stamp over the same content -----------------------------------------------------
+
+bool DatabaseFile::stampChangedOver(const QString& path) const
+{
+    if (!m_onDisk || m_onDisk->path != path || !m_onDisk->stamp || !m_onDisk->digest)
+        return false;
+    const auto now = fileStamp(path);
+    return now && !sameContentStamp(*now, *m_onDisk->stamp);
+}
+
+void DatabaseFile::checkContent(const QString& path)
+{
+    const FileStamp known = *m_onDisk->stamp;
+    const quint64 digest = *m_onDisk->digest;
+    const auto now = fileStamp(path);
+    // The quit waits for its save anyway; a small file takes a few milliseconds. A large one, or
+    // one on a slow disk, is read on a thread of its own while the window goes on.
+    if (m_quitting || !m_writer->inBackground() || (now && now->size <= m_contentCheckAtOnceBytes)) {
+        contentChecked(path, known, digest, fileContent(path));
+        return;
+    }
+    auto check = std::make_unique<ContentCheck>();
+    check->path = path;
+    check->known = known;
+    check->digest = digest;
+    check->number = ++m_contentCheckNumber;
+    check->autosaving = m_autosaving;
+    ContentCheck* c = check.get();
+    m_contentCheck = std::move(check);
+    c->thread = std::thread([this, c] {
+        c->content = fileContent(c->path);
+        // Passed over when the check was finished meanwhile (waitForSave()).
+        QMetaObject::invokeMethod(
+            m_mainThread.get(), [this, number = c->number] { finishContentCheck(number); }, Qt::QueuedConnection);
+    });
+}
+
+void DatabaseFile::finishContentCheck(quint64 number)
+{
+    if (!m_contentCheck || m_contentCheck->number != number)
+        return;
+    std::unique_ptr<ContentCheck> check = std::move(m_contentCheck);
+    if (check->thread.joinable())
+        check->thread.join();
+    const bool autosaving = std::exchange(m_autosaving, check->autosaving);
+    contentChecked(check->path, check->known, check->digest, check->content);
+    m_autosaving = autosaving;
+}
+
+void DatabaseFile::contentChecked(const QString& path, const FileStamp& known, quint64 digest,
+                                  const std::optional<FileContent>& content)
+{
+    const QString heldBack = std::exchange(m_heldBackPath, QString());
+    if (!m_s.settings->get(settingkeys::saveAllowed) || m_databaseUnreadable)
+        return;
+    const bool gone = !content && !fileStamp(path);
+    if (content && content->digest == digest) {
+        // The same bytes under a new stamp (touched, copied back, a new inode number on a USB
+        // stick): what this run read or wrote is still there. The new stamp is taken.
+        if (m_onDisk && m_onDisk->path == path && m_onDisk->stamp == known) {
+            m_onDisk->stamp = content->stamp;
+            if (m_knownFile && m_knownFile->path == path && m_knownFile->stamp == known)
+                m_knownFile->stamp = content->stamp;
+        }
+        if (m_s.log)
+            m_s.log->line(QStringLiteral("the database file has a new stamp but the same content: ") + path);
+    } else if (!gone) {
+        // Other bytes (or a file that kept changing while it was read): the user decides.
+        if (content)
+            m_otherContentStamp = content->stamp;
+        askAboutChangedFile(path);
+        return;
+    }
+    startWrite(path, true);
+    // A save asked for meanwhile into another folder follows (into this one the write just made holds it).
+    if (!heldBack.isEmpty() && heldBack != path && !m_writer->busy())
+        startWrite(heldBack);
+    else if (!heldBack.isEmpty() && m_writer->busy())
+        m_heldBackPath = heldBack;
+}
+
 namespace {
 // The first of name, name-2, name-3 … (before the extension) that no file has.
 QString freeName(const QString& folder, const QString& base, const QString& extension)
@@ -517,9 +618,14 @@ std::future<DatabaseReadAhead> readDatabaseAhead(const SettingsStore& s, const P
         r.stamp = fileStamp(path);
         if (!r.stamp)
             return r;
+        // The digest of the file's bytes, beside the decoding (which takes far longer): a file
+        // touched or copied back later is then told from one changed.
+        auto content = std::async(std::launch::async, [path] { return fileContent(path); });
         auto clients = readRecordListFile(path, kClients);
         if (clients && std::all_of(clients->cbegin(), clients->cend(), [](const RecordPtr& c) { return c->type() == RecordType::Client; }))
             r.clients = std::move(*clients);
+        if (const auto c = content.get(); c && c->stamp == *r.stamp)
+            r.digest = c->digest;
         returnFreeMemory(); // the file's bytes and the reader's tables
         return r;
     });
@@ -557,7 +663,7 @@ bool DatabaseFile::readDatabaseFile(const QString& path)
         if (ahead.clients && ahead.path == path && ahead.stamp && fileStamp(path) == ahead.stamp) {
             m_clients.setClients(std::make_shared<RecordList>(std::move(*ahead.clients)));
             rememberDatabaseFile(path, recordChangeCount(), ahead.stamp);
-            m_onDisk = DiskState{path, ahead.stamp};
+            m_onDisk = DiskState{path, ahead.stamp, ahead.digest};
             return true;
         }
     }
@@ -574,6 +680,8 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
         return true;
     }
     auto before = fileStamp(path);
+    // The digest of the bytes read (see readDatabaseAhead()).
+    auto content = std::async(std::launch::async, [path] { return fileContent(path); });
     auto clients = readRecordListFile(path, kClients);
     // The file is read where it lies, as the reader goes: changed in place meanwhile, what was
     // read may mix two versions of it. It is read again; one that keeps changing is not taken.
@@ -583,6 +691,7 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
             break;
         }
         before = fileStamp(path);
+        content = std::async(std::launch::async, [path] { return fileContent(path); });
         clients = readRecordListFile(path, kClients);
     }
     if (!clients) {
@@ -600,7 +709,10 @@ bool DatabaseFile::readDatabaseFileOnce(const QString& path)
     // (Only when nothing touched it while it was read.)
     if (before && fileStamp(path) == before)
         rememberDatabaseFile(path, recordChangeCount(), before);
-    m_onDisk = DiskState{path, before};
+    std::optional<quint64> digest;
+    if (const auto c = content.get(); c && before && c->stamp == *before)
+        digest = c->digest;
+    m_onDisk = DiskState{path, before, digest};
     return true;
 }
 

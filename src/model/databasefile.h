@@ -8,16 +8,19 @@
 #include "model/databasewriter.h"
 #include "model/record.h"
 #include "model/sharedcontrollers.h"
+#include "platform/filedigest.h"
 #include "platform/fileio.h"
 #include "platform/mainloop.h"
 #include "platform/result.h"
 #include "platform/services.h"
 
+#include <QObject>
 #include <QString>
 
 #include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace selvano {
 
@@ -37,6 +40,7 @@ inline constexpr char kDatabaseFileName[] = "brevalo.kxdb4";
 struct DatabaseReadAhead {
     QString path;
     std::optional<FileStamp> stamp;     // before it was read
+    std::optional<quint64> digest;      // of the bytes of the file of that stamp (platform/filedigest.h)
     std::optional<RecordList> clients; // nothing: not read, or not readable (the load tells why)
 };
 
@@ -67,9 +71,12 @@ public:
     void setSavesInBackground(bool on);
     // True while a save writes the database file in the background (its copy of the tree
     // being made included).
-    bool isSaving() const { return m_writer && m_writer->busy(); }
+    bool isSaving() const { return (m_writer && m_writer->busy()) || m_contentCheck; }
     // True while a save in the background still makes its copy of the tree, a part at a time.
     bool isCopyingTreeForSave() const { return m_writer && m_writer->isFreezing(); }
+    // A database file found under another stamp up to this size has its content compared on the
+    // main thread (a few milliseconds from the file cache); a larger one on a thread of its own.
+    void setContentCheckAtOnceLimit(qint64 bytes) { m_contentCheckAtOnceBytes = bytes; }
     // How long one part of that copy may take (DatabaseWriter::setFreezeSlice).
     void setSaveCopySlice(qint64 nanoseconds);
     // Waits for a save running in the background and finishes it (and the save it
@@ -147,8 +154,9 @@ private:
     QString lockDatabaseFolder(const QString& folder);
     // A save that wrote nothing: logged, and told once until a save succeeds.
     void reportSaveFailure(const QString& reason);
-    // Writes the tree to the file unless the file holds it already.
-    void startWrite(const QString& path);
+    // Writes the tree to the file unless the file holds it already. A file of another stamp
+    // than the one last read or written has its content compared first, unless `contentChecked`.
+    void startWrite(const QString& path, bool contentChecked = false);
     void writeFinished(const DatabaseWriter::Outcome& outcome);
     // Remembers what the database file holds now: the tree at this change count.
     void rememberDatabaseFile(const QString& path, quint64 generation, const std::optional<FileStamp>& stamp);
@@ -159,6 +167,16 @@ private:
     // True when a database file lies at path that is not the one this run last read or
     // wrote there (a file that is gone is not: it is written again).
     bool changedOnDisk(const QString& path) const;
+    // True when the file at path has another stamp than the one this run last read or wrote there
+    // and the digest of what that held is known: then its content tells whether it changed.
+    bool stampChangedOver(const QString& path) const;
+    // Compares the file's content with what this run last read or wrote (a large file on a thread
+    // of its own, the save going on when it is done): the same bytes are no change, the new stamp
+    // is taken and the save goes on; other bytes are a change (askAboutChangedFile()).
+    void checkContent(const QString& path);
+    void finishContentCheck(quint64 number);
+    void contentChecked(const QString& path, const FileStamp& known, quint64 digest,
+                        const std::optional<FileContent>& content);
     // The database file at path was changed by another program: the user chooses between
     // opening it (the tree first saved beside it) and keeping the tree (the changed file
     // first moved aside). Nothing is written before the answer.
@@ -193,8 +211,28 @@ private:
     struct DiskState {
         QString path;
         std::optional<FileStamp> stamp;
+        std::optional<quint64> digest; // of its bytes, when known
+        DiskState(QString p, std::optional<FileStamp> s, std::optional<quint64> d = std::nullopt)
+            : path(std::move(p)), stamp(s), digest(d)
+        {
+        }
     };
     std::optional<DiskState> m_onDisk;
+    // The content of a database file of another stamp being compared on a thread of its own.
+    struct ContentCheck {
+        QString path;
+        FileStamp known;        // the stamp of the file last read or written
+        quint64 digest = 0;     // the digest of its bytes
+        quint64 number = 0;
+        bool autosaving = false; // started by the autosave
+        std::optional<FileContent> content; // written by the thread, read after it was joined
+        std::thread thread;
+    };
+    std::unique_ptr<ContentCheck> m_contentCheck;
+    quint64 m_contentCheckNumber = 0;
+    qint64 m_contentCheckAtOnceBytes = qint64(4) << 20;
+    std::optional<FileStamp> m_otherContentStamp; // a file last found to hold other bytes
+    std::unique_ptr<QObject> m_mainThread = std::make_unique<QObject>(); // where the thread reports its end
     bool m_askingAboutChange = false; // the question runs: nothing is written meanwhile
     bool m_changeQuestionPutOff = false; // the user chose to decide later
     bool m_autosaving = false;

@@ -1,6 +1,7 @@
 #include "model/databasewriter.h"
 
 #include "model/archive.h"
+#include "platform/filedigest.h"
 #include "platform/memory.h"
 
 #include <QMetaObject>
@@ -39,14 +40,23 @@ DatabaseWriter::Outcome DatabaseWriter::write(Job& job, bool trim)
             const auto now = fileStamp(job.path);
             if (!now || (job.expected && sameContentStamp(*now, *job.expected)))
                 return Status::success();
+            // Another stamp over the same bytes is no change (a copy put back, a file touched).
+            if (job.expected && job.expectedDigest) {
+                const auto content = fileContent(job.path);
+                if (content && content->digest == *job.expectedDigest)
+                    return Status::success();
+            }
             out.changedOnDisk = true;
             return Status::failure(QStringLiteral("The file was changed by another program."));
         };
     }
-    out.status = writeRecordListFile(job.path, job.rootKey, job.records, mayReplace);
+    quint64 digest = 0;
+    out.status = writeRecordListFile(job.path, job.rootKey, job.records, mayReplace, &digest);
     job.records.clear(); // the copy's dictionaries let go of the values the tree shares
-    if (out.status)
+    if (out.status) {
         out.stamp = fileStamp(job.path);
+        out.digest = digest;
+    }
     if (trim)
         returnFreeMemory(); // the writer's tables: a part of the file's size
     return out;

@@ -30,12 +30,16 @@ public:
         // nothing: there must be no file. Not checked unless `guarded`.
         bool guarded = false;
         std::optional<FileStamp> expected;
+        // The digest of the bytes that file held (platform/filedigest.h): a file of another stamp
+        // holding the very same bytes (touched, copied back, given a new inode) may be replaced.
+        std::optional<quint64> expectedDigest;
     };
     struct Outcome {
         QString path;
         quint64 generation = 0;
         Status status;
         std::optional<FileStamp> stamp; // of the file written
+        std::optional<quint64> digest;  // of the bytes written
         bool changedOnDisk = false; // not written: another program changed the file meanwhile
     };
     using Completion = std::function<void(const Outcome&)>;

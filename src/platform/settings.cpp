@@ -117,18 +117,20 @@ SettingsStore::SettingsStore(const QString& filePath, QObject* parent) : QObject
 {
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setInterval(1000);
-    connect(&m_writeTimer, &QTimer::timeout, this, [this] {
-        bool wrote = false;
-        const Status s = writeNow(&wrote);
-        if (!s)
-            emit writeFailed(s.error);
-        else if (wrote)
-            emit written();
-    });
+    connect(&m_writeTimer, &QTimer::timeout, this, &SettingsStore::writeInBackground);
 }
 
 SettingsStore::~SettingsStore()
 {
+    if (m_writer.joinable()) {
+        {
+            const std::lock_guard lock(m_writerMutex);
+            m_writerEnds = true;
+        }
+        m_writerWake.notify_one();
+        m_writer.join();
+    }
+    // What is still pending is written here, before the program ends.
     const Status s = writeNow();
     if (!s)
         qWarning("%s", qUtf8Printable(s.error));
@@ -181,6 +183,48 @@ Status SettingsStore::synchronize()
     return writeNow(); // a write timer still running finds nothing left to do
 }
 
+void SettingsStore::setFileWriter(FileWriter writer)
+{
+    QMutexLocker writeLock(&m_writeMutex);
+    m_fileWriter = std::move(writer);
+}
+
+void SettingsStore::writeInBackground()
+{
+    {
+        const std::lock_guard lock(m_writerMutex);
+        m_writeAsked = true;
+    }
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { writerLoop(); });
+    m_writerWake.notify_one();
+}
+
+void SettingsStore::writerLoop()
+{
+    std::unique_lock lock(m_writerMutex);
+    for (;;) {
+        m_writerWake.wait(lock, [this] { return m_writeAsked || m_writerEnds; });
+        if (m_writerEnds)
+            return; // the destructor writes what is pending
+        m_writeAsked = false;
+        lock.unlock();
+        bool wrote = false;
+        const Status s = writeNow(&wrote);
+        // Told on the store's thread, as before.
+        QMetaObject::invokeMethod(
+            this,
+            [this, s, wrote] {
+                if (!s)
+                    emit writeFailed(s.error);
+                else if (wrote)
+                    emit written();
+            },
+            Qt::QueuedConnection);
+        lock.lock();
+    }
+}
+
 Status SettingsStore::writeNow(bool* wrote)
 {
     QMutexLocker writeLock(&m_writeMutex);
@@ -224,7 +268,7 @@ Status SettingsStore::writeNow(bool* wrote)
         return failed(QStringLiteral("The settings were not saved, because the settings file could not be read "
                                      "back (%1). The settings file keeps its earlier content.")
                           .arg(refusal));
-    const Status s = writeFileAtomically(m_path, bytes);
+    const Status s = m_fileWriter ? m_fileWriter(m_path, bytes) : writeFileAtomically(m_path, bytes);
     if (!s)
         return failed(QStringLiteral("The settings were not saved. %1").arg(s.error));
     if (wrote)

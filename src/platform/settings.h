@@ -15,8 +15,11 @@
 // as its registered default, and the typed getters convert as the platform does.
 //
 // Writing: every change marks the store dirty and writes the file about a
-// second later (when an event loop runs), atomically; synchronize() and the
-// destructor write at once. A file that cannot be read is never overwritten:
+// second later (when an event loop runs), atomically, on a thread of the store's
+// own: the file's sync waits for the disk, which a large database being saved at
+// the same time keeps busy, and the window would stand still meanwhile.
+// synchronize() and the destructor write at once, on the caller's thread, after
+// a write under way (the last write always holds the latest values). A file that cannot be read is never overwritten:
 // load() reports it, the store starts empty, and the first write moves the
 // broken file aside to "brevalo.plist.broken" first. The store never writes a
 // file that load() would refuse (one larger than 64 MB, say, after a huge
@@ -34,6 +37,11 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace selvano {
 
@@ -57,6 +65,9 @@ public:
     Status synchronize();
     // How long after a change the file is written (default 1000 ms).
     void setWriteDelay(int milliseconds);
+    // What writes the file's bytes (writeFileAtomically; tests watch or hold it up).
+    using FileWriter = std::function<Status(const QString& path, const QByteArray& bytes)>;
+    void setFileWriter(FileWriter writer);
 
     // Writing. A null value removes the key.
     void setValue(const QString& key, const Value& value);
@@ -96,6 +107,9 @@ private:
     void afterChange(const QString& key);
     void startWriteTimer();
     Status writeNow(bool* wrote = nullptr);
+    // The write after a change, on the writer thread (started at the first one).
+    void writeInBackground();
+    void writerLoop();
 
     const QString m_path;
     // These two are guarded by m_mutex, as the values are.
@@ -103,6 +117,13 @@ private:
     bool m_setBrokenFileAside = false;
     QMutex m_writeMutex;        // one write at a time
     QTimer m_writeTimer;
+    FileWriter m_fileWriter;    // guarded by m_writeMutex
+    // The writer thread and what it is asked to do.
+    std::mutex m_writerMutex;
+    std::condition_variable m_writerWake;
+    bool m_writeAsked = false;
+    bool m_writerEnds = false;
+    std::thread m_writer;
 };
 
 } // namespace selvano

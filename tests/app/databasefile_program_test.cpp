@@ -16,8 +16,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +134,41 @@ TEST_F(DatabaseFileProgram, ADatabaseReplacedByAnotherProgramIsNeverWrittenOverA
             EXPECT_TRUE(own.isEmpty());
         }
     }
+}
+
+// A backup tool or a sync client touches the database file while the program runs: the content
+// is what the program wrote, so there is no question, and the next autosave saves the new entry.
+TEST_F(DatabaseFileProgram, ATouchedDatabaseBringsNoQuestionAndTheNextAutosaveWrites)
+{
+    ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(), userSettings()));
+    ASSERT_TRUE(testsupport::writeDatabase(Paths(), programfixture::oneTabDatabase()));
+    const QString database = programfixture::databasePath();
+    QProcessEnvironment drive;
+    drive.insert(k("SELVANO_DRIVE_ONE_CHANGE"), k("1"));
+    Started program(k(SELVANO_DRIVEN_PROGRAM), {}, withRuntime(runtime("touched"), drive));
+    ASSERT_TRUE(program.started);
+    ASSERT_TRUE(program.waitForOutput("driver: entry saved", 60000)) << program.text();
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(database).constData(), nullptr, 0), 0);
+    // The next autosave (within 30 seconds) compares the content and writes the entry.
+    ASSERT_TRUE(program.waitForOutput("the database file has a new stamp but the same content", 90000)) << program.text();
+    QElapsedTimer waited;
+    waited.start();
+    QStringList titles;
+    while (waited.elapsed() < 30000) {
+        titles.clear();
+        if (auto clients = testsupport::readDatabase(Paths()); clients.ok())
+            for (const RecordPtr& item : clients->first()->records(k("theYears")).first()->records(k("thelists")).first()->records(k("items")))
+                titles << item->text(k("title"));
+        if (titles.contains(k("Druckerpapier")))
+            break;
+        QThread::msleep(200);
+    }
+    EXPECT_EQ(titles, QStringList{k("Druckerpapier")}) << program.text();
+    EXPECT_FALSE(program.output.contains("changed by another program")) << program.text();
+    ::kill(pid_t(program.process.processId()), SIGTERM);
+    ASSERT_TRUE(program.finish(60000)) << program.text();
+    EXPECT_EQ(program.process.exitCode(), 0) << program.text();
+    EXPECT_EQ(QDir(QFileInfo(database).absolutePath()).entryList({k("brevalo-*")}, QDir::Files), QStringList());
 }
 
 // User B's program on a data folder user A's program has open (a shared custom folder): B

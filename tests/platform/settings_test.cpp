@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "platform/fileio.h"
 #include "platform/settingsalerts.h"
 #include "platform/testing/scriptedalerts.h"
 
@@ -11,9 +12,12 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "support/testsupport.h"
@@ -479,4 +483,70 @@ TEST(SettingsStore, XmlRatesKeepTheirFractionsInAGermanSession)
     ASSERT_TRUE(store.load().ok);
     EXPECT_EQ(store.floatValue(QStringLiteral("prefs2Rate")), 7.5f);
     EXPECT_EQ(store.doubleValue(QStringLiteral("prefs1Rate")), 19.0);
+}
+
+// The write after a change (the one each save makes, with its count and selections) waits for
+// the disk in its sync; while the database is saved that can take a tenth of a second. It runs
+// on a thread of its own, the window going on meanwhile; the store's end (the program's quit)
+// waits for it and writes what changed since, so the file holds the latest values.
+TEST(SettingsStore, TheWriteAfterAChangeLeavesTheEventLoopFreeAndTheEndStillWritesEverything)
+{
+    const QString path = freshPath();
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool held = false, released = false;
+    std::thread::id writtenOn;
+    int writes = 0;
+    std::thread letGo;
+    {
+        SettingsStore store(path);
+        store.setFileWriter([&](const QString& p, const QByteArray& bytes) {
+            std::unique_lock lock(mutex);
+            if (writes++ == 0) {
+                // The first write waits until the test lets it go (as a sync waits for a busy disk),
+                // at most two seconds.
+                writtenOn = std::this_thread::get_id();
+                held = true;
+                wake.notify_all();
+                wake.wait_for(lock, std::chrono::seconds(2), [&] { return released; });
+            }
+            lock.unlock();
+            return writeFileAtomically(p, bytes);
+        });
+        store.setWriteDelay(0);
+        store.setInteger(QStringLiteral("backupAlertInt"), 1);
+        // The event loop turns while the write is held up.
+        int turns = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+        ticker.start(5);
+        ASSERT_TRUE(processEventsUntil([&] {
+            std::lock_guard lock(mutex);
+            return held;
+        }));
+        ASSERT_TRUE(processEventsUntil([&] { return turns >= 5; }));
+        EXPECT_NE(writtenOn, std::this_thread::get_id()) << "the file was written on the main thread";
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_FALSE(released) << "the main thread stood still until the held write gave up";
+        }
+        // Changed again while the write is held, and the store ends (the program quits) before
+        // the write timer could run again.
+        store.setWriteDelay(60 * 60 * 1000);
+        store.setInteger(QStringLiteral("backupAlertInt"), 2);
+        store.setInteger(QStringLiteral("clientControllerSelectionIndex"), 3);
+        letGo = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::lock_guard lock(mutex);
+            released = true;
+            wake.notify_all();
+        });
+        ticker.stop();
+    }
+    letGo.join();
+    SettingsStore again(path);
+    ASSERT_TRUE(again.load().ok);
+    EXPECT_EQ(again.integerValue(QStringLiteral("backupAlertInt")), 2);
+    EXPECT_EQ(again.integerValue(QStringLiteral("clientControllerSelectionIndex")), 3);
+    EXPECT_EQ(writes, 2);
 }
