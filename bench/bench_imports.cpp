@@ -299,7 +299,7 @@ struct Road {
     QByteArray (*make)(int rows, ExpectedRows* expected);
     bool handedOver; // the file is given on the command line
     const char* done;   // what the driver says when the rows are in
-    bool goal;       // the issue sets its goals for this road; the others are for information
+    bool goal;       // the road is held to the goals below; the others are for information
 };
 
 const Road kRoads[] = {

@@ -109,8 +109,8 @@
             <translation>Die Datei kann nicht gelesen werden.</translation>
         </message>
         <message>
-            <source>The file is damaged or is not a brevalo archive.</source>
-            <translation>Die Datei ist beschädigt oder kein brevalo Archiv.</translation>
+            <source>The file is damaged or is not a Selvano archive.</source>
+            <translation>Die Datei ist beschädigt oder kein Selvano-Archiv.</translation>
         </message>
         <message>
             <source>The file is an archive of the kind “%1”, not of the kind “%2”.</source>

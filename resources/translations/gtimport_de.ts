@@ -102,7 +102,7 @@
         </message>
         <message>
             <source>Its lines carry different VAT rates, or VAT and no VAT, so one entry cannot hold it. Import one entry per line instead.</source>
-            <translation>Ihre Positionen haben verschiedene Steuersätze oder teils Umsatzsteuer und teils keine, daher passt sie nicht in einen Eintrag. Importiere stattdessen einen Eintrag je Position.</translation>
+            <translation>Die Positionen dieser Rechnung haben verschiedene Steuersätze oder teils Umsatzsteuer und teils keine, daher passt die Rechnung nicht in einen Eintrag. Importiere stattdessen einen Eintrag je Position.</translation>
         </message>
         <message>
             <source>The GrandTotal file “%1” cannot be imported. %2: %3 Nothing was imported.</source>

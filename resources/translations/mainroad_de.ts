@@ -1,7 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
-    <!-- German texts of the mended main road: the Winston hand-over's file place, quitting, saving switched off.
+    <!-- German texts of the main road: the Winston hand-over's file place, quitting, saving switched off.
          The source of each message is its lookup key (see src/platform/localization.h). -->
     <context>
         <name>Selvano</name>

@@ -1,7 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="en">
-    <!-- English texts of the mended main road, only for keys that are not already the English text. -->
+    <!-- English texts of the main road, only for keys that are not already the English text. -->
     <context>
         <name>Selvano</name>
         <message>

@@ -50,15 +50,15 @@
         </message>
         <message>
             <source>DisclaimerMessage</source>
-            <translation>Vielen Dank, dass du mit brevalo arbeitest!
+            <translation>Vielen Dank, dass du mit Selvano arbeitest!
 
-brevalo wurde von Steuerfachleuten geprüft und getestet, und bei Fragen helfen wir dir gerne weiter. Trotzdem können wir keine Verantwortung für deine Buchhaltung, deine Umsatzsteuer-Voranmeldungen, dein zu versteuerndes Einkommen, deine Steuererklärung oder Ärger mit dem Finanzamt übernehmen.
+Selvano wurde von Steuerfachleuten geprüft und getestet, und bei Fragen helfen wir dir gerne weiter. Trotzdem können wir keine Verantwortung für deine Buchhaltung, deine Umsatzsteuer-Voranmeldungen, dein zu versteuerndes Einkommen, deine Steuererklärung oder Ärger mit dem Finanzamt übernehmen.
 
 Bitte sprich mit deinem Steuerberater ab, wie du deine Posten erfassen sollst, welche Konten du verwenden sollst und welche Dateiformate er benötigt.
 
-Bitte verwende brevalo nur, wenn du damit einverstanden bist.
+Bitte verwende Selvano nur, wenn du damit einverstanden bist.
 
-Dein brevalo-Team</translation>
+Dein Selvano-Team</translation>
         </message>
         <message>
             <source>THE BACKUP PATH IS NOT ACCESSIBLE/WRITABLE! PLEASE EXPORT THE DATABASE BY HAND TO BE SAFE AND CHECK YOUR SETTINGS!</source>
@@ -796,7 +796,7 @@ Neue Sätze gelten für die Posten, die du ab jetzt berechnest; bereits berechne
 3. Kreuze USt. an und wähle den Steuersatz, wenn der Betrag Umsatzsteuer enthält.
 4. Gib eine Beschreibung ein.
 
-brevalo berechnet beim Sichern Umsatzsteuer, Netto- und Bruttobetrag. Mit „Sichern und weiter“ erfasst du gleich den nächsten Posten.</translation>
+Selvano berechnet beim Sichern Umsatzsteuer, Netto- und Bruttobetrag. Mit „Sichern und weiter“ erfasst du gleich den nächsten Posten.</translation>
         </message>
         <message>
             <source>Do not show this again</source>

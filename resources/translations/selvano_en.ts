@@ -11,15 +11,15 @@
         </message>
         <message>
             <source>DisclaimerMessage</source>
-            <translation>Thank you for working with brevalo!
+            <translation>Thank you for working with Selvano!
 
-brevalo has been examined and tested by tax professionals, and we are glad to help whenever you have questions. Still, we cannot take any responsibility for your accounting, your VAT declarations, your taxable income, your tax declaration or any trouble with the tax office.
+Selvano has been examined and tested by tax professionals, and we are glad to help whenever you have questions. Still, we cannot take any responsibility for your accounting, your VAT declarations, your taxable income, your tax declaration or any trouble with the tax office.
 
 Please agree with your tax adviser on how to record your entries, which accounts to use and which file formats your adviser needs.
 
-Please use brevalo only if you agree with this.
+Please use Selvano only if you agree with this.
 
-Your brevalo team</translation>
+Your Selvano team</translation>
         </message>
         <!-- VAT pre-return window, booking and the Winston hand-over -->
         <message>
@@ -225,7 +225,7 @@ New rates apply to the entries you calculate from now on; entries already calcul
 3. Tick VAT and choose the rate when the amount contains VAT.
 4. Type a description.
 
-When you save, brevalo computes the VAT, the net and the gross amount. “Save and Next” starts the next entry right away.</translation>
+When you save, Selvano computes the VAT, the net and the gross amount. “Save and Next” starts the next entry right away.</translation>
         </message>
     </context>
 </TS>

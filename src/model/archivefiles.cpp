@@ -30,7 +30,7 @@ QString withDetail(const Localizer* l, const QString& reason, const QString& det
 
 QString damaged(const Localizer* l, const QString& detail)
 {
-    return withDetail(l, loc(l, s("The file is damaged or is not a brevalo archive.")), detail);
+    return withDetail(l, loc(l, s("The file is damaged or is not a Selvano archive.")), detail);
 }
 
 QString kindName(const Localizer* l, ArchiveKind kind)

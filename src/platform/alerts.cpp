@@ -111,12 +111,26 @@ QtAlertService::QtAlertService(Scheduler* scheduler) : m_scheduler(scheduler) {}
 
 int QtAlertService::runModal(const Alert& alert)
 {
-    QMessageBox box(QApplication::activeWindow());
+    // The window the alert stands over, and the field that had the keyboard in it.
+    const QPointer<QWidget> window = QApplication::activeWindow();
+    const QPointer<QWidget> focus = window ? window->focusWidget() : nullptr;
+    QMessageBox box(window);
     const auto buttons = setUp(box, alert);
     box.setWindowModality(Qt::ApplicationModal);
-    ModalGuard guard(m_scheduler);
-    box.exec();
-    return answerOf(box, buttons, alert);
+    {
+        ModalGuard guard(m_scheduler);
+        box.exec();
+    }
+    const int answer = answerOf(box, buttons, alert);
+    box.hide();
+    // The keyboard goes back to where it was: a window manager may hand it to another window
+    // of the program (a tool window's main window) or to none at all.
+    if (window && window->isVisible() && !QApplication::activeModalWidget()) {
+        window->activateWindow();
+        if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    return answer;
 }
 
 void QtAlertService::beginSheet(const Alert& alert, QWidget* window, std::function<void(int)> done)

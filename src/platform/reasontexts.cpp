@@ -11,9 +11,10 @@ namespace selvano {
 
 namespace {
 
-// The forms of the reasons the program makes. %1 is a name or number that stays
-// as it is; a form's last placeholder that closes it after ": " is a reason of
-// its own (looked up in turn), marked by its place: `nestedArgument`.
+// The forms of the reasons the program makes. %1 to %3 are names or numbers that
+// stay as they are, but for one placeholder that holds a reason of its own
+// (looked up in turn), marked by its place: `nestedArgument`. A form whose
+// English text ends another form's way comes before it.
 struct Form {
     const char* key;
     int nestedArgument; // 0: none
@@ -29,6 +30,25 @@ const Form kForms[] = {
     {"Not a readable archive: %1", 1},
     {"Broken property list: %1", 1},
     {"object %1: %2", 2},
+    // The XML property-list reader (platform/xmlplistreader.h).
+    {"The property list cannot be read: %1 (line %2).", 1},
+    {"The property list cannot be read: %1.", 1},
+    {"unknown entity \"%1\"", 0},
+    {"an element inside <%1>", 0},
+    {"it is nested more than %1 levels deep", 0},
+    {"unknown element <%1>", 0},
+    {"text inside <%1>", 0},
+    // The settings file (platform/settings.h).
+    {"The settings file \"%1\" could not be read (%2). The unreadable file is kept as \"%3\".", 2},
+    {"the file is larger than %1 MB", 0},
+    {"The settings were not saved: the unreadable settings file \"%1\" could not be renamed to \"%2\", and it is "
+     "not overwritten.",
+     0},
+    {"The settings were not saved: the folder \"%1\" cannot be created.", 0},
+    {"The settings were not saved, because the settings file could not be read back (%1). The settings file keeps "
+     "its earlier content.",
+     1},
+    {"The settings were not saved. %1", 1},
 };
 
 // Reasons without a variable part.
@@ -53,6 +73,30 @@ const char* const kPhrases[] = {
     "too many objects",
     "dictionary key is not a text",
     "broken object",
+    // The XML property-list reader.
+    "The property list is empty.",
+    "it is not an XML property list",
+    "it holds a NUL character",
+    "the property list holds no value",
+    "it declares entities",
+    "text outside a value",
+    "unexpected content",
+    "a value outside <plist>",
+    "more than one value in <plist>",
+    "a value without a key",
+    "the root element is not <plist>",
+    "a key outside a dictionary",
+    "a key without a value",
+    "an integer is not a number",
+    "an integer is out of range",
+    "a real is not a number",
+    "a real is out of range",
+    "a date is not of the form YYYY-MM-DDTHH:MM:SSZ",
+    "a date names a day or time the calendar lacks",
+    "a date lies outside the years 1000 to 9999",
+    "data is not Base64",
+    // The settings file.
+    "it holds no dictionary of settings",
 };
 
 struct CompiledForm {
@@ -74,6 +118,8 @@ const std::vector<CompiledForm>& compiledForms()
             pattern.replace(QStringLiteral("%1"), QStringLiteral("(.*?)"));
             pattern.replace(QStringLiteral("\\%2"), QStringLiteral("(.*)"));
             pattern.replace(QStringLiteral("%2"), QStringLiteral("(.*)"));
+            pattern.replace(QStringLiteral("\\%3"), QStringLiteral("(.*?)"));
+            pattern.replace(QStringLiteral("%3"), QStringLiteral("(.*?)"));
             if (f.nestedArgument == 1)
                 pattern.replace(QStringLiteral("(.*?)"), QStringLiteral("(.*)"));
             result.push_back({key, QRegularExpression(QStringLiteral("\\A") + pattern + QStringLiteral("\\z"),
@@ -109,7 +155,11 @@ QString localized(const Localizer* localizer, const QString& reason, int depth)
         }
         const QString text = lookUp(localizer, form.key);
         // One pass, so that a name holding "%2" stays as it is.
-        return arguments.size() == 1 ? text.arg(arguments[0]) : text.arg(arguments.value(0), arguments.value(1));
+        switch (arguments.size()) {
+        case 1: return text.arg(arguments[0]);
+        case 2: return text.arg(arguments[0], arguments[1]);
+        default: return text.arg(arguments.value(0), arguments.value(1), arguments.value(2));
+        }
     }
     return reason;
 }

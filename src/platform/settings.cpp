@@ -172,9 +172,9 @@ Status SettingsStore::load()
     m_setBrokenFileAside = !problem.isEmpty();
     if (problem.isEmpty())
         return Status::success();
+    // In a form the alert finds in platform/reasontexts.cpp, to show it in the user's language.
     return Status::failure(QStringLiteral("The settings file \"%1\" could not be read (%2). "
-                                          "The program starts with default settings; the unreadable file "
-                                          "is kept as \"%3\".")
+                                          "The unreadable file is kept as \"%3\".")
                                .arg(m_path, problem, brokenFileName(m_path)));
 }
 

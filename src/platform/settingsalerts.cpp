@@ -1,6 +1,7 @@
 #include "platform/settingsalerts.h"
 
 #include "platform/localization.h"
+#include "platform/reasontexts.h"
 #include "platform/settings.h"
 
 namespace selvano {
@@ -18,7 +19,7 @@ Alert settingsAlert(const Localizer* localizer, const char* key, const QString& 
     Alert a;
     a.style = Alert::Style::Warning;
     a.title = loc(localizer, "Error!");
-    a.message = loc(localizer, key) + QStringLiteral("\n\n") + error;
+    a.message = loc(localizer, key) + QStringLiteral("\n\n") + localizedReason(localizer, error);
     a.buttons = {loc(localizer, "OK")};
     return a;
 }

@@ -12,7 +12,8 @@ namespace selvano {
 class Localizer;
 class SettingsStore;
 
-// The alert for a settings file that could not be read; `error` is what load() said.
+// The alert for a settings file that could not be read; `error` is what load() said,
+// shown in the user's language (platform/reasontexts.h), as the write failure's is.
 Alert settingsReadFailedAlert(const Localizer* localizer, const QString& error);
 // The alert for settings that could not be written; `error` is what the store said.
 Alert settingsWriteFailedAlert(const Localizer* localizer, const QString& error);

@@ -92,7 +92,42 @@ std::optional<qint64> integerOf(QStringView raw, QString& why)
     return negative ? qint64(0 - v) : qint64(v);
 }
 
+// The power of ten of the first digit other than 0 in a real's text of the notation below, taken
+// without its sign, `whole` digits before the point: 2 for "123.4", -3 for "0.00123", -5 for
+// "12e-6". The exponent is capped far beyond any double's, so that no text overflows it.
+qint64 decimalExponent(QStringView t, qsizetype whole)
+{
+    constexpr qint64 kCap = qint64(1) << 40;
+    qint64 first = 0;
+    qsizetype i = 0;
+    qint64 place = qint64(whole) - 1;
+    for (; i < t.size() && t.at(i) != u'e' && t.at(i) != u'E'; ++i) {
+        if (t.at(i) == u'.')
+            continue;
+        if (t.at(i) != u'0') {
+            first = place;
+            break;
+        }
+        --place;
+    }
+    while (i < t.size() && t.at(i) != u'e' && t.at(i) != u'E')
+        ++i;
+    qint64 exponent = 0;
+    if (i < t.size()) {
+        ++i;
+        bool negative = false;
+        if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+            negative = t.at(i++) == u'-';
+        for (; i < t.size(); ++i)
+            exponent = qMin(kCap, exponent * 10 + (t.at(i).unicode() - u'0'));
+        if (negative)
+            exponent = -exponent;
+    }
+    return first + exponent;
+}
+
 // [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?, or inf, infinity and nan in any case.
+// A real too small for a double is zero of its sign; one too large is refused.
 std::optional<double> realOf(QStringView raw, QString& why)
 {
     why = QStringLiteral("a real is not a number");
@@ -141,6 +176,9 @@ std::optional<double> realOf(QStringView raw, QString& why)
     double d = 0;
     const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), d);
     if (ec == std::errc::result_out_of_range) {
+        // Too small for a double reads as zero of its sign, as plistlib reads it; too large is refused.
+        if (decimalExponent(t, whole) < 0)
+            return negative ? -0.0 : 0.0;
         why = QStringLiteral("a real is out of range");
         return std::nullopt;
     }

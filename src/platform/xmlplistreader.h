@@ -14,7 +14,8 @@
 // - dates not of the form YYYY-MM-DD[THH[:MM[:SS]]]Z, days and times the calendar lacks,
 //   and years outside those the program handles (platform/daterange.h);
 // - documents nested deeper than a fixed limit.
-// A key given twice keeps its first place and its last value, as plistlib does.
+// A key given twice keeps its first place and its last value, and a real too small for a double
+// ("1e-400") reads as a zero of its sign, as plistlib does.
 //
 // The document is read in one loop without recursion. The values are made as the text is
 // read, without a document tree beside them, and equal short texts and keys share one copy,

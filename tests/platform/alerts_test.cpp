@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -135,6 +137,46 @@ TEST(QtAlertService, ShowsPlainTextAndHoldsTheSchedulerModalWhileRunning)
     EXPECT_TRUE(modalWhileShown);
     EXPECT_FALSE(scheduler.isModal());
     EXPECT_EQ(answer, kAlertDefault);
+}
+
+// An alert answered gives the keyboard back to the window it stood over, to the field that
+// had it: a small tool window over the main window (a panel) as much as a window of its own.
+TEST(QtAlertService, TheWindowUnderAnAlertHasTheKeyboardAgainOnceItIsAnswered)
+{
+    testsupport::ModalCounter scheduler;
+    QtAlertService service(&scheduler);
+    QWidget mainWindow;
+    mainWindow.resize(600, 400);
+    mainWindow.show();
+    for (const bool tool : {true, false}) {
+        SCOPED_TRACE(tool ? "a tool window over the main window" : "a window of its own");
+        QWidget window(tool ? &mainWindow : nullptr, tool ? Qt::Tool : Qt::Window);
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QPushButton(QStringLiteral("First"), &window);
+        auto* field = new QLineEdit(&window);
+        layout->addWidget(first);
+        layout->addWidget(field);
+        window.show();
+        window.activateWindow();
+        field->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(QApplication::focusWidget(), field);
+
+        for (const bool escape : {false, true}) {
+            whenBoxShows([escape](QMessageBox* box) {
+                if (escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    buttonTitled(box, QStringLiteral("OK"))->click();
+            });
+            service.runModal(Alert{Alert::Style::Critical, "Error!", "Please provide a valid email address.", {"OK"}});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            if (QWidget* typing = QApplication::focusWidget())
+                QTest::keyClicks(typing, escape ? QStringLiteral("b") : QStringLiteral("a"));
+        }
+        EXPECT_EQ(field->text(), QStringLiteral("ab"));
+    }
 }
 
 TEST(QtAlertService, EachButtonGivesItsAnswer)

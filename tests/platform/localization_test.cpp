@@ -237,7 +237,9 @@ TEST(Localizer, TheGermanTextsSayDu)
     // The formal address, where it cannot be "they" or "it": inside a sentence, or as the
     // opening of a sentence that can only speak to the user.
     static const QRegularExpression formal(QString::fromUtf8(
-        R"re((?<![.!?:]\s)(?<![.!?]\s\s)(?<!^)\b(Sie|Ihr|Ihre|Ihren|Ihrem|Ihrer|Ihres|Ihnen)\b|\bIhnen\b|(?:^|[.!?]\s+)(Sie (sind|haben|können|müssen|möchten|sollten))\b)re"));
+        R"re((?<![.!?:]\s)(?<![.!?]\s\s)(?<!^)\b(Sie|Ihr|Ihre|Ihren|Ihrem|Ihrer|Ihres|Ihnen)\b|\bIhnen\b|(?:^|[.!?]\s+)(Sie (sind|haben|können|müssen|möchten|sollten))\b)re"
+        // A sentence that opens with "Ihre ..." reads as the formal address even where it means "its".
+        R"re(|(?:^|[.!?]\s+)(Ihr|Ihre|Ihren|Ihrem|Ihrer|Ihres)\b)re"));
     const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
     for (const QString& name : folder.entryList({QStringLiteral("*_de.ts")}, QDir::Files)) {
         QFile file(folder.filePath(name));
@@ -251,4 +253,63 @@ TEST(Localizer, TheGermanTextsSayDu)
             EXPECT_FALSE(formal.match(text).hasMatch()) << name.toStdString() << ": " << text.toStdString();
         }
     }
+}
+
+// The program calls itself Selvano in its texts, in both languages. "brevalo" stands only in
+// file and folder names and in the texts kept word for word as the older program wrote them
+// (with their German texts).
+TEST(Localizer, TheProgramCallsItselfSelvano)
+{
+    static const QSet<QString> keptWordForWord = {
+        QStringLiteral("Export brevalo Client"),
+        QStringLiteral("Import brevalo Client"),
+        QStringLiteral("Export brevalo Database"),
+        QStringLiteral("Import brevalo Database"),
+        QStringLiteral("Migrate brevalo Database"),
+        QStringLiteral("You are about to replace your brevalo database. Any existing data will be overwritten. Do you "
+                       "really want to import the database?"),
+        QStringLiteral("You are about to replace your brevalo chart of accounts. Any existing accounts will be "
+                       "overwritten. This may also have an effect on your reports. Do you really want to import the chart "
+                       "of accounts?"),
+        QStringLiteral("The import from Bill works without having to move files all over the place. All you have to do "
+                       "is use the menu command 'Send Invoices To brevalo 2014' in Bill and select the appropriate time "
+                       "period."),
+        QStringLiteral("How do you want brevalo to handle the GrandTotal data?"),
+        QStringLiteral("Should brevalo create just one single entry for each invoice or do you want brevalo to create "
+                       "individual entries for every single item on your invoices?"),
+        QStringLiteral("This is the first time you 'drop' an entry into another tab. You need to know that by design "
+                       "brevalo does not delete the old one in order to avoid 'lost' entries. You may have to do this by "
+                       "hand. This also applies to possible corresponding ledger entries. Please keep this in mind."),
+        QStringLiteral("The import from GrandTotal works without having to move files all over the place. All you have "
+                       "to do is use the menu command 'Send to brevalo' in GrandTotal and select the appropriate time "
+                       "period."),
+        QStringLiteral("You need to setup brevalo properly first in order to make use of the GrandTotal import."),
+        QStringLiteral("You need to setup brevalo properly first in order to make use of the Bill import."),
+        QStringLiteral("In order to keep the integrity of the database, please make use of the \"File\" menu commands "
+                       "to import brevalo data."),
+        QStringLiteral("Do you want to use the numbers brevalo has computed or do you want to enter your own?"),
+        QStringLiteral("Use brevalo's Numbers"),
+        QStringLiteral("brevalo has created a folder named \"brevalo Annual Reports\" on your Desktop containing all "
+                       "relevant files to happify your tax professional."),
+    };
+    // The name, not a file's or folder's ("brevalo.kxdb4", "brevalo_Backup_1.zip", ".../brevalo/").
+    static const QRegularExpression name(QStringLiteral("(?<![/.\\w])brevalo(?![._/]\\w|\\w)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
+    QSet<QString> kept;
+    for (const QString& file : folder.entryList({QStringLiteral("*.ts")}, QDir::Files)) {
+        for (const auto& [source, translation] : messagesOf(file)) {
+            const bool sourceNames = name.match(source).hasMatch();
+            if (sourceNames) {
+                EXPECT_TRUE(keptWordForWord.contains(source)) << file.toStdString() << ": " << source.toStdString();
+                kept.insert(source);
+            }
+            if (!sourceNames || !keptWordForWord.contains(source)) {
+                EXPECT_FALSE(name.match(translation).hasMatch())
+                    << file.toStdString() << ": " << source.toStdString() << " -> " << translation.toStdString();
+            }
+        }
+    }
+    for (const QString& text : keptWordForWord)
+        EXPECT_TRUE(kept.contains(text)) << "no longer a text: " << text.toStdString();
 }

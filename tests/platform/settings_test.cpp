@@ -1,3 +1,4 @@
+#include "platform/localization.h"
 #include "platform/settings.h"
 #include "platform/fileio.h"
 #include "platform/settingsalerts.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -549,4 +551,119 @@ TEST(SettingsStore, TheWriteAfterAChangeLeavesTheEventLoopFreeAndTheEndStillWrit
     EXPECT_EQ(again.integerValue(QStringLiteral("backupAlertInt")), 2);
     EXPECT_EQ(again.integerValue(QStringLiteral("clientControllerSelectionIndex")), 3);
     EXPECT_EQ(writes, 2);
+}
+
+// A real too small for a double reads as 0 and the user's settings stay; one too large still
+// makes the file unreadable, kept aside at the next write.
+TEST(SettingsStore, ATinyRealReadsAsZeroAndAHugeOneIsRefused)
+{
+    const auto file = [](const char* real) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                          "<key>prefs1Rate</key><integer>19</integer><key>prefsCompany</key><string>M\xc3\xbcller</string>"
+                          "<key>windowAlpha</key><real>") +
+               real + "</real></dict></plist>";
+    };
+    for (const char* tiny : {"1e-400", "-2e-324"}) {
+        const QString path = freshPath();
+        ASSERT_TRUE(testsupport::writeFile(path, file(tiny)));
+        SettingsStore store(path);
+        const Status s = store.load();
+        ASSERT_TRUE(s.ok) << tiny << ": " << s.error.toStdString();
+        EXPECT_EQ(store.doubleValue(QStringLiteral("windowAlpha")), 0.0) << tiny;
+        EXPECT_EQ(store.integerValue(QStringLiteral("prefs1Rate")), 19) << tiny;
+        EXPECT_EQ(store.stringValue(QStringLiteral("prefsCompany")), QStringLiteral("M\u00fcller")) << tiny;
+        store.setInteger(QStringLiteral("prefs2Rate"), 7);
+        ASSERT_TRUE(store.synchronize().ok);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".broken"))) << tiny;
+    }
+    const QString path = freshPath();
+    ASSERT_TRUE(testsupport::writeFile(path, file("1e400")));
+    SettingsStore store(path);
+    EXPECT_FALSE(store.load().ok);
+    EXPECT_FALSE(store.contains(QStringLiteral("prefs1Rate")));
+}
+
+// The alerts about a settings file that cannot be read or written speak the desktop's language
+// throughout: on a German desktop no English word of the reader's reason is left, only the
+// file names; on an English one the reason stands as the store gave it.
+TEST(SettingsStore, TheSettingsAlertsSpeakTheDesktopsLanguageThroughout)
+{
+    const Localizer german(Localizer::Language::German);
+    const Localizer english(Localizer::Language::English);
+    ASSERT_TRUE(german.hasTranslations());
+    const auto plist = [](const QByteArray& body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+    };
+    const QByteArray files[] = {
+        "Einstellungen, kein XML",
+        plist("<dict><key>windowAlpha</key><real>1e400</real></dict>"),
+        plist("<array/>"),
+        plist("<dict><key>prefsCompany</key><string>A</string><key>x</key></dict>"),
+        plist("<dict><key>day</key><date>2026-02-30T00:00:00Z</date></dict>"),
+        plist("<dict><key>logo</key><data>AAE</data></dict>"),
+        plist("<dict><key>n</key><integer>99999999999999999999</integer></dict>"),
+        plist("<dict><key>a</key><blink/></dict>"),
+        QByteArray(),
+    };
+    // The English words of a reason beside its file names.
+    const auto englishWords = [](QString reason, const QStringList& names) {
+        for (const QString& name : names)
+            reason.remove(name);
+        QStringList words;
+        const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+        for (auto it = word.globalMatch(reason); it.hasNext();)
+            words << it.next().captured();
+        words.removeAll(QStringLiteral("plist")); // an element's name
+        words.removeAll(QStringLiteral("XML"));
+        words.removeAll(QStringLiteral("blink")); // the unknown element's name
+        return words;
+    };
+    for (const QByteArray& bytes : files) {
+        const QString path = freshPath();
+        ASSERT_TRUE(testsupport::writeFile(path, bytes));
+        SettingsStore store(path);
+        const Status s = store.load();
+        ASSERT_FALSE(s.ok) << bytes.toStdString();
+        const QStringList names = {path + QStringLiteral(".broken"), path};
+        const Alert de = settingsReadFailedAlert(&german, s.error);
+        SCOPED_TRACE(de.message.toStdString());
+        EXPECT_TRUE(de.message.startsWith(QStringLiteral("Die Einstellungen konnten nicht gelesen werden. Selvano startet "
+                                                         "mit den voreingestellten Einstellungen.\n\nDie Einstellungsdatei „") +
+                                          path + QStringLiteral("“ konnte nicht gelesen werden (")));
+        EXPECT_TRUE(de.message.endsWith(QStringLiteral("). Die unlesbare Datei wird als „") + path +
+                                        QStringLiteral(".broken“ aufbewahrt.")));
+        QString withoutNames = de.message;
+        for (const QString& n : names)
+            withoutNames.remove(n);
+        for (const QString& w : englishWords(s.error, names))
+            EXPECT_FALSE(QRegularExpression(QStringLiteral("\\b") + w + QStringLiteral("\\b")).match(withoutNames).hasMatch())
+                << "English \"" << w.toStdString() << "\"";
+        const Alert en = settingsReadFailedAlert(&english, s.error);
+        EXPECT_EQ(en.message, QStringLiteral("The settings could not be read. Selvano starts with its default settings.\n\n") + s.error);
+    }
+    // Two of them in full.
+    const QString path = freshPath();
+    ASSERT_TRUE(testsupport::writeFile(path, plist("<dict><key>windowAlpha</key><real>1e400</real></dict>")));
+    SettingsStore store(path);
+    EXPECT_EQ(settingsReadFailedAlert(&german, store.load().error).message,
+              QStringLiteral("Die Einstellungen konnten nicht gelesen werden. Selvano startet mit den voreingestellten "
+                             "Einstellungen.\n\nDie Einstellungsdatei „%1“ konnte nicht gelesen werden (Die "
+                             "Eigenschaftsliste kann nicht gelesen werden: eine Kommazahl ist zu groß (Zeile 3).). Die "
+                             "unlesbare Datei wird als „%1.broken“ aufbewahrt.")
+                  .arg(path));
+    // A write that fails because the folder cannot be made.
+    const QString blocked = QFileInfo(freshPath()).absolutePath();
+    ASSERT_TRUE(testsupport::writeFile(blocked, "a file, not a folder"));
+    SettingsStore unwritable(blocked + QStringLiteral("/brevalo.plist"));
+    unwritable.setInteger(QStringLiteral("n"), 1);
+    const Status write = unwritable.synchronize();
+    ASSERT_FALSE(write.ok);
+    EXPECT_EQ(settingsWriteFailedAlert(&german, write.error).message,
+              QStringLiteral("Die Einstellungen konnten nicht gesichert werden. Jetzt geänderte Einstellungen gehen beim "
+                             "Beenden von Selvano möglicherweise verloren.\n\nDie Einstellungen wurden nicht gesichert: "
+                             "Der Ordner „%1“ kann nicht angelegt werden.")
+                  .arg(blocked));
+    EXPECT_EQ(settingsWriteFailedAlert(&english, write.error).message,
+              QStringLiteral("The settings could not be saved. Changes of the settings made now may be lost when Selvano "
+                             "ends.\n\n") + write.error);
 }

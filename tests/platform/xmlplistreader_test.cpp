@@ -12,9 +12,11 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 
 using namespace selvano;
 
@@ -178,7 +180,7 @@ TEST(XmlPlistReader, ReadsWhatPlistlibReadsAndRefusesWhatItRefuses)
         QByteArray xml;
         Outcome outcome;
     };
-    const auto in = [](const char* body) { return document(body); };
+    const auto in = [](const QByteArray& body) { return document(body); };
     const auto utf16 = [](const QString& text, bool bigEndian) {
         QStringEncoder encode(bigEndian ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE,
                               QStringEncoder::Flag::WriteBom);
@@ -251,6 +253,16 @@ TEST(XmlPlistReader, ReadsWhatPlistlibReadsAndRefusesWhatItRefuses)
         {in("<array><real>.</real></array>"), BothRefuse},
         {in("<array><real>1.5.2</real></array>"), BothRefuse},
         {in("<array><real>0x10</real></array>"), BothRefuse},
+        // Reals beyond a double: too small ones are zeros of their sign (or the smallest
+        // denormal they round to), however the text puts them; too large ones are refused.
+        {in("<array><real>1e-400</real><real>-1e-400</real><real>2e-324</real><real>3e-324</real>"
+            "<real>2.4703282292062327e-324</real><real>1e-99999999999999999999</real><real>0.0e-999</real>"
+            "<real>0." + QByteArray(340, '0') + "1e5</real><real>-.000001e-320</real></array>"),
+         Same},
+        {in("<array><real>1e400</real></array>"), OursRefuses},  // plistlib: infinity
+        {in("<array><real>-1e400</real></array>"), OursRefuses},
+        {in("<array><real>1" + QByteArray(320, '0') + "e-5</real></array>"), OursRefuses},
+        {in("<array><real>1e99999999999999999999</real></array>"), OursRefuses},
         {in("<array><real>1_0.5</real></array>"), OursRefuses},
         {in("<array><real>\xd9\xa1.5</real></array>"), OursRefuses},
         // Dates.
@@ -339,7 +351,7 @@ TEST(XmlPlistReader, NumbersAndDatesAreReadExactlyOrRefused)
           "<integer>1.5</integer>", "<real>1e</real>", "<integer>18446744073709551615</integer>",
           "<integer>9223372036854775808</integer>", "<date>2026-03-31T23:30:00+02:00</date>",
           "<date>2026-02-30T00:00:00Z</date>", "<date>2026-03-31T24:00:00Z</date>", "<date>10000-01-01T00:00:00Z</date>",
-          "<date>0999-12-31T00:00:00Z</date>"}) {
+          "<date>0999-12-31T00:00:00Z</date>", "<real>1e400</real>", "<real>-1.8e308</real>"}) {
         const Result<Value> v = first(refused);
         EXPECT_FALSE(v) << refused;
         if (!v) {
@@ -347,6 +359,14 @@ TEST(XmlPlistReader, NumbersAndDatesAreReadExactlyOrRefused)
         }
     }
     EXPECT_EQ(first("<real>119.50</real>")->toDouble(), 119.5);
+    // Too small for a double: a zero of its sign, as plistlib reads it.
+    for (const auto& [tiny, negative] : {std::pair{"<real>1e-400</real>", false}, std::pair{"<real>-1e-400</real>", true},
+                                         std::pair{"<real>0.00001e-320</real>", false}}) {
+        const Result<Value> v = first(tiny);
+        ASSERT_TRUE(v) << tiny << ": " << v.error().toStdString();
+        EXPECT_EQ(v->toDouble(), 0.0) << tiny;
+        EXPECT_EQ(std::signbit(v->toDouble()), negative) << tiny;
+    }
     EXPECT_EQ(first("<integer>-9223372036854775808</integer>")->toInt64(), std::numeric_limits<qint64>::min());
     // 2026-03-31T23:30:00Z, the last half hour of the first quarter in UTC.
     EXPECT_EQ(first("<date>2026-03-31T23:30:00Z</date>")->toDate()->unixSeconds(), 1774999800.0);
