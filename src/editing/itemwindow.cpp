@@ -505,6 +505,10 @@ void ItemWindow::showTaxTag(int tag)
     for (int t : kTaxTags)
         m_taxTags->button(t)->setChecked(t == tag);
     m_taxTags->setExclusive(true);
+    // None chosen: Tab stops at each again (Qt gives the Tab stop back only when one is chosen).
+    if (!m_taxTags->checkedButton())
+        for (QAbstractButton* b : m_taxTags->buttons())
+            b->setFocusPolicy(Qt::StrongFocus);
 }
 
 void ItemWindow::applyEditability()

@@ -435,6 +435,15 @@ TEST_F(ItemWindowTest, KeysAloneReachAndChooseEachVatChoice)
         pressOnFocus(Qt::Key_Backtab);
         EXPECT_EQ(focusName(), k("taxSegment1"));
         EXPECT_EQ(selected()->intValue(k("taxTag")), 2);
+        // Another entry without a choice: Tab from the VAT box lands on the first choice again.
+        const RecordPtr chosen = selected();
+        select(existingEntry(k("Ohne"), 1));
+        select(chosen);
+        select(existingEntry(k("Noch ohne"), 1));
+        setEntry("taxBool", Value::boolean(true));
+        vat->setFocus();
+        pressOnFocus(Qt::Key_Tab);
+        EXPECT_EQ(focusName(), k("taxSegment0"));
         c().entries().cancelItemSheet();
     }
 }
