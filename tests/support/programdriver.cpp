@@ -1312,6 +1312,12 @@ void keyboardQuarter(QWidget* main, const QString& lines)
         say("no entry window");
         return;
     }
+    // A window manager gives a new window the keyboard; without one the window asks for it.
+    if (!QTest::qWaitForWindowActive(entry, 1000)) {
+        entry->activateWindow();
+        if (!QTest::qWaitForWindowActive(entry))
+            say("the entry window does not get the keyboard");
+    }
     QTest::qWait(200);
     const QStringList entries = lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (int i = 0; i < entries.size(); ++i) {
