@@ -324,6 +324,7 @@ void EntryEditing::addItem()
         raiseItemWindow(ItemWindowMode::NewEntry);
         if (s.get(settingkeys::alwaysShowItemHelpDrawer))
             setItemHelpDrawerOpen(true);
+        emit newEntryStarted();
         return;
     }
 
@@ -345,6 +346,7 @@ void EntryEditing::addItem()
     w.itemNextButton.hidden = w.itemPreviousButton.hidden = true;
     w.mode = ItemWindowMode::NewEntry;
     emit itemWindowChanged();
+    emit newEntryStarted();
     // Shows the new entry's sign and gives it the amounts of its remembered kind.
     scheduleCalculateItem();
 }

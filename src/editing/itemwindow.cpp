@@ -219,8 +219,11 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
         m_c->entries().setEntryValue(ItemKeys::taxBool(), Value::boolean(on));
         m_c->entries().setTaxAutomatically();
     });
+    // One choice at a time, as in a radio group: Tab stops at the chosen one (at each while none
+    // is chosen) and the arrow keys move among them, choosing as they go; a choice by key is a
+    // click, so it takes the road a click takes.
     m_taxTags = new QButtonGroup(this);
-    m_taxTags->setExclusive(false); // the entry's tag decides what is checked
+    m_taxTags->setExclusive(true);
     auto* taxRow = new QHBoxLayout;
     taxRow->addWidget(m_tax);
     const char* const tagNames[] = {"taxSegment0", "taxSegment1", "taxSegment2", "taxExemptButton", "notTaxableButton"};
@@ -228,6 +231,7 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
         auto* b = new QPushButton(i == 3 ? loc("Tax-exempt") : i == 4 ? loc("Not taxable") : QString(), this);
         b->setObjectName(key(tagNames[i]));
         b->setCheckable(true);
+        b->setAutoExclusive(true); // the arrow keys reach the choices not chosen, too
         m_taxTags->addButton(b, kTaxTags[i]);
         taxRow->addWidget(b);
     }
@@ -368,6 +372,11 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     connect(&m_c->entries(), &EntryEditing::itemWindowChanged, this, &ItemWindow::syncWindowState);
     connect(&m_c->entries(), &EntryEditing::finishEditingRequested, this, [this] { m_c->entries().setSumFieldText(m_sum->text()); });
     connect(&m_c->entries(), &EntryEditing::itemWindowRaised, this, &ItemWindow::bringToFront);
+    // Entry after entry by keyboard: each new entry starts at its date.
+    connect(&m_c->entries(), &EntryEditing::newEntryStarted, this, [this] {
+        m_date->setFocus(Qt::OtherFocusReason);
+        m_date->selectAll();
+    });
     ArrayController* items = m_c->controllers().itemsController;
     connect(items, &ArrayController::selectionChanged, this, &ItemWindow::syncEntry);
     connect(items, &ArrayController::objectChanged, this, [this, items](qsizetype index) {
@@ -451,9 +460,7 @@ void ItemWindow::syncEntry()
     m_expense->setChecked(kind == 1);
     m_income->setChecked(kind == 2);
     m_tax->setChecked(entry.hasVat());
-    const int tag = entry.taxTag();
-    for (int t : kTaxTags)
-        m_taxTags->button(t)->setChecked(t == tag);
+    showTaxTag(entry.taxTag());
     m_unpaid->setChecked(entry.isUnpaid());
     applyEditability();
 
@@ -488,6 +495,20 @@ void ItemWindow::syncEntry()
     if (m_group->findText(group) < 0)
         m_group->addItem(group);
     m_group->setCurrentIndex(m_group->findText(group));
+}
+
+void ItemWindow::showTaxTag(int tag)
+{
+    // An entry without a tag (0) shows no choice: an exclusive group keeps one checked, so it
+    // lets go for the moment.
+    m_taxTags->setExclusive(false);
+    for (int t : kTaxTags)
+        m_taxTags->button(t)->setChecked(t == tag);
+    m_taxTags->setExclusive(true);
+    // None chosen: Tab stops at each again (Qt gives the Tab stop back only when one is chosen).
+    if (!m_taxTags->checkedButton())
+        for (QAbstractButton* b : m_taxTags->buttons())
+            b->setFocusPolicy(Qt::StrongFocus);
 }
 
 void ItemWindow::applyEditability()

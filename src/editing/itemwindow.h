@@ -62,6 +62,7 @@ private:
     void syncWindowState();
     void syncEntry();
     void applyEditability(); // read-only for a balancing entry; rate buttons only with VAT
+    void showTaxTag(int tag); // checks the entry's choice of rate, none for tag 0
     QString loc(const char* key) const;
     QLineEdit* bindText(const char* name, const QString& entryKey);
     QPushButton* button(const char* name, const char* label);

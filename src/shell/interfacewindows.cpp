@@ -8,12 +8,14 @@
 #include "shell/preferenceswindow.h"
 #include "shell/settingbinding.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -44,6 +46,33 @@ QLabel* paragraph(const QString& text, QWidget* parent)
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     return label;
 }
+
+// Return or Enter typed into a cell being edited ends that cell's editing (the view's delegate
+// takes the text) and nothing else: the key would otherwise go on to the window, whose default
+// button (the assistant's Finish) it would press.
+class CellReturnStopper : public QObject {
+public:
+    explicit CellReturnStopper(QAbstractItemView* view) : QObject(view), m_view(view) { view->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_view || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        // The key comes from a cell's editor: the focus is inside the view, not on the view itself.
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == m_view || !m_view->isAncestorOf(focus))
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_view;
+};
 
 } // namespace
 
@@ -287,6 +316,7 @@ void QtInterfaceWindows::buildWelcomeWindow()
             view->setShowGrid(false);
             view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
             view->setMinimumHeight(140);
+            new CellReturnStopper(view);
             if (controller) {
                 QList<TableColumn> columns;
                 for (qsizetype i = 0; i < keys.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "shell/mainwindow.h"
 
+#include "shell/entrycolumns.h"
+
 #include "editing/periodnames.h"
 
 #include "model/recordviews.h"
@@ -26,6 +28,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvano {
 
@@ -206,7 +210,6 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     m_mainSumField->setObjectName(QStringLiteral("mainSumField"));
     m_mainSumField->setReadOnly(true);
     m_mainSumField->setAlignment(Qt::AlignRight);
-    m_sideColumn->setFixedWidth(160);
     sideLayout->addWidget(sumLabel);
     sideLayout->addWidget(m_mainSumField);
     sideLayout->addStretch(1);
@@ -249,22 +252,10 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
                          bound(column(propertyPath(ItemKeys::amount()), text("Amount"), amountText, rightAligned),
                                propertyPath(ItemKeys::amount()), "KvFloatToColorTransformer")},
                         context, splitter);
-    // Spare width goes to the description.
-    m_items->horizontalHeader()->setStretchLastSection(false);
-    m_items->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    // No column, the stretched description included, becomes narrower than its heading: on a
-    // small screen the table scrolls sideways instead.
-    {
-        QHeaderView* header = m_items->horizontalHeader();
-        int widest = header->minimumSectionSize();
-        for (int i = 0; i < header->count(); ++i)
-            widest = qMax(widest, header->sectionSizeHint(i));
-        header->setMinimumSectionSize(widest);
-        for (int i = 0; i < header->count(); ++i)
-            if (header->sectionResizeMode(i) == QHeaderView::Interactive && header->sectionSize(i) < widest)
-                header->resizeSection(i, widest);
-    }
+    // The date, the VAT and the amount are always seen whole; the description, number, category and
+    // account share what is left (the description also whatever is spare) and elide their texts.
+    // Only a window too narrow even for the headings scrolls sideways.
+    new EntryColumnsFitter(m_items, {0, 5, 6}, 1, {0, 240, 90, 150, 150, 0, 0});
     splitter->addWidget(leftPane);
     splitter->addWidget(m_items);
     splitter->setStretchFactor(0, 1);
@@ -386,7 +377,7 @@ ZoTrackingViewSidebar* MainWindow::installTrackingView(SettingsStore* settings, 
         return m_trackingView;
     auto* parent = m_sideColumn->parentWidget();
     m_trackingView = new ZoTrackingViewSidebar(settings, scheduler, registry, parent);
-    m_trackingView->setFixedWidth(m_sideColumn->width() + 8);
+    m_trackingView->setFixedWidth(m_sideColumnWidth + 8);
     parent->layout()->replaceWidget(m_sideColumn, m_trackingView);
     auto* inside = new QVBoxLayout(m_trackingView);
     inside->setContentsMargins(4, 0, 4, 0);
@@ -398,6 +389,27 @@ void MainWindow::updateMainSum()
 {
     m_mainSum = sumOfKeyPath(m_ctl.itemsController->arrangedObjects(), propertyPath(ItemKeys::amount()));
     m_mainSumField->setText(QLocale().toString(m_mainSum, 'f', 2));
+    fitSideColumn();
+}
+
+void MainWindow::fitSideColumn()
+{
+    // As wide as the sum needs, for sums up to a million and for the sum shown: the entry list
+    // keeps the rest of the window.
+    const QFontMetrics metrics(m_mainSumField->font());
+    const int xWidth = metrics.horizontalAdvance(QLatin1Char('x'));
+    const int frame = m_mainSumField->sizeHint().width() - 17 * xWidth; // a line edit's hint is 17 "x" and its frame
+    const int figures = std::max(metrics.horizontalAdvance(QLocale().toString(-999999.99, 'f', 2)),
+                                 metrics.horizontalAdvance(m_mainSumField->text()) + xWidth);
+    int width = figures + frame;
+    for (const QLabel* label : m_sideColumn->findChildren<QLabel*>())
+        width = std::max(width, label->sizeHint().width());
+    if (width == m_sideColumnWidth)
+        return;
+    m_sideColumnWidth = width;
+    m_sideColumn->setFixedWidth(width);
+    if (m_trackingView)
+        m_trackingView->setFixedWidth(width + 8);
 }
 
 void MainWindow::showMainWindow()

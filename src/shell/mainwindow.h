@@ -100,6 +100,7 @@ protected:
 private:
     void buildFileMenu();
     void updateMainSum();
+    void fitSideColumn(); // the side column as wide as the sum's figures need
     QString text(const char* key) const;
 
     SharedControllers m_ctl;
@@ -122,6 +123,7 @@ private:
     std::function<void()> m_subscribePanelHandler;
     QPointer<PreferencesWindow> m_prefs;
     QWidget* m_sideColumn = nullptr;
+    int m_sideColumnWidth = 0;
     KvSplitViewController* m_splitViews = nullptr;
     ZoTrackingViewSidebar* m_trackingView = nullptr;
 };

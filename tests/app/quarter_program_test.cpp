@@ -182,7 +182,8 @@ TEST(QuarterProgram, TheStartUpWelcomeSheetLeadsToTheAssistant)
     ASSERT_TRUE(ended) << output;
     EXPECT_EQ(process.exitCode(), 0) << output;
     for (const char* said : {"driver: welcome sheet shown", "driver: set-up assistant shown",
-                             "driver: account added in the assistant", "driver: welcome sheet closed"})
+                             "driver: account added in the assistant", "driver: the assistant stays after Return",
+                             "driver: welcome sheet closed"})
         EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
 
     auto clients = testsupport::readDatabase(Paths());
@@ -191,7 +192,7 @@ TEST(QuarterProgram, TheStartUpWelcomeSheetLeadsToTheAssistant)
     ASSERT_FALSE(accounts.isEmpty());
     bool found = false;
     for (const RecordPtr& a : accounts)
-        found |= a->text(k("number")) == k("1800");
+        found |= a->text(k("number")) == k("1800") && a->text(k("title")) == k("Postbank");
     EXPECT_TRUE(found);
     const QByteArray saved = testsupport::readFile(programfixture::settingsPath(home));
     EXPECT_TRUE(saved.contains("isSetupDone")) << saved.toStdString();

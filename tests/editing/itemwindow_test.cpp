@@ -340,3 +340,144 @@ TEST_F(ItemWindowTest, TabFollowsTheFieldsInReadingOrderThenTheButtons)
     }
     EXPECT_EQ(names.last(), k("okButton")) << names.join(u' ').toStdString();
 }
+
+namespace {
+// Presses Tab on whatever has the keyboard until `target` has it; false when it never comes.
+bool tabTo(QWidget* target, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return false;
+        QTest::keyClick(focus, Qt::Key_Tab, modifiers);
+    }
+    return QApplication::focusWidget() == target;
+}
+
+void pressOnFocus(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClick(focus, key);
+}
+
+QString focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("(none)");
+}
+} // namespace
+
+// A user without a mouse: Tab reaches the VAT choices, the arrow keys move among the five as in
+// a radio group and choose as they go (one Tab stop for the group, at the choice made), and each
+// choice by key is a click of its button, which sets the entry's tag and, computed, its rate.
+TEST_F(ItemWindowTest, KeysAloneReachAndChooseEachVatChoice)
+{
+    settings.setDouble(k("prefs1Rate"), 19.0);
+    settings.setDouble(k("prefs2Rate"), 7.0);
+    settings.setDouble(k("prefs3Rate"), 0.0);
+    for (const bool tagAutomatically : {false, true}) {
+        SCOPED_TRACE(tagAutomatically ? "tag 1 with the VAT box" : "no tag with the VAT box");
+        settings.setBool(k("setTaxAutomatically"), tagAutomatically);
+        ItemWindow w(&c());
+        c().entries().addItem();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const char* const names[] = {"taxSegment0", "taxSegment1", "taxSegment2", "taxExemptButton", "notTaxableButton"};
+        QHash<QString, int> clicks;
+        for (const char* name : names)
+            QObject::connect(child<QPushButton>(w, name), &QPushButton::clicked, [&clicks, name] { ++clicks[k(name)]; });
+
+        ASSERT_TRUE(tabTo(child<QPushButton>(w, "expenseButton"))) << focusName().toStdString();
+        pressOnFocus(Qt::Key_Space);
+        scheduler.runPending();
+        auto* vat = child<QCheckBox>(w, "taxCheckBox");
+        ASSERT_TRUE(tabTo(vat)) << focusName().toStdString();
+        pressOnFocus(Qt::Key_Space);
+        ASSERT_TRUE(selected()->flag(k("taxBool")));
+        QTest::keyClick(vat, Qt::Key_Tab);
+        // Tab lands on the choice made, or on the first while none is.
+        EXPECT_EQ(focusName(), k("taxSegment0"));
+        if (!tagAutomatically) {
+            EXPECT_EQ(selected()->intValue(k("taxTag")), 0);
+            pressOnFocus(Qt::Key_Space);
+        }
+        EXPECT_EQ(selected()->intValue(k("taxTag")), 1);
+
+        // Right through every choice and back with Left: each key chooses the choice it reaches.
+        const struct {
+            Qt::Key key;
+            const char* reached;
+            int tag;
+            float rate;
+        } steps[] = {
+            {Qt::Key_Right, "taxSegment1", 2, 7.0f},    {Qt::Key_Right, "taxSegment2", 3, 0.0f},
+            {Qt::Key_Right, "taxExemptButton", 4, 0.0f}, {Qt::Key_Right, "notTaxableButton", 5, 0.0f},
+            {Qt::Key_Left, "taxExemptButton", 4, 0.0f},  {Qt::Key_Left, "taxSegment2", 3, 0.0f},
+            {Qt::Key_Left, "taxSegment1", 2, 7.0f},      {Qt::Key_Left, "taxSegment0", 1, 19.0f},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.reached);
+            const int clicksBefore = clicks.value(k(step.reached));
+            pressOnFocus(step.key);
+            EXPECT_EQ(focusName(), k(step.reached));
+            EXPECT_EQ(clicks.value(k(step.reached)), clicksBefore + 1) << "chosen by a click of its button";
+            EXPECT_EQ(selected()->intValue(k("taxTag")), step.tag);
+            EXPECT_TRUE(child<QPushButton>(w, step.reached)->isChecked());
+            c().entries().calculateItem();
+            EXPECT_TRUE(sameBits(step.rate, selected()->floatValue(k("taxPerecent"))));
+        }
+
+        // The group is one Tab stop: Tab leaves it, Shift+Tab comes back to the choice made.
+        pressOnFocus(Qt::Key_Right); // 7 %
+        pressOnFocus(Qt::Key_Tab);
+        EXPECT_EQ(focusName(), k("unpaidCheckBox"));
+        pressOnFocus(Qt::Key_Backtab);
+        EXPECT_EQ(focusName(), k("taxSegment1"));
+        EXPECT_EQ(selected()->intValue(k("taxTag")), 2);
+        // Another entry without a choice: Tab from the VAT box lands on the first choice again.
+        const RecordPtr chosen = selected();
+        select(existingEntry(k("Ohne"), 1));
+        select(chosen);
+        select(existingEntry(k("Noch ohne"), 1));
+        setEntry("taxBool", Value::boolean(true));
+        vat->setFocus();
+        pressOnFocus(Qt::Key_Tab);
+        EXPECT_EQ(focusName(), k("taxSegment0"));
+        c().entries().cancelItemSheet();
+    }
+}
+
+// Save and next by keyboard: the new entry starts at its date, where the user types on.
+TEST_F(ItemWindowTest, SaveAndNextPutsTheCaretIntoTheNewEntrysDate)
+{
+    settings.setBool(k("prefsAlwaysRememberLastSettings"), true);
+    ItemWindow w(&c());
+    c().entries().addItem();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* date = child<QWidget>(w, "dateField");
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    for (const char* title : {"Papier", "Toner"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(tabTo(child<QLineEdit>(w, "titleField")));
+        QTest::keyClicks(QApplication::focusWidget(), k(title));
+        ASSERT_TRUE(tabTo(child<QPushButton>(w, "expenseButton")));
+        pressOnFocus(Qt::Key_Space);
+        scheduler.runPending();
+        ASSERT_TRUE(tabTo(child<QLineEdit>(w, "sumField")));
+        QTest::keyClicks(QApplication::focusWidget(), k("12,50"));
+        auto* next = child<QPushButton>(w, "newButton");
+        ASSERT_TRUE(tabTo(next));
+        const RecordPtr typed = selected();
+        pressOnFocus(Qt::Key_Space);
+        scheduler.runPending();
+        ASSERT_NE(selected(), typed) << "a new entry";
+        EXPECT_EQ(typed->text(k("title")), k(title));
+        EXPECT_EQ(QApplication::focusWidget(), date) << focusName().toStdString();
+        auto* field = qobject_cast<QLineEdit*>(date);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->selectedText(), field->text()) << "typing replaces the date shown";
+    }
+    EXPECT_EQ(tabEntries().size(), 3);
+}

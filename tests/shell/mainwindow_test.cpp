@@ -6,8 +6,10 @@
 #include "platform/localization.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "shell/entrycolumns.h"
 #include "shell/mainwindow.h"
 #include "shell/preferenceswindow.h"
+#include "shell/trackingviewsidebar.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
@@ -135,6 +138,129 @@ TEST_F(MainWindowTexts, NoEntryColumnIsNarrowerThanItsHeading)
             const QString heading = table->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(heading) + 8) << heading.toStdString();
         }
+    }
+}
+
+// The columns' widths in the width shown: figures whole, text columns down to their headings by
+// the same part of what they have above them, the spare column taking what is left over.
+TEST(EntryColumns, FiguresStayWholeAndTextColumnsShareWhatIsLeft)
+{
+    // date (figure), description (spare), number, amount (figure)
+    const QList<ColumnNeed> columns = {{90, 90, true}, {80, 240, false}, {50, 90, false}, {100, 100, true}};
+    const struct {
+        int available;
+        QList<int> widths;
+    } cases[] = {
+        {600, {90, 320, 90, 100}}, // room: the description takes what is spare
+        {520, {90, 240, 90, 100}}, // just room
+        {420, {90, 160, 70, 100}}, // short by 100 of the 200 above the headings: each keeps half of its part
+        {403, {90, 147, 66, 100}}, // 83 of 200 kept: 66.4 and 16.6 rounded down, the 1 left over to the description
+        {320, {90, 80, 50, 100}},  // only the headings: the minima
+        {200, {90, 80, 50, 100}},  // narrower still: the minima; the view scrolls
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        const QList<int> widths = fittedColumnWidths(c.available, columns, 1);
+        EXPECT_EQ(widths, c.widths);
+        if (c.available >= 320) {
+            int sum = 0;
+            for (int w : widths)
+                sum += w;
+            EXPECT_EQ(sum, c.available);
+        }
+    }
+}
+
+// On a 1024×768 screen the date, the description and the amount of every entry are in view
+// without scrolling sideways: the figures whole, the text columns sharing what is left (cut at
+// their end), the sum's side view as wide as its figures, the years and tabs as wide as before.
+TEST_F(MainWindowTexts, OnA1024ScreenEveryEntrysDateDescriptionAndAmountAreInView)
+{
+    const struct {
+        const char* title;
+        const char* group;
+        const char* account;
+        const char* number;
+        float amount;
+        float vat;
+    } rows[] = {
+        {"Honorar M\u00fcller; Beratung zum Gesamtprojekt Februar und M\u00e4rz", "Erl\u00f6se aus Beratung und Schulung",
+         "Erl\u00f6se 19 % USt. Inland", "RE-2026-000117", 12345.67f, 1971.15f},
+        {"Druckerpapier", "B\u00fcrobedarf", "B\u00fcrobedarf", "7", -119.0f, 19.0f},
+        {"Miete B\u00fcro Januar", "Raumkosten", "Miete (unbewegliche Wirtschaftsg\u00fcter)", "", -1234567.89f, 0.0f},
+    };
+    RecordList entries;
+    for (const auto& r : rows) {
+        auto e = Record::create(RecordType::Item);
+        e->setValue(QStringLiteral("title"), Value::string(QString::fromUtf8(r.title)));
+        e->setValue(QStringLiteral("group"), Value::string(QString::fromUtf8(r.group)));
+        e->setValue(QStringLiteral("account"), Value::string(QString::fromUtf8(r.account)));
+        e->setValue(QStringLiteral("number"), Value::string(QString::fromUtf8(r.number)));
+        e->setValue(QStringLiteral("finalAmount"), Value::float32(r.amount));
+        e->setValue(QStringLiteral("taxFee"), Value::float32(r.vat));
+        e->setValue(QStringLiteral("date"),
+                    Value::date(Date::fromDateTime(QDateTime(QDate(2026, 12, 28), QTime(12, 0)))));
+        entries.append(e);
+    }
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        SCOPED_TRACE(int(language));
+        Localizer localizer(language);
+        MainWindow window(controllers, &images, &localizer);
+        window.installTrackingView(nullptr, nullptr, nullptr); // the side view, as the program has it
+        controllers.itemsController->setContent(std::make_shared<RecordList>(entries));
+        window.resize(1016, 700); // the window on a 1024×768 screen, its frame aside
+        window.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QTableView* table = window.itemsTable();
+        const QHeaderView* header = table->horizontalHeader();
+        ASSERT_EQ(table->model()->rowCount(), 3);
+        const int shown = table->viewport()->width();
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
+        EXPECT_EQ(header->offset(), 0);
+        for (const int c : {0, 1, 6}) {
+            EXPECT_GE(header->sectionViewportPosition(c), 0) << c;
+            EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), shown)
+                << c << " lies beyond the right edge: " << header->sectionViewportPosition(c) << "+"
+                << header->sectionSize(c) << " of " << shown;
+        }
+        // The figures whole: date, VAT and amount as wide as their widest text, as the list's delegate draws it.
+        for (const int c : {0, 5, 6}) {
+            int widest = 0;
+            for (int row = 0; row < table->model()->rowCount(); ++row) {
+                QStyleOptionViewItem option;
+                option.initFrom(table);
+                option.decorationSize = table->iconSize().isValid() ? table->iconSize() : QSize(16, 16);
+                widest = std::max(widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, c)).width());
+            }
+            EXPECT_GE(header->sectionSize(c), widest) << c;
+        }
+        // The text columns share what is left: none narrower than its heading, the description the widest.
+        const QFontMetrics metrics(table->font());
+        for (const int c : {1, 2, 3, 4}) {
+            const QString heading = table->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(heading) + 8) << heading.toStdString();
+            if (c != 1) {
+                EXPECT_GT(header->sectionSize(1), header->sectionSize(c)) << c;
+            }
+        }
+        EXPECT_GE(header->sectionSize(1), metrics.horizontalAdvance(QStringLiteral("Honorar M\u00fcller; Beratung")))
+            << "the description shows too little";
+        EXPECT_EQ(table->textElideMode(), Qt::ElideRight);
+        // The side view: as wide as the sum's figures (shown whole), not more.
+        auto* sum = window.findChild<QLineEdit*>(QStringLiteral("mainSumField"));
+        ASSERT_TRUE(sum);
+        const QFontMetrics sumMetrics(sum->font());
+        EXPECT_GE(sum->width(), sumMetrics.horizontalAdvance(sum->text()) + 4) << sum->text().toStdString();
+        EXPECT_LE(window.trackingView()->width(), sumMetrics.horizontalAdvance(QStringLiteral("-9.999.999,99")) + 40);
+        // The years and tabs keep their width.
+        const QWidget* years = window.findChild<QWidget*>(QStringLiteral("yearsAndTabsPane"));
+        ASSERT_TRUE(years);
+        EXPECT_EQ(years->width(), years->minimumWidth());
+        if (const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS"); !folder.isEmpty())
+            window.grab().save(folder + (language == Localizer::Language::German ? QStringLiteral("/entries1024_de.png")
+                                                                                  : QStringLiteral("/entries1024_en.png")));
+        controllers.itemsController->setContent(std::make_shared<RecordList>());
     }
 }
 

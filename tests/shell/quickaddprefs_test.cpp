@@ -154,6 +154,29 @@ TEST_F(QuickAddPrefs, TheAssistantsTablesAddAccountsAndCategoriesInPlace)
     QApplication::processEvents();
     EXPECT_EQ(client->records(k("accounts")).size(), 4);
     EXPECT_EQ(client->records(k("accounts")).last()->text(k("number")), k("1800"));
+    // Return ends the cell's editing and nothing else: the assistant stays, with its next steps.
+    const auto assistantOpen = [&] {
+        return welcome->isVisible() && !windows.assiView()->isHidden() && !services.settings.boolValue(k("isSetupDone"));
+    };
+    EXPECT_TRUE(assistantOpen());
+    EXPECT_FALSE(closed);
+    // A new account typed whole by keys: its number, Tab, its title, Return.
+    windows.assiView()->findChild<QPushButton*>(k("addAccountSetupButton"))->click();
+    editor = editorOf(accounts);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, k("1810"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    editor = editorOf(accounts);
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, k("Postbank"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(client->records(k("accounts")).size(), 5);
+    EXPECT_EQ(client->records(k("accounts")).last()->text(k("number")), k("1810"));
+    EXPECT_EQ(client->records(k("accounts")).last()->text(k("title")), k("Postbank"));
+    EXPECT_FALSE(editorOf(accounts)) << "the cell's editing ended";
+    EXPECT_TRUE(assistantOpen());
 
     windows.assiView()->findChild<QPushButton*>(k("addGroupSetupButton"))->click();
     editor = editorOf(windows.groupsTableSetup());
@@ -163,6 +186,7 @@ TEST_F(QuickAddPrefs, TheAssistantsTablesAddAccountsAndCategoriesInPlace)
     QApplication::processEvents();
     ASSERT_EQ(client->records(k("groups")).size(), 1);
     EXPECT_EQ(client->records(k("groups")).first()->text(k("title")), k("Reisekosten"));
+    EXPECT_TRUE(assistantOpen());
     if (const QString folder = qEnvironmentVariable("SELVANO_SHOTS"); !folder.isEmpty())
         welcome->grab().save(folder + k("/assistant.png"));
 

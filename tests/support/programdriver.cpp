@@ -45,6 +45,8 @@
 // the start made, opens each (preferences, entry window, VAT pre-return, search, year overview,
 // cash book) and tells what it shows; then it quits.
 // With SELVANO_DRIVE_ONE_CHANGE set, it types one entry, saves it and leaves the program running.
+// With SELVANO_DRIVE_KEYBOARD holding entries (one a line, see keyboardQuarter), it types them by
+// keyboard alone into the real entry window, saves with Ctrl+S and quits.
 // With SELVANO_DRIVE_CSV naming a CSV file of the nine-column layout, it imports that file through
 // File > Import > "Entries From CSV File…" and the sheet's "Choose File…"; then it quits.
 // With SELVANO_DRIVE_CHANGED_FILE naming a file, it waits for the alert about a database file
@@ -92,6 +94,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QGuiApplication>
 #include <QWindow>
 
 #include <algorithm>
@@ -837,6 +840,15 @@ void driveQuarter(QWidget* main, const QString& folder)
 // ---- end a quarter's controls ----
 
 
+// A key pressed on whatever has the keyboard.
+// It goes in through the window, as the desktop's key events do.
+void pressKeyOnFocus(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (QWindow* window = focus ? focus->window()->windowHandle() : nullptr)
+        QTest::keyClick(window, key);
+}
+
 // ---- the start-up's welcome sheet and the set-up assistant ----
 // The welcome sheet of the start-up leads to the assistant, whose table takes a
 // new account typed in place; Finish and Close end the sheet.
@@ -866,10 +878,17 @@ void driveWelcome(QWidget* main)
     click(childOf<QPushButton>(welcome, "addAccountSetupButton"));
     auto* editor = qobject_cast<QLineEdit*>(accounts->indexWidget(accounts->currentIndex()));
     if (editor) {
+        // The number, Tab to the title, the title, Return: as a user types a new account.
         QTest::keyClicks(editor, QStringLiteral("1800"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(50);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::qWait(300);
+        if (auto* title = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            QTest::keyClicks(title, QStringLiteral("Postbank"));
+        pressKeyOnFocus(Qt::Key_Return);
+        QTest::qWait(300);
         say("account added in the assistant");
+        say(welcome->isVisible() && !assistant->isHidden() ? "the assistant stays after Return"
+                                                            : "the assistant ended with Return");
     } else {
         say("no account row in edit");
     }
@@ -1159,6 +1178,180 @@ void lazyWindows(QWidget* main)
 
 // One entry typed through the entry window and saved; then the program is left alone (no quit):
 // what comes next (the autosave) is watched from outside.
+// ---- a quarter typed by keyboard alone ----
+// Key presses go to whatever has the keyboard, as they do for a user at the keyboard.
+void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    // To the widget with the focus (its window's shortcuts first), as a user's key goes.
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    if (!focus) {
+        say("nothing has the keyboard");
+        return;
+    }
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+    QTest::qWait(20);
+}
+
+// Each character a key of its own; letters beyond ASCII (ä, ö, ü, ß) as the keys of a German keyboard.
+void typeText(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            break;
+        if (c.unicode() < 128)
+            QTest::keyClick(focus, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+    QTest::qWait(20);
+}
+
+QString focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("(nothing)");
+}
+
+// Tab until the widget named `name` has the keyboard; false (said) when it never comes.
+bool tabTo(const char* name)
+{
+    for (int i = 0; i < 60; ++i) {
+        if (focusName() == QLatin1String(name))
+            return true;
+        pressKey(Qt::Key_Tab);
+    }
+    say(qPrintable(QStringLiteral("Tab never reaches ") + QLatin1String(name) + QStringLiteral(", stays on ") + focusName()));
+    return false;
+}
+
+// One entry as the environment's line gives it, fields separated by "|": date, description,
+// invoice number, kind ("A" expense, "E" income), amount, VAT choice (0 none, 1..5 the five
+// choices from the left), open item ("1"), the category's first letters, the account number.
+bool typeEntryByKeys(const QStringList& f)
+{
+    if (f.size() < 9) {
+        say("an entry line with too few fields");
+        return false;
+    }
+    if (focusName() != QLatin1String("dateField")) {
+        say(qPrintable(QStringLiteral("the new entry starts at ") + focusName()));
+        if (!tabTo("dateField"))
+            return false;
+    }
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeText(f[0]);
+    if (!tabTo("titleField"))
+        return false;
+    typeText(f[1]);
+    if (!tabTo("numberField"))
+        return false;
+    typeText(f[2]);
+    if (!tabTo(f[3] == QLatin1String("E") ? "incomeButton" : "expenseButton"))
+        return false;
+    pressKey(Qt::Key_Space);
+    QTest::qWait(50); // the amount field takes typing once the kind is chosen
+    if (!tabTo("sumField"))
+        return false;
+    typeText(f[4]);
+    const int choice = f[5].toInt();
+    if (choice > 0) {
+        if (!tabTo("taxCheckBox"))
+            return false;
+        pressKey(Qt::Key_Space);
+        pressKey(Qt::Key_Tab);
+        if (focusName() != QLatin1String("taxSegment0")) {
+            say(qPrintable(QStringLiteral("the VAT choices start at ") + focusName()));
+            return false;
+        }
+        pressKey(Qt::Key_Space);
+        for (int i = 1; i < choice; ++i)
+            pressKey(Qt::Key_Right);
+    }
+    if (f[6] == QLatin1String("1")) {
+        if (!tabTo("unpaidCheckBox"))
+            return false;
+        pressKey(Qt::Key_Space);
+    }
+    if (!tabTo("groupPopUp"))
+        return false;
+    typeText(f[7]);
+    if (!tabTo("accountField"))
+        return false;
+    typeText(f[8]);
+    pressKey(Qt::Key_Tab);
+    QTest::qWait(400); // the account is looked up; the keyboard goes on to the invoice number
+    return true;
+}
+
+// The entries of SELVANO_DRIVE_KEYBOARD (one a line) typed into the real entry window by
+// keyboard alone: Ctrl+N opens it, "Save and Next" (reached by Tab, pressed with Space) takes
+// each entry but the last, OK the last; Ctrl+S saves. Each step is told.
+void keyboardQuarter(QWidget* main, const QString& lines)
+{
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main))
+        say("the main window is not active");
+    pressKey(Qt::Key_N, Qt::ControlModifier);
+    const auto waitForEntryWindow = [] {
+        QWidget* w = nullptr;
+        for (int i = 0; i < 50 && !(w && w->isVisible()); ++i) {
+            QTest::qWait(100);
+            w = topLevel("itemWindow");
+        }
+        return w && w->isVisible() ? w : nullptr;
+    };
+    QWidget* entry = waitForEntryWindow();
+    if (!entry) {
+        // Told, then the menu's command: the entries themselves are typed by keys all the same.
+        say("no entry window from Ctrl+N; Entries > New Entry");
+        if (auto* action = main->findChild<QAction*>(QStringLiteral("newEntryAction")))
+            action->trigger();
+        entry = waitForEntryWindow();
+    }
+    if (!entry) {
+        say("no entry window");
+        return;
+    }
+    // A window manager gives a new window the keyboard; without one the window asks for it.
+    if (!QTest::qWaitForWindowActive(entry, 1000)) {
+        entry->activateWindow();
+        if (!QTest::qWaitForWindowActive(entry))
+            say("the entry window does not get the keyboard");
+    }
+    QTest::qWait(200);
+    const QStringList entries = lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 0; i < entries.size(); ++i) {
+        const QStringList fields = entries[i].split(QLatin1Char('|'));
+        if (!typeEntryByKeys(fields)) {
+            say(qPrintable(QStringLiteral("entry %1 not typed").arg(i + 1)));
+            return;
+        }
+        if (i == 1)
+            shoot(entry, "keyboard-entry");
+        const bool last = i == entries.size() - 1;
+        if (!tabTo(last ? "okButton" : "newButton"))
+            return;
+        pressKey(Qt::Key_Space);
+        QTest::qWait(150);
+        if (last ? entry->isVisible() : focusName() != QLatin1String("dateField")) {
+            say(qPrintable(QStringLiteral("entry %1 not taken; the keyboard is on %2").arg(i + 1).arg(focusName())));
+            return;
+        }
+        say(qPrintable(QStringLiteral("entry %1 saved by keys: %2").arg(i + 1).arg(fields[1])));
+    }
+    QTest::qWait(200);
+    shoot(main, "keyboard-main");
+    // The whole screen too: the main window as it lies on it.
+    if (const QString folder = qEnvironmentVariable("SELVANO_DRIVE_SHOTS"); !folder.isEmpty() && main->screen())
+        main->screen()->grabWindow(0).save(folder + QLatin1Char('/') + QLocale::system().name() +
+                                           QStringLiteral("-keyboard-screen.png"));
+    pressKey(Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(300);
+    say("saved with Ctrl+S");
+}
+// ---- end a quarter typed by keyboard alone ----
+
 void oneChange(QWidget* main)
 {
     if (!childOf<QPushButton>(main, "addItemButton")) {
@@ -1190,6 +1383,7 @@ void driveProgram()
         {"SELVANO_DRIVE_CHANGED_FILE", answerChangedFile},
         {"SELVANO_DRIVE_FAILED_QUIT", quitAfterFailedSave},
         {"SELVANO_DRIVE_LAZY_WINDOWS", [](QWidget* w, const QString&) { lazyWindows(w); }},
+        {"SELVANO_DRIVE_KEYBOARD", keyboardQuarter},
     };
     if (main && qEnvironmentVariableIsSet("SELVANO_DRIVE_ONE_CHANGE")) {
         oneChange(main);
