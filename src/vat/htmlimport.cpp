@@ -513,6 +513,23 @@ QString keepRatesTogether(const QString& source)
     return out;
 }
 
+QString keepEllipsesOnTheirLine(const QString& source)
+{
+    const QString ellipsis = QStringLiteral(" ") + QChar(0x2026);
+    if (!source.contains(ellipsis))
+        return source;
+    const QString kept = QString(QChar(QChar::Nbsp)) + QChar(0x2026);
+    QString out;
+    out.reserve(source.size());
+    for (const Token& token : html::tokenize(source)) {
+        QString raw = source.mid(token.begin, token.end - token.begin);
+        if (token.kind == Token::Kind::Text)
+            raw.replace(ellipsis, kept);
+        out += raw;
+    }
+    return out;
+}
+
 QString prepareReportHtml(const QString& html, double mediumPixels, double available)
 {
     return replaceUnprintable(resolveTableSizes(keepRatesTogether(resolveFontSizes(html, mediumPixels)), available),

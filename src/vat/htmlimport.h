@@ -78,6 +78,10 @@ bool reportFontsCanDraw(char32_t ucs4);
 // percent sign in the page's text becomes a no-break space, so that the sign
 // never wraps onto a line of its own and a table's column is as wide as the rate.
 QString keepRatesTogether(const QString& html);
+// A shortened text ends in a blank and "…": on the printed page the blank is a
+// no-break space, so that the ellipsis never wraps onto a line of its own. (The
+// page itself keeps the blank; only its layout for print changes.)
+QString keepEllipsesOnTheirLine(const QString& html);
 
 // All passes, in order: font sizes, rates kept together, table sizes, unprintable characters.
 QString prepareReportHtml(const QString& html, double mediumPixels, double available);
