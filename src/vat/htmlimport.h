@@ -26,6 +26,8 @@
 
 #include <functional>
 
+class QTextDocument;
+
 namespace selvano {
 
 // A CSS pixel on the page, in points.
@@ -82,6 +84,11 @@ QString keepRatesTogether(const QString& html);
 // no-break space, so that the ellipsis never wraps onto a line of its own. (The
 // page itself keeps the blank; only its layout for print changes.)
 QString keepEllipsesOnTheirLine(const QString& html);
+
+// Gives the document a page that went through the font-size pass: its headings,
+// written as paragraphs of their size, are headings again (their block format's
+// heading level), so that the layout keeps them with what follows them.
+void setReportHtml(QTextDocument& document, const QString& html);
 
 // All passes, in order: font sizes, rates kept together, table sizes, unprintable characters.
 QString prepareReportHtml(const QString& html, double mediumPixels, double available);

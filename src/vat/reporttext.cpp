@@ -24,8 +24,8 @@ namespace selvano {
 QFont pageFont(QFont font)
 {
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::ForceOutline));
-    if (font.letterSpacing() == 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, kPageLetterSpacing);
+    if (!(font.resolveMask() & QFont::LetterSpacingResolved))
+        font.setLetterSpacing(QFont::PercentageSpacing, 100.0);
     return font;
 }
 
@@ -557,7 +557,7 @@ std::unique_ptr<ReportText::Part> textPart(const QString& html)
 {
     auto part = std::make_unique<ReportText::Part>();
     part->document = newDocument();
-    part->document->setHtml(resolveTableSizes(html, kDefaultColumnWidth));
+    setReportHtml(*part->document, resolveTableSizes(html, kDefaultColumnWidth));
     return part;
 }
 

@@ -43,11 +43,10 @@ namespace selvano {
 // changes nothing on the page.
 // A page's letters are set one by one, never as ligatures: the PDF's text
 // then reads "Offener" as written, so that a search or a copy finds it. Qt
-// sets no ligatures in text with a letter spacing, so a page's fonts have the
-// smallest one it keeps (1/64 point), which no eye sees on the page.
+// sets no ligatures in text whose font names a letter spacing, and a page's
+// fonts name one of 100 per cent, which moves no letter and keeps the kerning.
+// (An absolute spacing would not do: at 72 dpi Qt rounds it to nothing.)
 QFont pageFont(QFont font);
-// The letter spacing of pageFont(), in points.
-inline constexpr double kPageLetterSpacing = 1.0 / 64.0;
 
 class ReportText {
 public:

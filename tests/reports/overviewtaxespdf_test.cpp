@@ -131,8 +131,8 @@ TEST_F(OverviewTaxesPdfTest, HeadingsStayWithTheirTablesAndTitlesWithTheirEllips
                 heading = &w;
             if (!laptop && w.text == QLatin1String("Laptop"))
                 laptop = &w;
-            if (!g && w.text.startsWith(u'G'))
-                g = &w;
+            if (!g && (w.text == QLatin1String("G") || (w.text.startsWith(u'G') && w.text.contains(QChar(0x2026)))))
+                g = &w; // the title's last letter
             if (!ellipsis && w.text.contains(QChar(0x2026)))
                 ellipsis = &w;
         }
