@@ -106,6 +106,8 @@ TEST_F(OverviewTaxesPdfTest, HeadingsStayWithTheirTablesAndTitlesWithTheirEllips
     for (int count = 14; count <= 34; count += 2) {
         RecordList januar;
         januar << dated(income(119.0f, 100.0f, true), shortened, 2, 1, 19.0f);
+        // A longer number in its row narrows the column of the titles.
+        januar.last()->setValue(QStringLiteral("number"), Value::string(QStringLiteral("R") + QString(6 + (count - 14) / 2, u'1')));
         for (int i = 1; i < count; ++i)
             januar << dated(income(119.0f, 100.0f), QStringLiteral("Honorar %1").arg(i), 3 + i % 20, 1, 19.0f);
         RecordList tabs = {tab(QStringLiteral("Januar"), januar),
