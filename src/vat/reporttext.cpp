@@ -1164,6 +1164,13 @@ ReportLayout::ReportLayout(const ReportText& text, double width, QPaintDevice* d
     }
     d->height = y;
     d->keeps = headingKeeps(flow);
+    // A list under a heading (a table that a heading's keep ends in) runs on from the page of its
+    // heading and first rows rather than leaving them alone or the page half empty: it may be cut.
+    d->tables.removeIf([&](const PageRange& table) {
+        return std::any_of(d->keeps.cbegin(), d->keeps.cend(), [&](const PageRange& keep) {
+            return keep.bottom > table.top + 0.01 && keep.bottom < table.bottom - 0.01;
+        });
+    });
     std::sort(d->breaks.begin(), d->breaks.end());
     d->breaks.erase(std::unique(d->breaks.begin(), d->breaks.end()), d->breaks.end());
 }

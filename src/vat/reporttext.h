@@ -19,7 +19,9 @@
 // ends above it. A heading (h1 to h6) is never the last line of a page: it goes
 // to the next page together with what follows it, up to the first line of text
 // or the first rows of a table (a table of sums that ends within them takes the
-// next table's first rows along), where that fits on one page.
+// next table's first rows along), where that fits on one page. A table whose
+// first rows go with a heading that way is a list under it: it fills the page
+// and runs on to the next rather than being kept whole.
 #include <QList>
 #include <QString>
 
