@@ -8,6 +8,9 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -188,8 +191,11 @@ QString resolveFontSizes(const QString& html, double medium, QList<html::Token>*
             size = own.value_or(parent * kHeadingFactors[level - 1]);
             const QString margin = px(size * kHeadingMargins[level - 1]);
             tag.name = QStringLiteral("p");
-            setStyle(tag, QStringLiteral("font-weight: bold; margin-top: %1; margin-bottom: %1; font-size: %2")
-                              .arg(margin, px(size)));
+            // The paragraph's state names the heading's level, for setReportHtml.
+            setStyle(tag, QStringLiteral("font-weight: bold; margin-top: %1; margin-bottom: %1; font-size: %2; "
+                                         "-qt-user-state: %3")
+                              .arg(margin, px(size))
+                              .arg(level));
             put(Token::Kind::Tag, html::writeTag(tag), &tag);
             written = true;
         } else if (tag.name == QStringLiteral("font")) {
@@ -508,6 +514,39 @@ QString keepRatesTogether(const QString& source)
         QString raw = source.mid(token.begin, token.end - token.begin);
         if (token.kind == Token::Kind::Text)
             raw.replace(rate, QStringLiteral("\\1&nbsp;%"));
+        out += raw;
+    }
+    return out;
+}
+
+void setReportHtml(QTextDocument& document, const QString& html)
+{
+    document.setHtml(html);
+    // A block's state does not go along when the document is copied; its format does.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const int level = block.userState();
+        if (level < 1 || level > 6)
+            continue;
+        QTextCursor cursor(block);
+        QTextBlockFormat format;
+        format.setHeadingLevel(level);
+        cursor.mergeBlockFormat(format);
+        block.setUserState(-1);
+    }
+}
+
+QString keepEllipsesOnTheirLine(const QString& source)
+{
+    const QString ellipsis = QStringLiteral(" ") + QChar(0x2026);
+    if (!source.contains(ellipsis))
+        return source;
+    const QString kept = QString(QChar(QChar::Nbsp)) + QChar(0x2026);
+    QString out;
+    out.reserve(source.size());
+    for (const Token& token : html::tokenize(source)) {
+        QString raw = source.mid(token.begin, token.end - token.begin);
+        if (token.kind == Token::Kind::Text)
+            raw.replace(ellipsis, kept);
         out += raw;
     }
     return out;

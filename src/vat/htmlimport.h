@@ -26,6 +26,8 @@
 
 #include <functional>
 
+class QTextDocument;
+
 namespace selvano {
 
 // A CSS pixel on the page, in points.
@@ -78,6 +80,15 @@ bool reportFontsCanDraw(char32_t ucs4);
 // percent sign in the page's text becomes a no-break space, so that the sign
 // never wraps onto a line of its own and a table's column is as wide as the rate.
 QString keepRatesTogether(const QString& html);
+// A shortened text ends in a blank and "…": on the printed page the blank is a
+// no-break space, so that the ellipsis never wraps onto a line of its own. (The
+// page itself keeps the blank; only its layout for print changes.)
+QString keepEllipsesOnTheirLine(const QString& html);
+
+// Gives the document a page that went through the font-size pass: its headings,
+// written as paragraphs of their size, are headings again (their block format's
+// heading level), so that the layout keeps them with what follows them.
+void setReportHtml(QTextDocument& document, const QString& html);
 
 // All passes, in order: font sizes, rates kept together, table sizes, unprintable characters.
 QString prepareReportHtml(const QString& html, double mediumPixels, double available);

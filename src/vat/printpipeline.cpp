@@ -110,7 +110,7 @@ std::unique_ptr<QTextDocument> documentFromHtml(const QString& html)
     doc->setDefaultFont(defaultReportFont());
     doc->setDocumentMargin(0);
     doc->setUseDesignMetrics(true);
-    doc->setHtml(prepareReportHtml(html, kMediumFontSize, kA4Column));
+    setReportHtml(*doc, prepareReportHtml(html, kMediumFontSize, kA4Column));
     return doc;
 }
 

@@ -24,6 +24,8 @@ namespace selvano {
 QFont pageFont(QFont font)
 {
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::ForceOutline));
+    if (!(font.resolveMask() & QFont::LetterSpacingResolved))
+        font.setLetterSpacing(QFont::PercentageSpacing, 100.0);
     return font;
 }
 
@@ -555,7 +557,7 @@ std::unique_ptr<ReportText::Part> textPart(const QString& html)
 {
     auto part = std::make_unique<ReportText::Part>();
     part->document = newDocument();
-    part->document->setHtml(resolveTableSizes(html, kDefaultColumnWidth));
+    setReportHtml(*part->document, resolveTableSizes(html, kDefaultColumnWidth));
     return part;
 }
 
@@ -588,7 +590,8 @@ std::unique_ptr<ReportText> ReportText::fromHtml(const QString& page)
     auto text = std::make_unique<ReportText>();
     QList<Token> tokens;
     QString source = resolveFontSizes(page, kMediumFontSize, &tokens);
-    if (QString kept = keepRatesTogether(replaceUnprintable(source, reportFontsCanDraw)); kept.constData() != source.constData()) {
+    if (QString kept = keepEllipsesOnTheirLine(keepRatesTogether(replaceUnprintable(source, reportFontsCanDraw)));
+        kept.constData() != source.constData()) {
         source = kept;
         tokens = html::tokenize(source);
     }
@@ -727,7 +730,24 @@ QFont fontOf(const Style& s)
     return pageFont(f);
 }
 
-void addTextBreaks(QAbstractTextDocumentLayout* layout, QTextFrame* frame, double offset, QList<double>& breaks)
+// What the flow shows from top to bottom, for keeping a heading with what follows it.
+struct FlowItem {
+    enum class Kind { Blank, Text, Heading, Rows };
+    Kind kind = Kind::Blank;
+    double top = 0;
+    double bottom = 0;
+    QList<double> rowBottoms; // of a table's rows
+};
+
+// A line shows nothing when it holds only white space (line breaks, blanks).
+bool isBlankLine(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// Adds where a page may end within the frame (lines and table rows) and what it shows.
+void addTextBreaks(QAbstractTextDocumentLayout* layout, QTextFrame* frame, double offset, QList<double>& breaks,
+                   QList<FlowItem>& flow)
 {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* child = it.currentFrame()) {
@@ -736,6 +756,7 @@ void addTextBreaks(QAbstractTextDocumentLayout* layout, QTextFrame* frame, doubl
             if (auto* table = qobject_cast<QTextTable*>(child)) {
                 const QTextTableFormat f = table->format();
                 const double above = f.cellPadding() + f.border() + f.cellSpacing() / 2.0;
+                FlowItem rows{FlowItem::Kind::Rows, offset + r.top(), offset + r.bottom(), {}};
                 for (int row = 1; row < table->rows(); ++row) {
                     double top = r.bottom();
                     for (int column = 0; column < table->columns(); ++column) {
@@ -744,21 +765,68 @@ void addTextBreaks(QAbstractTextDocumentLayout* layout, QTextFrame* frame, doubl
                             top = std::min(top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
                     }
                     breaks << offset + top - above;
+                    rows.rowBottoms << offset + top - above;
                 }
+                rows.rowBottoms << offset + r.bottom();
+                flow << rows;
             } else {
-                addTextBreaks(layout, child, offset, breaks);
+                addTextBreaks(layout, child, offset, breaks, flow);
             }
             continue;
         }
         const QTextBlock block = it.currentBlock();
         const QRectF r = layout->blockBoundingRect(block);
         const QTextLayout* lines = block.layout();
+        const bool heading = block.blockFormat().headingLevel() > 0;
+        const QString text = block.text();
         for (int l = 0; lines && l < lines->lineCount(); ++l) {
             const QTextLine line = lines->lineAt(l);
-            breaks << offset + r.top() + line.y() << offset + r.top() + line.y() + line.height();
+            const double top = offset + r.top() + line.y();
+            breaks << top << top + line.height();
+            const FlowItem::Kind kind = isBlankLine(text.mid(line.textStart(), line.textLength()))
+                                            ? FlowItem::Kind::Blank
+                                            : heading ? FlowItem::Kind::Heading : FlowItem::Kind::Text;
+            flow << FlowItem{kind, top, top + line.height(), {}};
         }
         breaks << offset + r.bottom();
     }
+}
+
+// The stretches of the flow that one page holds whole where it can: a heading
+// with what follows it, up to its first line of text or the first rows of its
+// table (the head and one row). A table that ends within those rows (a table of
+// sums, say) takes what follows it along as well, so a heading, its sums and the
+// first rows of its list stay together.
+QList<PageRange> headingKeeps(const QList<FlowItem>& flow)
+{
+    constexpr qsizetype kFirstRows = 2;
+    QList<PageRange> keeps;
+    for (qsizetype i = 0; i < flow.size(); ++i) {
+        if (flow[i].kind != FlowItem::Kind::Heading || (i > 0 && flow[i - 1].kind == FlowItem::Kind::Heading))
+            continue;
+        PageRange keep{flow[i].top, flow[i].bottom};
+        for (qsizetype j = i + 1; j < flow.size(); ++j) {
+            const FlowItem& next = flow[j];
+            if (next.kind == FlowItem::Kind::Blank)
+                continue;
+            if (next.kind == FlowItem::Kind::Heading) {
+                keep.bottom = next.bottom;
+                continue;
+            }
+            if (next.kind == FlowItem::Kind::Text) {
+                keep.bottom = next.bottom;
+                break;
+            }
+            if (next.rowBottoms.isEmpty())
+                continue;
+            const qsizetype rows = std::min(kFirstRows, next.rowBottoms.size());
+            keep.bottom = rows == next.rowBottoms.size() ? next.bottom : next.rowBottoms[rows - 1];
+            if (rows < next.rowBottoms.size())
+                break;
+        }
+        keeps << keep;
+    }
+    return keeps;
 }
 
 } // namespace
@@ -805,6 +873,7 @@ struct ReportLayout::Impl {
     std::vector<LaidOutPart> parts;
     QList<double> breaks; // where a page may end, sorted
     QList<PageRange> tables; // the tables' extents: one that fits on a page is not cut
+    QList<PageRange> keeps;  // headings with what follows them: not cut where they fit on a page
     QHash<QString, std::shared_ptr<QTextLayout>> layouts;
     QList<QFont> fonts; // of the styles of the table laid out last, made for the device
     const void* fontsOf = nullptr;
@@ -1061,6 +1130,7 @@ ReportLayout::ReportLayout(const ReportText& text, double width, QPaintDevice* d
     d->device = device;
     double y = 0;
     d->breaks << 0.0;
+    QList<FlowItem> flow;
     for (const auto& part : text.parts()) {
         LaidOutPart laid;
         laid.top = y;
@@ -1068,10 +1138,15 @@ ReportLayout::ReportLayout(const ReportText& text, double width, QPaintDevice* d
             laid.table = d->layOut(*part->table);
             laid.height = laid.table->height;
             d->tables.append({y, y + laid.height});
+            FlowItem rows{FlowItem::Kind::Rows, y, y + laid.height, {}};
             for (qsizetype r = 1; r < laid.table->rows.size(); ++r) {
                 const PlacedRow& above = laid.table->rows[r - 1];
                 d->breaks << y + above.top + above.height;
+                rows.rowBottoms << y + above.top + above.height;
             }
+            if (!laid.table->rows.isEmpty())
+                rows.rowBottoms << y + laid.height;
+            flow << rows;
         } else {
             // The layout is set up before the text is given to it, so that it is laid out once.
             laid.document.reset(part->document->clone());
@@ -1081,13 +1156,21 @@ ReportLayout::ReportLayout(const ReportText& text, double width, QPaintDevice* d
             layout->setPaintDevice(device);
             doc->setTextWidth(width);
             laid.height = layout->documentSize().height();
-            addTextBreaks(layout, doc->rootFrame(), y, d->breaks);
+            addTextBreaks(layout, doc->rootFrame(), y, d->breaks, flow);
         }
         y += laid.height;
         d->breaks << y;
         d->parts.push_back(std::move(laid));
     }
     d->height = y;
+    d->keeps = headingKeeps(flow);
+    // A list under a heading (a table that a heading's keep ends in) runs on from the page of its
+    // heading and first rows rather than leaving them alone or the page half empty: it may be cut.
+    d->tables.removeIf([&](const PageRange& table) {
+        return std::any_of(d->keeps.cbegin(), d->keeps.cend(), [&](const PageRange& keep) {
+            return keep.bottom > table.top + 0.01 && keep.bottom < table.bottom - 0.01;
+        });
+    });
     std::sort(d->breaks.begin(), d->breaks.end());
     d->breaks.erase(std::unique(d->breaks.begin(), d->breaks.end()), d->breaks.end());
 }
@@ -1115,13 +1198,20 @@ QList<PageRange> ReportLayout::paginate(double bodyHeight) const
         double bottom = limit; // nothing ends within the page: cut where it is full
         if (it != d->breaks.begin() && *(it - 1) > top + kSlack)
             bottom = *(it - 1);
-        // A table that would be cut but fits on a page of its own starts on the next page.
-        for (const PageRange& table : d->tables) {
-            if (table.top > top + kSlack && table.top < bottom - kSlack && table.bottom > bottom + kSlack &&
-                table.bottom - table.top <= bodyHeight + kSlack) {
-                bottom = table.top;
-                break;
-            }
+        // A table that would be cut but fits on a page of its own starts on the next page, and so
+        // does a heading that would be cut from what follows it. Each move ends the page higher up.
+        auto cutWhole = [&](const PageRange& whole) {
+            return whole.top > top + kSlack && whole.top < bottom - kSlack && whole.bottom > bottom + kSlack &&
+                   whole.bottom - whole.top <= bodyHeight + kSlack;
+        };
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QList<PageRange>* wholes : {&d->tables, &d->keeps})
+                for (const PageRange& whole : *wholes)
+                    if (cutWhole(whole)) {
+                        bottom = whole.top;
+                        moved = true;
+                    }
         }
         pages.append({top, std::min(bottom, std::max(d->height, top))});
         top = bottom;

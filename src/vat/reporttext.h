@@ -16,7 +16,12 @@
 // next page starts with the first one that did not, and each page draws only
 // what lies within its own range, so no line is drawn on two pages. A table
 // no taller than a page is kept on one page: where it would be cut, the page
-// ends above it.
+// ends above it. A heading (h1 to h6) is never the last line of a page: it goes
+// to the next page together with what follows it, up to the first line of text
+// or the first rows of a table (a table of sums that ends within them takes the
+// next table's first rows along), where that fits on one page. A table whose
+// first rows go with a heading that way is a list under it: it fills the page
+// and runs on to the next rather than being kept whole.
 #include <QList>
 #include <QString>
 
@@ -38,6 +43,11 @@ namespace selvano {
 // third larger than they were measured (and cut in the middle). A page's fonts
 // ask for outlines, which keeps them apart from the screen's in that cache and
 // changes nothing on the page.
+// A page's letters are set one by one, never as ligatures: the PDF's text
+// then reads "Offener" as written, so that a search or a copy finds it. Qt
+// sets no ligatures in text whose font names a letter spacing, and a page's
+// fonts name one of 100 per cent, which moves no letter and keeps the kerning.
+// (An absolute spacing would not do: at 72 dpi Qt rounds it to nothing.)
 QFont pageFont(QFont font);
 
 class ReportText {

@@ -3,6 +3,7 @@
 
 #include <QMap>
 #include <QPair>
+#include <QSet>
 
 #include <cmath>
 
@@ -91,4 +92,74 @@ TEST_F(OverviewTaxesPdfTest, TaxesShowTheRatesPerTabAndTheYear)
             yearPage = w.page;
     ASSERT_GT(yearPage, 0);
     EXPECT_TRUE(pdftext::rowFrom(words, yearPage, QStringLiteral("171.00")).startsWith(QStringLiteral("171.00 EUR -7.00 EUR 0.00 EUR")));
+}
+
+// Wherever the first tab's list ends, the next tab's heading is on the page of
+// its sums and its first entry, and the taxes report's year heading on the
+// page of the year's payments. A shortened title keeps its " …" on its line,
+// and the text layer reads "(Offener Posten)" in plain letters.
+TEST_F(OverviewTaxesPdfTest, HeadingsStayWithTheirTablesAndTitlesWithTheirEllipsis)
+{
+    LocaleGuard locale{english()};
+    const QString shortened = QStringLiteral("Honorar Müller; \"Beratung\" Grundgebühr Januar");
+    QSet<int> taxesHeadingPages;
+    for (int count = 14; count <= 34; count += 2) {
+        RecordList januar;
+        januar << dated(income(119.0f, 100.0f, true), shortened, 2, 1, 19.0f);
+        // A longer number in its row narrows the column of the titles.
+        januar.last()->setValue(QStringLiteral("number"), Value::string(QStringLiteral("R") + QString(6 + (count - 14) / 2, u'1')));
+        for (int i = 1; i < count; ++i)
+            januar << dated(income(119.0f, 100.0f), QStringLiteral("Honorar %1").arg(i), 3 + i % 20, 1, 19.0f);
+        RecordList tabs = {tab(QStringLiteral("Januar"), januar),
+                           tab(QStringLiteral("Februar"), {dated(expense(-119.0f, -100.0f), QStringLiteral("Laptop"), 20, 1, 19.0f)})};
+        // The taxes report's sections are shorter: more tabs bring its year's heading down the page.
+        for (int t = 0; t < count / 4; ++t)
+            tabs << tab(QStringLiteral("Tab%1").arg(t), {dated(expense(-119.0f, -100.0f), QStringLiteral("Papier"), 9, 1, 19.0f)});
+        if (const auto shown = ctl.listController->content())
+            ctl.listController->removeObjects(RecordList(*shown));
+        addTabs(tabs);
+
+        const QString at = QStringLiteral("%1 entries").arg(count);
+        preview.shown.clear();
+        const QStringList overview = previewPages(2);
+        ASSERT_FALSE(overview.isEmpty()) << at.toStdString();
+        auto words = pdftext::words(pdfPath());
+        const pdftext::Word* heading = nullptr;
+        const pdftext::Word* laptop = nullptr;
+        const pdftext::Word* g = nullptr;
+        const pdftext::Word* ellipsis = nullptr;
+        for (const pdftext::Word& w : words) {
+            if (!heading && w.text == QLatin1String("Februar"))
+                heading = &w;
+            if (!laptop && w.text == QLatin1String("Laptop"))
+                laptop = &w;
+            if (!g && (w.text == QLatin1String("G") || (w.text.startsWith(u'G') && w.text.contains(QChar(0x2026)))))
+                g = &w; // the title's last letter
+            if (!ellipsis && w.text.contains(QChar(0x2026)))
+                ellipsis = &w;
+        }
+        ASSERT_TRUE(heading && laptop && g && ellipsis) << at.toStdString();
+        EXPECT_EQ(heading->page, laptop->page) << at.toStdString();
+        EXPECT_EQ(g->page, ellipsis->page) << at.toStdString();
+        EXPECT_NEAR((g->yMin + g->yMax) / 2.0, (ellipsis->yMin + ellipsis->yMax) / 2.0, 1.0) << at.toStdString();
+        EXPECT_TRUE(overview.join(u' ').contains(QLatin1String("(Offener Posten)"))) << at.toStdString();
+
+        preview.shown.clear();
+        const QStringList taxes = previewPages(3);
+        ASSERT_FALSE(taxes.isEmpty()) << at.toStdString();
+        words = pdftext::words(pdfPath());
+        const pdftext::Word* vat = nullptr;
+        const pdftext::Word* payment = nullptr;
+        for (const pdftext::Word& w : words) {
+            if (w.text == QLatin1String("VAT,"))
+                vat = &w;
+            if (vat && !payment && w.text == QLatin1String("Payment"))
+                payment = &w;
+        }
+        ASSERT_TRUE(vat && payment) << at.toStdString();
+        EXPECT_EQ(vat->page, payment->page) << at.toStdString();
+        taxesHeadingPages.insert(vat->page);
+    }
+    // The year's heading came down to the foot of a page and went on to the next.
+    EXPECT_GE(taxesHeadingPages.size(), 2u);
 }

@@ -447,3 +447,114 @@ TEST(ReportLayout, ScreenTextKeepsItsSizeAfterAPageWasLaidOut)
     ASSERT_GT(large, 100);
     EXPECT_NEAR(small, large / 2.0, large * 0.05) << small << " against " << large;
 }
+
+// A heading is never the last line of a page: wherever the text before it
+// ends, the heading is on the page of what follows it (its line of text, its
+// table, or its sums and the first rows of its list).
+TEST(ReportLayout, AHeadingStaysWithWhatFollowsIt)
+{
+    const QString table = QStringLiteral(
+        "<table style=\"width: 475px; font-size: 9px;\" border=\"0\" cellpadding=\"2\" cellspacing=\"2\"><tbody>");
+    QString sums = table;
+    for (int r = 1; r <= 2; ++r)
+        sums += QStringLiteral("<tr><td style=\"height: 24px; width: 102px;\">Sum%1</td><td style=\"width: 102px;\">1,00</td></tr>").arg(r);
+    sums += QStringLiteral("</tbody></table>");
+    auto list = [&table](int rows) {
+        QString html = table;
+        for (int r = 1; r <= rows; ++r)
+            html += QStringLiteral("<tr><td style=\"height: 16px; width: 102px;\">Row%1</td><td style=\"width: 102px;\">1,00</td></tr>").arg(r, 2, 10, QLatin1Char('0'));
+        return html + QStringLiteral("</tbody></table>");
+    };
+    const QString tabHeading = QStringLiteral("<div style=\"text-align: left;\"><h4>Heading</h4></div>");
+    const struct {
+        const char* name;
+        QString tail;
+        QString follower; // the first word after the heading
+        int fromLines, toLines; // lines of text before it: the heading comes down to the foot of the first page
+    } cases[] = {
+        {"a line of text", tabHeading + QStringLiteral("Status of the tab<br><br>"), QStringLiteral("Status"), 46, 54},
+        {"a table of sums", QStringLiteral("<br><br><h3><b>Heading, 2015</b></h3><br><br>") + sums, QStringLiteral("Sum1"), 34, 48},
+        {"sums and a short list", tabHeading + sums + QStringLiteral("<br>") + list(12), QStringLiteral("Row01"), 30, 44},
+        {"sums and a list longer than a page", tabHeading + sums + QStringLiteral("<br>") + list(70), QStringLiteral("Row01"), 42, 52},
+    };
+    Folder f;
+    for (const auto& c : cases) {
+        QSet<int> headingPages;
+        for (int lines = c.fromLines; lines <= c.toLines; ++lines) {
+            QString html = QStringLiteral("<p>");
+            for (int i = 1; i <= lines; ++i)
+                html += QStringLiteral("Line%1<br>").arg(i, 2, 10, QLatin1Char('0'));
+            html += QStringLiteral("</p>") + c.tail;
+            const auto words = pdftext::words(f.render(html));
+            const pdftext::Word* heading = nullptr;
+            const pdftext::Word* follower = nullptr;
+            for (const pdftext::Word& w : words) {
+                if (!heading && w.text.startsWith(QLatin1String("Heading")))
+                    heading = &w;
+                if (!follower && w.text == c.follower)
+                    follower = &w;
+            }
+            ASSERT_TRUE(heading && follower) << c.name << ", " << lines << " lines";
+            EXPECT_EQ(heading->page, follower->page) << c.name << ", " << lines << " lines";
+            EXPECT_LT(heading->yMax, follower->yMin) << c.name << ", " << lines << " lines";
+            headingPages.insert(heading->page);
+        }
+        // The heading was at the foot of the first page and at the top of the second.
+        EXPECT_EQ(headingPages, (QSet<int>{1, 2})) << c.name;
+    }
+}
+
+// A shortened text ends in " …" (a blank and U+2026); in a narrow cell the
+// ellipsis stays on the line of the text before it.
+TEST(ReportLayout, AnEllipsisNeverWrapsOntoALineOfItsOwn)
+{
+    const QString ellipsis(QChar(0x2026));
+    EXPECT_EQ(keepEllipsesOnTheirLine(QStringLiteral("<td title=\"a …\">Abc …</td>")),
+              QStringLiteral("<td title=\"a …\">Abc") + QChar(QChar::Nbsp) + ellipsis + QStringLiteral("</td>"));
+    EXPECT_EQ(keepEllipsesOnTheirLine(QStringLiteral("Abc…")), QStringLiteral("Abc…"));
+    Folder f;
+    // Cells from narrower to wider than the text (laid out here, and by Qt for a paragraph in a cell).
+    for (int width = 190; width <= 260; width += 5) {
+        const QString html = QStringLiteral("<table style=\"width: %1px; font-size: 11px;\" border=\"0\" cellpadding=\"2\" "
+                                            "cellspacing=\"1\"><tbody><tr><td style=\"width: %1px;\">Honorar Müller Beratung G "
+                                            "…</td></tr></tbody></table><table style=\"width: %1px; font-size: 11px;\" border=\"0\" cellpadding=\"2\" "
+                                            "cellspacing=\"1\"><tr><td style=\"width: %1px;\"><p>Honorar Müller Beratung G "
+                                            "…</p></td></tr></table>")
+                                 .arg(width);
+        const auto words = pdftext::words(f.render(html));
+        QList<const pdftext::Word*> g, dots;
+        for (const pdftext::Word& w : words) {
+            if (w.text == QLatin1String("G") || (w.text.startsWith(u'G') && w.text.contains(ellipsis)))
+                g << &w;
+            if (w.text.contains(ellipsis))
+                dots << &w;
+        }
+        ASSERT_EQ(g.size(), 2) << width;
+        ASSERT_EQ(dots.size(), 2) << width;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(middleY(*dots[i]), middleY(*g[i]), 1.0) << width;
+    }
+}
+
+// The PDF's text holds the letters as written, never a ligature: a search for
+// "Offener" finds it in the text, in tables, in the footer and in text made elsewhere.
+TEST(ReportLayout, ThePdfTextHoldsPlainLettersNoLigatures)
+{
+    Folder f;
+    f.settings.set("printFooter", Value::string(QStringLiteral("Offene Posten · Seite ")));
+    const QString page = QStringLiteral("<h4>Offene Posten</h4><p>Eine Auffahrt, ein Pfiff, ein Flug</p>"
+                                        "<table><tr><td>(Offener Posten)<br><small>Stoff</small></td></tr></table>");
+    const QString qtPdf = f.env.filePath(QStringLiteral("document.pdf"));
+    ASSERT_TRUE(renderToPdf(*documentFromHtml(QStringLiteral("<p>Offener Posten, Auffahrt</p>")), qtPdf,
+                            tabPagePdfParameters(), f.env));
+    for (const QString& pdf : {f.render(page), qtPdf}) {
+        const QString text = pdftext::pages(pdf).join(u' ');
+        for (QChar c : text)
+            EXPECT_FALSE(c.unicode() >= 0xFB00 && c.unicode() <= 0xFB06) << "a ligature in " << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("Offene"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("Auffahrt"))) << text.toStdString();
+    }
+    const QString text = pdftext::pages(f.render(page)).join(u' ');
+    for (const char* word : {"(Offener Posten)", "Stoff", "Pfiff", "Flug", "Offene Posten · Seite 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << " in " << text.toStdString();
+}
