@@ -51,21 +51,6 @@ inline quint64 mergeRound(quint64 acc, quint64 value)
 // How much of a file is read at a time.
 constexpr size_t kPart = size_t(1) << 20;
 
-// The stamp of an open file, as fileStamp() gives it for its path.
-std::optional<FileStamp> stampOf(int fd)
-{
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    FileStamp s;
-    s.size = qint64(st.st_size);
-    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    s.inode = quint64(st.st_ino);
-    s.device = quint64(st.st_dev);
-    return s;
-}
-
 } // namespace
 
 void ContentDigest::add(const void* data, size_t size)
@@ -164,9 +149,9 @@ std::optional<FileContent> fileContent(const QString& path)
     if (fd < 0)
         return std::nullopt;
     // The stamp of the file opened, so that a file put in its place meanwhile is not taken for it.
-    const auto before = stampOf(fd);
+    const auto before = fileStamp(fd);
     const std::optional<quint64> digest = before ? digestOfOpenFile(fd) : std::nullopt;
-    const auto after = stampOf(fd);
+    const auto after = fileStamp(fd);
     ::close(fd);
     if (!digest || !after || *after != *before || fileStamp(path) != before)
         return std::nullopt;

@@ -141,10 +141,10 @@ bool sameContentStamp(const FileStamp& a, const FileStamp& b)
     return a.size == b.size && a.modifiedNs == b.modifiedNs && a.inode == b.inode && a.device == b.device;
 }
 
-std::optional<FileStamp> fileStamp(const QString& path)
+namespace {
+std::optional<FileStamp> stampOfStat(int result, const struct stat& st)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (result != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     FileStamp s;
     s.size = qint64(st.st_size);
@@ -153,6 +153,21 @@ std::optional<FileStamp> fileStamp(const QString& path)
     s.inode = quint64(st.st_ino);
     s.device = quint64(st.st_dev);
     return s;
+}
+} // namespace
+
+std::optional<FileStamp> fileStamp(const QString& path)
+{
+    struct stat st{};
+    const int result = ::stat(QFile::encodeName(path).constData(), &st);
+    return stampOfStat(result, st);
+}
+
+std::optional<FileStamp> fileStamp(int fd)
+{
+    struct stat st{};
+    const int result = ::fstat(fd, &st);
+    return stampOfStat(result, st);
 }
 
 namespace {

@@ -40,6 +40,8 @@ struct FileStamp {
 };
 // The stamp of the file at path; nothing when there is no such file.
 std::optional<FileStamp> fileStamp(const QString& path);
+// The stamp of an open file; nothing when it is no regular file.
+std::optional<FileStamp> fileStamp(int fd);
 // Whether two stamps show the same content: the same file (not replaced), of the same size,
 // not written since. A change of attributes alone (permissions, a hard link made by a backup
 // tool) does not count.

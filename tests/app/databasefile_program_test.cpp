@@ -29,6 +29,8 @@
 
 using namespace selvano;
 
+using testsupport::companiesIn;
+
 namespace {
 
 QString k(const char* s) { return QString::fromUtf8(s); }
@@ -52,16 +54,6 @@ RecordList clientNamed(const char* company)
 }
 
 // The companies of a database file, read with the program's reader.
-QStringList companiesIn(const QString& path)
-{
-    auto clients = readRecordListFile(path, k("clients"));
-    if (!clients.ok())
-        return {k("unreadable: ") + clients.error()};
-    QStringList names;
-    for (const RecordPtr& c : *clients)
-        names << c->text(k("company"));
-    return names;
-}
 
 // The one file in the folder whose name matches the pattern; empty unless exactly one.
 QString onlyFile(const QString& folder, const char* pattern)

@@ -115,24 +115,11 @@ TEST(KeyboardQuarterProgram, FifteenEntriesTypedByKeysAloneAreSavedWithTheirFigu
                              k(t.title), k(t.number), t.kind == 2 ? k("E") : k("A"), k(t.amount),
                              QString::number(t.choice), t.open ? k("1") : k("0"), k(t.category), k(t.accountNumber)}
                      .join(QLatin1Char('|'));
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"})
-        env.remove(k(var));
-    env.insert(k("LANG"), k("de_DE.UTF-8"));
-    env.insert(k("SELVANO_DRIVE_KEYBOARD"), lines.join(QLatin1Char('\n')));
-    process.setProcessEnvironment(env);
-    process.start(k(SELVANO_DRIVEN_PROGRAM));
-    ASSERT_TRUE(process.waitForStarted(10000));
-    const bool ended = process.waitForFinished(180000);
-    const std::string output = process.readAll().toStdString();
-    if (!ended) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    ASSERT_TRUE(ended) << "the driven program did not quit\n" << output;
-    EXPECT_EQ(process.exitCode(), 0) << output;
+    const programfixture::ProgramRun run =
+        programfixture::runOnGermanDesktop(k(SELVANO_DRIVEN_PROGRAM), k("SELVANO_DRIVE_KEYBOARD"), lines.join(QLatin1Char('\n')), 180000);
+    const std::string& output = run.output;
+    ASSERT_TRUE(run.ended) << "the driven program did not quit\n" << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
     for (int i = 1; i <= int(std::size(kQuarter)); ++i) {
         const std::string said = "driver: entry " + std::to_string(i) + " saved by keys";
         EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;

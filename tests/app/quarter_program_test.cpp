@@ -91,24 +91,11 @@ TEST(QuarterProgram, TheFiledMarkOwnDatevDataAndTheDefaultContraAccountReachRepo
     ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(home), quarterSettings()));
     ASSERT_TRUE(testsupport::writeDatabase(Paths(), quarterDatabase()));
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"})
-        env.remove(k(var));
-    env.insert(k("LANG"), k("de_DE.UTF-8"));
-    env.insert(k("SELVANO_DRIVE_QUARTER"), exports);
-    process.setProcessEnvironment(env);
-    process.start(k(SELVANO_DRIVEN_PROGRAM));
-    ASSERT_TRUE(process.waitForStarted(10000));
-    const bool ended = process.waitForFinished(90000);
-    const std::string output = process.readAll().toStdString();
-    if (!ended) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    ASSERT_TRUE(ended) << "the driven program did not quit\n" << output;
-    EXPECT_EQ(process.exitCode(), 0) << output;
+    const programfixture::ProgramRun run =
+        programfixture::runOnGermanDesktop(k(SELVANO_DRIVEN_PROGRAM), k("SELVANO_DRIVE_QUARTER"), exports, 90000);
+    const std::string& output = run.output;
+    ASSERT_TRUE(run.ended) << "the driven program did not quit\n" << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
     for (const char* said : {"driver: default contra account typed", "driver: own DATEV data for Papier",
                              "driver: marked as filed", "driver: question: Achtung!", "driver: entry window not opened",
                              "driver: taxes report made", "driver: DATEV file written"})
@@ -165,22 +152,11 @@ TEST(QuarterProgram, TheStartUpWelcomeSheetLeadsToTheAssistant)
     ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(home), settings));
     ASSERT_TRUE(testsupport::writeDatabase(Paths(), quarterDatabase()));
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(k("LANG"), k("de_DE.UTF-8"));
-    env.insert(k("SELVANO_DRIVE_WELCOME"), k("1"));
-    process.setProcessEnvironment(env);
-    process.start(k(SELVANO_DRIVEN_PROGRAM));
-    ASSERT_TRUE(process.waitForStarted(10000));
-    const bool ended = process.waitForFinished(60000);
-    const std::string output = process.readAll().toStdString();
-    if (!ended) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    ASSERT_TRUE(ended) << output;
-    EXPECT_EQ(process.exitCode(), 0) << output;
+    const programfixture::ProgramRun run =
+        programfixture::runOnGermanDesktop(k(SELVANO_DRIVEN_PROGRAM), k("SELVANO_DRIVE_WELCOME"), k("1"), 60000);
+    const std::string& output = run.output;
+    ASSERT_TRUE(run.ended) << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
     for (const char* said : {"driver: welcome sheet shown", "driver: set-up assistant shown",
                              "driver: account added in the assistant", "driver: the assistant stays after Return",
                              "driver: welcome sheet closed"})

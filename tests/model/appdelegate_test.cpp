@@ -23,6 +23,8 @@
 
 using namespace selvano;
 
+using testsupport::companiesIn;
+
 namespace {
 
 class FakeLifecycle : public AppLifecycle {
@@ -834,16 +836,6 @@ QStringList filesBeside(const QString& databasePath, const char* pattern)
     return paths;
 }
 
-QStringList companiesIn(const QString& path)
-{
-    QStringList names;
-    auto clients = readRecordListFile(path, QStringLiteral("clients"));
-    if (!clients.ok())
-        return {QStringLiteral("unreadable: ") + clients.error()};
-    for (const RecordPtr& c : *clients)
-        names << c->text(QStringLiteral("company"));
-    return names;
-}
 
 } // namespace
 

@@ -23,6 +23,8 @@
 
 using namespace selvano;
 
+using testsupport::companiesIn;
+
 namespace {
 
 class NoLifecycle : public AppLifecycle {
@@ -38,16 +40,6 @@ RecordPtr client(const QString& company)
     return c;
 }
 
-QStringList companiesIn(const QString& path)
-{
-    QStringList names;
-    auto clients = readRecordListFile(path, QStringLiteral("clients"));
-    if (!clients.ok())
-        return {QStringLiteral("unreadable: ") + clients.error()};
-    for (const RecordPtr& c : *clients)
-        names << c->text(QStringLiteral("company"));
-    return names;
-}
 
 bool renameOver(const QString& from, const QString& to)
 {

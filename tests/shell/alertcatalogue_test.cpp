@@ -352,7 +352,10 @@ protected:
                 const QString path = testsupport::databasePath(t.paths);
                 d.save();
                 QFile::remove(path);
-                testsupport::writeFile(path, archiveRecordList(q("clients"), {}));
+                // Other books than the ones saved: a file of the same bytes is no change.
+                const RecordPtr other = Record::create(RecordType::Client);
+                other->setValue(q("company"), Value::string(q("Another program's books")));
+                testsupport::writeFile(path, archiveRecordList(q("clients"), {other}));
                 t.alerts.queueAnswer(ScriptedAlerts::kEscape);
                 d.save();
                 QFile::remove(path);

@@ -26,4 +26,15 @@ selvano::Result<selvano::RecordList> readDatabase(const selvano::Paths& paths)
     return selvano::unarchiveRecordList(readFile(databasePath(paths)), kClients);
 }
 
+QStringList companiesIn(const QString& path)
+{
+    auto clients = selvano::readRecordListFile(path, kClients);
+    if (!clients.ok())
+        return {QStringLiteral("unreadable: ") + clients.error()};
+    QStringList names;
+    for (const selvano::RecordPtr& c : *clients)
+        names << c->text(QStringLiteral("company"));
+    return names;
+}
+
 } // namespace testsupport

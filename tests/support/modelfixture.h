@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -40,5 +41,8 @@ QString databasePath(const selvano::Paths& paths);
 bool writeDatabase(const selvano::Paths& paths, const selvano::RecordList& clients);
 // The clients in the database file; a failure when it is missing or unreadable.
 selvano::Result<selvano::RecordList> readDatabase(const selvano::Paths& paths);
+// The company of each client of the database file at `path`, in order; one line
+// "unreadable: …" when it cannot be read.
+QStringList companiesIn(const QString& path);
 
 } // namespace testsupport

@@ -25,6 +25,40 @@
 
 namespace selvano::programfixture {
 
+// What a run of a program that quits by itself gave: whether it ended in time, its exit code
+// and what it printed (standard output and errors together).
+struct ProgramRun {
+    bool ended = false;
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs `program` on a German desktop with `variable` set to `value` (the driver's road) and
+// waits up to `waitMs` for it to quit; one that does not is killed.
+inline ProgramRun runOnGermanDesktop(const QString& program, const QString& variable, const QString& value, int waitMs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* var : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QString::fromLatin1(var));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    env.insert(variable, value);
+    process.setProcessEnvironment(env);
+    process.start(program);
+    ProgramRun run;
+    if (!process.waitForStarted(10000))
+        return run;
+    run.ended = process.waitForFinished(waitMs);
+    run.output = process.readAll().toStdString();
+    if (!run.ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    run.exitCode = process.exitCode();
+    return run;
+}
+
 // The program's settings file under `home`.
 inline QString settingsPath(const QString& home)
 {
