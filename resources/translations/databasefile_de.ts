@@ -59,7 +59,7 @@
         </message>
         <message>
             <source>The lock file keeps two Selvanos from working with the same database at once, so Selvano saves nothing there. If the folder is shared with another user, its owner can make the lock file readable, and the database readable and writable, for you; or choose a folder of your own for the database.</source>
-            <translation>Die Sperrdatei verhindert, dass zwei Selvanos zugleich mit derselben Datenbank arbeiten, darum sichert Selvano dort nichts. Teilst du den Ordner mit einem anderen Benutzer, kann dessen Eigentümer die Sperrdatei für dich lesbar und die Datenbank für dich les- und schreibbar machen; oder wähle einen eigenen Ordner für die Datenbank.</translation>
+            <translation>Die Sperrdatei verhindert, dass zwei Selvanos zugleich mit derselben Datenbank arbeiten, darum sichert Selvano dort nichts. Teilst du den Ordner mit einem anderen Benutzer, kann der Eigentümer des Ordners die Sperrdatei für dich lesbar und die Datenbank für dich les- und schreibbar machen; oder wähle einen eigenen Ordner für die Datenbank.</translation>
         </message>
         <message>
             <source>Your changes could not be saved.</source>
