@@ -1,7 +1,9 @@
 // A quarter typed by keyboard alone through the real program's entry window:
 // fifteen entries of every kind of VAT choice, expenses and incomes, an open
 // item, categories and accounts; each entry's figures read back from the
-// database the program saved.
+// database the program saved. Once with key events on a desktop without a
+// screen, once with real key presses on an X desktop of the test's own, where
+// a window manager decides which window has the keyboard.
 #include "editing/vatarithmetic.h"
 #include "model/record.h"
 #include "platform/paths.h"
@@ -18,6 +20,7 @@
 #include "support/modelfixture.h"
 #include "support/programfixture.h"
 #include "support/testsupport.h"
+#include "support/xdesktop.h"
 
 using namespace selvano;
 
@@ -93,21 +96,21 @@ RecordList quarterStart()
     return ::testing::AssertionFailure() << "expected " << std::setprecision(9) << expected << " got " << actual;
 }
 
-} // namespace
-
-TEST(KeyboardQuarterProgram, FifteenEntriesTypedByKeysAloneAreSavedWithTheirFigures)
+// Types the quarter through the driven program (with `more` in its environment) and reads
+// every entry back from the database it saved; returns what the program said.
+std::string typeTheQuarter(const QList<std::pair<QString, QString>>& more = {})
 {
     const QString home = testsupport::home();
     QDir(home + k("/.config/brevalo")).removeRecursively();
     QDir(home + k("/.local/share/brevalo")).removeRecursively();
-    ASSERT_TRUE(testsupport::writeFile(
+    EXPECT_TRUE(testsupport::writeFile(
         programfixture::settingsPath(home),
         programfixture::settingsDocument(programfixture::setUpUserSettings() + programfixture::vatRateSettings() +
                                          programfixture::firstTabSelectedSettings() +
                                          QByteArrayLiteral("<key>prefsAlwaysShowWelcomeSheet</key><true/>\n"
                                                            "<key>prefsAlwaysShowItemHelpDawer</key><false/>\n"
                                                            "<key>geduld</key><true/>\n"))));
-    ASSERT_TRUE(testsupport::writeDatabase(Paths(), quarterStart()));
+    EXPECT_TRUE(testsupport::writeDatabase(Paths(), quarterStart()));
 
     QStringList lines;
     for (const Typed& t : kQuarter)
@@ -115,31 +118,43 @@ TEST(KeyboardQuarterProgram, FifteenEntriesTypedByKeysAloneAreSavedWithTheirFigu
                              k(t.title), k(t.number), t.kind == 2 ? k("E") : k("A"), k(t.amount),
                              QString::number(t.choice), t.open ? k("1") : k("0"), k(t.category), k(t.accountNumber)}
                      .join(QLatin1Char('|'));
-    const programfixture::ProgramRun run =
-        programfixture::runOnGermanDesktop(k(SELVANO_DRIVEN_PROGRAM), k("SELVANO_DRIVE_KEYBOARD"), lines.join(QLatin1Char('\n')), 180000);
+    const programfixture::ProgramRun run = programfixture::runOnGermanDesktop(
+        k(SELVANO_DRIVEN_PROGRAM), k("SELVANO_DRIVE_KEYBOARD"), lines.join(QLatin1Char('\n')), 180000, more);
     const std::string& output = run.output;
-    ASSERT_TRUE(run.ended) << "the driven program did not quit\n" << output;
+    EXPECT_TRUE(run.ended) << "the driven program did not quit\n" << output;
     EXPECT_EQ(run.exitCode, 0) << output;
     for (int i = 1; i <= int(std::size(kQuarter)); ++i) {
         const std::string said = "driver: entry " + std::to_string(i) + " saved by keys";
         EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
     }
     EXPECT_NE(output.find("driver: saved with Ctrl+S"), std::string::npos) << output;
+    // The welcome sheet of the start is closed with Escape, Ctrl+N itself opens the entry window,
+    // and each key reaches a window.
+    EXPECT_NE(output.find("driver: the welcome sheet closed with Escape"), std::string::npos) << output;
+    for (const char* fault : {"no entry window from Ctrl+N", "does not get the keyboard", "does not have the keyboard",
+                              "nothing has the keyboard", "no key for"})
+        EXPECT_EQ(output.find(fault), std::string::npos) << fault << "\n" << output;
 
     auto clients = testsupport::readDatabase(Paths());
-    ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
+    EXPECT_TRUE(clients.ok()) << clients.error().toStdString();
+    if (!clients.ok())
+        return output;
     const RecordList& entries =
         clients->first()->records(k("theYears")).first()->records(k("thelists")).first()->records(k("items"));
-    ASSERT_EQ(entries.size(), qsizetype(std::size(kQuarter))) << output;
+    EXPECT_EQ(entries.size(), qsizetype(std::size(kQuarter))) << output;
     for (const Typed& t : kQuarter) {
         SCOPED_TRACE(t.title);
         RecordPtr e;
         for (const RecordPtr& candidate : entries)
             if (candidate->text(k("title")) == k(t.title))
                 e = candidate;
-        ASSERT_TRUE(e);
+        EXPECT_TRUE(e);
+        if (!e)
+            continue;
         const std::optional<Date> date = e->value(k("date")).toDate();
-        ASSERT_TRUE(date);
+        EXPECT_TRUE(date);
+        if (!date)
+            continue;
         EXPECT_EQ(date->toDateTime().toLocalTime().date(), QDate(2026, t.month, t.day));
         EXPECT_EQ(e->text(k("number")), k(t.number));
         EXPECT_EQ(e->intValue(k("kind")), t.kind);
@@ -168,4 +183,25 @@ TEST(KeyboardQuarterProgram, FifteenEntriesTypedByKeysAloneAreSavedWithTheirFigu
         EXPECT_TRUE(sameBits(expected.openWith, e->floatValue(k("openWith"))));
         EXPECT_TRUE(sameBits(expected.openWithout, e->floatValue(k("openWithout"))));
     }
+    return output;
+}
+
+} // namespace
+
+TEST(KeyboardQuarterProgram, FifteenEntriesTypedByKeysAloneAreSavedWithTheirFigures)
+{
+    typeTheQuarter();
+}
+
+// On an X desktop under openbox, with a German layout: the keys go where the window manager
+// gives the keyboard, and only a window it gives the keyboard to can be typed into: the welcome
+// sheet at the start, the entry window Ctrl+N opens, the main window once that closes.
+TEST(KeyboardQuarterProgram, OnADesktopWithAWindowManagerRealKeyPressesTypeTheQuarter)
+{
+    testsupport::XDesktop desktop;
+    QString why;
+    ASSERT_TRUE(desktop.start(&why)) << why.toStdString();
+    const std::string output =
+        typeTheQuarter({{k("DISPLAY"), desktop.display()}, {k("QT_QPA_PLATFORM"), k("xcb")}});
+    EXPECT_NE(output.find("driver: keys pressed on the X keyboard"), std::string::npos) << output;
 }

@@ -46,7 +46,8 @@
 // cash book) and tells what it shows; then it quits.
 // With SELVANO_DRIVE_ONE_CHANGE set, it types one entry, saves it and leaves the program running.
 // With SELVANO_DRIVE_KEYBOARD holding entries (one a line, see keyboardQuarter), it types them by
-// keyboard alone into the real entry window, saves with Ctrl+S and quits.
+// keyboard alone into the real entry window, saves with Ctrl+S and quits. On an X display the keys
+// are pressed on the server's keyboard (support/xkeyboard.h), in the layout the display has.
 // With SELVANO_DRIVE_CSV naming a CSV file of the nine-column layout, it imports that file through
 // File > Import > "Entries From CSV File…" and the sheet's "Choose File…"; then it quits.
 // With SELVANO_DRIVE_CHANGED_FILE naming a file, it waits for the alert about a database file
@@ -61,10 +62,12 @@
 // In the preview sheets (GrandTotal, MoneyMoney, Bill) SELVANO_DRIVE_ACCOUNT and
 // SELVANO_DRIVE_CATEGORY, when set, name the account and the category chosen for all rows.
 #include <functional>
+#include <memory>
 
 #include "platform/paths.h"
 #include "platform/popover.h"
 #include "shell/preferenceswindow.h"
+#include "support/xkeyboard.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -95,6 +98,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -1179,9 +1183,41 @@ void lazyWindows(QWidget* main)
 // One entry typed through the entry window and saved; then the program is left alone (no quit):
 // what comes next (the autosave) is watched from outside.
 // ---- a quarter typed by keyboard alone ----
-// Key presses go to whatever has the keyboard, as they do for a user at the keyboard.
+// Key presses go to whatever has the keyboard, as they do for a user at the keyboard. On an X
+// display they are real key presses through the server (the window manager decides which window
+// has the keyboard, and windows opened by a key press carry that press's time); elsewhere they are
+// key events sent to the widget with the focus.
+std::unique_ptr<testsupport::XKeyboard> realKeys;
+
+uint32_t keysymOf(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return uint32_t('a' + (key - Qt::Key_A));
+    switch (key) {
+    case Qt::Key_Tab: return 0xff09;
+    case Qt::Key_Return: return 0xff0d;
+    case Qt::Key_Escape: return 0xff1b;
+    case Qt::Key_Left: return 0xff51;
+    case Qt::Key_Right: return 0xff53;
+    case Qt::Key_Space: return 0x20;
+    default: return 0;
+    }
+}
+
 void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
+    if (realKeys) {
+        unsigned held = testsupport::XKeyboard::NoModifier;
+        if (modifiers & Qt::ControlModifier)
+            held |= testsupport::XKeyboard::Control;
+        if (modifiers & Qt::ShiftModifier)
+            held |= testsupport::XKeyboard::Shift;
+        if (!realKeys->press(keysymOf(key), held))
+            say(qPrintable(QStringLiteral("no key for %1 on this keyboard").arg(key, 0, 16)));
+        QGuiApplication::sync();
+        QTest::qWait(20);
+        return;
+    }
     // To the widget with the focus (its window's shortcuts first), as a user's key goes.
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     if (!focus) {
@@ -1195,6 +1231,17 @@ void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 // Each character a key of its own; letters beyond ASCII (ä, ö, ü, ß) as the keys of a German keyboard.
 void typeText(const QString& text)
 {
+    if (realKeys) {
+        for (const QChar c : text) {
+            if (!realKeys->press(testsupport::XKeyboard::keysymOf(c))) {
+                say(qPrintable(QStringLiteral("no key for \"") + c + QStringLiteral("\" on this keyboard")));
+                break;
+            }
+            QGuiApplication::sync();
+        }
+        QTest::qWait(20);
+        return;
+    }
     for (const QChar c : text) {
         QWidget* focus = QApplication::focusWidget();
         if (!focus)
@@ -1289,9 +1336,29 @@ bool typeEntryByKeys(const QStringList& f)
 // each entry but the last, OK the last; Ctrl+S saves. Each step is told.
 void keyboardQuarter(QWidget* main, const QString& lines)
 {
-    main->activateWindow();
-    if (!QTest::qWaitForWindowActive(main))
-        say("the main window is not active");
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QString why;
+        realKeys = testsupport::XKeyboard::open(&why);
+        say(realKeys ? "keys pressed on the X keyboard" : qPrintable(QStringLiteral("no X keyboard: ") + why));
+    }
+    // The keyboard is where the window manager put it at the start; a welcome sheet there is
+    // closed with Escape, as a user would.
+    for (int i = 0; i < 30 && !QApplication::activeWindow(); ++i)
+        QTest::qWait(100);
+    say(qPrintable(QStringLiteral("the keyboard is in ") +
+                   (QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("no window"))));
+    if (QWidget* welcome = topLevel("welcomeWindow"); welcome && welcome->isVisible()) {
+        pressKey(Qt::Key_Escape);
+        QTest::qWait(300);
+        say(welcome->isVisible() ? "the welcome sheet stays after Escape" : "the welcome sheet closed with Escape");
+    }
+    // Without a window manager nothing hands the keyboard back to the main window.
+    if (!realKeys)
+        main->activateWindow();
+    for (int i = 0; i < 30 && QApplication::activeWindow() != main; ++i)
+        QTest::qWait(100);
+    if (QApplication::activeWindow() != main)
+        say("the main window does not get the keyboard");
     pressKey(Qt::Key_N, Qt::ControlModifier);
     const auto waitForEntryWindow = [] {
         QWidget* w = nullptr;
@@ -1314,8 +1381,9 @@ void keyboardQuarter(QWidget* main, const QString& lines)
         return;
     }
     // A window manager gives a new window the keyboard; without one the window asks for it.
-    if (!QTest::qWaitForWindowActive(entry, 1000)) {
-        entry->activateWindow();
+    if (!QTest::qWaitForWindowActive(entry, realKeys ? 3000 : 1000)) {
+        if (!realKeys)
+            entry->activateWindow();
         if (!QTest::qWaitForWindowActive(entry))
             say("the entry window does not get the keyboard");
     }
@@ -1346,9 +1414,16 @@ void keyboardQuarter(QWidget* main, const QString& lines)
     if (const QString folder = qEnvironmentVariable("SELVANO_DRIVE_SHOTS"); !folder.isEmpty() && main->screen())
         main->screen()->grabWindow(0).save(folder + QLatin1Char('/') + QLocale::system().name() +
                                            QStringLiteral("-keyboard-screen.png"));
+    if (!realKeys)
+        main->activateWindow();
+    for (int i = 0; i < 30 && QApplication::activeWindow() != main; ++i)
+        QTest::qWait(100);
+    if (QApplication::activeWindow() != main)
+        say("the main window does not have the keyboard for Ctrl+S");
     pressKey(Qt::Key_S, Qt::ControlModifier);
     QTest::qWait(300);
     say("saved with Ctrl+S");
+    realKeys.reset();
 }
 // ---- end a quarter typed by keyboard alone ----
 

@@ -34,8 +34,10 @@ struct ProgramRun {
 };
 
 // Runs `program` on a German desktop with `variable` set to `value` (the driver's road) and
-// waits up to `waitMs` for it to quit; one that does not is killed.
-inline ProgramRun runOnGermanDesktop(const QString& program, const QString& variable, const QString& value, int waitMs)
+// waits up to `waitMs` for it to quit; one that does not is killed. `more` sets further
+// variables (another display, say).
+inline ProgramRun runOnGermanDesktop(const QString& program, const QString& variable, const QString& value, int waitMs,
+                                     const QList<std::pair<QString, QString>>& more = {})
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -44,6 +46,8 @@ inline ProgramRun runOnGermanDesktop(const QString& program, const QString& vari
         env.remove(QString::fromLatin1(var));
     env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
     env.insert(variable, value);
+    for (const auto& [name, setting] : more)
+        env.insert(name, setting);
     process.setProcessEnvironment(env);
     process.start(program);
     ProgramRun run;
