@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <csignal>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "support/modelfixture.h"
 #include "support/programfixture.h"
 #include "support/testsupport.h"
+#include "support/xdesktop.h"
+#include "support/xkeyboard.h"
 
 using namespace selvano;
 
@@ -101,6 +104,54 @@ TEST_F(Startup, TheBackupReminderComesAloneAndTheSubscribePanelAfterIt)
     EXPECT_GT(panel, reminder) << program.text();
     EXPECT_GT(panel, out.indexOf("driver: welcome sheet closed")) << program.text();
     EXPECT_TRUE(out.contains("driver: the panel floats above the main window")) << program.text();
+}
+
+// On a desktop with a window manager (openbox), a start of a user who has not declined the
+// newsletter: the subscribe panel comes in front of the main window and has the keyboard; with
+// the welcome sheet on, once the user has closed it with Escape on the keyboard.
+TEST_F(Startup, OnADesktopWithAWindowManagerTheSubscribePanelComesInFrontWithTheKeyboard)
+{
+    testsupport::XDesktop desktop;
+    QString why;
+    ASSERT_TRUE(desktop.start(&why)) << why.toStdString();
+    const QString panel = k("Dravik News"), main = k("Selvano"), welcome = k("Willkommen");
+    for (const bool welcomeSheet : {false, true}) {
+        SCOPED_TRACE(welcomeSheet ? "with the welcome sheet" : "without the welcome sheet");
+        // Settings older than the welcome sheet's own show it once more.
+        ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(),
+                                           userSettings(welcomeSheet ? "<key>isWelcomeerShown</key><false/>\n"
+                                                                     : "<key>isWelcomeerShown</key><false/>\n"
+                                                                       "<key>updateTo4.0</key><true/>\n")));
+        QProcessEnvironment env;
+        env.insert(k("DISPLAY"), desktop.display());
+        env.insert(k("QT_QPA_PLATFORM"), k("xcb"));
+        env.insert(k("LANG"), k("de_DE.UTF-8"));
+        env.insert(k("LC_ALL"), k("de_DE.UTF-8"));
+        Started program(k(SELVANO_PROGRAM), runtime("desktop"), env);
+        ASSERT_TRUE(program.started);
+        if (welcomeSheet) {
+            ASSERT_TRUE(programfixture::waitFor([&] { return desktop.activeWindow() == welcome; }, 20000))
+                << "the keyboard is in " << desktop.activeWindow().toStdString();
+            QString none;
+            const std::unique_ptr<testsupport::XKeyboard> keys = testsupport::XKeyboard::open(&none, desktop.display());
+            ASSERT_TRUE(keys) << none.toStdString();
+            keys->press(0xff1b); // Escape
+            EXPECT_TRUE(programfixture::waitFor([&] { return !desktop.windowsBottomToTop().contains(welcome); }, 3000));
+        }
+        ASSERT_TRUE(programfixture::waitFor([&] { return desktop.windowsBottomToTop().contains(panel); }, 20000))
+            << desktop.windowsBottomToTop().join(k(", ")).toStdString();
+        EXPECT_TRUE(programfixture::waitFor([&] { return desktop.activeWindow() == panel; }, 3000))
+            << "the keyboard is in " << desktop.activeWindow().toStdString();
+        // And so it stays while the start goes on.
+        QThread::msleep(1500);
+        EXPECT_EQ(desktop.activeWindow().toStdString(), panel.toStdString());
+        const QStringList stacking = desktop.windowsBottomToTop();
+        EXPECT_GE(stacking.indexOf(main), 0) << stacking.join(k(", ")).toStdString();
+        EXPECT_GT(stacking.indexOf(panel), stacking.indexOf(main)) << stacking.join(k(", ")).toStdString();
+        ::kill(pid_t(program.process.processId()), SIGTERM);
+        ASSERT_TRUE(program.finish(20000)) << program.text();
+        EXPECT_EQ(program.process.exitCode(), 0) << program.text();
+    }
 }
 
 TEST_F(Startup, TickingTheOwnFolderBoxAndCancellingThePanelKeepsSavingOn)

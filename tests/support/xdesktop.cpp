@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace testsupport {
 
@@ -88,26 +89,78 @@ bool XDesktop::start(QString* why)
     return true;
 }
 
+namespace {
+
+// A connection to the desktop for a few questions about its root window's properties.
+class Connection {
+public:
+    explicit Connection(const QString& display) : m_c(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+        if (!xcb_connection_has_error(m_c))
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+    }
+    ~Connection() { xcb_disconnect(m_c); }
+    bool ok() const { return m_root != 0; }
+
+    std::vector<uint32_t> windows(xcb_window_t w, const char* property)
+    {
+        const QByteArray v = value(w, property, XCB_ATOM_WINDOW);
+        std::vector<uint32_t> out(size_t(v.size()) / 4);
+        std::memcpy(out.data(), v.constData(), out.size() * 4);
+        return out;
+    }
+    std::vector<uint32_t> rootWindows(const char* property) { return windows(m_root, property); }
+    QString title(xcb_window_t w) { return QString::fromUtf8(value(w, "_NET_WM_NAME", atom("UTF8_STRING"))); }
+
+private:
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_NONE;
+        free(r);
+        return a;
+    }
+    QByteArray value(xcb_window_t w, const char* property, xcb_atom_t type)
+    {
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, w, atom(property), type, 0, 4096), nullptr);
+        QByteArray v;
+        if (r)
+            v = QByteArray(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
+        free(r);
+        return v;
+    }
+
+    xcb_connection_t* m_c;
+    xcb_window_t m_root = 0;
+};
+
+} // namespace
+
 // A window manager that runs names its check window on the root window.
 bool XDesktop::windowManagerRuns() const
 {
-    xcb_connection_t* c = xcb_connect(m_display.toLatin1().constData(), nullptr);
-    bool runs = false;
-    if (!xcb_connection_has_error(c)) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const char* name = "_NET_SUPPORTING_WM_CHECK";
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        if (atom) {
-            xcb_get_property_reply_t* p = xcb_get_property_reply(
-                c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-            runs = p && xcb_get_property_value_length(p) > 0;
-            free(p);
-            free(atom);
-        }
-    }
-    xcb_disconnect(c);
-    return runs;
+    Connection c(m_display);
+    return c.ok() && !c.rootWindows("_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+QStringList XDesktop::windowsBottomToTop() const
+{
+    Connection c(m_display);
+    QStringList titles;
+    if (c.ok())
+        for (const uint32_t w : c.rootWindows("_NET_CLIENT_LIST_STACKING"))
+            titles << c.title(w);
+    return titles;
+}
+
+QString XDesktop::activeWindow() const
+{
+    Connection c(m_display);
+    if (!c.ok())
+        return {};
+    const std::vector<uint32_t> active = c.rootWindows("_NET_ACTIVE_WINDOW");
+    return active.empty() || active.front() == 0 ? QString() : c.title(active.front());
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -21,6 +22,11 @@ public:
     bool start(QString* why);
     // The DISPLAY of the desktop (":N").
     QString display() const { return m_display; }
+
+    // The titles of the windows the window manager shows, from the lowest to the one on top.
+    QStringList windowsBottomToTop() const;
+    // The title of the window that has the keyboard; empty when none has it.
+    QString activeWindow() const;
 
 private:
     bool windowManagerRuns() const;

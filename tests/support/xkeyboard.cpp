@@ -12,10 +12,10 @@ constexpr uint32_t kShiftL = 0xffe1;
 constexpr uint32_t kControlL = 0xffe3;
 } // namespace
 
-std::unique_ptr<XKeyboard> XKeyboard::open(QString* why)
+std::unique_ptr<XKeyboard> XKeyboard::open(QString* why, const QString& display)
 {
     std::unique_ptr<XKeyboard> k(new XKeyboard);
-    k->m_c = xcb_connect(nullptr, nullptr);
+    k->m_c = xcb_connect(display.isEmpty() ? nullptr : display.toLatin1().constData(), nullptr);
     if (xcb_connection_has_error(k->m_c)) {
         *why = QStringLiteral("no X display");
         return nullptr;

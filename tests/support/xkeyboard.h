@@ -15,8 +15,8 @@ namespace testsupport {
 
 class XKeyboard {
 public:
-    // The keyboard of the X display the program runs on; null (with `why`) without one.
-    static std::unique_ptr<XKeyboard> open(QString* why);
+    // The keyboard of the X display (DISPLAY when none is named); null (with `why`) without one.
+    static std::unique_ptr<XKeyboard> open(QString* why, const QString& display = {});
     ~XKeyboard();
 
     enum Modifier : unsigned { NoModifier = 0, Shift = 1, Control = 2 };
