@@ -30,16 +30,29 @@ QByteArray randomNamePart()
 {
     return QByteArray::number(QRandomGenerator::global()->generate64(), 36).rightJustified(kRandomLength, '0');
 }
+
+// The temporary name's start: a dot, the target's name and the marker. A target whose name
+// leaves no room for the rest under the system's limit of 255 bytes a name lends it only its
+// beginning (whole characters), so that a file that may be written may be written atomically.
+QString temporaryNamePrefix(const QString& targetName)
+{
+    constexpr qsizetype kNameMax = 255;
+    constexpr qsizetype kRoom = kNameMax - 1 - (qsizetype(sizeof kTempMarker) - 1) - kRandomLength;
+    QString stem = targetName;
+    while (QFile::encodeName(stem).size() > kRoom)
+        stem.chop(stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1);
+    return QLatin1Char('.') + stem + QLatin1String(kTempMarker);
+}
 } // namespace
 
 QString atomicWriteTemporaryName(const QString& targetName)
 {
-    return QLatin1Char('.') + targetName + QLatin1String(kTempMarker) + QString::fromLatin1(randomNamePart());
+    return temporaryNamePrefix(targetName) + QString::fromLatin1(randomNamePart());
 }
 
 bool isAtomicWriteLeftOver(const QString& fileName, const QString& targetName)
 {
-    const QString prefix = QLatin1Char('.') + targetName + QLatin1String(kTempMarker);
+    const QString prefix = temporaryNamePrefix(targetName);
     if (targetName.isEmpty() || fileName.size() != prefix.size() + kRandomLength || !fileName.startsWith(prefix))
         return false;
     for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {

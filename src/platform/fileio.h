@@ -19,7 +19,9 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes);
 Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill,
                            const std::function<Status()>& mayReplace = {});
 // A new name for the temporary file of an atomic write of `targetName` (in the same folder):
-// a dot, the target's name, ".selvano-tmp-" and 13 random lower-case letters and digits.
+// a dot, the target's name, ".selvano-tmp-" and 13 random lower-case letters and digits. Of a
+// target whose name is too long for that under the 255 bytes a name may have, only as much of
+// its beginning as fits.
 QString atomicWriteTemporaryName(const QString& targetName);
 // Whether `fileName` is a temporary file the atomic write of `targetName` (in the same
 // folder) leaves behind when it is killed where files cannot be written without a name:

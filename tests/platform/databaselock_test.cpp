@@ -284,6 +284,40 @@ TEST(AtomicWrite, ItsLeftOversAreKnownByTheirExactName)
         EXPECT_TRUE(isAtomicWriteLeftOver(name, target)) << name.toStdString();
 }
 
+// A file whose name is as long as names may be is written as any other: its temporary name
+// takes only the beginning of the target's (whole characters) and is still known as the writer's.
+TEST(AtomicWrite, ANameAsLongAsTheSystemAllowsIsWrittenToo)
+{
+    const QString emoji = QString::fromUcs4(U"\U0001F4B6");
+    const QString names[] = {
+        QString(251, QLatin1Char('x')) + QStringLiteral(".csv"),                    // 255 bytes
+        QString(125, QChar(0xE4)) + QStringLiteral(".csv"),                          // 254 bytes, two each
+        QString(226, QLatin1Char('b')) + emoji + QString(20, QLatin1Char('c')) + QStringLiteral(".csv"), // four bytes across the cut
+        QString(229, QLatin1Char('d')),                                              // one byte over the room
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QStringList temporary;
+        const Status written = writeFileAtomically(path, [](int fd) { return writeAllAt(fd, "Betrag;19,00\n", 13, 0); }, [&] {
+            for (const QString& found : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+                if (found != name)
+                    temporary << found;
+            return Status::success();
+        });
+        ASSERT_TRUE(written.ok) << written.error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArrayLiteral("Betrag;19,00\n"));
+        ASSERT_EQ(temporary.size(), 1);
+        EXPECT_LE(QFile::encodeName(temporary.first()).size(), 255);
+        EXPECT_TRUE(isAtomicWriteLeftOver(temporary.first(), name)) << temporary.first().toStdString();
+        EXPECT_FALSE(temporary.first().contains(QChar(0xFFFD)));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+}
+
 TEST(AtomicWrite, AWriteRefusedRightBeforeTheRenameLeavesTheFileAndNoTrace)
 {
     QTemporaryDir dir;
