@@ -1331,6 +1331,20 @@ bool typeEntryByKeys(const QStringList& f)
     return true;
 }
 
+// Whether the main window has the keyboard (within 3 s); `otherwise` is said when not. A window
+// manager gives it back when a window over it closes; without one nothing does, so it is asked for.
+bool mainWindowHasTheKeyboard(QWidget* main, const char* otherwise)
+{
+    if (!realKeys)
+        main->activateWindow();
+    for (int i = 0; i < 30 && QApplication::activeWindow() != main; ++i)
+        QTest::qWait(100);
+    if (QApplication::activeWindow() == main)
+        return true;
+    say(otherwise);
+    return false;
+}
+
 // The entries of SELVANO_DRIVE_KEYBOARD (one a line) typed into the real entry window by
 // keyboard alone: Ctrl+N opens it, "Save and Next" (reached by Tab, pressed with Space) takes
 // each entry but the last, OK the last; Ctrl+S saves. Each step is told.
@@ -1352,13 +1366,7 @@ void keyboardQuarter(QWidget* main, const QString& lines)
         QTest::qWait(300);
         say(welcome->isVisible() ? "the welcome sheet stays after Escape" : "the welcome sheet closed with Escape");
     }
-    // Without a window manager nothing hands the keyboard back to the main window.
-    if (!realKeys)
-        main->activateWindow();
-    for (int i = 0; i < 30 && QApplication::activeWindow() != main; ++i)
-        QTest::qWait(100);
-    if (QApplication::activeWindow() != main)
-        say("the main window does not get the keyboard");
+    mainWindowHasTheKeyboard(main, "the main window does not get the keyboard");
     pressKey(Qt::Key_N, Qt::ControlModifier);
     const auto waitForEntryWindow = [] {
         QWidget* w = nullptr;
@@ -1414,12 +1422,7 @@ void keyboardQuarter(QWidget* main, const QString& lines)
     if (const QString folder = qEnvironmentVariable("SELVANO_DRIVE_SHOTS"); !folder.isEmpty() && main->screen())
         main->screen()->grabWindow(0).save(folder + QLatin1Char('/') + QLocale::system().name() +
                                            QStringLiteral("-keyboard-screen.png"));
-    if (!realKeys)
-        main->activateWindow();
-    for (int i = 0; i < 30 && QApplication::activeWindow() != main; ++i)
-        QTest::qWait(100);
-    if (QApplication::activeWindow() != main)
-        say("the main window does not have the keyboard for Ctrl+S");
+    mainWindowHasTheKeyboard(main, "the main window does not have the keyboard for Ctrl+S");
     pressKey(Qt::Key_S, Qt::ControlModifier);
     QTest::qWait(300);
     say("saved with Ctrl+S");
