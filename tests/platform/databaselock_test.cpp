@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/testsupport.h"
+
 using namespace selvano;
 
 namespace {
@@ -273,7 +275,7 @@ TEST(AtomicWrite, ItsLeftOversAreKnownByTheirExactName)
     QStringList seen;
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(writeFileAtomically(path, [](int fd) { return writeAllAt(fd, "x", 1, 0); }, [&] {
-            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            for (const QString& name : testsupport::filesIn(dir.path()))
                 if (name != target)
                     seen << name;
             return Status::success();
@@ -297,5 +299,5 @@ TEST(AtomicWrite, AWriteRefusedRightBeforeTheRenameLeavesTheFileAndNoTrace)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArrayLiteral("theirs"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("brevalo.kxdb4")});
+    EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{QStringLiteral("brevalo.kxdb4")});
 }
