@@ -154,7 +154,10 @@ TEST(DatabaseLock, ALockFileThatCannotBeOpenedIsToldAsSuchAndNotAsAnotherProgram
                                                     : QStringLiteral("Selvano cannot open the lock file “") + lockFile + QStringLiteral("”: ") + reason))
             << alert.message.toStdString();
         EXPECT_TRUE(alert.message.contains(german ? QStringLiteral("lesbar") : QStringLiteral("readable"))) << alert.message.toStdString();
-        EXPECT_TRUE(alert.message.contains(german ? QStringLiteral("eigenen Datenordner") : QStringLiteral("data folder of your own")))
+        // The start ends with this alert, so its advice ends with what the folder's owner can do:
+        // no folder of one's own, which only the preferences of a running program could choose.
+        EXPECT_TRUE(alert.message.endsWith(german ? QStringLiteral("für dich les- und schreibbar machen.")
+                                                  : QStringLiteral("readable and writable, for you.")))
             << alert.message.toStdString();
         EXPECT_FALSE(alert.message.contains(german ? QStringLiteral("anderen Selvano") : QStringLiteral("another Selvano")));
     }
