@@ -41,8 +41,8 @@
             <translation>Die Sperrdatei verhindert, dass zwei Selvanos zugleich mit derselben Datenbank arbeiten. Dieses endet, ohne etwas zu ändern.</translation>
         </message>
         <message>
-            <source>If the data folder is shared with another user, its owner can make the lock file readable, and the database readable and writable, for you; or you choose a data folder of your own.</source>
-            <translation>Teilst du den Datenordner mit einem anderen Benutzer, kann der Eigentümer des Ordners die Sperrdatei für dich lesbar und die Datenbank für dich les- und schreibbar machen; oder du wählst einen eigenen Datenordner.</translation>
+            <source>If the data folder is shared with another user, its owner can make the lock file readable, and the database readable and writable, for you.</source>
+            <translation>Teilst du den Datenordner mit einem anderen Benutzer, kann der Eigentümer des Ordners die Sperrdatei für dich lesbar und die Datenbank für dich les- und schreibbar machen.</translation>
         </message>
     </context>
 </TS>

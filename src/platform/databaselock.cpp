@@ -185,8 +185,7 @@ Alert lockFileUnopenableAlert(const Localizer* localizer, const QString& lockFil
                                     "one ends without changing anything.")) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("If the data folder is shared with another user, its owner can make the lock file "
-                                    "readable, and the database readable and writable, for you; or you choose a data "
-                                    "folder of your own."));
+                                    "readable, and the database readable and writable, for you."));
     a.buttons = {QStringLiteral("OK")};
     return a;
 }

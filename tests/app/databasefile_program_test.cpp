@@ -103,9 +103,9 @@ TEST_F(DatabaseFileProgram, ADatabaseReplacedByAnotherProgramIsNeverWrittenOverA
         // The next autosave (within 30 seconds) finds it and asks.
         ASSERT_TRUE(program.waitForOutput("driver: changed-file alert", 90000)) << program.text();
         EXPECT_TRUE(program.output.contains("the database file was changed by another program")) << program.text();
-        // Nothing is written while the question waits.
+        // Nothing is written while the question waits, not even a temporary file.
         EXPECT_EQ(testsupport::readFile(database), theirs);
-        EXPECT_EQ(QDir(folder).entryList({k("brevalo*")}, QDir::Files), QStringList{k("brevalo.kxdb4")});
+        EXPECT_EQ(testsupport::filesIn(folder, {k("brevalo*"), k(".brevalo*")}), QStringList{k("brevalo.kxdb4")});
         ASSERT_TRUE(testsupport::writeFile(go, "go"));
         ASSERT_TRUE(program.finish()) << program.text();
         EXPECT_EQ(program.process.exitCode(), 0) << program.text();
@@ -115,13 +115,13 @@ TEST_F(DatabaseFileProgram, ADatabaseReplacedByAnotherProgramIsNeverWrittenOverA
         if (QByteArray(answer) == "open") {
             // The changed file is the database now; the program's own tree lies beside it.
             EXPECT_EQ(companiesIn(database), QStringList{k("Andere GmbH")});
-            ASSERT_FALSE(own.isEmpty()) << QDir(folder).entryList().join(k(" ")).toStdString();
+            ASSERT_FALSE(own.isEmpty()) << testsupport::entriesIn(folder).join(k(" ")).toStdString();
             EXPECT_EQ(companiesIn(own), QStringList{k("Muster GmbH")});
             EXPECT_TRUE(aside.isEmpty());
         } else {
             // The program's tree is the database; the changed file went aside.
             EXPECT_EQ(companiesIn(database), QStringList{k("Muster GmbH")});
-            ASSERT_FALSE(aside.isEmpty()) << QDir(folder).entryList().join(k(" ")).toStdString();
+            ASSERT_FALSE(aside.isEmpty()) << testsupport::entriesIn(folder).join(k(" ")).toStdString();
             EXPECT_EQ(testsupport::readFile(aside), theirs);
             EXPECT_TRUE(own.isEmpty());
         }

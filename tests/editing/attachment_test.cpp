@@ -85,7 +85,7 @@ protected:
         return writeFile(QDir(sources).filePath(name), bytes);
     }
     QString copy(const QString& name) const { return QDir(folder).filePath(name); }
-    QStringList folderFiles() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList folderFiles() const { return testsupport::filesIn(folder); }
     RecordPtr entryWithReceipt(const QString& receipt)
     {
         RecordPtr e = existingEntry(k("Bürobedarf"));
@@ -287,10 +287,10 @@ TEST_F(Attachments, CopyNeverReplacesAndLeavesNothingWhenItFails)
     ASSERT_TRUE(dir.ok()) << dir.error.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(dir.target).filePath(k("sub/b.txt"))));
 
-    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList before = testsupport::entriesIn(folder);
     EXPECT_FALSE(copyIntoFolder(QDir(sources).filePath(k("nothing")), folder, k("x.pdf")).ok());
     EXPECT_FALSE(copyIntoFolder(src, QDir(folder).filePath(k("no-folder")), k("x.pdf")).ok());
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    EXPECT_EQ(testsupport::entriesIn(folder), before);
 }
 
 TEST_F(Attachments, AFolderHoldingTheAttachmentsFolderIsRefusedBeforeAnythingIsCopied)
@@ -301,7 +301,7 @@ TEST_F(Attachments, AFolderHoldingTheAttachmentsFolderIsRefusedBeforeAnythingIsC
     const QString linkToDocuments = QDir(sources).filePath(k("Dokumente"));
     ASSERT_TRUE(QFile::link(QDir(testsupport::home()).filePath(k("Documents")), linkToDocuments));
     const QString documents = QDir(testsupport::home()).filePath(k("Documents"));
-    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList before = testsupport::entriesIn(folder);
     RecordPtr e = entryWithReceipt(QString());
     e->setValue(k("filePath"), Value::string(k("/earlier/copy.pdf")));
     for (const QString& dropped : {documents, folder, folder + k("/"), linkToDocuments}) {
@@ -314,7 +314,7 @@ TEST_F(Attachments, AFolderHoldingTheAttachmentsFolderIsRefusedBeforeAnythingIsC
                   L("The folder \u201C%1\u201D holds the attachments folder. A folder cannot be copied into itself.")
                       .arg(QFileInfo(dropped).fileName()));
         EXPECT_EQ(fileOf(e), k("/earlier/copy.pdf"));
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        EXPECT_EQ(testsupport::entriesIn(folder), before);
         EXPECT_FALSE(copyIntoFolder(dropped, folder, k("Documents")).ok());
     }
     // A folder beside it is copied.
@@ -528,7 +528,7 @@ TEST_F(Attachments, ARealScanWithSanesTestBackendIsAttachedAsOnePdfPage)
     ASSERT_TRUE(info.waitForFinished(20000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(k("Pages:\\s+1\\n"))));
     // The scan was taken over: nothing is left in the scanner's folder.
-    EXPECT_TRUE(QDir(dir.filePath(k("Scans"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(testsupport::entriesIn(dir.filePath(k("Scans"))).isEmpty());
     EXPECT_EQ(real.scanPhase(), MyObjectDatei::ScanPhase::Closed);
 }
 

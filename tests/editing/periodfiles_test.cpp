@@ -64,7 +64,7 @@ protected:
         return f.fileName();
     }
     QString copy(const QString& name) const { return QDir(folder).filePath(name); }
-    QStringList folderFiles() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    QStringList folderFiles() const { return testsupport::filesIn(folder); }
     const RecordList& filesOf(const RecordPtr& r) const { return r->records(k("files")); }
 
     RecordingWorkspace workspace;
@@ -188,7 +188,7 @@ TEST_F(PeriodFiles, AFolderHoldingTheAttachmentsFolderIsRefusedOnBothPanes)
         EXPECT_TRUE(alerts.last().message.contains(k("holds the attachments folder"))) << alerts.last().message.toStdString();
     }
     EXPECT_TRUE(filesOf(tab).isEmpty());
-    EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(testsupport::entriesIn(folder).isEmpty());
 }
 
 TEST_F(PeriodFiles, WithoutATabADropBeepsAndCopiesNothing)

@@ -131,7 +131,7 @@ TEST_F(ExportWritersTest, MissingDatevNumberShowsTheAlertAndWritesNothing)
     const QString chosen = folder + QStringLiteral("/Tab.csv");
     const Status s = writers->writeDatevBatchForItems({dated(2, 1, "x")}, nullptr, chosen);
     EXPECT_FALSE(s.ok);
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(testsupport::filesIn(folder).isEmpty());
 
     setDatevNumbers(QString(), QStringLiteral("1"));
     EXPECT_FALSE(writers->checkDatevNumbers());

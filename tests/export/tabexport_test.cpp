@@ -178,7 +178,7 @@ TEST_F(TabExportTest, SheetOpensRendersAndCanBeOpenedAgain)
     tabExport->closeTabJournalExport();
     EXPECT_FALSE(tabExport->sheet().isOpen());
     EXPECT_TRUE(tabExport->isExportButtonEnabled());
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(testsupport::filesIn(folder).isEmpty());
     EXPECT_EQ(buttonStates, (QList<bool>{false, true, false, true}));
 }
 
@@ -214,7 +214,7 @@ TEST_F(TabExportTest, EveryKindWritesItsFile)
         EXPECT_EQ(panels.last().save.proposedName, QStringLiteral("Tab"));
         EXPECT_EQ(panels.last().save.requiredExtension, QFileInfo(path).suffix());
         ASSERT_TRUE(QFile::exists(path));
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        EXPECT_EQ(testsupport::filesIn(folder).size(), 1);
         const QByteArray bytes = testsupport::readFile(path);
 
         switch (k.code) {
@@ -272,7 +272,7 @@ TEST_F(TabExportTest, DatevFileBesideTheChosenOneAfterTheNumberCheck)
     EXPECT_EQ(panels.count(), 0);
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().message, QStringLiteral("Please provide valid DATEV numbers in the Preferences."));
-    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(testsupport::filesIn(folder).isEmpty());
 
     settings.set(settingkeys::datevConsultantNumber, QStringLiteral("1001"));
     settings.set(settingkeys::datevClientNumber, QStringLiteral("1"));
@@ -281,7 +281,7 @@ TEST_F(TabExportTest, DatevFileBesideTheChosenOneAfterTheNumberCheck)
     exportKind(99, file(QStringLiteral("Tab.csv")));
     EXPECT_EQ(panels.count(), panelsBefore + 1);
     EXPECT_EQ(panels.last().save.title, QStringLiteral("Export DATEV"));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("EXTF_Tab.csv")});
+    EXPECT_EQ(testsupport::filesIn(folder), QStringList{QStringLiteral("EXTF_Tab.csv")});
     const QByteArray first = testsupport::readFile(file(QStringLiteral("EXTF_Tab.csv")));
     // Every entry of the tab, the hidden one too, sorted by date.
     ctl.itemsController->setFilterPredicate([](const Record& e) { return e.flag(QStringLiteral("taxBool")); });
@@ -373,7 +373,7 @@ TEST_F(TabExportTest, FailedWriteShowsTheFileAndTheReasonAndLeavesNoFile)
     }
     if (!root) {
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        EXPECT_TRUE(QDir(target).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(testsupport::filesIn(target).isEmpty());
     }
     EXPECT_TRUE(tabExport->isExportButtonEnabled());
 }

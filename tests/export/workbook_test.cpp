@@ -273,7 +273,7 @@ TEST_F(WorkbookTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
         EXPECT_TRUE(readOnly.error.contains(QStringLiteral("/proc/Tab.xlsx"))) << readOnly.error.toStdString();
         EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/Tab.xlsx")));
     }
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tab.xlsx")});
+    EXPECT_EQ(testsupport::filesIn(folder), QStringList{QStringLiteral("Tab.xlsx")});
 
     // A book given up without saving leaves nothing either.
     {
@@ -281,7 +281,7 @@ TEST_F(WorkbookTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
         ASSERT_TRUE(book.isOpen());
         book.addSheet(QStringLiteral("x"))->writeString(0, 0, QStringLiteral("y"));
     }
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tab.xlsx")});
+    EXPECT_EQ(testsupport::filesIn(folder), QStringList{QStringLiteral("Tab.xlsx")});
 
     // Writing over it succeeds and replaces it with an ordinary file mode.
     ASSERT_TRUE(writeWorkbookForItems({}, QStringLiteral("Tab"), path, settings).ok);
@@ -291,5 +291,5 @@ TEST_F(WorkbookTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tab.xlsx")});
+    EXPECT_EQ(testsupport::filesIn(folder), QStringList{QStringLiteral("Tab.xlsx")});
 }

@@ -581,7 +581,7 @@ TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseLockFileCannotBeOpened)
     scheduler.advance(30.0);
     d.databaseFile().waitForSave();
     EXPECT_EQ(testsupport::readFile(otherPath), theirs);
-    EXPECT_EQ(QDir(otherFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("brevalo.kxdb4")});
+    EXPECT_EQ(testsupport::filesIn(otherFolder), QStringList{QStringLiteral("brevalo.kxdb4")});
     ASSERT_EQ(alerts.count(), 1);
     const QString message = alerts.last().message;
     EXPECT_TRUE(message.startsWith(QStringLiteral("Selvano cannot open the lock file “") + lockFile + QStringLiteral("” of this folder: ") +
@@ -993,7 +993,7 @@ TEST(DatabaseWriterGuard, AFileChangedSinceTheSaveStartedIsNotReplaced)
         if (!c.written) {
             EXPECT_EQ(testsupport::readFile(path), before);
         }
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QFile::exists(path) ? QStringList{QStringLiteral("brevalo.kxdb4")} : QStringList());
+        EXPECT_EQ(testsupport::filesIn(folder), QFile::exists(path) ? QStringList{QStringLiteral("brevalo.kxdb4")} : QStringList());
     }
 }
 

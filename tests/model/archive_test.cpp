@@ -788,7 +788,7 @@ TEST(Archive, ADatabaseWrittenToItsFileHoldsTheArchivesBytes)
         EXPECT_TRUE(testsupport::readFile(path) == archiveRecordList(kClientsKey, *records));
     }
     EXPECT_TRUE(testsupport::readFile(path) == before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("brevalo.kxdb4")});
+    EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{QStringLiteral("brevalo.kxdb4")});
 
     // (Written through the file's pages, not from memory.)
     QFile file(dir.filePath(QStringLiteral("mapped")));

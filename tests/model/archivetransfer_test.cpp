@@ -98,7 +98,7 @@ TEST_F(Archives, EachPanelHasItsTitleExtensionProposedNameAndWayOfRunning)
         {&ArchiveTransfer::importAccounts, false, false, "Import brevalo Accounts", "", "kmdb"},
     };
     const QByteArray before = tree();
-    const QStringList filesBefore = QDir(testsupport::home()).entryList(QDir::Files);
+    const QStringList filesBefore = testsupport::filesIn(testsupport::home());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         const int requests = panels.count();
@@ -125,7 +125,7 @@ TEST_F(Archives, EachPanelHasItsTitleExtensionProposedNameAndWayOfRunning)
     }
     // Cancel changes nothing and writes nothing.
     EXPECT_EQ(tree(), before);
-    EXPECT_EQ(QDir(testsupport::home()).entryList(QDir::Files), filesBefore);
+    EXPECT_EQ(testsupport::filesIn(testsupport::home()), filesBefore);
 }
 
 TEST_F(Archives, TheTwoConfirmationsKeepTheirDefaultButtonsAndACancelledOneOpensNoPanel)
@@ -377,7 +377,7 @@ TEST_F(Archives, AFailedExportSaysSoAndKeepsTheFileThatWasThere)
     panels.queuePath(path);
     transfer->exportClient();
     EXPECT_EQ(testsupport::readFile(path), archiveRecord(*alpha));
-    EXPECT_EQ(QDir(testsupport::home()).entryList({q("alpha.kxdbc*")}, QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(testsupport::filesIn(testsupport::home(), {q("alpha.kxdbc*")}).size(), 1);
 }
 
 TEST_F(Archives, PythonsPlistlibReadsAnExportedYear)
@@ -460,5 +460,5 @@ TEST_F(Archives, AFailedImportLeavesAnUnreadableDatabaseAsItWas)
     EXPECT_TRUE(delegate->databaseFile().databaseUnreadable());
     delegate->databaseFile().save();
     EXPECT_EQ(testsupport::readFile(testsupport::databasePath(paths)), broken);
-    EXPECT_EQ(QDir(paths.supportFolder()).entryList(QDir::Files), QStringList{q("brevalo.kxdb4")});
+    EXPECT_EQ(testsupport::filesIn(paths.supportFolder()), QStringList{q("brevalo.kxdb4")});
 }

@@ -45,7 +45,7 @@ protected:
     QMap<QString, QByteArray> backupFiles() const
     {
         QMap<QString, QByteArray> files;
-        for (const QString& name : QDir(backupFolder).entryList(QDir::Files | QDir::Hidden))
+        for (const QString& name : testsupport::filesIn(backupFolder))
             files[name] = testsupport::readFile(QDir(backupFolder).filePath(name));
         return files;
     }
@@ -129,7 +129,7 @@ TEST_F(Backup, TwelveSlotsRotateAndOddCountsStartAgain)
         EXPECT_EQ(entry(attachmentsZip(), QStringLiteral("Documents/receipt.pdf")), attachment);
         settings.setInteger(QStringLiteral("backupCount"), run < int(std::size(starts)) ? starts[run].countBefore : 0);
     }
-    EXPECT_EQ(QDir(backupFolder).entryList(QDir::Files).size(), 13); // twelve slots and the attachments, nothing else
+    EXPECT_EQ(testsupport::filesIn(backupFolder).size(), 13); // twelve slots and the attachments, nothing else
 }
 
 TEST_F(Backup, ProgramStartWritesZipsThatPythonReads)
@@ -399,7 +399,7 @@ TEST_F(Backup, QuittingDuringTheBackupLeavesNoHalfArchive)
         b.start(sources());
     } // the program quits at once
     // Either the archive was finished before the quit or it was given up; never half of one.
-    const QStringList files = QDir(backupFolder).entryList(QDir::Files | QDir::Hidden);
+    const QStringList files = testsupport::filesIn(backupFolder);
     for (const QString& name : files)
         EXPECT_FALSE(ZipWriter::isTemporaryName(name)) << name.toStdString();
     if (QFile::exists(slotPath(1))) {

@@ -258,7 +258,7 @@ TEST(BinaryPlistWriter, AFileThatCannotGrowIsAnErrorAndTheAtomicWriteKeepsTheOld
     ASSERT_FALSE(refused.ok);
     EXPECT_TRUE(refused.error.contains(path)) << refused.error.toStdString();
     EXPECT_EQ(testsupport::readFile(path), QByteArrayLiteral("the old file"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("db.plist")});
+    EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{QStringLiteral("db.plist")});
 
     // Written again without the limit: the new bytes replace the old, and the file keeps its
     // permissions.
@@ -275,7 +275,7 @@ TEST(BinaryPlistWriter, AFileThatCannotGrowIsAnErrorAndTheAtomicWriteKeepsTheOld
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("db.plist")});
+    EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{QStringLiteral("db.plist")});
 
     // While it is written the new file has no name in the folder (where the system can make
     // such files): a zip of the folder made meanwhile never holds half a file.
@@ -284,13 +284,13 @@ TEST(BinaryPlistWriter, AFileThatCannotGrowIsAnErrorAndTheAtomicWriteKeepsTheOld
         ::close(probe);
         QStringList seenWhileWriting;
         const Status third = writeFileAtomically(path, [&](int fd) {
-            seenWhileWriting = QDir(dir.path()).entryList(QDir::Files);
+            seenWhileWriting = testsupport::filesIn(dir.path());
             return writeAllAt(fd, "new", 3, 0);
         });
         ASSERT_TRUE(third.ok) << third.error.toStdString();
         EXPECT_EQ(seenWhileWriting, QStringList{QStringLiteral("db.plist")});
         EXPECT_EQ(testsupport::readFile(path), QByteArrayLiteral("new"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("db.plist")});
+        EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{QStringLiteral("db.plist")});
     }
 }
 

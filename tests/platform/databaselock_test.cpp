@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/testsupport.h"
+
 using namespace selvano;
 
 namespace {
@@ -152,7 +154,10 @@ TEST(DatabaseLock, ALockFileThatCannotBeOpenedIsToldAsSuchAndNotAsAnotherProgram
                                                     : QStringLiteral("Selvano cannot open the lock file “") + lockFile + QStringLiteral("”: ") + reason))
             << alert.message.toStdString();
         EXPECT_TRUE(alert.message.contains(german ? QStringLiteral("lesbar") : QStringLiteral("readable"))) << alert.message.toStdString();
-        EXPECT_TRUE(alert.message.contains(german ? QStringLiteral("eigenen Datenordner") : QStringLiteral("data folder of your own")))
+        // The start ends with this alert, so its advice ends with what the folder's owner can do:
+        // no folder of one's own, which only the preferences of a running program could choose.
+        EXPECT_TRUE(alert.message.endsWith(german ? QStringLiteral("für dich les- und schreibbar machen.")
+                                                  : QStringLiteral("readable and writable, for you.")))
             << alert.message.toStdString();
         EXPECT_FALSE(alert.message.contains(german ? QStringLiteral("anderen Selvano") : QStringLiteral("another Selvano")));
     }
@@ -273,7 +278,7 @@ TEST(AtomicWrite, ItsLeftOversAreKnownByTheirExactName)
     QStringList seen;
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(writeFileAtomically(path, [](int fd) { return writeAllAt(fd, "x", 1, 0); }, [&] {
-            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            for (const QString& name : testsupport::filesIn(dir.path()))
                 if (name != target)
                     seen << name;
             return Status::success();
@@ -331,5 +336,5 @@ TEST(AtomicWrite, AWriteRefusedRightBeforeTheRenameLeavesTheFileAndNoTrace)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArrayLiteral("theirs"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("brevalo.kxdb4")});
+    EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{QStringLiteral("brevalo.kxdb4")});
 }

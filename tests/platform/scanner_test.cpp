@@ -15,6 +15,8 @@
 
 #include <optional>
 
+#include "support/testsupport.h"
+
 using namespace selvano;
 
 TEST(Scanner, ParsesTheDeviceList)
@@ -88,7 +90,7 @@ TEST(Scanner, RealScanimageWithTheTestBackend)
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
         EXPECT_TRUE(pdf.read(5) == "%PDF-");
         // Only the PDF is left of the scan: the page image is gone.
-        EXPECT_EQ(QFileInfo(r.file).dir().entryList(QDir::Files), QStringList{QStringLiteral("Scan.pdf")});
+        EXPECT_EQ(testsupport::filesIn(QFileInfo(r.file).path()), QStringList{QStringLiteral("Scan.pdf")});
     }
     // Two scans never share one file.
     EXPECT_NE(first->file, second->file);

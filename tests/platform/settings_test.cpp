@@ -309,7 +309,7 @@ TEST(SettingsStore, ChangesAreWrittenShortlyAfterwardsAndOnDestruction)
 
 TEST(SettingsStore, EmptyPathKeepsEverythingInMemory)
 {
-    const QStringList before = QDir(testsupport::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList before = testsupport::entriesIn(testsupport::home());
     {
         SettingsStore store{QString()};
         EXPECT_TRUE(store.load().ok);
@@ -317,7 +317,7 @@ TEST(SettingsStore, EmptyPathKeepsEverythingInMemory)
         EXPECT_TRUE(store.synchronize().ok);
         EXPECT_TRUE(store.boolValue(QStringLiteral("a")));
     }
-    EXPECT_EQ(QDir(testsupport::home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(testsupport::entriesIn(testsupport::home()), before);
 }
 
 // A settings file with a NUL in a text stopped every start on an assertion of

@@ -43,7 +43,7 @@ class Zip : public ::testing::Test {
 protected:
     QString path(const QString& relative) const { return dir.filePath(relative); }
     void write(const QString& relative, const QByteArray& bytes) { ASSERT_TRUE(testsupport::writeFile(path(relative), bytes)); }
-    QStringList filesIn(const QString& relative) const { return QDir(path(relative)).entryList(QDir::Files | QDir::Hidden); }
+    QStringList filesIn(const QString& relative) const { return testsupport::filesIn(path(relative)); }
 
     QTemporaryDir dir;
 };
@@ -119,7 +119,7 @@ TEST_F(Zip, BadTargetsAndFoldersGiveClearMessages)
         EXPECT_FALSE(r.status) << c.folder << " " << c.target;
         EXPECT_TRUE(r.status.error.contains(QString::fromUtf8(c.message))) << r.status.error.toStdString();
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList());
 }
 
 TEST_F(Zip, LinksAreFollowedWithoutLoopsAndSpecialFilesAreLeftOut)
@@ -192,7 +192,7 @@ TEST_F(Zip, WriterOfSingleEntriesAndAnEmptyArchive)
         ASSERT_TRUE(w.addData(QStringLiteral("a.txt"), "a"));
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("abandoned.zip"))));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("empty.zip"), QStringLiteral("made.zip")}));
+    EXPECT_EQ(testsupport::filesIn(dir.path()), (QStringList{QStringLiteral("empty.zip"), QStringLiteral("made.zip")}));
 
     ZipReader broken;
     write(QStringLiteral("broken.zip"), "PK but not a zip");

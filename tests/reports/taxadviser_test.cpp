@@ -239,7 +239,7 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinningA
 
     controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
-    QStringList names = QDir(file(QStringLiteral("Files"))).entryList(QDir::Files);
+    QStringList names = testsupport::filesIn(file(QStringLiteral("Files")));
     names.sort();
     EXPECT_EQ(names, (QStringList{"other.png", "receipt.pdf"}));
     EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Files/receipt.pdf"))), "from the January entry of 9 Jan");
@@ -254,7 +254,7 @@ TEST_F(TaxAdviserTest, AttachedFilesAreCopiedInEntryOrderTheFirstOfANameWinningA
     testsupport::writeFile(source + QStringLiteral("/b/other.png"), "changed later");
     controller->taxAdviser().steuerberaterAction();
     runUntilFinished();
-    names = QDir(file(QStringLiteral("Files"))).entryList(QDir::Files);
+    names = testsupport::filesIn(file(QStringLiteral("Files")));
     names.sort();
     EXPECT_EQ(names, (QStringList{"Notiz.txt", "other.png", "receipt.pdf"}));
     EXPECT_EQ(testsupport::readFile(file(QStringLiteral("Files/Notiz.txt"))), "for the adviser");

@@ -218,7 +218,7 @@ TEST_F(YearExportTest, CancelledPanelOrMissingDatevNumbersWriteNothing)
 {
     exportAs(1, 2, QString());
     EXPECT_EQ(panels.count(), 1);
-    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(testsupport::entriesIn(folder).isEmpty());
     EXPECT_EQ(alerts.count(), 0);
     expectFlagsAfterExport();
 
@@ -231,7 +231,7 @@ TEST_F(YearExportTest, CancelledPanelOrMissingDatevNumbersWriteNothing)
     EXPECT_EQ(panels.count(), 1);
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().message, QStringLiteral("Please provide valid DATEV numbers in the Preferences."));
-    EXPECT_TRUE(QDir(folder).isEmpty());
+    EXPECT_TRUE(testsupport::entriesIn(folder).isEmpty());
     expectFlagsAfterExport();
 }
 

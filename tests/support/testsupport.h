@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -27,6 +28,14 @@ QByteArray readFile(const QString& path);
 
 // Writes a whole file, creating its folder.
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// The names of the files in a folder (those matching `patterns` when given), sorted, hidden
+// ones included: the atomic writer's temporary files are hidden, and a check that a write
+// left nothing behind has to see them.
+QStringList filesIn(const QString& folder, const QStringList& patterns = {});
+
+// The names of everything in a folder (files, folders, links), sorted, hidden ones included.
+QStringList entriesIn(const QString& folder);
 
 // Reads a translation file (.ts) through its reader: `element` is called at each
 // start element but <name>, with the context it stands in (the text of the last <name>).

@@ -189,7 +189,7 @@ TEST_F(WinstonHandOver, WritesTheFileForTheTabsPeriodAndYear)
     workspace.setLaunchable(QStringLiteral("winston"));
     controller->doTheWinston();
 
-    EXPECT_EQ(QDir(outbox()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+    EXPECT_EQ(testsupport::entriesIn(outbox()),
               QStringList{QStringLiteral("Selvano_42_2015.xml")});
     const QString path = outbox() + QStringLiteral("Selvano_42_2015.xml");
     const QByteArray bytes = testsupport::readFile(path);
@@ -328,7 +328,7 @@ TEST_F(WinstonHandOver, WithoutATabNothingIsHandedOver)
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().message, QStringLiteral("You need to create a tab and at least one entry first."));
     EXPECT_EQ(clipboard.writes(), 0);
-    EXPECT_TRUE(QDir(outbox()).isEmpty());
+    EXPECT_TRUE(testsupport::entriesIn(outbox()).isEmpty());
     EXPECT_TRUE(workspace.calls().empty());
 }
 
