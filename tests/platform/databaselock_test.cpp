@@ -306,7 +306,7 @@ TEST(AtomicWrite, ANameAsLongAsTheSystemAllowsIsWrittenToo)
         const QString path = dir.filePath(name);
         QStringList temporary;
         const Status written = writeFileAtomically(path, [](int fd) { return writeAllAt(fd, "Betrag;19,00\n", 13, 0); }, [&] {
-            for (const QString& found : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            for (const QString& found : testsupport::filesIn(dir.path()))
                 if (found != name)
                     temporary << found;
             return Status::success();
@@ -319,7 +319,7 @@ TEST(AtomicWrite, ANameAsLongAsTheSystemAllowsIsWrittenToo)
         EXPECT_LE(QFile::encodeName(temporary.first()).size(), 255);
         EXPECT_TRUE(isAtomicWriteLeftOver(temporary.first(), name)) << temporary.first().toStdString();
         EXPECT_FALSE(temporary.first().contains(QChar(0xFFFD)));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{name});
     }
 }
 
