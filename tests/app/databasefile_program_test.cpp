@@ -149,7 +149,7 @@ TEST_F(DatabaseFileProgram, ATouchedDatabaseBringsNoQuestionAndTheNextAutosaveWr
     while (waited.elapsed() < 30000) {
         titles.clear();
         if (auto clients = testsupport::readDatabase(Paths()); clients.ok())
-            for (const RecordPtr& item : clients->first()->records(k("theYears")).first()->records(k("thelists")).first()->records(k("items")))
+            for (const RecordPtr& item : programfixture::firstTab(*clients)->records(k("items")))
                 titles << item->text(k("title"));
         if (titles.contains(k("Druckerpapier")))
             break;
@@ -274,7 +274,7 @@ TEST_F(DatabaseFileProgram, AUsersCopyBesideTheDatabaseStaysThroughAStartASaveAn
     EXPECT_FALSE(QFile::exists(killedSave));
     auto saved = testsupport::readDatabase(Paths());
     ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
-    const RecordPtr tab = saved->first()->records(k("theYears")).first()->records(k("thelists")).first();
+    const RecordPtr tab = programfixture::firstTab(*saved);
     EXPECT_EQ(tab->records(k("items")).size(), 1) << "the entry was not saved";
     ZipReader reader;
     ASSERT_TRUE(reader.open(zip)) << program.text();
@@ -304,7 +304,7 @@ TEST_F(DatabaseFileProgram, AfterAFailedSaveQuitAsksAndCancelKeepsTheProgramWith
     // The second Quit saved both entries.
     auto clients = testsupport::readDatabase(Paths());
     ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
-    const RecordPtr tab = clients->first()->records(k("theYears")).first()->records(k("thelists")).first();
+    const RecordPtr tab = programfixture::firstTab(*clients);
     QStringList titles;
     for (const RecordPtr& item : tab->records(k("items")))
         titles << item->text(k("title"));

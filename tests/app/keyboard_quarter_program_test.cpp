@@ -63,14 +63,8 @@ const Typed kQuarter[] = {
 
 RecordList quarterStart()
 {
-    auto tab = Record::create(RecordType::Thelist);
-    tab->setValue(k("title"), Value::string(k("1. Kalendervierteljahr")));
-    auto year = Record::create(RecordType::Year);
-    year->setValue(k("dateValue"), Value::string(k("2026")));
-    year->mutableRecords(k("thelists")) = {tab};
-    auto client = Record::create(RecordType::Client);
-    client->setValue(k("company"), Value::string(k("Muster Design")));
-    client->mutableRecords(k("theYears")) = {year};
+    const RecordList clients = programfixture::oneTabDatabase("1. Kalendervierteljahr", "Muster Design");
+    const RecordPtr& client = clients.first();
     QSet<QString> accounts;
     for (const Typed& t : kQuarter) {
         if (accounts.contains(k(t.accountNumber)))
@@ -86,7 +80,7 @@ RecordList quarterStart()
         g->setValue(k("title"), Value::string(k(title)));
         client->mutableRecords(k("groups")).append(g);
     }
-    return {client};
+    return clients;
 }
 
 ::testing::AssertionResult sameBits(float expected, float actual)
@@ -139,8 +133,7 @@ std::string typeTheQuarter(const QList<std::pair<QString, QString>>& more = {})
     EXPECT_TRUE(clients.ok()) << clients.error().toStdString();
     if (!clients.ok())
         return output;
-    const RecordList& entries =
-        clients->first()->records(k("theYears")).first()->records(k("thelists")).first()->records(k("items"));
+    const RecordList& entries = programfixture::firstTab(*clients)->records(k("items"));
     EXPECT_EQ(entries.size(), qsizetype(std::size(kQuarter))) << output;
     for (const Typed& t : kQuarter) {
         SCOPED_TRACE(t.title);

@@ -283,7 +283,7 @@ TEST_F(Program, AnEntryTypedInTheUsersLocaleIsStoredWithItsAmounts)
 
         auto clients = testsupport::readDatabase(Paths());
         ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
-        const RecordPtr tab = clients->first()->records(k("theYears")).first()->records(k("thelists")).first();
+        const RecordPtr tab = programfixture::firstTab(*clients);
         ASSERT_EQ(tab->records(k("items")).size(), 1);
         const RecordPtr e = tab->records(k("items")).first();
         EXPECT_EQ(e->text(k("title")), k("Druckerpapier"));
@@ -328,7 +328,7 @@ TEST_F(Program, AReceiptDroppedOnTheEntryWindowIsCopiedAndKeptWithTheEntry)
 
     auto clients = testsupport::readDatabase(Paths());
     ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
-    const RecordPtr tab = clients->first()->records(k("theYears")).first()->records(k("thelists")).first();
+    const RecordPtr tab = programfixture::firstTab(*clients);
     ASSERT_EQ(tab->records(k("items")).size(), 1);
     const QString copy = tab->records(k("items")).first()->text(k("filePath"));
     // The copy's name: the file's name, the time in seconds, its extension.
@@ -733,7 +733,7 @@ TEST_F(Program, WindowsNotYetOpenedAreMadeAtTheirFirstOpeningAndWork)
     RecordPtr entry = Record::create(RecordType::Item);
     entry->setValue(k("title"), Value::string(k("Druckerpapier")));
     entry->setValue(k("amount"), Value::float32(11.9f));
-    database.first()->records(k("theYears")).first()->records(k("thelists")).first()->mutableRecords(k("items")).append(entry);
+    programfixture::firstTab(database)->mutableRecords(k("items")).append(entry);
     ASSERT_TRUE(testsupport::writeDatabase(Paths(), database));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(k("SELVANO_DRIVE_LAZY_WINDOWS"), k("1"));

@@ -48,19 +48,14 @@ RecordPtr quarterEntry(const char* title, int kind, int tag, float gross, int da
 
 RecordList quarterDatabase()
 {
-    auto tab = Record::create(RecordType::Thelist);
-    tab->setValue(k("title"), Value::string(k("1. Kalendervierteljahr")));
-    tab->mutableRecords(k("items")) = {quarterEntry("Papier", 1, 1, 119.0f, 2), quarterEntry("Fachbuch", 1, 2, 107.0f, 3),
-                                       quarterEntry("Honorar", 2, 1, 1190.0f, 4)};
-    auto year = Record::create(RecordType::Year);
-    year->setValue(k("dateValue"), Value::string(k("2026")));
-    year->mutableRecords(k("thelists")) = {tab};
-    auto client = Record::create(RecordType::Client);
-    client->setValue(k("company"), Value::string(k("Muster Design")));
+    const RecordList clients = programfixture::oneTabDatabase("1. Kalendervierteljahr", "Muster Design");
+    programfixture::firstTab(clients)->mutableRecords(k("items")) = {
+        quarterEntry("Papier", 1, 1, 119.0f, 2), quarterEntry("Fachbuch", 1, 2, 107.0f, 3),
+        quarterEntry("Honorar", 2, 1, 1190.0f, 4)};
+    const RecordPtr& client = clients.first();
     client->setValue(k("datevConsultantNumber"), Value::string(k("1001")));
     client->setValue(k("datevClientNumber"), Value::string(k("7")));
-    client->mutableRecords(k("theYears")) = {year};
-    return {client};
+    return clients;
 }
 
 QByteArray quarterSettings()
@@ -130,7 +125,7 @@ TEST(QuarterProgram, TheFiledMarkOwnDatevDataAndTheDefaultContraAccountReachRepo
     // What the program saved: the mark, the booking and the entry's own data.
     auto clients = testsupport::readDatabase(Paths());
     ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
-    const RecordPtr tab = clients->first()->records(k("theYears")).first()->records(k("thelists")).first();
+    const RecordPtr tab = programfixture::firstTab(*clients);
     EXPECT_TRUE(tab->flag(k("taxBool")));
     EXPECT_FLOAT_EQ(tab->floatValue(k("payment")), 190.0f);
     EXPECT_FLOAT_EQ(tab->floatValue(k("rePayment")), 26.0f);

@@ -203,7 +203,7 @@ TEST_F(Startup, ASecondProgramWithAnotherRuntimeFolderDoesNotRunBesideTheFirst)
     // The first's database keeps its entry.
     auto clients = testsupport::readDatabase(Paths());
     ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
-    const RecordPtr tab = clients->first()->records(k("theYears")).first()->records(k("thelists")).first();
+    const RecordPtr tab = programfixture::firstTab(*clients);
     ASSERT_EQ(tab->records(k("items")).size(), 1);
     EXPECT_EQ(tab->records(k("items")).first()->text(k("title")), k("Druckerpapier"));
     // The lock is no part of what a later start finds in the way: the next start runs.

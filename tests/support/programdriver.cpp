@@ -1286,21 +1286,22 @@ bool typeEntryByKeys(const QStringList& f)
         if (!tabTo("dateField"))
             return false;
     }
+    const auto typeInto = [](const char* field, const QString& text) {
+        if (!tabTo(field))
+            return false;
+        typeText(text);
+        return true;
+    };
     pressKey(Qt::Key_A, Qt::ControlModifier);
     typeText(f[0]);
-    if (!tabTo("titleField"))
+    if (!typeInto("titleField", f[1]) || !typeInto("numberField", f[2]))
         return false;
-    typeText(f[1]);
-    if (!tabTo("numberField"))
-        return false;
-    typeText(f[2]);
     if (!tabTo(f[3] == QLatin1String("E") ? "incomeButton" : "expenseButton"))
         return false;
     pressKey(Qt::Key_Space);
     QTest::qWait(50); // the amount field takes typing once the kind is chosen
-    if (!tabTo("sumField"))
+    if (!typeInto("sumField", f[4]))
         return false;
-    typeText(f[4]);
     const int choice = f[5].toInt();
     if (choice > 0) {
         if (!tabTo("taxCheckBox"))
@@ -1320,12 +1321,8 @@ bool typeEntryByKeys(const QStringList& f)
             return false;
         pressKey(Qt::Key_Space);
     }
-    if (!tabTo("groupPopUp"))
+    if (!typeInto("groupPopUp", f[7]) || !typeInto("accountField", f[8]))
         return false;
-    typeText(f[7]);
-    if (!tabTo("accountField"))
-        return false;
-    typeText(f[8]);
     pressKey(Qt::Key_Tab);
     QTest::qWait(400); // the account is looked up; the keyboard goes on to the invoice number
     return true;

@@ -147,19 +147,25 @@ inline QByteArray firstTabSelectedSettings()
 )");
 }
 
-// A client with the year 2026 and its empty tab "Januar".
-inline RecordList oneTabDatabase()
+// A client with the year 2026 and its one empty tab ("Januar" of "Muster GmbH" unless named).
+inline RecordList oneTabDatabase(const char* tabTitle = "Januar", const char* company = "Muster GmbH")
 {
     const auto k = [](const char* s) { return QString::fromUtf8(s); };
     auto tab = Record::create(RecordType::Thelist);
-    tab->setValue(k("title"), Value::string(k("Januar")));
+    tab->setValue(k("title"), Value::string(k(tabTitle)));
     auto year = Record::create(RecordType::Year);
     year->setValue(k("dateValue"), Value::string(k("2026")));
     year->mutableRecords(k("thelists")) = {tab};
     auto client = Record::create(RecordType::Client);
-    client->setValue(k("company"), Value::string(k("Muster GmbH")));
+    client->setValue(k("company"), Value::string(k(company)));
     client->mutableRecords(k("theYears")) = {year};
     return {client};
+}
+
+// The one tab of such a database.
+inline RecordPtr firstTab(const RecordList& clients)
+{
+    return clients.first()->records(QStringLiteral("theYears")).first()->records(QStringLiteral("thelists")).first();
 }
 
 // The environment of a started program with its own runtime folder (made private to its owner),

@@ -57,10 +57,6 @@ XKeyboard::~XKeyboard()
 uint32_t XKeyboard::keysymOf(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u == u'\n')
-        return 0xff0d;
-    if (u == u'\t')
-        return 0xff09;
     if (u <= 0xff)
         return u;
     return 0x1000000u | u;
@@ -78,11 +74,6 @@ bool XKeyboard::find(uint32_t keysym, Key* key) const
                 key->shift = level == 1;
                 return true;
             }
-    // Letters are often given only as their lower case, the upper case coming with Shift.
-    if (keysym >= 'A' && keysym <= 'Z' && find(keysym + 32, key)) {
-        key->shift = true;
-        return true;
-    }
     return false;
 }
 
