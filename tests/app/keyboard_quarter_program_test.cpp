@@ -17,6 +17,7 @@
 #include <cstring>
 #include <iomanip>
 
+#include "support/samebits.h"
 #include "support/modelfixture.h"
 #include "support/programfixture.h"
 #include "support/testsupport.h"
@@ -83,12 +84,7 @@ RecordList quarterStart()
     return clients;
 }
 
-::testing::AssertionResult sameBits(float expected, float actual)
-{
-    if (std::memcmp(&expected, &actual, sizeof(float)) == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected " << std::setprecision(9) << expected << " got " << actual;
-}
+using testsupport::sameBits;
 
 // Types the quarter through the driven program (with `more` in its environment) and reads
 // every entry back from the database it saved; returns what the program said.

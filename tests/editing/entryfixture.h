@@ -11,6 +11,7 @@
 #include <iomanip>
 #include <memory>
 
+#include "support/samebits.h"
 #include "support/servicesfixture.h"
 
 // Readable texts in failure messages.
@@ -20,13 +21,7 @@ namespace selvano::testing {
 
 inline QString k(const char* key) { return QString::fromUtf8(key); }
 
-// Bitwise float equality: tells -0 from +0 and refuses "nearly equal".
-inline ::testing::AssertionResult sameBits(float expected, float actual)
-{
-    if (std::memcmp(&expected, &actual, sizeof(float)) == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected " << std::setprecision(9) << expected << " got " << actual;
-}
+using testsupport::sameBits;
 
 class EntryFixture : public ::testing::Test, protected testsupport::TestServices {
 protected:

@@ -6,18 +6,13 @@
 #include <cstring>
 #include <iomanip>
 
+#include "support/samebits.h"
 #include "support/testsupport.h"
 
 using namespace selvano;
 
 namespace {
-// Bitwise float equality: tells -0 from +0 and refuses "nearly equal".
-::testing::AssertionResult sameBits(float expected, float actual)
-{
-    if (std::memcmp(&expected, &actual, sizeof(float)) == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected " << std::setprecision(9) << expected << " got " << actual;
-}
+using testsupport::sameBits;
 
 VatInput input(float amount, int kind, bool vat, int tag, float rate1 = 20.0f, bool unpaid = false)
 {

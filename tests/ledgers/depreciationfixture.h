@@ -22,6 +22,7 @@
 #include <iomanip>
 #include <memory>
 
+#include "support/samebits.h"
 #include "support/pdfprintpanel.h"
 #include "support/servicesfixture.h"
 
@@ -31,13 +32,7 @@ using namespace selvano;
 
 inline QString k(const char* key) { return QString::fromUtf8(key); }
 
-// Bitwise float equality: tells nearly equal numbers apart.
-inline ::testing::AssertionResult sameBits(float expected, float actual)
-{
-    if (std::memcmp(&expected, &actual, sizeof(float)) == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected " << std::setprecision(9) << expected << " got " << actual;
-}
+using testsupport::sameBits;
 
 inline QLocale english() { return QLocale(QLocale::English, QLocale::UnitedStates); }
 inline QLocale german() { return QLocale(QLocale::German, QLocale::Germany); }

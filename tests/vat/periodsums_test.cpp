@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iomanip>
 
+#include "support/samebits.h"
 #include "support/testsupport.h"
 #include "editing/yearstabsfixture.h"
 
@@ -15,12 +16,7 @@ using selvano::testing_yearstabs::YearsTabsFixture;
 
 namespace {
 
-::testing::AssertionResult sameBits(float expected, float actual)
-{
-    if (std::memcmp(&expected, &actual, sizeof(float)) == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "expected " << std::setprecision(9) << expected << " got " << actual;
-}
+using testsupport::sameBits;
 
 // An entry whose amounts the entry arithmetic computed, at rates 19, 7 and 5 percent.
 RecordPtr entry(float gross, int kind, bool vat, int tag)
