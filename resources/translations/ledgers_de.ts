@@ -117,8 +117,8 @@
             <translation>Kassenbuchposten zu löschen ist nicht empfehlenswert. Bitte bedenke, dass du den zugehörigen Posten der Abrechnung dann vielleicht von Hand erneut übernehmen musst. Möchtest du den Kassenbuchposten wirklich löschen?</translation>
         </message>
         <message>
-            <source>Please enter the deposit as an amount greater than zero.</source>
-            <translation>Bitte gib die Einlage als Betrag größer als null ein.</translation>
+            <source>Please enter the deposit as an amount.</source>
+            <translation>Bitte gib die Einlage als Betrag ein.</translation>
         </message>
         <message>
             <source>Please enter the carry-over as an amount of zero or more.</source>

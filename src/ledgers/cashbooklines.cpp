@@ -7,12 +7,13 @@
 #include "platform/log.h"
 #include "vat/numberformat.h"
 
+#include <cmath>
+
 namespace selvano {
 
 namespace {
 
 const char* const kWatchOut = "Watch Out!";
-const char* const kNegativeBalance = "This transaction is not possible. A ledger cannot have a negative balance.";
 const char* const kDeleteCashBookQuestion =
     "Deleting complete years is not recommended. Please keep in mind that you probably will have to manually copy "
     "all your entries again. Maybe just creating a single rectification entry is the appropriate action. Do you "
@@ -104,26 +105,23 @@ void CashBookLines::deleteCashBookItem()
         beep(m_s);
         return;
     }
-    const float paid = CashBookItemView(*line).payment();
-    const float received = CashBookItemView(*line).receipt();
-    const double change = (paid > 0.0f ? double(paid) : 0.0) - (received > 0.0f ? double(received) : 0.0);
-    const float balance = CashbookView(*book).balance();
-    // Taking a receipt back may not leave the till short.
-    if (received > 0.0f && double(balance) + change < -double(cashbook::kShortfallTolerance)) {
-        // The one button of the refusal is shown as it stands.
-        ledgerAlert(m_s, QStringLiteral("Error!"), QString::fromUtf8(kNegativeBalance), {QStringLiteral("OK")});
-        return;
-    }
+    // The line's amounts are taken back out of the balance, also when that
+    // leaves the till short (a receipt booked by mistake); a negative deposit
+    // gives its amount back. An amount that is no number (a damaged file) counts as 0.
+    const auto amount = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    const float paid = amount(CashBookItemView(*line).payment());
+    const float received = amount(CashBookItemView(*line).receipt());
+    const double change = double(paid) - double(received);
     if (!ledgerConfirmCancelDefault(m_s, QString::fromLatin1(kWatchOut), QString::fromUtf8(kDeleteLineQuestion),
                                     QStringLiteral("Delete")))
         return;
     if (m_s.log) {
-        if (paid > 0.0f)
+        if (paid != 0.0f)
             m_s.log->line(QString::asprintf("Expense: %lf", double(paid)));
-        if (received > 0.0f)
+        if (received != 0.0f)
             m_s.log->line(QString::asprintf("Income: %lf", double(received)));
     }
-    setBalance(book, cashbook::balanceAfter(balance, change));
+    setBalance(book, cashbook::balanceAfter(CashbookView(*book).balance(), change));
     m_lines->removeObject(line);
 }
 

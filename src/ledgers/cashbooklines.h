@@ -2,8 +2,8 @@
 // The client's cash books and the selected book's lines: the lines list in the
 // order of their numbers, a new line with the book's balance after it, the
 // balance as the window shows it, the colour of a line, and deleting a whole
-// book or a line (which takes the line's amount back out of the balance; a
-// receipt only while the till keeps enough).
+// book or a line (which takes the line's amount back out of the balance, even
+// when that leaves the balance below zero; the other lines keep theirs).
 #include "model/listcontroller.h"
 #include "platform/services.h"
 

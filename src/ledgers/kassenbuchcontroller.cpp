@@ -22,7 +22,7 @@ const char* const kNoCashBookForCopy = "In order to copy an entry into the ledge
 const char* const kNoCashBookForDeposit = "In order to deposit cash, you first have to create a year.";
 const char* const kAlreadyCopied = "Entry was already copied into the ledger. Do you really want to do that again?";
 const char* const kNegativeBalance = "This transaction is not possible. A ledger cannot have a negative balance.";
-const char* const kDepositRefused = "Please enter the deposit as an amount greater than zero.";
+const char* const kDepositRefused = "Please enter the deposit as an amount.";
 const char* const kCarryOverRefused = "Please enter the carry-over as an amount of zero or more.";
 
 const QString kReceiptImage = QStringLiteral("miniItemGreen");
@@ -83,6 +83,26 @@ std::optional<float> KassenbuchController::typedAmount(const ValueSetting& k) co
     if (v.isNumber() && std::isfinite(v.toDouble()))
         return v.toFloat();
     return std::nullopt;
+}
+
+std::optional<float> KassenbuchController::depositAmount() const
+{
+    const Value v = sheetValue(settingkeys::depositAmount);
+    if (!v.isString())
+        return v.isNull() ? std::optional<float>(0.0f) : typedAmount(settingkeys::depositAmount);
+    QString text = v.toString().trimmed();
+    if (text.isEmpty())
+        return 0.0f;
+    // A minus sign in front (also the typographic one) takes the amount out.
+    const bool out = text.front() == QLatin1Char('-') || text.front() == QChar(0x2212);
+    if (out)
+        text = text.mid(1).trimmed();
+    if (text.isEmpty() || text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))
+        return std::nullopt;
+    const std::optional<float> amount = parseAmountText(text, m_locale);
+    if (!amount)
+        return std::nullopt;
+    return out && *amount != 0.0f ? -*amount : *amount;
 }
 
 // ---- The window ------------------------------------------------------------------------
@@ -241,8 +261,10 @@ bool KassenbuchController::addBareinzahlung()
             m_s.alerts->beep();
         return false;
     }
-    const std::optional<float> amount = typedAmount(settingkeys::depositAmount);
-    if (!amount || !(*amount > 0.0f)) {
+    // Any amount is booked as it stands: nothing typed is 0, and a negative
+    // amount takes cash out of the till (to the bank, say), even below zero.
+    const std::optional<float> amount = depositAmount();
+    if (!amount) {
         showError(kDepositRefused);
         return false;
     }

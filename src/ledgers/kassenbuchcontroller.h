@@ -18,8 +18,10 @@
 // sheets edit live in the settings under the keys below, as the sheets of the
 // program always kept them.
 //
-// The balance of a cash book never goes below zero through a copied expense or
-// a deleted receipt; a command that needs a selection beeps without one.
+// A copied expense never takes the balance of a cash book below zero; a
+// negative deposit or a deleted receipt may, and while the balance stays below
+// zero every expense is refused. A command that needs a selection beeps
+// without one.
 #include "ledgers/cashbooklines.h"
 #include "ledgers/cashbookoutput.h"
 #include "model/sharedcontrollers.h"
@@ -81,7 +83,8 @@ public:
 
     // A cash deposit into the selected cash book.
     void openBareinzahlung();
-    // Books the deposit; false (sheet stays open) when the amount is refused.
+    // Books the deposit as typed: an empty amount as 0, a negative one as cash
+    // taken out. False (sheet stays open) only when the text is no amount.
     bool addBareinzahlung();
     void cancelBareinzahlung();
 
@@ -114,6 +117,8 @@ private:
     RecordPtr selectedEntry() const;
     void setSheet(Sheet sheet);
     std::optional<float> typedAmount(const ValueSetting& key) const;
+    // The deposit amount of the sheet: signed, 0 when nothing was typed.
+    std::optional<float> depositAmount() const;
 
     Services m_s;
     SharedControllers m_ctl;

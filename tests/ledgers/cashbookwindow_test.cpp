@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QKeyEvent>
+#include <QTest>
 
 #include "cashbookfixture.h"
 
@@ -94,6 +95,31 @@ TEST(CashBookWindow, TheDepositSheetBooksWhatIsTypedAndEscapeCancels)
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(w.controller->openSheet(), Sheet::None);
     EXPECT_EQ(w.lines().size(), 1);
+}
+
+TEST(CashBookWindow, ADepositTypedWithAMinusTakesCashOut)
+{
+    CashBookWorld w(german());
+    const RecordPtr book = w.addCashBook(QStringLiteral("2014"), 10.0f);
+    QWidget entryWindow;
+    CashBookWindow window(w.controller.get(), &entryWindow);
+    window.show();
+
+    child<QPushButton>(&window, "depositButton")->click();
+    CashBookSheet* sheet = window.sheet(Sheet::Deposit);
+    ASSERT_TRUE(sheet->isVisible());
+    QTest::keyClicks(child<QLineEdit>(sheet, "depositTextField"), QStringLiteral("Zur Bank"));
+    auto* amount = child<QLineEdit>(sheet, "depositAmountField");
+    QTest::keyClicks(amount, QStringLiteral("-20,50"));
+    EXPECT_EQ(amount->text(), QStringLiteral("-20,50"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(w.alerts.count(), 0);
+    EXPECT_FLOAT_EQ(w.balance(book), -10.5f);
+    ASSERT_EQ(w.lines().size(), 1);
+    EXPECT_FLOAT_EQ(w.lines().first()->floatValue(k("sumEinnahme")), -20.5f);
+    EXPECT_EQ(w.lines().first()->text(k("vorfall")), QStringLiteral("Zur Bank"));
+    EXPECT_EQ(child<QLabel>(&window, "kassenbestandField")->text(), QStringLiteral("Cash Balance: -10,50"));
 }
 
 TEST(CashBookWindow, TheNewCashBookSheetOffersTheClientsYears)

@@ -218,17 +218,33 @@ TEST(CashBookCopy, CommandsWithoutTheirSelectionBeepAndDoNothing)
 
 // ---- Deposits and new cash books ----------------------------------------------------------
 
-TEST(CashBookDeposit, AmountsAreReadInTheUsersLocaleAndOnlyPositiveOnesAreBooked)
+TEST(CashBookDeposit, AmountsAreReadInTheUsersLocaleAndBookedAsTheyStand)
 {
     struct Case {
         const char* typed;
         bool booked;
+        float amount;
         float balance;
     };
     const Case cases[] = {
-        {"12,50", true, 112.5f}, {"12.50", true, 112.5f}, {"1.234,56", true, 1334.56f},
-        {"-20", false, 100.0f},  {"0", false, 100.0f},    {"", false, 100.0f},
-        {"abc", false, 100.0f},  {"nan", false, 100.0f},
+        {"12,50", true, 12.5f, 112.5f},
+        {"12.50", true, 12.5f, 112.5f},
+        {"1.234,56", true, 1234.56f, 1334.56f},
+        // Cash taken out, also more than the till holds; zero and nothing typed book a line of 0.
+        {"-20", true, -20.0f, 80.0f},
+        {" -12,50 ", true, -12.5f, 87.5f},
+        {"\u2212" "5", true, -5.0f, 95.0f},
+        {"-150", true, -150.0f, -50.0f},
+        {"0", true, 0.0f, 100.0f},
+        {"-0", true, 0.0f, 100.0f},
+        {"", true, 0.0f, 100.0f},
+        // Texts that are no amount are refused.
+        {"abc", false, 0.0f, 100.0f},
+        {"nan", false, 0.0f, 100.0f},
+        {"-", false, 0.0f, 100.0f},
+        {"--5", false, 0.0f, 100.0f},
+        {"-+5", false, 0.0f, 100.0f},
+        {"-inf", false, 0.0f, 100.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -243,17 +259,20 @@ TEST(CashBookDeposit, AmountsAreReadInTheUsersLocaleAndOnlyPositiveOnesAreBooked
 
         EXPECT_EQ(w.controller->addBareinzahlung(), c.booked);
         EXPECT_FLOAT_EQ(w.balance(book), c.balance);
-        EXPECT_EQ(w.lines().size(), c.booked ? 1 : 0);
+        ASSERT_EQ(w.lines().size(), c.booked ? 1 : 0);
         if (c.booked) {
             EXPECT_EQ(w.controller->openSheet(), Sheet::None);
+            EXPECT_EQ(w.alerts.count(), 0);
             const RecordPtr line = w.lines().first();
             EXPECT_EQ(line->text(k("vorfall")), QStringLiteral("Einlage"));
+            EXPECT_EQ(line->value(k("sumEinnahme")), Value::float32(c.amount));
+            EXPECT_FLOAT_EQ(line->floatValue(k("sumAusgabe")), 0.0f);
             EXPECT_FLOAT_EQ(line->floatValue(k("kassenbestand")), c.balance);
             EXPECT_EQ(line->value(k("image")).imageName(), QStringLiteral("miniItemGreen"));
         } else {
             // Refused with a message; the sheet stays open for a better amount.
             EXPECT_EQ(w.controller->openSheet(), Sheet::Deposit);
-            EXPECT_TRUE(w.shown(QStringLiteral("Please enter the deposit as an amount greater than zero.")));
+            EXPECT_TRUE(w.shown(QStringLiteral("Please enter the deposit as an amount.")));
         }
     }
 }
@@ -343,7 +362,7 @@ TEST(CashBookNew, OpeningTheSheetResetsItsValuesAndAYearMustBeChosen)
 
 // ---- Deletes -------------------------------------------------------------------------------
 
-TEST(CashBookDelete, DeletingALineTakesItsEffectBackUnlessTheTillWouldBeShort)
+TEST(CashBookDelete, DeletingALineTakesItsEffectBackEvenBelowZero)
 {
     struct Case {
         float balance;
@@ -355,7 +374,8 @@ TEST(CashBookDelete, DeletingALineTakesItsEffectBackUnlessTheTillWouldBeShort)
     };
     const Case cases[] = {
         {70.0f, 0.0f, 30.0f, true, 100.0f, "Expense: 30.000000"},
-        {10.0f, 50.0f, 0.0f, false, 10.0f, nullptr},
+        {10.0f, 50.0f, 0.0f, true, -40.0f, "Income: 50.000000"},   // a receipt booked by mistake
+        {100.0f, -20.0f, 0.0f, true, 120.0f, "Income: -20.000000"}, // cash taken out comes back
         {60.0f, 50.0f, 0.0f, true, 10.0f, "Income: 50.000000"},
         {50.0f, 50.0f, 0.0f, true, 0.0f, "Income: 50.000000"},
     };
@@ -373,11 +393,72 @@ TEST(CashBookDelete, DeletingALineTakesItsEffectBackUnlessTheTillWouldBeShort)
         w.controller->lines().deleteCashBookItem();
         EXPECT_FLOAT_EQ(w.balance(book), c.balanceAfter);
         EXPECT_EQ(w.lines().contains(line), !c.deleted);
-        EXPECT_EQ(w.shown(kNegative), !c.deleted);
+        EXPECT_FALSE(w.shown(kNegative));
         EXPECT_EQ(w.log.lines(), c.logged ? QStringList{QString::fromLatin1(c.logged)} : QStringList());
         // The other lines keep their stored balances.
         EXPECT_FLOAT_EQ(w.lines().last()->floatValue(k("kassenbestand")), 77.0f);
     }
+}
+
+TEST(CashBookDelete, AReceiptDeletedBelowZeroKeepsTheOtherLinesAndStopsExpensesUntilTheTillIsFilled)
+{
+    CashBookWorld w;
+    const RecordPtr book = w.addCashBook(QStringLiteral("2014"), 0.0f);
+    const auto deposit = [&w](const char* amount) {
+        w.controller->openBareinzahlung();
+        w.controller->setSheetValue(settingkeys::depositAmount, Value::string(QString::fromLatin1(amount)));
+        return w.controller->addBareinzahlung();
+    };
+    // 30 in; a receipt of 50 booked by mistake; 70 paid out; 5 in.
+    ASSERT_TRUE(deposit("30"));
+    w.addEntry({2, 50.0f});
+    ASSERT_TRUE(copyEntry(w));
+    w.addEntry({1, 70.0f});
+    ASSERT_TRUE(copyEntry(w));
+    ASSERT_TRUE(deposit("5"));
+    const RecordList before = w.lines();
+    ASSERT_EQ(before.size(), 4);
+    // The balances as they were booked: 30, 30 + 50, 80 - 70, 10 + 5.
+    const float booked[] = {30.0f, 80.0f, 10.0f, 15.0f};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(before[i]->value(k("kassenbestand")), Value::float32(booked[i])) << i;
+
+    // The mistaken receipt goes although the till holds only 15: 15 - 50 = -35.
+    w.ctl.cashBookItemsController->setSelectedObjects({before[1]});
+    w.alerts.queueAnswer(kAlertAlternate); // Delete
+    w.controller->lines().deleteCashBookItem();
+    EXPECT_EQ(w.balance(book), -35.0f);
+    EXPECT_EQ(w.lines(), (RecordList{before[0], before[2], before[3]}));
+    EXPECT_FALSE(w.shown(kNegative));
+    // The other lines keep their numbers and the balances they were booked with.
+    for (int i : {0, 2, 3}) {
+        EXPECT_EQ(before[i]->value(k("kassenbestand")), Value::float32(booked[i])) << i;
+        EXPECT_EQ(before[i]->value(k("nummer")), Value::int32(i + 1)) << i;
+    }
+
+    // Below zero every expense is refused, even one of 0; the entry stays unmarked.
+    for (float amount : {0.0f, 5.0f}) {
+        SCOPED_TRACE(amount);
+        const RecordPtr expense = w.addEntry({1, amount});
+        w.alerts.clear();
+        EXPECT_FALSE(copyEntry(w));
+        ASSERT_EQ(w.alerts.count(), 1);
+        EXPECT_EQ(w.alerts.shown().front().alert.title, QStringLiteral("Error!"));
+        EXPECT_EQ(w.alerts.shown().front().alert.message, kNegative);
+        EXPECT_EQ(w.alerts.shown().front().alert.buttons, QStringList{QStringLiteral("OK")});
+        EXPECT_EQ(expense->text(k("misc9")), QString());
+        EXPECT_EQ(w.balance(book), -35.0f);
+        EXPECT_EQ(w.lines().size(), 3);
+    }
+    // Receipts and deposits still go in; once the till holds enough, expenses are copied again.
+    w.addEntry({2, 20.0f});
+    ASSERT_TRUE(copyEntry(w));
+    EXPECT_EQ(w.balance(book), -15.0f);
+    ASSERT_TRUE(deposit("25"));
+    EXPECT_EQ(w.balance(book), 10.0f);
+    w.addEntry({1, 10.0f});
+    EXPECT_TRUE(copyEntry(w));
+    EXPECT_EQ(w.balance(book), 0.0f);
 }
 
 TEST(CashBookDelete, OnlyDeleteActsAndEscapeChangesNothing)
