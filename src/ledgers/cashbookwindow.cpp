@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace selvano {
 
 namespace {
@@ -36,13 +38,17 @@ QString lookUp(const KassenbuchController* c, const char* k)
     return l ? l->text(QString::fromUtf8(k)) : QString::fromUtf8(k);
 }
 
-// An amount column of the lines list: empty for 0 or below, in the user's locale.
+// An amount column of the lines list: empty for 0, in the user's locale; a
+// negative amount (a deposit that took cash out) shows with its sign.
 TableColumn amountColumn(const QString& keyName, const QString& title, const QLocale& locale)
 {
     TableColumn c;
     c.keyPath = QStringLiteral("properties.") + keyName;
     c.title = title;
-    c.format = [locale](const Value& v) { return cashbook::amountOrEmpty(v.toFloat(), locale); };
+    c.format = [locale](const Value& v) {
+        const float amount = v.toFloat();
+        return std::isfinite(amount) && amount != 0.0f ? formatAmount(amount, AmountRule::Payments, locale) : QString();
+    };
     return c;
 }
 

@@ -120,6 +120,11 @@ TEST(CashBookWindow, ADepositTypedWithAMinusTakesCashOut)
     EXPECT_FLOAT_EQ(w.lines().first()->floatValue(k("sumEinnahme")), -20.5f);
     EXPECT_EQ(w.lines().first()->text(k("vorfall")), QStringLiteral("Zur Bank"));
     EXPECT_EQ(child<QLabel>(&window, "kassenbestandField")->text(), QStringLiteral("Cash Balance: -10,50"));
+    // The list shows the amount taken out with its sign, and the balance after it.
+    const QAbstractItemModel* lines = child<QTableView>(&window, "linesTable")->model();
+    EXPECT_EQ(lines->index(0, 5).data().toString(), QStringLiteral("-20,50"));
+    EXPECT_EQ(lines->index(0, 6).data().toString(), QString());
+    EXPECT_EQ(lines->index(0, 9).data().toString(), QStringLiteral("-10,50"));
 }
 
 TEST(CashBookWindow, TheNewCashBookSheetOffersTheClientsYears)
