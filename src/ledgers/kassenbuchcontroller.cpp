@@ -95,10 +95,11 @@ std::optional<float> KassenbuchController::depositAmount() const
         return 0.0f;
     // A minus sign in front (also the typographic one) takes the amount out.
     const bool out = text.front() == QLatin1Char('-') || text.front() == QChar(0x2212);
-    if (out)
+    if (out) {
         text = text.mid(1).trimmed();
-    if (text.isEmpty() || text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))
-        return std::nullopt;
+        if (text.isEmpty() || text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+'))
+            return std::nullopt;
+    }
     const std::optional<float> amount = parseAmountText(text, m_locale);
     if (!amount)
         return std::nullopt;

@@ -230,6 +230,7 @@ TEST(CashBookDeposit, AmountsAreReadInTheUsersLocaleAndBookedAsTheyStand)
         {"12,50", true, 12.5f, 112.5f},
         {"12.50", true, 12.5f, 112.5f},
         {"1.234,56", true, 1234.56f, 1334.56f},
+        {"+5", true, 5.0f, 105.0f},
         // Cash taken out, also more than the till holds; zero and nothing typed book a line of 0.
         {"-20", true, -20.0f, 80.0f},
         {" -12,50 ", true, -12.5f, 87.5f},
