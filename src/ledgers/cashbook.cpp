@@ -88,7 +88,7 @@ qint32 nextNumber(const RecordList& lines)
 
 QString amountOrEmpty(float value, const QLocale& locale)
 {
-    return value > 0.0f ? formatAmount(value, AmountRule::Payments, locale) : QString();
+    return value > 0.0f || value < 0.0f ? formatAmount(value, AmountRule::Payments, locale) : QString();
 }
 
 QString rateOrEmpty(float rate, const QLocale& locale)

@@ -49,8 +49,9 @@ QColor lineColor(const Value& properties);
 // A line's number: the highest number of the lines plus one (1 for none).
 qint32 nextNumber(const RecordList& lines);
 
-// Receipts, payments and VAT amounts of 0 or below are empty; others go
-// through the amount format of the cash book (grouped from 1000 on, negatives never).
+// Receipts, payments and VAT amounts of 0 are empty; others go through the amount
+// format of the cash book (grouped from 1000 on, negatives never). A deposit that took
+// cash out is negative and keeps its sign, so the printed book still adds up.
 QString amountOrEmpty(float value, const QLocale& locale);
 // The rate through the rate format and a blank; empty for 0 or below.
 QString rateOrEmpty(float rate, const QLocale& locale);

@@ -300,3 +300,40 @@ TEST(LedgerOutput, RecordsFootersFileNamesAndTables)
     EXPECT_EQ(p.margins, QMarginsF(20, 40, 20, 60));
     EXPECT_FALSE(p.orientation.has_value());
 }
+
+// Cash taken out is booked as a negative deposit: the printout and the file show it with
+// its sign, so the lines still add up to the balance; a zero stays empty.
+TEST(CashBookOutput, ADepositThatTookCashOutKeepsItsSignInPrintAndFile)
+{
+    CashBookWorld w(german());
+    LocaleGuard guard(german());
+    setLabels(w.settings);
+    const RecordPtr book = w.addCashBook(QStringLiteral("2014"), -30.0f);
+    book->mutableRecords(k("items")) = {
+        makeLine({1, QDate(2014, 3, 1), QString(), QStringLiteral("Einlage"), QString(), 120.0f, 0.0f, 0.0f, 0.0f}),
+        makeLine({2, QDate(2014, 3, 2), QString(), QStringLiteral("Zur Bank"), QString(), -150.0f, 0.0f, 0.0f, 0.0f}),
+        makeLine({3, QDate(2014, 3, 3), QString(), QStringLiteral("Leer"), QString(), 0.0f, 0.0f, 0.0f, 0.0f}),
+    };
+    w.ctl.cashBookController->objectDidChange(book);
+    w.ctl.cashBookItemsController->contentDidChange();
+
+    cashbook::PrintInput in;
+    in.cashBook = book;
+    in.lines = book->records(k("items"));
+    in.today = QDate(2014, 12, 31);
+    in.setting = [&w](const QString& key) { return w.settings.value(key); };
+    in.locale = german();
+    const QString html = cashbook::printJob(in).html;
+    EXPECT_TRUE(html.contains(QStringLiteral(">-150.00<"))) << qPrintable(html);
+    EXPECT_TRUE(html.contains(QStringLiteral(">120.00<")));
+    EXPECT_FALSE(html.contains(QStringLiteral(">0.00<")));
+
+    const QString path = QDir(testsupport::home()).filePath(QStringLiteral("out.csv"));
+    QFile::remove(path);
+    w.panels.queuePath(path);
+    w.controller->output().exportKassenbuch();
+    EXPECT_EQ(QString::fromUtf8(testsupport::readFile(path)),
+              QStringLiteral("\"1\";\"01.03.14\";\"\";\"Einlage\";\"\";\"120,00\";\"\";\"\";\"\";\n"
+                             "\"2\";\"02.03.14\";\"\";\"Zur Bank\";\"\";\"-150,00\";\"\";\"\";\"\";\n"
+                             "\"3\";\"03.03.14\";\"\";\"Leer\";\"\";\"\";\"\";\"\";\"\";\n"));
+}
