@@ -285,6 +285,8 @@ void PreferencesWindow::showNeighbourPane(int step)
     int at = 0;
     while (at < kPaneCount && kToolbarOrder[at] != m_current)
         ++at;
+    // Switched by keys: the control with the keyboard shows its focus frame.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     changePanes(kToolbarOrder[((at + step) % kPaneCount + kPaneCount) % kPaneCount]);
 }
 
