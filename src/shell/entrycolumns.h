@@ -2,10 +2,10 @@
 // The widths of the entry list's columns in the width its view shows. The
 // figures (date, VAT, amount) take what their texts need, so they are always
 // seen whole; the text columns (description, number, category, account) share
-// what is left and elide their texts at the end, their headings too where even
-// those do not fit, down to a few letters each. The view is never narrower
-// than the figures and those few letters, so the list never hides a figure
-// behind a sideways scroll bar.
+// what is left and elide their texts at the end; where even their headings do
+// not fit they give way further, down to a few letters each. The view is never
+// narrower than the figures and those few letters, so the list never hides a
+// figure behind a sideways scroll bar.
 #include <QList>
 #include <QObject>
 
