@@ -331,14 +331,23 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     // ---- end shared popover ----
     connect(edit, &QPushButton::clicked, &m_c->entries(), &EntryEditing::editItem);
     connect(calculate, &QPushButton::clicked, &m_c->entries(), &EntryEditing::calculateItem);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {help, settingsButton, m_templateButton, m_previousButton, m_nextButton})
-        buttons->addWidget(b);
+    // Two rows, so that the window with its help beside it fits a small screen: the aids above,
+    // the way through the entries and the commands that end the entry below.
+    auto* aids = new QHBoxLayout;
+    for (QPushButton* b : {help, settingsButton, m_templateButton})
+        aids->addWidget(b);
     m_ledgerButtons = new QHBoxLayout;
-    buttons->addLayout(m_ledgerButtons);
-    buttons->addStretch(1);
+    aids->addLayout(m_ledgerButtons);
+    aids->addStretch(1);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(m_previousButton);
+    commands->addWidget(m_nextButton);
+    commands->addStretch(1);
     for (QPushButton* b : {m_cancelButton, m_newButton, ok, edit, calculate})
-        buttons->addWidget(b);
+        commands->addWidget(b);
+    auto* buttons = new QVBoxLayout;
+    buttons->addLayout(aids);
+    buttons->addLayout(commands);
 
     // The drawers.
     m_dateDrawer = new QCalendarWidget(this);

@@ -94,7 +94,6 @@ PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWid
     m_drawer = new QFrame(this);
     m_drawer->setObjectName(QString::fromLatin1(config.drawerName));
     m_drawer->setFrameShape(QFrame::StyledPanel);
-    m_drawer->setFixedWidth(220);
     auto* drawer = new QVBoxLayout(m_drawer);
     auto* help = new QLabel(config.helpText, m_drawer);
     help->setWordWrap(true);
@@ -121,6 +120,8 @@ PeriodWindow::PeriodWindow(AddController* controller, const Config& config, QWid
     drawer->addWidget(help, 1);
     drawer->addWidget(always);
     drawer->addWidget(closeHelp, 0, Qt::AlignRight);
+    // 220 pixels, or what the box's and the button's texts need in the user's language.
+    m_drawer->setFixedWidth(qMax(220, m_drawer->minimumSizeHint().width()));
     outer->addWidget(m_drawer);
     m_drawer->hide();
 

@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTimer>
@@ -17,13 +18,15 @@ QList<int> fittedColumnWidths(int available, const QList<ColumnNeed>& columns, i
 {
     QList<int> widths(columns.size(), 0);
     int rest = available;
-    int textMinimum = 0, textPreferred = 0, lastText = -1;
+    int textFloor = 0, textMinimum = 0, textPreferred = 0, lastText = -1;
+    const auto floorOf = [](const ColumnNeed& c) { return c.floor > 0 ? std::min(c.floor, c.minimum) : c.minimum; };
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const ColumnNeed& c = columns[i];
         if (c.figure) {
             widths[i] = std::max(c.minimum, c.preferred);
             rest -= widths[i];
         } else {
+            textFloor += floorOf(c);
             textMinimum += c.minimum;
             textPreferred += std::max(c.minimum, c.preferred);
             lastText = int(i);
@@ -40,20 +43,25 @@ QList<int> fittedColumnWidths(int available, const QList<ColumnNeed>& columns, i
         widths[spare] += rest - textPreferred;
         return widths;
     }
-    if (rest <= textMinimum) {
+    if (rest <= textFloor) {
         for (qsizetype i = 0; i < columns.size(); ++i)
             if (!columns[i].figure)
-                widths[i] = columns[i].minimum;
+                widths[i] = floorOf(columns[i]);
         return widths;
     }
-    // Each text column keeps the same part of what it has above its minimum.
-    const double part = double(rest - textMinimum) / double(textPreferred - textMinimum);
+    // Each text column keeps the same part of what it has above its minimum, or where not even
+    // the minima fit, of what it has above its floor.
+    const bool belowMinima = rest < textMinimum;
+    const double part = belowMinima ? double(rest - textFloor) / double(textMinimum - textFloor)
+                                    : double(rest - textMinimum) / double(textPreferred - textMinimum);
     int given = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const ColumnNeed& c = columns[i];
         if (c.figure)
             continue;
-        widths[i] = c.minimum + int(std::floor((std::max(c.minimum, c.preferred) - c.minimum) * part));
+        const int low = belowMinima ? floorOf(c) : c.minimum;
+        const int high = belowMinima ? c.minimum : std::max(c.minimum, c.preferred);
+        widths[i] = low + int(std::floor((high - low) * part));
         given += widths[i];
     }
     widths[spare] += rest - given; // what the rounding left
@@ -105,10 +113,14 @@ QList<ColumnNeed> EntryColumnsFitter::needs() const
     const QAbstractItemModel* model = m_view->model();
     const int count = header->count();
     QList<ColumnNeed> out(count);
+    // A text column gives way down to a few letters of its text.
+    const int letters = m_view->fontMetrics().horizontalAdvance(QStringLiteral("xxxx")) +
+                        2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
     for (int c = 0; c < count; ++c) {
         ColumnNeed& n = out[c];
         n.figure = m_figures.contains(c);
         n.minimum = header->sectionSizeHint(c);
+        n.floor = n.figure ? 0 : std::min(n.minimum, letters);
         if (n.figure && model) {
             // A figure is always seen whole: as wide as its widest text.
             for (int row = 0; row < model->rowCount(); ++row)
@@ -119,6 +131,16 @@ QList<ColumnNeed> EntryColumnsFitter::needs() const
     return out;
 }
 
+int EntryColumnsFitter::leastViewWidth(const QList<ColumnNeed>& columns) const
+{
+    int width = 2 * m_view->frameWidth();
+    if (m_view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    for (const ColumnNeed& c : columns)
+        width += c.figure ? std::max(c.minimum, c.preferred) : (c.floor > 0 ? std::min(c.floor, c.minimum) : c.minimum);
+    return width;
+}
+
 void EntryColumnsFitter::fitNow()
 {
     m_scheduled = false;
@@ -126,8 +148,12 @@ void EntryColumnsFitter::fitNow()
     const QList<ColumnNeed> columns = needs();
     if (columns.isEmpty())
         return;
-    const QList<int> widths = fittedColumnWidths(m_view->viewport()->width(), columns, m_spare);
     m_applying = true;
+    // The window never gets so narrow that a figure would leave the view.
+    const int least = leastViewWidth(columns);
+    if (m_view->minimumWidth() != least)
+        m_view->setMinimumWidth(least);
+    const QList<int> widths = fittedColumnWidths(m_view->viewport()->width(), columns, m_spare);
     for (int c = 0; c < columns.size(); ++c) {
         if (c == m_spare)
             continue;
@@ -142,12 +168,12 @@ void EntryColumnsFitter::fitNow()
         for (int c = 0; c < columns.size(); ++c)
             if (c != m_spare)
                 others += widths[c];
-        const bool room = m_view->viewport()->width() - others >= columns[m_spare].minimum;
+        const bool room = m_view->viewport()->width() - others >= widths[m_spare];
         const QHeaderView::ResizeMode mode = room ? QHeaderView::Stretch : QHeaderView::Interactive;
         if (header->sectionResizeMode(m_spare) != mode)
             header->setSectionResizeMode(m_spare, mode);
         if (!room)
-            header->resizeSection(m_spare, columns[m_spare].minimum);
+            header->resizeSection(m_spare, widths[m_spare]);
     }
     m_applying = false;
 }

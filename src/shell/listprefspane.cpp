@@ -39,6 +39,7 @@ ListPrefsPane::ListPrefsPane(const Setup& setup, ArrayController* controller, Al
     if (extra) {
         extra->setParent(this);
         buttons->addWidget(extra);
+        QWidget::setTabOrder(remove, extra); // made before the pane: Tab reaches it after the others
     }
     layout->addLayout(buttons);
     addHelpButton(layout);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -103,7 +104,30 @@ PreferencesWindow::PreferencesWindow(const Context& context, QWidget* parent)
         m_toolbar->addAction(action);
         m_paneActions[tag] = action;
         connect(action, &QAction::triggered, this, [this, tag] { changePanes(tag); });
+        // In the Tab order, unlike a toolbar's usual buttons; Space switches.
+        if (QWidget* button = m_toolbar->widgetForAction(action))
+            button->setFocusPolicy(Qt::TabFocus);
     }
+    const auto shortcut = [this](const QList<QKeySequence>& keys, int step) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, step] { showNeighbourPane(step); });
+    };
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_PageDown), QKeySequence(Qt::CTRL | Qt::Key_Tab)}, 1);
+    shortcut({QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
+             -1);
+    auto* closeAction = new QAction(this);
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close))
+        if (!closeKeys.contains(key))
+            closeKeys << key;
+    closeAction->setShortcuts(closeKeys);
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
 
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("contentView"));
@@ -253,6 +277,43 @@ void PreferencesWindow::changePanes(int tag)
         next->show();
     }
     fitToPane(m_animated);
+    focusFirstControl();
+}
+
+void PreferencesWindow::showNeighbourPane(int step)
+{
+    int at = 0;
+    while (at < kPaneCount && kToolbarOrder[at] != m_current)
+        ++at;
+    // Switched by keys: the control with the keyboard shows its focus frame.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    changePanes(kToolbarOrder[((at + step) % kPaneCount + kPaneCount) % kPaneCount]);
+}
+
+void PreferencesWindow::focusFirstControl()
+{
+    // The first control Tab reaches in the pane; the keyboard never stays behind on a pane
+    // that went, nor lands in the help beside it.
+    QWidget* shown = pane(m_current);
+    if (!shown)
+        return;
+    for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain()) {
+        if (shown->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(shown) &&
+            !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void PreferencesWindow::keyPressEvent(QKeyEvent* event)
+{
+    // An Escape that no control took (a cell being edited and an open list take their own).
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PreferencesWindow::fitToPane(bool animate)

@@ -10,6 +10,12 @@
 // Every control follows its settings key or record value both ways. Switching
 // panes resizes the window to the pane while its top edge stays.
 //
+// By keys: Tab reaches the toolbar's pane buttons (Space switches), Ctrl+PgDn
+// and Ctrl+Tab show the next pane, Ctrl+PgUp and Ctrl+Shift+Tab the one before,
+// in the toolbar's order; after every switch the keyboard is on the pane's
+// first control. Ctrl+W and Escape close the window as its close button does
+// (an Escape that a cell being edited or an open list takes goes there only).
+//
 // Commands of other features sit behind named actions (command()): the folder
 // choices, the quick-add rows, templates, the charts of accounts and removing
 // list rows. Their buttons trigger the action; the composition root connects
@@ -82,6 +88,9 @@ public:
     // Pane switches glide (on by default); off, the window takes its new size at once.
     void setAnimated(bool animated) { m_animated = animated; }
 
+    // The pane after (step 1) or before (step -1) the one shown, in the toolbar's order, round.
+    void showNeighbourPane(int step);
+
     static QString paneIdentifier(int tag); // "GeneralItemIdentifier", ...
     static QString paneLabel(int tag);      // "General", ... (the localisation key)
 
@@ -115,8 +124,12 @@ public:
     void openHelpDrawer();
     void closeHelpDrawer();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void openAt(int tag);
+    void focusFirstControl();
     void fitToPane(bool animate);
 
     Context m_ctx;

@@ -17,6 +17,8 @@
 #include <QToolButton>
 
 #include "entryfixture.h"
+#include "platform/localization.h"
+#include "support/windowfit.h"
 
 // Readable dates in failure messages.
 inline void PrintTo(const QDate& d, std::ostream* os) { *os << d.toString(Qt::ISODate).toStdString(); }
@@ -480,4 +482,47 @@ TEST_F(ItemWindowTest, SaveAndNextPutsTheCaretIntoTheNewEntrysDate)
         EXPECT_EQ(field->selectedText(), field->text()) << "typing replaces the date shown";
     }
     EXPECT_EQ(tabEntries().size(), 3);
+}
+
+// With its help drawer open the entry window, with the side ledgers' buttons as the program
+// gives it, fits a 1024×768 desktop: its buttons and the help are on the screen, every text
+// whole, in German and in English, for a new entry and for one edited.
+TEST_F(ItemWindowTest, WithItsHelpOpenTheWindowFitsASmallScreenAndCutsNoText)
+{
+    const RecordPtr earlier = existingEntry(k("Kaffee"));
+    existingEntry(k("Tee"));
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        SCOPED_TRACE(int(language));
+        Localizer texts(language);
+        ASSERT_TRUE(texts.hasTranslations());
+        Services inLanguage = services;
+        inLanguage.localizer = &texts;
+        AddController controller(inLanguage, ctl);
+        controller.entries().setAmountLocale(k("de_DE"));
+        controller.awakeEntryEditor();
+        ItemWindow w(&controller);
+        for (const char* ledger : {"Cash Book\u2026", "Depreciation\u2026", "Inventory\u2026"})
+            w.addLedgerButton(new QPushButton(texts.text(QString::fromUtf8(ledger))));
+        for (const bool edit : {false, true}) {
+            SCOPED_TRACE(edit ? "edited" : "new");
+            if (edit) {
+                select(earlier);
+                controller.entries().editItem();
+            } else {
+                controller.entries().addItem();
+            }
+            ASSERT_TRUE(w.isVisible());
+            if (!controller.entries().itemWindow().helpDrawerOpen)
+                child<QPushButton>(w, "itemHelpButton")->click();
+            QApplication::processEvents();
+            auto* help = child<QWidget>(w, "itemHelpDrawerScroll");
+            ASSERT_TRUE(help->isVisible());
+            EXPECT_TRUE(testsupport::fitsSmallScreen(&w));
+            EXPECT_TRUE(testsupport::noTextCut(&w));
+            EXPECT_TRUE(w.rect().contains(help->geometry()));
+            EXPECT_GE(help->width(), 160) << "the help is too narrow to read";
+            controller.entries().cancelItemSheet();
+            QApplication::processEvents();
+        }
+    }
 }

@@ -9,8 +9,12 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "platform/localization.h"
 #include "support/testsupport.h"
+#include "support/windowfit.h"
 #include "yearstabsfixture.h"
+
+#include <QApplication>
 
 using namespace selvano;
 using selvano::testing_yearstabs::YearsTabsFixture;
@@ -157,4 +161,42 @@ TEST_F(PeriodWindows, TheDrawerBoxIsTheHelpSettingAndTheQuickHelpAsksForItsView)
     const auto y = year(QStringLiteral("2015"));
     add->periods().editYear();
     EXPECT_FALSE(add->periods().yearWindowState().drawerOpen);
+}
+
+// With its help drawer open each window fits a 1024×768 desktop and shows every text whole, the
+// drawer's "Open the help with the window" included, in German and in English.
+TEST_F(PeriodWindows, WithTheHelpOpenEachWindowFitsASmallScreenAndCutsNoText)
+{
+    year(QStringLiteral("2015"));
+    select(ctl.yearController, ctl.yearController->arrangedObjectAt(0));
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        SCOPED_TRACE(int(language));
+        Localizer texts(language);
+        ASSERT_TRUE(texts.hasTranslations());
+        Services inLanguage = services;
+        inLanguage.localizer = &texts;
+        AddController controller(inLanguage, ctl);
+        YearWindow years(&controller);
+        TabWindow tabs(&controller);
+        controller.periods().addYear();
+        controller.periods().showYearHelp();
+        ASSERT_TRUE(years.isVisible());
+        ASSERT_TRUE(years.drawer()->isVisible());
+        controller.periods().addList();
+        controller.periods().showTabHelp();
+        ASSERT_TRUE(tabs.isVisible());
+        ASSERT_TRUE(tabs.drawer()->isVisible());
+        QApplication::processEvents();
+        for (PeriodWindow* w : {static_cast<PeriodWindow*>(&years), static_cast<PeriodWindow*>(&tabs)}) {
+            if (!w->isVisible()) {
+                w->show();
+                QApplication::processEvents();
+            }
+            auto* always = w->drawer()->findChild<QCheckBox*>();
+            ASSERT_TRUE(always);
+            EXPECT_EQ(always->text(), texts.text(QStringLiteral("Open the help with the window")));
+            EXPECT_TRUE(testsupport::noTextCut(w)) << w->windowTitle().toStdString();
+            EXPECT_TRUE(testsupport::fitsSmallScreen(w)) << w->windowTitle().toStdString();
+        }
+    }
 }

@@ -171,6 +171,27 @@ TEST(EntryColumns, FiguresStayWholeAndTextColumnsShareWhatIsLeft)
     }
 }
 
+// Where not even the headings fit, the text columns give way below them by the same part of
+// what they have above their floors, down to the floors; the figures keep their widths.
+TEST(EntryColumns, BelowTheHeadingsTextColumnsGiveWayDownToTheirFloors)
+{
+    // date (figure), description (spare), number, amount (figure)
+    const QList<ColumnNeed> columns = {{90, 90, true}, {80, 240, false, 30}, {50, 90, false, 30}, {100, 100, true}};
+    const struct {
+        int available;
+        QList<int> widths;
+    } cases[] = {
+        {320, {90, 80, 50, 100}}, // the headings just fit
+        {295, {90, 63, 42, 100}}, // 45 of 70 above the floors kept: 32.1 and 12.9 rounded down, 1 to the description
+        {250, {90, 30, 30, 100}}, // the floors
+        {200, {90, 30, 30, 100}}, // narrower still: the floors; the view scrolls
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        EXPECT_EQ(fittedColumnWidths(c.available, columns, 1), c.widths);
+    }
+}
+
 // On a 1024×768 screen the date, the description and the amount of every entry are in view
 // without scrolling sideways: the figures whole, the text columns sharing what is left (cut at
 // their end), the sum's side view as wide as its figures, the years and tabs as wide as before.
@@ -260,6 +281,78 @@ TEST_F(MainWindowTexts, OnA1024ScreenEveryEntrysDateDescriptionAndAmountAreInVie
         if (const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS"); !folder.isEmpty())
             window.grab().save(folder + (language == Localizer::Language::German ? QStringLiteral("/entries1024_de.png")
                                                                                   : QStringLiteral("/entries1024_en.png")));
+        controllers.itemsController->setContent(std::make_shared<RecordList>());
+    }
+}
+
+// A narrow window, down to the narrowest it can be made: every figure of entries with long
+// texts and large amounts stays whole and inside the view; the text columns give way first.
+TEST_F(MainWindowTexts, InANarrowWindowEveryFigureStaysWholeAndInView)
+{
+    RecordList entries;
+    for (const float amount : {-1234567.89f, 987654.32f, -5.0f}) {
+        auto e = Record::create(RecordType::Item);
+        e->setValue(QStringLiteral("title"),
+                    Value::string(QStringLiteral("Honorar M\u00fcller; Beratung zum Gesamtprojekt Februar und M\u00e4rz")));
+        e->setValue(QStringLiteral("group"), Value::string(QStringLiteral("Erl\u00f6se aus Beratung und Schulung")));
+        e->setValue(QStringLiteral("account"), Value::string(QStringLiteral("Miete (unbewegliche Wirtschaftsg\u00fcter)")));
+        e->setValue(QStringLiteral("number"), Value::string(QStringLiteral("RE-2026-000117-ABCDEF")));
+        e->setValue(QStringLiteral("finalAmount"), Value::float32(amount));
+        e->setValue(QStringLiteral("taxFee"), Value::float32(-amount * 0.19f / 1.19f));
+        e->setValue(QStringLiteral("date"), Value::date(Date::fromDateTime(QDateTime(QDate(2026, 12, 28), QTime(12, 0)))));
+        entries.append(e);
+    }
+    for (const auto language : {Localizer::Language::German, Localizer::Language::English}) {
+        Localizer localizer(language);
+        MainWindow window(controllers, &images, &localizer);
+        window.installTrackingView(nullptr, nullptr, nullptr);
+        controllers.itemsController->setContent(std::make_shared<RecordList>(entries));
+        window.resize(1016, 700);
+        window.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const int narrowest = window.minimumSize().width();
+        EXPECT_GT(narrowest, 0);
+        for (const int width : {800, 760, narrowest}) {
+            SCOPED_TRACE(std::to_string(int(language)) + " at " + std::to_string(width));
+            window.resize(width, 700);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(window.width(), width) << "the window cannot be made this narrow";
+            QTableView* table = window.itemsTable();
+            const QHeaderView* header = table->horizontalHeader();
+            const int shown = table->viewport()->width();
+            EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "the list scrolls sideways";
+            for (const int c : {0, 5, 6}) {
+                EXPECT_GE(header->sectionViewportPosition(c), 0) << c;
+                EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), shown)
+                    << c << " lies beyond the right edge: " << header->sectionViewportPosition(c) << "+"
+                    << header->sectionSize(c) << " of " << shown;
+                for (int row = 0; row < table->model()->rowCount(); ++row) {
+                    const QModelIndex index = table->model()->index(row, c);
+                    QStyleOptionViewItem option;
+                    option.initFrom(table);
+                    option.decorationSize = table->iconSize().isValid() ? table->iconSize() : QSize(16, 16);
+                    EXPECT_GE(header->sectionSize(c), table->itemDelegate()->sizeHint(option, index).width())
+                        << c << ": " << index.data().toString().toStdString();
+                    EXPECT_TRUE(table->viewport()->rect().contains(table->visualRect(index))) << c << ", row " << row;
+                }
+            }
+            // The text columns gave way, none to nothing.
+            const QFontMetrics metrics(table->font());
+            for (const int c : {1, 2, 3, 4})
+                EXPECT_GE(header->sectionSize(c), metrics.horizontalAdvance(QStringLiteral("xxx"))) << c;
+        }
+        // Narrower than its narrowest the window does not get.
+        window.resize(narrowest - 100, 700);
+        QApplication::processEvents();
+        EXPECT_GE(window.width(), narrowest);
+        if (const QString folder = qEnvironmentVariable("SELVANO_SCREENSHOTS"); !folder.isEmpty()) {
+            window.resize(760, 700);
+            QApplication::processEvents();
+            window.grab().save(folder + (language == Localizer::Language::German ? QStringLiteral("/entries760_de.png")
+                                                                                 : QStringLiteral("/entries760_en.png")));
+        }
         controllers.itemsController->setContent(std::make_shared<RecordList>());
     }
 }

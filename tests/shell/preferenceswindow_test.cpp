@@ -19,10 +19,13 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -248,6 +251,142 @@ TEST_F(Prefs, ClosingKeepsTheLastPane)
     prefs->show();
     EXPECT_EQ(prefs->currentPane(), int(PreferencesWindow::Accounts));
     EXPECT_EQ(prefs->windowTitle(), QStringLiteral("Preferences - Accounts"));
+}
+
+// The first control Tab reaches in a pane.
+QWidget* firstControlOf(QWidget* pane)
+{
+    for (QWidget* w = pane->nextInFocusChain(); w != pane; w = w->nextInFocusChain())
+        if (pane->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(pane))
+            return w;
+    return nullptr;
+}
+
+TEST_F(Prefs, KeysSwitchPanesInTheToolbarsOrderAndPutTheKeyboardOnThePanesFirstControl)
+{
+    prefs->openHelpDrawer(); // the help beside the pane never takes the keyboard
+    prefs->show();
+    prefs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prefs.get()));
+    ASSERT_EQ(prefs->currentPane(), int(PreferencesWindow::General));
+    const struct {
+        QKeyCombination key;
+        int pane;
+    } steps[] = {
+        {Qt::CTRL | Qt::Key_PageDown, PreferencesWindow::Taxes},
+        {Qt::CTRL | Qt::Key_Tab, PreferencesWindow::Clients},
+        {Qt::CTRL | Qt::Key_PageDown, PreferencesWindow::Data},
+        {Qt::CTRL | Qt::Key_PageUp, PreferencesWindow::Clients},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, PreferencesWindow::Taxes},
+        {Qt::CTRL | Qt::Key_PageUp, PreferencesWindow::General},
+        {Qt::CTRL | Qt::Key_PageUp, PreferencesWindow::Templates}, // round
+        {Qt::CTRL | Qt::Key_Tab, PreferencesWindow::General},
+        {Qt::CTRL | Qt::Key_Tab, PreferencesWindow::Taxes},
+        {Qt::CTRL | Qt::Key_Tab, PreferencesWindow::Clients},
+        {Qt::CTRL | Qt::Key_Tab, PreferencesWindow::Data},
+        {Qt::CTRL | Qt::Key_Tab, PreferencesWindow::Categories},
+        {Qt::CTRL | Qt::Key_Tab, PreferencesWindow::Accounts},
+    };
+    for (const auto& step : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClick(focus, step.key.key(), step.key.keyboardModifiers());
+        const QString what = QStringLiteral("%1 to %2").arg(QKeySequence(step.key).toString()).arg(step.pane);
+        EXPECT_EQ(prefs->currentPane(), step.pane) << what.toStdString();
+        EXPECT_EQ(prefs->windowTitle(), QStringLiteral("Preferences - ") + PreferencesWindow::paneLabel(step.pane));
+        QWidget* first = firstControlOf(prefs->pane(step.pane));
+        ASSERT_TRUE(first) << what.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), first)
+            << what.toStdString() << ": " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+
+    // Tab reaches the pane buttons: Shift+Tab from the pane's first control lands on the toolbar,
+    // Space there switches, and the keyboard goes on into the new pane.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(button) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
+                        << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    EXPECT_TRUE(prefs->toolbar()->isAncestorOf(button));
+    while (button->defaultAction() != prefs->paneAction(PreferencesWindow::Clients)) {
+        QTest::keyClick(button, Qt::Key_Backtab, Qt::ShiftModifier);
+        button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        ASSERT_TRUE(button && prefs->toolbar()->isAncestorOf(button));
+    }
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(prefs->currentPane(), int(PreferencesWindow::Clients));
+    EXPECT_EQ(QApplication::focusWidget(), firstControlOf(prefs->pane(PreferencesWindow::Clients)));
+    // A switch by the mouse as well.
+    prefs->paneAction(PreferencesWindow::Data)->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), firstControlOf(prefs->pane(PreferencesWindow::Data)));
+}
+
+TEST_F(Prefs, EscapeAndCtrlWCloseAsTheCloseButtonDoesAfterACellOrListTookItsEscape)
+{
+    RecordPtr account = Record::create(RecordType::Account);
+    account->setValue(QStringLiteral("number"), Value::string(QStringLiteral("1200")));
+    account->setValue(QStringLiteral("title"), Value::string(QStringLiteral("Bank")));
+    client(0)->mutableRecords(QStringLiteral("accounts")).append(account);
+    controllers.accountController->contentDidChange();
+    const auto open = [this] {
+        prefs->show();
+        prefs->activateWindow();
+        return QTest::qWaitForWindowActive(prefs.get());
+    };
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        const std::string what = QKeySequence(key).toString().toStdString();
+        ASSERT_TRUE(open()) << what;
+        prefs->changePanes(PreferencesWindow::Accounts);
+        // A text typed into a field stays, as after the close button.
+        QLineEdit* currency = prefs->clientsPane().clientField(QStringLiteral("currency"));
+        prefs->changePanes(PreferencesWindow::Clients);
+        currency->setFocus();
+        currency->selectAll();
+        QTest::keyClicks(currency, QStringLiteral("EUR"));
+        prefs->changePanes(PreferencesWindow::Accounts);
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(prefs->isVisible()) << what;
+        EXPECT_EQ(client(0)->text(QStringLiteral("currency")), QStringLiteral("EUR")) << what;
+        client(0)->setValue(QStringLiteral("currency"), Value::string(QString()));
+        // Shown again: the last pane.
+        ASSERT_TRUE(open()) << what;
+        EXPECT_EQ(prefs->currentPane(), int(PreferencesWindow::Accounts)) << what;
+        EXPECT_EQ(prefs->windowTitle(), QStringLiteral("Preferences - Accounts")) << what;
+        prefs->close();
+    }
+
+    // Escape in a cell being edited cancels the edit only; the next one closes.
+    ASSERT_TRUE(open());
+    QTableView* table = prefs->accountsPane().table();
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 1));
+    QTest::keyClick(table, Qt::Key_F2);
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(table->isAncestorOf(editor));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Kasse"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_EQ(account->text(QStringLiteral("title")), QStringLiteral("Bank"));
+    EXPECT_TRUE(!editor || !editor->isVisible()) << "the edit goes on";
+    EXPECT_EQ(QApplication::focusWidget(), table);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(prefs->isVisible());
+
+    // Escape in an open list closes the list only.
+    ASSERT_TRUE(open());
+    prefs->changePanes(PreferencesWindow::General);
+    auto* order = prefs->pane(PreferencesWindow::General)->findChild<QComboBox*>(QStringLiteral("prefsTabSortOrder"));
+    ASSERT_TRUE(order);
+    order->setFocus();
+    order->showPopup();
+    ASSERT_TRUE(order->view()->isVisible());
+    QTest::keyClick(order->view(), Qt::Key_Escape);
+    EXPECT_FALSE(order->view()->isVisible());
+    EXPECT_TRUE(prefs->isVisible());
+    QTest::keyClick(order, Qt::Key_Escape);
+    EXPECT_FALSE(prefs->isVisible());
+    EXPECT_EQ(prefs->currentPane(), int(PreferencesWindow::General));
 }
 
 TEST_F(Prefs, EachBoundKeyFollowsItsControlAndTheControlFollowsTheKey)
@@ -500,3 +639,4 @@ TEST_F(Prefs, TheDatevAccountTheTabOrderAndTheHelpBoxWriteTheirSettings)
     help->click();
     EXPECT_FALSE(s.boolValue(QStringLiteral("prefsAlwaysShowPrefsHelpDawer")));
 }
+
