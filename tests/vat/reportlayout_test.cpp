@@ -553,11 +553,14 @@ TEST(ReportLayout, ARowTallerThanAPageIsCutBetweenItsLines)
             EXPECT_TRUE(count.outsideTheBody.isEmpty()) << c.name << ": " << count.outsideTheBody.join(u' ').toStdString();
         }
         // The row starts on the first page, below the text before it, and runs on to the next.
-        const pdftext::Word* first = findWord(words, QStringLiteral("Word001"));
+        const pdftext::Word* first = nullptr;
         const pdftext::Word* last = nullptr;
-        for (const pdftext::Word& w : words)
+        for (const pdftext::Word& w : words) {
+            if (!first && w.text == QStringLiteral("Word001"))
+                first = &w;
             if (w.text == QStringLiteral("Word700"))
                 last = &w;
+        }
         ASSERT_TRUE(first && last) << c.name;
         EXPECT_EQ(first->page, 1) << c.name;
         EXPECT_GE(last->page, 2) << c.name;
