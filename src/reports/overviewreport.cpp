@@ -88,16 +88,17 @@ ReportPage Overview::build()
 void Overview::addTab(const Record& tab, QString& blocks)
 {
     const RecordList& entries = ThelistView(tab).entries();
-    m_openGross += entrySum(entries, ItemKeys::openGross());
-    m_openNet += entrySum(entries, ItemKeys::openNet());
-    const float inGross = entrySum(entries, ItemKeys::grossIncome());
-    const float inNet = entrySum(entries, ItemKeys::netIncome());
-    const float exGross = entrySum(entries, ItemKeys::grossExpense());
-    const float exNet = entrySum(entries, ItemKeys::netExpense());
-    m_incomeGross += inGross;
-    m_incomeNet += inNet;
-    m_expenseGross += exGross;
-    m_expenseNet += exNet;
+    m_openGross += float(entrySum(entries, ItemKeys::openGross()));
+    m_openNet += float(entrySum(entries, ItemKeys::openNet()));
+    // The sum table shows the tab's sums as they are; the year adds them in single precision.
+    const double inGross = entrySum(entries, ItemKeys::grossIncome());
+    const double inNet = entrySum(entries, ItemKeys::netIncome());
+    const double exGross = entrySum(entries, ItemKeys::grossExpense());
+    const double exNet = entrySum(entries, ItemKeys::netExpense());
+    m_incomeGross += float(inGross);
+    m_incomeNet += float(inNet);
+    m_expenseGross += float(exGross);
+    m_expenseNet += float(exNet);
 
     // Incomes are grouped from 1000 on and never when negative; expenses by their magnitude.
     const QString& cur = m_frame.currency();
@@ -106,9 +107,9 @@ void Overview::addTab(const Record& tab, QString& blocks)
                            {m_frame.border(), m_frame.label(settingkeys::locExpenses), m_frame.label(settingkeys::locWithTaxes),
                             m_frame.label(settingkeys::locExpenses), m_frame.label(settingkeys::locWithoutTaxes), m_frame.label(settingkeys::locProceeds),
                             m_frame.label(settingkeys::locWithTaxes), m_frame.label(settingkeys::locProceeds),
-                            m_frame.label(settingkeys::locWithoutTaxes), head(exGross), cur, head(exNet), cur,
-                            m_frame.amount(inGross, AmountRule::Payments), cur,
-                            m_frame.amount(inNet, AmountRule::Payments), cur});
+                            m_frame.label(settingkeys::locWithoutTaxes), m_frame.sumAmount(exGross, AmountRule::Head), cur,
+                            m_frame.sumAmount(exNet, AmountRule::Head), cur, m_frame.sumAmount(inGross, AmountRule::Payments),
+                            cur, m_frame.sumAmount(inNet, AmountRule::Payments), cur});
     blocks += QStringLiteral("<br>");
     blocks += m_entryTableHead;
     for (const RecordPtr& e : entriesByDate(entries))

@@ -68,9 +68,9 @@ RecordList entriesByDate(const RecordList& entries)
     return sorted;
 }
 
-float entrySum(const RecordList& entries, const QString& key)
+double entrySum(const RecordList& entries, const QString& key)
 {
-    return float(sumOfKeyPath(entries, propertyPath(key)));
+    return sumOfKeyPath(entries, propertyPath(key));
 }
 
 QString openItemsTable(const ReportFrame& frame, float openGross, float openNet)

@@ -66,6 +66,8 @@ public:
     QString label(const StringSetting& key) const;
 
     QString amount(double value, AmountRule rule) const { return formatAmount(value, rule, m_locale); }
+    // A tab's sum (entrySum) as it was added up; the pattern follows its single-precision figure.
+    QString sumAmount(double sum, AmountRule rule) const { return formatSumAmount(sum, rule, m_locale); }
     QString comma(double value) const { return commaStringFromNumber(value, m_locale); }
 
     // "company · title, year · page " (not escaped: the footer is drawn as text).
@@ -95,8 +97,9 @@ QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args)
 // A tab's entries oldest first; entries of one date keep their stored order,
 // entries without a date come first.
 RecordList entriesByDate(const RecordList& entries);
-// The sum of one amount key over entries, in single precision as the year adds it.
-float entrySum(const RecordList& entries, const QString& key);
+// The sum of one amount key over entries. A tab's cells print it as it is;
+// the year's totals add it in single precision (float(entrySum(...))).
+double entrySum(const RecordList& entries, const QString& key);
 // The open items of the year (with "showUnpaidOption"): the gross and net
 // open sums in the decimal style with two fraction digits, right-aligned.
 QString openItemsTable(const ReportFrame& frame, float openGross, float openNet);

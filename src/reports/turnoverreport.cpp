@@ -46,22 +46,23 @@ ReportPage buildTurnoverReport(const AnnualReportInput& input)
         if (!tab)
             continue;
         const RecordList& entries = ThelistView(*tab).entries();
-        openGross += entrySum(entries, ItemKeys::openGross());
-        openNet += entrySum(entries, ItemKeys::openNet());
+        openGross += float(entrySum(entries, ItemKeys::openGross()));
+        openNet += float(entrySum(entries, ItemKeys::openNet()));
+        // The cells show the tab's sums as they are; the year adds them in single precision.
         // Incomes are grouped from 1000 on and never when negative; expenses by their magnitude.
-        const float inGross = entrySum(entries, ItemKeys::grossIncome());
-        const float inNet = entrySum(entries, ItemKeys::netIncome());
-        const float exGross = entrySum(entries, ItemKeys::grossExpense());
-        const float exNet = entrySum(entries, ItemKeys::netExpense());
-        incomeGross += inGross;
-        incomeNet += inNet;
-        expenseGross += exGross;
-        expenseNet += exNet;
+        const double inGross = entrySum(entries, ItemKeys::grossIncome());
+        const double inNet = entrySum(entries, ItemKeys::netIncome());
+        const double exGross = entrySum(entries, ItemKeys::grossExpense());
+        const double exNet = entrySum(entries, ItemKeys::netExpense());
+        incomeGross += float(inGross);
+        incomeNet += float(inNet);
+        expenseGross += float(exGross);
+        expenseNet += float(exNet);
         table += fillTemplate(kTabRow, {htmlEscaped(ThelistView(*tab).title()),
-                                        frame.amount(exGross, AmountRule::Head), cur,
-                                        frame.amount(exNet, AmountRule::Head), cur,
-                                        frame.amount(inGross, AmountRule::Payments), cur,
-                                        frame.amount(inNet, AmountRule::Payments), cur});
+                                        frame.sumAmount(exGross, AmountRule::Head), cur,
+                                        frame.sumAmount(exNet, AmountRule::Head), cur,
+                                        frame.sumAmount(inGross, AmountRule::Payments), cur,
+                                        frame.sumAmount(inNet, AmountRule::Payments), cur});
     }
 
     const float grossBalance = incomeGross + expenseGross;

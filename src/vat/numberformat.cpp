@@ -250,21 +250,36 @@ const NumberPattern& ratePattern()
     return p;
 }
 
-QString formatAmount(double value, AmountRule rule, const QLocale& locale)
+namespace {
+
+// The pattern is chosen on `decided`, the digits come from `value`.
+QString formatAmountDecidedOn(double value, double decided, AmountRule rule, const QLocale& locale)
 {
     switch (rule) {
     case AmountRule::Head:
         break;
     case AmountRule::Payments:
-        return (value >= 1000.0 ? groupedAmountPattern() : plainAmountPattern()).format(value, locale);
+        return (decided >= 1000.0 ? groupedAmountPattern() : plainAmountPattern()).format(value, locale);
     case AmountRule::EntryList:
-        if (value == 0.0)
+        if (decided == 0.0)
             return QString();
         break;
     case AmountRule::AssetList:
-        return (value > 1000.0 ? groupedAmountPattern() : plainAmountPattern()).format(value, locale);
+        return (decided > 1000.0 ? groupedAmountPattern() : plainAmountPattern()).format(value, locale);
     }
-    return (std::fabs(value) >= 1000.0 ? groupedAmountPattern() : plainAmountPattern()).format(value, locale);
+    return (std::fabs(decided) >= 1000.0 ? groupedAmountPattern() : plainAmountPattern()).format(value, locale);
+}
+
+} // namespace
+
+QString formatAmount(double value, AmountRule rule, const QLocale& locale)
+{
+    return formatAmountDecidedOn(value, value, rule, locale);
+}
+
+QString formatSumAmount(double sum, AmountRule rule, const QLocale& locale)
+{
+    return formatAmountDecidedOn(sum, double(float(sum)), rule, locale);
 }
 
 QString formatRate(double rate, const QLocale& locale)

@@ -63,6 +63,10 @@ enum class AmountRule {
 };
 
 QString formatAmount(double value, AmountRule rule, const QLocale& locale = QLocale());
+// A sum as it was added up, its digits unrounded to single precision; which
+// pattern it takes is decided on its single-precision figure, as for the
+// amounts the entries hold.
+QString formatSumAmount(double sum, AmountRule rule, const QLocale& locale = QLocale());
 // A VAT rate in percent (19 for 19 %) through the rate pattern.
 QString formatRate(double rate, const QLocale& locale = QLocale());
 // The decimal style of the locale with exactly two fraction digits: 1,234.50 / 1.234,50.

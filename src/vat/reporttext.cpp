@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace selvano {
@@ -739,6 +740,47 @@ struct FlowItem {
     QList<double> rowBottoms; // of a table's rows
 };
 
+// A table row with where the lines of its cells lie, for a row taller than a
+// page: such a row is cut between lines, never through one.
+struct RowExtent {
+    double top = 0;
+    double bottom = 0;
+    std::function<QList<PageRange>()> lines; // from the top of the text; asked only when the row is cut
+};
+
+void addBlockLines(QAbstractTextDocumentLayout* layout, const QTextBlock& block, double offset, QList<PageRange>& lines)
+{
+    const QTextLayout* blockLines = block.layout();
+    const double blockTop = offset + layout->blockBoundingRect(block).top();
+    for (int l = 0; blockLines && l < blockLines->lineCount(); ++l) {
+        const QTextLine line = blockLines->lineAt(l);
+        lines.append({blockTop + line.y(), blockTop + line.y() + line.height()});
+    }
+}
+
+// Adds the lines of the blocks from `it` on (and of the frames among them).
+void addFrameLines(QAbstractTextDocumentLayout* layout, QTextFrame::iterator it, double offset, QList<PageRange>& lines)
+{
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame* child = it.currentFrame())
+            addFrameLines(layout, child->begin(), offset, lines);
+        else
+            addBlockLines(layout, it.currentBlock(), offset, lines);
+    }
+}
+
+// The lines of the cells of one row of a table that Qt laid out.
+QList<PageRange> qtRowLines(QAbstractTextDocumentLayout* layout, QTextTable* table, int row, double offset)
+{
+    QList<PageRange> lines;
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.isValid() && cell.column() == column) // a cell spanning columns is visited once
+            addFrameLines(layout, cell.begin(), offset, lines);
+    }
+    return lines;
+}
+
 // A line shows nothing when it holds only white space (line breaks, blanks).
 bool isBlankLine(const QString& text)
 {
@@ -747,7 +789,7 @@ bool isBlankLine(const QString& text)
 
 // Adds where a page may end within the frame (lines and table rows) and what it shows.
 void addTextBreaks(QAbstractTextDocumentLayout* layout, QTextFrame* frame, double offset, QList<double>& breaks,
-                   QList<FlowItem>& flow)
+                   QList<FlowItem>& flow, QList<RowExtent>& rowExtents)
 {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* child = it.currentFrame()) {
@@ -757,6 +799,13 @@ void addTextBreaks(QAbstractTextDocumentLayout* layout, QTextFrame* frame, doubl
                 const QTextTableFormat f = table->format();
                 const double above = f.cellPadding() + f.border() + f.cellSpacing() / 2.0;
                 FlowItem rows{FlowItem::Kind::Rows, offset + r.top(), offset + r.bottom(), {}};
+                double rowTop = offset + r.top();
+                auto addRow = [&](int row, double bottom) {
+                    rowExtents.append({rowTop, bottom, [layout, table, row, offset] {
+                                           return qtRowLines(layout, table, row, offset);
+                                       }});
+                    rowTop = bottom;
+                };
                 for (int row = 1; row < table->rows(); ++row) {
                     double top = r.bottom();
                     for (int column = 0; column < table->columns(); ++column) {
@@ -766,11 +815,14 @@ void addTextBreaks(QAbstractTextDocumentLayout* layout, QTextFrame* frame, doubl
                     }
                     breaks << offset + top - above;
                     rows.rowBottoms << offset + top - above;
+                    addRow(row - 1, offset + top - above);
                 }
+                if (table->rows() > 0)
+                    addRow(table->rows() - 1, offset + r.bottom());
                 rows.rowBottoms << offset + r.bottom();
                 flow << rows;
             } else {
-                addTextBreaks(layout, child, offset, breaks, flow);
+                addTextBreaks(layout, child, offset, breaks, flow, rowExtents);
             }
             continue;
         }
@@ -874,6 +926,7 @@ struct ReportLayout::Impl {
     QList<double> breaks; // where a page may end, sorted
     QList<PageRange> tables; // the tables' extents: one that fits on a page is not cut
     QList<PageRange> keeps;  // headings with what follows them: not cut where they fit on a page
+    QList<RowExtent> rows;   // every table row, by its top: one taller than a page is cut between lines
     QHash<QString, std::shared_ptr<QTextLayout>> layouts;
     QList<QFont> fonts; // of the styles of the table laid out last, made for the device
     const void* fontsOf = nullptr;
@@ -882,6 +935,10 @@ struct ReportLayout::Impl {
                                             double width, Qt::Alignment align);
     CellText cellText(const Table& table, const Cell& cell, double width);
     std::unique_ptr<LaidOutTable> layOut(const Table& table);
+    // Where a page from top may end within a row taller than a page that the
+    // limit cuts: the lowest height above the limit that crosses no line of
+    // the row's cells; nothing when no row is cut so or no line ends in time.
+    std::optional<double> breakInTallRow(double top, double limit, double bodyHeight) const;
 };
 
 std::shared_ptr<QTextLayout> ReportLayout::Impl::lineLayout(const Table& table, const QString& text,
@@ -1144,6 +1201,22 @@ ReportLayout::ReportLayout(const ReportText& text, double width, QPaintDevice* d
                 d->breaks << y + above.top + above.height;
                 rows.rowBottoms << y + above.top + above.height;
             }
+            const LaidOutTable* table = laid.table.get();
+            for (qsizetype r = 0; r < table->rows.size(); ++r) {
+                const PlacedRow& row = table->rows[r];
+                d->rows.append({y + row.top, y + row.top + row.height, [table, r, y] {
+                                    QList<PageRange> lines;
+                                    const PlacedRow& placed = table->rows[r];
+                                    for (const PlacedCell& cell : placed.cells)
+                                        for (const auto& [layout, layoutTop] : cell.lines)
+                                            for (int l = 0; l < layout->lineCount(); ++l) {
+                                                const QTextLine line = layout->lineAt(l);
+                                                const double lineTop = y + placed.top + cell.textTop + layoutTop + line.y();
+                                                lines.append({lineTop, lineTop + line.height()});
+                                            }
+                                    return lines;
+                                }});
+            }
             if (!laid.table->rows.isEmpty())
                 rows.rowBottoms << y + laid.height;
             flow << rows;
@@ -1156,7 +1229,7 @@ ReportLayout::ReportLayout(const ReportText& text, double width, QPaintDevice* d
             layout->setPaintDevice(device);
             doc->setTextWidth(width);
             laid.height = layout->documentSize().height();
-            addTextBreaks(layout, doc->rootFrame(), y, d->breaks, flow);
+            addTextBreaks(layout, doc->rootFrame(), y, d->breaks, flow, d->rows);
         }
         y += laid.height;
         d->breaks << y;
@@ -1173,6 +1246,37 @@ ReportLayout::ReportLayout(const ReportText& text, double width, QPaintDevice* d
     });
     std::sort(d->breaks.begin(), d->breaks.end());
     d->breaks.erase(std::unique(d->breaks.begin(), d->breaks.end()), d->breaks.end());
+    std::stable_sort(d->rows.begin(), d->rows.end(), [](const RowExtent& a, const RowExtent& b) { return a.top < b.top; });
+}
+
+std::optional<double> ReportLayout::Impl::breakInTallRow(double top, double limit, double bodyHeight) const
+{
+    constexpr double kSlack = 0.01;
+    // The last row that starts above the limit; rows follow one another down the text.
+    auto it = std::upper_bound(rows.cbegin(), rows.cend(), limit - kSlack,
+                               [](double y, const RowExtent& row) { return y < row.top; });
+    if (it == rows.cbegin())
+        return std::nullopt;
+    const RowExtent& row = *(it - 1);
+    if (row.bottom <= limit + kSlack || row.bottom - row.top <= bodyHeight + kSlack)
+        return std::nullopt; // not cut, or it fits on a page of its own
+    const QList<PageRange> lines = row.lines();
+    const auto crossesNoLine = [&](double y) {
+        return std::none_of(lines.cbegin(), lines.cend(), [y](const PageRange& line) {
+            return line.top + kSlack < y && y < line.bottom - kSlack;
+        });
+    };
+    std::optional<double> best;
+    const auto consider = [&](double y) {
+        if (y > top + kSlack && y <= limit + kSlack && (!best || y > *best) && crossesNoLine(y))
+            best = y;
+    };
+    consider(row.top);
+    for (const PageRange& line : lines) {
+        consider(line.top);
+        consider(line.bottom);
+    }
+    return best;
 }
 
 ReportLayout::~ReportLayout() = default;
@@ -1195,9 +1299,13 @@ QList<PageRange> ReportLayout::paginate(double bodyHeight) const
     while (top < d->height - kSlack && bodyHeight > 0) {
         const double limit = top + bodyHeight;
         auto it = std::upper_bound(d->breaks.begin(), d->breaks.end(), limit + kSlack);
-        double bottom = limit; // nothing ends within the page: cut where it is full
+        std::optional<double> end; // where the last line or row that fits ends
         if (it != d->breaks.begin() && *(it - 1) > top + kSlack)
-            bottom = *(it - 1);
+            end = *(it - 1);
+        // A row taller than a page runs on from where it starts and is cut between two of its lines.
+        if (const std::optional<double> inRow = d->breakInTallRow(top, limit, bodyHeight); inRow && (!end || *inRow > *end))
+            end = inRow;
+        double bottom = end.value_or(limit); // nothing ends within the page: cut where it is full
         // A table that would be cut but fits on a page of its own starts on the next page, and so
         // does a heading that would be cut from what follows it. Each move ends the page higher up.
         auto cutWhole = [&](const PageRange& whole) {
@@ -1269,8 +1377,17 @@ void ReportLayout::draw(QPainter& painter, const PageRange& range) const
                         painter.drawRect(box.adjusted(half, half, -half, -half));
                     }
                     painter.setPen(Qt::black);
-                    for (const auto& [layout, top] : cell.lines)
-                        layout->draw(&painter, QPointF(box.left() + r.padding + r.cellBorder, row.top + cell.textTop + top));
+                    // A line belongs to the page its top is on: a row cut between its lines draws
+                    // each of them once, and the PDF's text holds each once.
+                    for (const auto& [layout, top] : cell.lines) {
+                        const QPointF at(box.left() + r.padding + r.cellBorder, row.top + cell.textTop + top);
+                        for (int l = 0; l < layout->lineCount(); ++l) {
+                            const QTextLine line = layout->lineAt(l);
+                            const double lineTop = at.y() + line.y();
+                            if (lineTop >= a - kEdge && lineTop < b - kEdge)
+                                line.draw(&painter, at);
+                        }
+                    }
                 }
             }
         }

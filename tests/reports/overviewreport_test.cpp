@@ -251,6 +251,42 @@ TEST(OverviewReport, TabSumsIncomesGroupFromOneThousandUpExpensesByMagnitude)
     EXPECT_EQ(yearBalances(html), (QStringList{"-2,999.99 ", "-2,000.51 "}));
 }
 
+// A tab's sum table prints the sum of its entries to the cent; only the
+// year's balances are single-precision sums (131,072.01 is 131,072.015625 in
+// single precision, 232,020.60 is 232,020.59375).
+TEST(OverviewReport, TabSumsPrintTheTabsSumAndTheYearAddsItInSinglePrecision)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        float first, second; // two entries of one tab, gross and net alike
+        const char* sum;     // both sums of the tab's kind
+        const char* balance; // both balances
+    };
+    const Case cases[] = {
+        {"expenses 131,072.00 and 0.01", 1, -131072.0f, -0.01f, "-131,072.01", "-131,072.02"},
+        {"a freelancer's expenses", 1, -232000.0f, -20.6f, "-232,020.60", "-232,020.59"},
+        {"incomes 131,072.00 and 0.01", 2, 131072.0f, 0.01f, "131,072.01", "131,072.02"},
+        // The pattern is still chosen on the single-precision figure, which is 1000.
+        {"incomes 999.99 and 0.01", 2, 999.99f, 0.01f, "1,000.00", "1,000.00"},
+    };
+    for (const Case& c : cases) {
+        Report r;
+        r.tabs = {tab(QStringLiteral("A"), {row({c.kind, c.first, c.first}), row({c.kind, c.second, c.second, 2})})};
+        const QString html = r.build();
+        const QString sum = QString::fromLatin1(c.sum) + u' ';
+        const QStringList expected = c.kind == 1 ? QStringList{sum, sum, "0.00 ", "0.00 "}
+                                                 : QStringList{"0.00 ", "0.00 ", sum, sum};
+        EXPECT_EQ(tabSums(html), QList<QStringList>{expected}) << c.name;
+        const QString balance = QString::fromLatin1(c.balance) + u' ';
+        EXPECT_EQ(yearBalances(html), (QStringList{balance, balance})) << c.name;
+    }
+    // German figures: the same cent.
+    Report r;
+    r.tabs = {tab(QStringLiteral("A"), {row({1, -131072.0f, -131072.0f}), row({1, -0.01f, -0.01f, 2})})};
+    EXPECT_EQ(tabSums(r.build(german())), (QList<QStringList>{{"-131.072,01 ", "-131.072,01 ", "0,00 ", "0,00 "}}));
+}
+
 TEST(OverviewReport, YearSumsAreSinglePrecisionAndOpenItemsFollowTheSetting)
 {
     Report r;

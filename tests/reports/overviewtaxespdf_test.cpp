@@ -69,6 +69,26 @@ TEST_F(OverviewTaxesPdfTest, OverviewListsEveryEntryNumberedThroughTheYear)
         EXPECT_EQ(underscores, 96);
 }
 
+// An entry whose text is longer than a page runs on to the next page between
+// two of its lines: each word once in the PDF's text, none below the body.
+TEST_F(OverviewTaxesPdfTest, AnEntryLongerThanAPageHasEachLineOnOnePage)
+{
+    LocaleGuard locale{english()};
+    settings.setBool(QStringLiteral("prefsPrintUnshortened"), true);
+    addTabs({tab(QStringLiteral("Januar"), {dated(income(119.0f, 100.0f), pdftext::numberedWords(QStringLiteral("Word"), 700), 3, 1, 19.0f),
+                                            dated(expense(-59.5f, -50.0f), QStringLiteral("Papier"), 9, 1, 9.5f)})});
+    const QStringList pages = previewPages(2);
+    ASSERT_GE(pages.size(), 2);
+    const pdftext::WordCount count =
+        pdftext::countWords(pdftext::words(pdfPath()), QStringLiteral("Word"), 40.0, 842.0 - 60.0);
+    EXPECT_EQ(count.times.size(), 700);
+    EXPECT_TRUE(count.repeated().isEmpty()) << count.repeated().join(u' ').toStdString();
+    EXPECT_TRUE(count.outsideTheBody.isEmpty()) << count.outsideTheBody.join(u' ').toStdString();
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_EQ(pdftext::lastLine(pages[p]), QStringLiteral("Muster GmbH · Overview, 2015 · Page %1").arg(p + 1));
+    EXPECT_TRUE(pages.join(u' ').contains(QStringLiteral("Papier")));
+}
+
 TEST_F(OverviewTaxesPdfTest, TaxesShowTheRatesPerTabAndTheYear)
 {
     LocaleGuard locale{english()};

@@ -128,6 +128,42 @@ TEST(TurnoverReport, YearTotalsAreSinglePrecisionSums)
     EXPECT_EQ(balances(r.build().html), (QStringList{"-1,200.00 ", "-1,000.00 "}));
 }
 
+// A tab's cells print the sum of its entries to the cent; only the year's
+// totals and balances are single-precision sums (131,072.01 is 131,072.015625
+// in single precision, 232,020.60 is 232,020.59375).
+TEST(TurnoverReport, TabCellsPrintTheTabsSumAndTheYearAddsItInSinglePrecision)
+{
+    struct Case {
+        const char* name;
+        float first, second;     // two entries of one tab, gross and net alike
+        bool asIncome;
+        const char* cell;        // every cell of the tab's kind
+        const char* balance;     // gross and net balance
+    };
+    const Case cases[] = {
+        {"expenses 131,072.00 and 0.01", -131072.0f, -0.01f, false, "-131,072.01", "-131,072.02"},
+        {"a freelancer's expenses", -232000.0f, -20.6f, false, "-232,020.60", "-232,020.59"},
+        {"incomes 131,072.00 and 0.01", 131072.0f, 0.01f, true, "131,072.01", "131,072.02"},
+        // The pattern is still chosen on the single-precision figure, which is 1000.
+        {"incomes 999.99 and 0.01", 999.99f, 0.01f, true, "1,000.00", "1,000.00"},
+    };
+    for (const Case& c : cases) {
+        Report r;
+        r.settings.set("prefsPrintCurrency", Value::boolean(false));
+        const auto make = c.asIncome ? income : expense;
+        r.tabs = {tab(QStringLiteral("A"), {make(c.first, c.first, false), make(c.second, c.second, false)})};
+        const QString html = r.build().html;
+        const QList<QStringList> rows = tabRows(html);
+        ASSERT_EQ(rows.size(), 1) << c.name;
+        const QString cell = QString::fromLatin1(c.cell) + u' ';
+        const QStringList expected = c.asIncome ? QStringList{"A", "0.00 ", "0.00 ", cell, cell}
+                                                : QStringList{"A", cell, cell, "0.00 ", "0.00 "};
+        EXPECT_EQ(rows[0], expected) << c.name;
+        const QString balance = QString::fromLatin1(c.balance) + u' ';
+        EXPECT_EQ(balances(html), (QStringList{balance, balance})) << c.name;
+    }
+}
+
 TEST(TurnoverReport, BorderAndOpenItemsFollowTheSettings)
 {
     Report r;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -65,6 +66,51 @@ inline QList<Word> words(const QString& pdfPath)
                        m.captured(4).toDouble(), m.captured(5)});
     }
     return result;
+}
+
+// A text of `count` numbered words, "prefix001 prefix002 ...", each one of a kind.
+inline QString numberedWords(const QString& prefix, int count)
+{
+    QStringList ws;
+    for (int i = 1; i <= count; ++i)
+        ws << prefix + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+    return ws.join(u' ');
+}
+
+// How often each word that starts with `prefix` is in the text, and the words
+// of them that lie (in part) outside the body of their page, between `top` and
+// `bottom` points from the top of the page, or across its top or bottom edge.
+struct WordCount {
+    QHash<QString, int> times;
+    QStringList outsideTheBody;
+    QStringList acrossAnEdge;
+
+    // The words that are in the text more than once.
+    QStringList repeated() const
+    {
+        QStringList ws;
+        for (auto it = times.cbegin(); it != times.cend(); ++it)
+            if (it.value() > 1)
+                ws << it.key();
+        ws.sort();
+        return ws;
+    }
+};
+inline WordCount countWords(const QList<Word>& ws, const QString& prefix, double top, double bottom)
+{
+    WordCount c;
+    for (const Word& w : ws) {
+        if (!w.text.startsWith(prefix))
+            continue;
+        ++c.times[w.text];
+        const QString where = QStringLiteral("%1 on page %2").arg(w.text).arg(w.page);
+        if (w.yMin < top - 1.0 || w.yMax > bottom + 1.0)
+            c.outsideTheBody << where;
+        for (double edge : {top, bottom})
+            if (w.yMin < edge - 1.0 && w.yMax > edge + 1.0)
+                c.acrossAnEdge << where;
+    }
+    return c;
 }
 
 // The box around all words of one page whose text matches.

@@ -504,6 +504,69 @@ TEST(ReportLayout, AHeadingStaysWithWhatFollowsIt)
     }
 }
 
+// A row taller than a page runs on from where it starts and is cut between
+// two lines of its cells: no line is drawn on two pages (in part on each) or
+// below the body, and the PDF's text holds each word once. So in a table laid
+// out here, where a cell's larger lines lie between a neighbour's smaller ones,
+// and in a table that Qt lays out. (Qt also puts the last line above a page
+// into that page's text, outside its body and unseen, where a paragraph runs
+// on from one page to the next; there only the edges are checked.)
+TEST(ReportLayout, ARowTallerThanAPageIsCutBetweenItsLines)
+{
+    const QString text = pdftext::numberedWords(QStringLiteral("Word"), 700);
+    const QString other = pdftext::numberedWords(QStringLiteral("Big"), 150);
+    const QString table = QStringLiteral(
+        "<table style=\"width: 575px; font-size: 7px;\" border=\"1\" cellpadding=\"2\" cellspacing=\"1\"><tbody>");
+    const QString before = QStringLiteral("<p>Before</p><p>the</p><p>table</p>");
+    const struct {
+        const char* name;
+        QString html;
+        bool laidOutHere;
+        int words;
+    } cases[] = {
+        {"plain cells", before + table + QStringLiteral("<tr><td style=\"width: 32px;\">1</td><td style=\"width: 244px; vertical-align: top;\">")
+                            + text + QStringLiteral("</td><td style=\"width: 82px;\">-1,190.00</td></tr>"
+                                                    "<tr><td>2</td><td>Next</td><td>1.00</td></tr></tbody></table>"),
+         true, 700},
+        {"a paragraph in a cell", before + QStringLiteral("<table border=\"1\"><tr><td><p>") + text
+                                      + QStringLiteral("</p></td><td>cell</td></tr><tr><td>Next</td><td>x</td></tr></table>"),
+         false, 700},
+        {"lines of two sizes side by side", before + table + QStringLiteral("<tr><td style=\"width: 244px; vertical-align: top;\">")
+                                                + text + QStringLiteral("</td><td style=\"width: 244px; vertical-align: top; font-size: 19px;\">")
+                                                + other + QStringLiteral("</td></tr></tbody></table>"),
+         true, 850},
+    };
+    Folder f;
+    for (const auto& c : cases) {
+        ASSERT_EQ(ReportText::fromHtml(c.html)->layoutTableCount(), c.laidOutHere ? 1 : 0) << c.name;
+        const QString pdf = f.render(c.html, QStringLiteral("tall.pdf"));
+        const auto words = pdftext::words(pdf);
+        pdftext::WordCount count = pdftext::countWords(words, QStringLiteral("Word"), kBodyTop, kBodyBottom);
+        const pdftext::WordCount big = pdftext::countWords(words, QStringLiteral("Big"), kBodyTop, kBodyBottom);
+        count.times.insert(big.times);
+        count.outsideTheBody << big.outsideTheBody;
+        count.acrossAnEdge << big.acrossAnEdge;
+        EXPECT_EQ(count.times.size(), c.words) << c.name;
+        EXPECT_TRUE(count.acrossAnEdge.isEmpty()) << c.name << ": " << count.acrossAnEdge.join(u' ').toStdString();
+        if (c.laidOutHere) {
+            EXPECT_TRUE(count.repeated().isEmpty()) << c.name << ": " << count.repeated().join(u' ').toStdString();
+            EXPECT_TRUE(count.outsideTheBody.isEmpty()) << c.name << ": " << count.outsideTheBody.join(u' ').toStdString();
+        }
+        // The row starts on the first page, below the text before it, and runs on to the next.
+        const pdftext::Word* first = nullptr;
+        const pdftext::Word* last = nullptr;
+        for (const pdftext::Word& w : words) {
+            if (!first && w.text == QStringLiteral("Word001"))
+                first = &w;
+            if (w.text == QStringLiteral("Word700"))
+                last = &w;
+        }
+        ASSERT_TRUE(first && last) << c.name;
+        EXPECT_EQ(first->page, 1) << c.name;
+        EXPECT_GE(last->page, 2) << c.name;
+    }
+}
+
 // A shortened text ends in " …" (a blank and U+2026); in a narrow cell the
 // ellipsis stays on the line of the text before it.
 TEST(ReportLayout, AnEllipsisNeverWrapsOntoALineOfItsOwn)

@@ -449,6 +449,26 @@ TEST_F(TabOverviewTest, EveryPageEndsWithTheFooterAndItsNumber)
     EXPECT_TRUE(html.contains(QStringLiteral("Steuersatz 1")));
 }
 
+// An entry whose text is longer than a page runs on to the next page between
+// two of its lines: each word once in the PDF's text, none below the body.
+TEST_F(TabOverviewTest, AnEntryLongerThanAPageHasEachLineOnOnePage)
+{
+    LocaleGuard locale{german()};
+    settings.setBool(QStringLiteral("prefsExportPrintWithList"), true);
+    addTab(QStringLiteral("Januar"), {entry({.kind = 2, .gross = 119.0f, .title = pdftext::numberedWords(QStringLiteral("Wort"), 700)}),
+                                      entry({.kind = 1, .gross = 59.5f, .title = QStringLiteral("Papier")})});
+    overview->openTabJournalPrint();
+    const QStringList pages = pdftext::pages(pdf());
+    ASSERT_GE(pages.size(), 2);
+    const pdftext::WordCount count = pdftext::countWords(pdftext::words(pdf()), QStringLiteral("Wort"), 40.0, 842.0 - 60.0);
+    EXPECT_EQ(count.times.size(), 700);
+    EXPECT_TRUE(count.repeated().isEmpty()) << count.repeated().join(u' ').toStdString();
+    EXPECT_TRUE(count.outsideTheBody.isEmpty()) << count.outsideTheBody.join(u' ').toStdString();
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_EQ(pdftext::lastLine(pages[p]), QStringLiteral("Muster \u00b7 \u00dcbersicht Januar 2015 \u00b7 Seite %1").arg(p + 1));
+    EXPECT_TRUE(pages.join(u' ').contains(QStringLiteral("Papier")));
+}
+
 TEST_F(TabOverviewTest, TypedTitlePrintsAsTyped)
 {
     settings.setBool(QStringLiteral("prefsExportPrintWithList"), true);
