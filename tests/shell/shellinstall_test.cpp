@@ -196,13 +196,16 @@ TEST_F(ShellMenusWhenFirstUsed, AreMadeAtTheFirstAskAndOnceAsTheyAreMadeAtOnce)
 }
 
 // ---- the keyboard in the main window's lists and in the set-up assistant ----
-// A client with a year, its tab with three entries, two accounts and two categories, so
-// that every list has rows (a list with rows is where Qt keeps Tab for its cells).
+// A client with two years, two tabs in the first, three entries in its first tab, two
+// accounts and two categories: every list has rows to move between (a list with rows is
+// where Qt keeps Tab for its cells).
 class ShellKeyboard : public ShellInstall {
 protected:
     ShellKeyboard()
     {
         // The client list as a load leaves it (the delegate starts with none).
+        client->mutableRecords(QStringLiteral("theYears")).append(record(RecordType::Year, "dateValue", "2016"));
+        year->mutableRecords(QStringLiteral("thelists")).append(record(RecordType::Thelist, "title", "Juli"));
         ctl.clientController->setContent(std::make_shared<RecordList>(RecordList{client}));
         ctl.clientController->setSelectedObjects({client});
         ctl.yearController->setSelectedObjects({year});
