@@ -1,6 +1,7 @@
 #include "editing/attachmenttableviews.h"
 
 #include "platform/imagecrop.h"
+#include "platform/itemviewkeys.h"
 
 #include <QDrag>
 #include <QItemSelectionModel>
@@ -17,6 +18,7 @@ namespace selvano {
 
 DragQueenTableViewFiles::DragQueenTableViewFiles(QWidget* parent) : QTableView(parent)
 {
+    letTabLeave(this);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);

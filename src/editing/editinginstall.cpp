@@ -12,6 +12,7 @@
 #include "editing/reorderablelist.h"
 #include "editing/tabwindow.h"
 #include "editing/yearwindow.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/paths.h"
 #include "platform/scanner.h"
@@ -81,30 +82,27 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     // holds the sheet while an alert is open.
     add->awakeEntryEditor();
 
-    // Years and tabs: the toolbar's new-year and new-tab commands, double clicks on their rows.
+    // Years and tabs: the toolbar's new-year and new-tab commands; a row opens by its double click or Return.
     f.yearWindow = new YearWindow(add, window);
     f.tabWindow = new TabWindow(add, window);
     connectButton(host, "yearButton", &add->periods(), &Periods::addYear);
     connectButton(host, "listButton", &add->periods(), &Periods::addList);
-    if (yearsTable)
-        QObject::connect(yearsTable, &QAbstractItemView::doubleClicked, &add->periods(), &Periods::editYear);
-    if (listsTable)
-        QObject::connect(listsTable, &QAbstractItemView::doubleClicked, &add->periods(), &Periods::editList);
+    onRowOpened(yearsTable, &add->periods(), &Periods::editYear);
+    onRowOpened(listsTable, &add->periods(), &Periods::editList);
     // Edit and delete a year or tab from its row's context menu.
     addRowAction(yearsTable, services.localizer, "editYearAction", "Edit Year…", &add->periods(), &Periods::editYear);
     addRowAction(yearsTable, services.localizer, "deleteYearAction", "Delete Year…", &add->periods(), &Periods::deleteYear);
     addRowAction(listsTable, services.localizer, "editTabAction", "Edit Tab…", &add->periods(), &Periods::editList);
     addRowAction(listsTable, services.localizer, "deleteTabAction", "Delete Tab…", &add->periods(), &Periods::deleteList);
 
-    // ---- Entry editor: the new-entry command, double clicks on entries, the entry window ----
+    // ---- Entry editor: the new-entry command, an entry opened by its double click or Return, the entry window ----
     // Made the first time the editor raises it (or a feature asks for it), then raised.
     f.itemWindow = LazyWindow<ItemWindow>([add, window] { return new ItemWindow(add, window); });
     f.itemWindow.buildWhen(&add->entries(), &EntryEditing::itemWindowRaised, {}, [](ItemWindow* w) { w->bringToFront(); });
     // Amounts are typed and shown in the user's locale.
     add->entries().setAmountLocale(QLocale().name());
     connectButton(host, "addItemButton", &add->entries(), &EntryEditing::addItem);
-    if (itemsTable)
-        QObject::connect(itemsTable, &QTableView::doubleClicked, &add->entries(), &EntryEditing::editItem);
+    onRowOpened(itemsTable, &add->entries(), &EntryEditing::editItem);
 
     // ---- entry attachment: the receipt area of the entry window, its info and scan popovers ----
     // Scans run SANE's scanimage (or the program in the setting "scannerProgram");

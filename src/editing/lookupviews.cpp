@@ -4,6 +4,7 @@
 #include "editing/amounttext.h"
 #include "model/recordviews.h"
 #include "model/tablemodel.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/popover.h"
 
@@ -69,6 +70,7 @@ SearchListPopoverView::SearchListPopoverView(ArrayController* controller, const 
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setClearButtonEnabled(true);
     layout->addWidget(m_search);
+    letTabLeave(m_table);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -88,8 +90,9 @@ SearchListPopoverView::SearchListPopoverView(ArrayController* controller, const 
             [this](const QString& text) { m_controller->setFilterPredicate(searchFilter(m_searchKeys, text)); });
     // A choice removes the list's filter: the field shows that.
     connect(controller, &ArrayController::arrangedObjectsChanged, this, &SearchListPopoverView::followFilter);
-    connect(m_table, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        if (index.isValid() && m_choose)
+    // A double click or Return on the selected row chooses it; a single click only selects.
+    onRowOpened(m_table, this, [this] {
+        if (m_choose)
             m_choose();
     });
     // Down in the search field goes to the list.

@@ -32,7 +32,8 @@ FilterPredicate searchFilter(const QStringList& keys, const QString& text);
 class SearchListPopoverView : public QWidget {
     Q_OBJECT
 public:
-    // `searchKeys`: the keys the search field looks in; `choose`: what a double click sends.
+    // `searchKeys`: the keys the search field looks in; `choose`: what a double click or Return on the
+    // selected row sends.
     SearchListPopoverView(ArrayController* controller, const QString& title, const QList<TableColumn>& columns,
                           const QStringList& searchKeys, std::function<void()> choose, QWidget* owner);
 

@@ -6,6 +6,7 @@
 #include "model/appdelegate.h"
 #include "model/listcontroller.h"
 #include "model/recordviews.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/popover.h"
 #include "platform/settingkeys.h"
@@ -131,6 +132,7 @@ OpenItemsPopoverView::OpenItemsPopoverView(const SharedControllers& controllers,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(heading(loc("Open items"), this));
     m_list->setObjectName(QStringLiteral("openItemsList"));
+    letTabLeave(m_list);
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({loc("Date"), loc("Description"), loc("Amount")});

@@ -5,6 +5,7 @@
 #include "import/importpreview.h"
 #include "model/recordviews.h"
 #include "model/tablemodel.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
@@ -70,6 +71,7 @@ ImportPreviewSheet::ImportPreviewSheet(ImportPreviewSheetConfig config, ImportCo
     };
     rate.role = rightAligned;
     m_table = new QTableView(this);
+    letTabLeave(m_table);
     m_table->setObjectName(m_config.prefix + QStringLiteral("Table"));
     m_table->setModel(new ArrangedObjectsTableModel(
         m_controller->preview().importArrayController(),

@@ -6,6 +6,7 @@
 #include "import/moneymoneyimport.h"
 #include "model/recordviews.h"
 #include "model/tablemodel.h"
+#include "platform/itemviewkeys.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
 
@@ -80,6 +81,7 @@ MoneyMoneySheet::MoneyMoneySheet(MoneyMoneyImport* import, const Localizer* loca
                                              column(ItemKeys::account(), loc("Account"))},
                                             this);
     m_table = new QTableView(this);
+    letTabLeave(m_table);
     m_table->setObjectName(QStringLiteral("moneyMoneyTable"));
     m_table->setModel(m_model);
     m_table->verticalHeader()->hide();

@@ -3,6 +3,7 @@
 #include "editing/addcontroller.h"
 #include "ledgers/cashbook.h"
 #include "model/tablemodel.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
@@ -211,6 +212,7 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
         return role == Qt::TextAlignmentRole ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     };
     m_books = new QTableView(this);
+    letTabLeave(m_books);
     m_books->setObjectName(QStringLiteral("cashBooksTable"));
     m_books->setModel(new ArrangedObjectsTableModel(ctl.cashBookController, {title, bookBalance}, m_books));
     m_books->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -262,6 +264,7 @@ CashBookWindow::CashBookWindow(KassenbuchController* controller, QWidget* entryW
         };
     }
     m_lines = new QTableView(this);
+    letTabLeave(m_lines);
     m_lines->setObjectName(QStringLiteral("linesTable"));
     m_lines->setModel(new ArrangedObjectsTableModel(ctl.cashBookItemsController, columns, m_lines));
     m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);

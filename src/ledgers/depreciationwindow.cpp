@@ -2,6 +2,7 @@
 
 #include "ledgers/depreciation.h"
 #include "model/tablemodel.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/windowing.h"
 #include "vat/numberformat.h"
@@ -233,6 +234,7 @@ DepreciationWindow::DepreciationWindow(AllowanceController* controller, QWidget*
                                         perYear,
                                         column(K::comment(), loc("Comment"))};
     m_assets = new QTableView(this);
+    letTabLeave(m_assets);
     m_assets->setObjectName(QStringLiteral("allowancesTable"));
     m_assets->setModel(new ArrangedObjectsTableModel(m_c->controllers().allowancesController, columns, m_assets));
     m_assets->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -4,6 +4,7 @@
 #include "ledgers/inventory.h"
 #include "model/tablemodel.h"
 #include "platform/datefield.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/windowing.h"
 #include "vat/numberformat.h"
@@ -208,6 +209,7 @@ InventoryWindow::InventoryWindow(InventoryController* controller, QWidget* entry
     comment.editable = true;
 
     m_table = new QTableView(this);
+    letTabLeave(m_table);
     m_table->setObjectName(QStringLiteral("inventoryTable"));
     m_table->setModel(new ArrangedObjectsTableModel(
         m_c->controllers().inventoryController,

@@ -2,6 +2,7 @@
 
 #include "model/recordviews.h"
 #include "model/tablemodel.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "reports/journalcontroller.h"
 #include "vat/numberformat.h"
@@ -171,6 +172,7 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
     m_sorted = new SearchSortModel(m_model, this);
 
     m_table = new QTableView(this);
+    letTabLeave(m_table);
     m_table->setObjectName(QStringLiteral("searchTableView"));
     m_table->setModel(m_sorted);
     m_table->setSortingEnabled(true);

@@ -1,5 +1,6 @@
 #include "shell/helpcommands.h"
 
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/paths.h"
@@ -138,6 +139,7 @@ LocPanel::LocPanel(LabelTextsModel* model, const Localizer* localizer, QWidget* 
         return localizer ? localizer->text(k) : k;
     };
     setObjectName(QStringLiteral("locPanel"));
+    letTabLeave(m_table);
     setWindowTitle(text("Report Label Texts"));
     auto* layout = new QVBoxLayout(this);
     auto* note = new QLabel(text("The reports and printouts print these texts as their labels. Double-click a text to change it."), this);

@@ -1,5 +1,6 @@
 #include "shell/ibookcontroller.h"
 
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/paths.h"
 #include "platform/pdfkit.h"
@@ -143,6 +144,7 @@ void iBookController::awakeFromNib()
         m_pdfView->setZoom(PdfPagesView::Zoom::FitInView);
     }
     m_thumbnails = new QListView(m_window);
+    letTabLeave(m_thumbnails);
     m_thumbnails->setObjectName(QStringLiteral("pdfThumbnailView"));
     m_thumbnails->setViewMode(QListView::IconMode);
     m_thumbnails->setFlow(QListView::TopToBottom);

@@ -2,6 +2,7 @@
 
 #include "model/recordviews.h"
 #include "model/tablemodel.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/settingkeys.h"
 #include "platform/windowing.h"
@@ -73,6 +74,20 @@ protected:
 private:
     QAbstractItemView* m_view;
 };
+
+// Gives the keyboard to the first control inside `view` in the window's Tab order.
+void focusFirstControl(QWidget* view)
+{
+    QWidget* const window = view->window();
+    QWidget* w = view;
+    do {
+        w = w->nextInFocusChain();
+        if (view->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    } while (w != view);
+}
 
 } // namespace
 
@@ -307,6 +322,7 @@ void QtInterfaceWindows::buildWelcomeWindow()
             bl->setContentsMargins(0, 0, 0, 0);
             bl->addWidget(new QLabel(heading, box));
             auto* view = new QTableView(box);
+            letTabLeave(view);
             view->setObjectName(QString::fromLatin1(name));
             view->setSelectionBehavior(QAbstractItemView::SelectRows);
             view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -507,6 +523,9 @@ void QtInterfaceWindows::showWelcomeContent(WelcomeContent content, bool fitFram
     QWidget* hidden = content == WelcomeContent::Welcome ? m_assiView : m_welcomeView;
     hidden->hide();
     shown->show();
+    // The keyboard goes with the view: from the one hidden to the first control of the one shown.
+    if (QWidget* focus = m_welcome->focusWidget(); !focus || hidden->isAncestorOf(focus))
+        focusFirstControl(shown);
     if (fitFrame) {
         // The layout first learns that the other view went, then the window takes its size.
         if (QLayout* layout = m_welcome->layout()) {

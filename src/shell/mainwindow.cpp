@@ -9,6 +9,7 @@
 #include "platform/images.h"
 #include "shell/preferenceswindow.h"
 #include "shell/valuetransformers.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 #include "platform/titlebar.h"
 #include "shell/splitviewcontroller.h"
@@ -90,6 +91,7 @@ QTableView* makeTable(const QString& name, ArrayController* controller, QList<Ta
 {
     auto* view = new QTableView(parent);
     view->setObjectName(name);
+    letTabLeave(view);
     auto* model = new ArrangedObjectsTableModel(controller, std::move(columns), view);
     model->setTransformerContext(context);
     view->setModel(model);

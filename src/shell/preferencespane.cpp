@@ -3,6 +3,7 @@
 #include "model/listcontroller.h"
 #include "model/recordviews.h"
 #include "model/tablemodel.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 
 #include <QAction>
@@ -63,6 +64,7 @@ QTableView* makeListTable(const char* name, ArrayController* controller, const Q
                           const QStringList& titles, const QList<bool>& editable, QWidget* parent)
 {
     auto* view = new QTableView(parent);
+    letTabLeave(view);
     view->setObjectName(QString::fromLatin1(name));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,6 +1,7 @@
 #include "shell/toolbarcustomization.h"
 
 #include "platform/images.h"
+#include "platform/itemviewkeys.h"
 #include "platform/localization.h"
 
 #include <QDialogButtonBox>
@@ -33,6 +34,7 @@ ToolbarCustomizeDialog::ToolbarCustomizeDialog(const ToolbarController& toolbar,
     m_items = new QListWidget(this);
     m_items->setObjectName(QStringLiteral("toolbarList"));
     for (QListWidget* list : {m_palette, m_items}) {
+        letTabLeave(list);
         list->setIconSize(QSize(24, 24));
         list->setMinimumSize(230, 320);
     }

@@ -1,7 +1,9 @@
 // A quarter typed by keyboard alone through the real program's entry window:
 // fifteen entries of every kind of VAT choice, expenses and incomes, an open
-// item, categories and accounts; each entry's figures read back from the
-// database the program saved. Once with key events on a desktop without a
+// item, categories and accounts; one of them opened again from the entry list
+// by the arrow keys and Return and its amount corrected; each entry's figures
+// read back from the database the program saved. The welcome sheet of the
+// start is walked through its set-up assistant by Tab alone. Once with key events on a desktop without a
 // screen, once with real key presses on an X desktop of the test's own, where
 // a window manager decides which window has the keyboard.
 #include "editing/vatarithmetic.h"
@@ -86,6 +88,13 @@ RecordList quarterStart()
 
 using testsupport::sameBits;
 
+// The entry opened again from the entry list, and its amount typed anew.
+const struct {
+    const char* title;
+    const char* amount;
+    float gross;
+} kCorrected = {"Fachbuch Steuerrecht", "48,15", 48.15f};
+
 // Types the quarter through the driven program (with `more` in its environment) and reads
 // every entry back from the database it saved; returns what the program said.
 std::string typeTheQuarter(const QList<std::pair<QString, QString>>& more = {})
@@ -108,8 +117,10 @@ std::string typeTheQuarter(const QList<std::pair<QString, QString>>& more = {})
                              k(t.title), k(t.number), t.kind == 2 ? k("E") : k("A"), k(t.amount),
                              QString::number(t.choice), t.open ? k("1") : k("0"), k(t.category), k(t.accountNumber)}
                      .join(QLatin1Char('|'));
+    QList<std::pair<QString, QString>> environment = more;
+    environment.append({k("SELVANO_DRIVE_KEYBOARD_CORRECT"), k(kCorrected.title) + QLatin1Char('|') + k(kCorrected.amount)});
     const programfixture::ProgramRun run = programfixture::runOnGermanDesktop(
-        k(SELVANO_DRIVEN_PROGRAM), k("SELVANO_DRIVE_KEYBOARD"), lines.join(QLatin1Char('\n')), 180000, more);
+        k(SELVANO_DRIVEN_PROGRAM), k("SELVANO_DRIVE_KEYBOARD"), lines.join(QLatin1Char('\n')), 180000, environment);
     const std::string& output = run.output;
     EXPECT_TRUE(run.ended) << "the driven program did not quit\n" << output;
     EXPECT_EQ(run.exitCode, 0) << output;
@@ -121,8 +132,19 @@ std::string typeTheQuarter(const QList<std::pair<QString, QString>>& more = {})
     // The welcome sheet of the start is closed with Escape, Ctrl+N itself opens the entry window,
     // and each key reaches a window.
     EXPECT_NE(output.find("driver: the welcome sheet closed with Escape"), std::string::npos) << output;
+    // The set-up assistant: the keyboard starts in the accounts table, Tab leaves each table for
+    // its "+" and goes on to "Open Preferences…" and "Finish", which Space presses.
+    EXPECT_NE(output.find("driver: the assistant by Tab: accountsTableSetup, addAccountSetupButton, groupsTableSetup, "
+                          "addGroupSetupButton, assistantPrefsButton, finishAssiButton\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("driver: the assistant finished by keys"), std::string::npos) << output;
+    // The entry list is reached by Tab, the entry by the arrow keys, its window by Return.
+    for (const std::string& said : {std::string("driver: entry opened by Return: ") + kCorrected.title,
+                                   std::string("driver: entry corrected by keys: ") + kCorrected.title})
+        EXPECT_NE(output.find(said), std::string::npos) << said << "\n" << output;
     for (const char* fault : {"no entry window from Ctrl+N", "does not get the keyboard", "does not have the keyboard",
-                              "nothing has the keyboard", "no key for"})
+                              "nothing has the keyboard", "no key for", "Tab never reaches"})
         EXPECT_EQ(output.find(fault), std::string::npos) << fault << "\n" << output;
 
     auto clients = testsupport::readDatabase(Paths());
@@ -153,10 +175,11 @@ std::string typeTheQuarter(const QList<std::pair<QString, QString>>& more = {})
         EXPECT_EQ(e->text(k("group")), k(t.group));
         EXPECT_EQ(e->text(k("accountNumber")), k(t.accountNumber));
         EXPECT_EQ(e->text(k("account")), k(t.account));
-        EXPECT_TRUE(sameBits(t.gross, e->floatValue(k("amount"))));
+        const float gross = std::strcmp(t.title, kCorrected.title) == 0 ? kCorrected.gross : t.gross;
+        EXPECT_TRUE(sameBits(gross, e->floatValue(k("amount"))));
         // The figures the entry arithmetic gives for what was typed, to the bit.
         VatInput in;
-        in.amount = t.gross;
+        in.amount = gross;
         in.kind = t.kind;
         in.taxBool = t.choice > 0;
         in.taxTag = t.choice;

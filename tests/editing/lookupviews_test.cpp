@@ -11,9 +11,12 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 #include "entryfixture.h"
 #include "support/modelfixture.h"
@@ -183,6 +186,82 @@ TEST_F(LookupViews, ATemplateDoubleClickedFillsTheEntry)
     scheduler.advance(0.2);
     EXPECT_EQ(e->text(k("accountNumber")), k("1200"));
     EXPECT_EQ(closes, 1);
+}
+
+// A desktop whose style opens a list's row on a single click.
+class SingleClickStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_ItemView_ActivateItemOnSingleClick)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+TEST_F(LookupViews, ThePopoversListsChooseByReturnOrDoubleClickNeverBySingleClickAndTabLeavesThem)
+{
+    auto t = Record::create(RecordType::Item);
+    t->setValue(k("title"), Value::string(k("Kontoführung")));
+    t->setValue(k("kind"), Value::int32(1));
+    client->mutableRecords(k("arrayOne")).append(t);
+    ctl.templateController->contentDidChange();
+    for (const char* title : {"Büro", "Reise"}) {
+        auto g = Record::create(RecordType::Group);
+        g->setValue(k("title"), Value::string(k(title)));
+        client->mutableRecords(k("groups")).append(g);
+    }
+    ctl.groupController->contentDidChange();
+    SingleClickStyle singleClick;
+    QWidget holder;
+    holder.resize(500, 400);
+    holder.show();
+    holder.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&holder));
+    const QHash<int, QWidget*> views = makeLookupPopoverViews(&c(), &holder);
+    const struct {
+        int tag;
+        const char* key;    // what the choice sets in the entry
+        const char* chosen; // the first row's
+    } lists[] = {
+        {popovertag::Accounts, "account", "Kasse"},
+        {popovertag::Categories, "group", "Büro"},
+        {popovertag::Templates, "title", "Kontoführung"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.key);
+        auto* view = static_cast<SearchListPopoverView*>(views.value(list.tag));
+        ASSERT_NE(view, nullptr);
+        QTableView* table = view->table();
+        table->setStyle(&singleClick);
+        const RecordPtr e = existingEntry(k("alt"));
+        select(e);
+        view->show();
+        const int before = closes;
+
+        // A single click selects the row and chooses nothing.
+        const QRect cell = table->visualRect(table->model()->index(0, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_TRUE(table->selectionModel()->isRowSelected(0, {}));
+        EXPECT_EQ(closes, before);
+        EXPECT_NE(e->text(k(list.key)), k(list.chosen));
+
+        // Tab leaves the list; Shift+Tab comes back.
+        table->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), table);
+        QTest::keyClick(table, Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), table);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), table);
+
+        // Return on the selected row chooses it.
+        QTest::keyClick(table, Qt::Key_Return);
+        EXPECT_EQ(closes, before + 1);
+        EXPECT_EQ(e->text(k(list.key)), k(list.chosen));
+        view->hide();
+        table->setStyle(nullptr);
+    }
 }
 
 TEST_F(LookupViews, TheDateViewsTodayButtonDatesTheEntryNow)

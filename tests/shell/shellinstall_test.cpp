@@ -1,8 +1,12 @@
 // The shell's two steps of the wiring: the main window as the host of the
 // libraries' commands, and the connections that cross libraries at the shell
-// (the File menu's archive and import items, quit, the set-up assistant).
+// (the File menu's archive and import items, quit, the set-up assistant), and
+// the keyboard in the main window's lists and the assistant's tables.
 #include "editing/addcontroller.h"
 #include "editing/editinginstall.h"
+#include "editing/itemwindow.h"
+#include "editing/tabwindow.h"
+#include "editing/yearwindow.h"
 #include "import/importinstall.h"
 #include "import/importmenu.h"
 #include "model/appdelegate.h"
@@ -18,11 +22,17 @@
 #include "vat/voranmeldungwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 #include "support/installfixture.h"
 
@@ -183,6 +193,159 @@ TEST_F(ShellMenusWhenFirstUsed, AreMadeAtTheFirstAskAndOnceAsTheyAreMadeAtOnce)
     EXPECT_NE(later.window->findChild<QDialog*>(QStringLiteral("welcomeWindow")), nullptr);
     delete atOnce.window;
     delete later.window;
+}
+
+// ---- the keyboard in the main window's lists and in the set-up assistant ----
+// A client with two years, two tabs in the first, three entries in its first tab, two
+// accounts and two categories: every list has rows to move between (a list with rows is
+// where Qt keeps Tab for its cells).
+class ShellKeyboard : public ShellInstall {
+protected:
+    ShellKeyboard()
+    {
+        // The client list as a load leaves it (the delegate starts with none).
+        client->mutableRecords(QStringLiteral("theYears")).append(record(RecordType::Year, "dateValue", "2016"));
+        year->mutableRecords(QStringLiteral("thelists")).append(record(RecordType::Thelist, "title", "Juli"));
+        ctl.clientController->setContent(std::make_shared<RecordList>(RecordList{client}));
+        ctl.clientController->setSelectedObjects({client});
+        ctl.yearController->setSelectedObjects({year});
+        ctl.listController->setSelectedObjects({tab});
+        for (const char* title : {"Druckerpapier", "Porto", "Miete"})
+            ctl.itemsController->addObject(record(RecordType::Item, "title", title));
+        for (const char* number : {"1000", "1200"})
+            ctl.accountController->addObject(record(RecordType::Account, "number", number));
+        for (const char* title : {"Büro", "Reise"})
+            ctl.groupController->addObject(record(RecordType::Group, "title", title));
+    }
+
+    static RecordPtr record(RecordType type, const char* key, const char* value)
+    {
+        RecordPtr r = Record::create(type);
+        r->setValue(QString::fromLatin1(key), Value::string(QString::fromUtf8(value)));
+        return r;
+    }
+
+    // Shows the window and gives it the keyboard.
+    static bool activate(QWidget* window)
+    {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
+
+    static QString focusName()
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QStringLiteral("(nothing)");
+    }
+
+    // A key as the keyboard gives it: to the widget that has the focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClick(focus, key, modifiers);
+    }
+    static void pressTab() { press(Qt::Key_Tab); }
+    static void pressBacktab() { press(Qt::Key_Backtab, Qt::ShiftModifier); }
+
+    QTableView* table(const char* name) { return frame.host->table(QString::fromLatin1(name)); }
+};
+
+TEST_F(ShellKeyboard, TabAndShiftTabLeaveTheYearsTabsAndEntriesListsAndTheArrowsMoveWithin)
+{
+    ASSERT_TRUE(activate(frame.window));
+    for (const char* name : {"yearsTable", "listsTable", "itemsTable"}) {
+        SCOPED_TRACE(name);
+        QTableView* list = table(name);
+        list->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focusName(), QString::fromLatin1(name));
+        pressTab();
+        EXPECT_NE(focusName(), QString::fromLatin1(name)) << "Tab stays in the list";
+        pressBacktab();
+        EXPECT_EQ(focusName(), QString::fromLatin1(name)) << "Shift+Tab does not come back";
+        pressBacktab();
+        EXPECT_NE(focusName(), QString::fromLatin1(name)) << "Shift+Tab stays in the list";
+    }
+    // From the entries, Tab goes round the window to the years and the tabs.
+    table("itemsTable")->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int i = 0; i < 80 && !(reached.contains(QStringLiteral("yearsTable")) && reached.contains(QStringLiteral("listsTable"))); ++i) {
+        pressTab();
+        reached << focusName();
+    }
+    EXPECT_TRUE(reached.contains(QStringLiteral("yearsTable"))) << reached.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(reached.contains(QStringLiteral("listsTable"))) << reached.join(QStringLiteral(", ")).toStdString();
+    // The arrow keys move from entry to entry.
+    QTableView* entries = table("itemsTable");
+    entries->setFocus(Qt::TabFocusReason);
+    ctl.itemsController->setSelectionIndex(0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focusName(), QStringLiteral("itemsTable"));
+    EXPECT_EQ(ctl.itemsController->selectionIndexes(), IndexSet{1});
+}
+
+TEST_F(ShellKeyboard, TabWalksTheSetUpAssistantFromTheAccountsTableToFinishAndShiftTabBack)
+{
+    QWidget* welcome = frame.interfaceWindows->welcomeView()->window();
+    ASSERT_TRUE(activate(welcome));
+    welcome->findChild<QPushButton*>(QStringLiteral("assistantButton"))->click();
+    ASSERT_FALSE(frame.interfaceWindows->assiView()->isHidden());
+    // The keyboard starts in the accounts table.
+    ASSERT_EQ(focusName(), QStringLiteral("accountsTableSetup"));
+    const QStringList order{QStringLiteral("accountsTableSetup"), QStringLiteral("addAccountSetupButton"),
+                            QStringLiteral("groupsTableSetup"),   QStringLiteral("addGroupSetupButton"),
+                            QStringLiteral("assistantPrefsButton"), QStringLiteral("finishAssiButton")};
+    QStringList forward{focusName()};
+    while (forward.size() < order.size()) {
+        pressTab();
+        forward << focusName();
+    }
+    EXPECT_EQ(forward, order);
+    QStringList back{focusName()};
+    while (back.size() < order.size()) {
+        pressBacktab();
+        back << focusName();
+    }
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, order);
+
+    // A cell being edited keeps its Tab: it goes on to the next cell, still in the table.
+    QTableView* accounts = frame.interfaceWindows->accountsTableSetup();
+    accounts->setFocus(Qt::TabFocusReason);
+    const QModelIndex first = accounts->model()->index(0, 0);
+    accounts->setCurrentIndex(first);
+    accounts->edit(first);
+    auto* editor = qobject_cast<QLineEdit*>(accounts->indexWidget(first));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(accounts->currentIndex(), accounts->model()->index(0, 1));
+    EXPECT_NE(qobject_cast<QLineEdit*>(accounts->indexWidget(accounts->currentIndex())), nullptr);
+    EXPECT_TRUE(accounts->isAncestorOf(QApplication::focusWidget()));
+    welcome->hide();
+}
+
+TEST_F(ShellKeyboard, ReturnOrEnterOnTheSelectedEntryYearOrTabOpensItsWindow)
+{
+    const std::pair<const char*, std::function<QWidget*()>> lists[] = {
+        {"itemsTable", [this] { return static_cast<QWidget*>(editing.itemWindow.ifBuilt()); }},
+        {"yearsTable", [this] { return static_cast<QWidget*>(editing.yearWindow); }},
+        {"listsTable", [this] { return static_cast<QWidget*>(editing.tabWindow); }},
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        for (const auto& [name, window] : lists) {
+            SCOPED_TRACE(std::string(name) + (key == Qt::Key_Return ? " Return" : " Enter"));
+            ASSERT_TRUE(activate(frame.window));
+            table(name)->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(focusName(), QString::fromLatin1(name));
+            press(key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QWidget* opened = window();
+            EXPECT_TRUE(opened && opened->isVisible());
+            if (opened)
+                opened->hide();
+        }
+    }
 }
 
 } // namespace

@@ -47,7 +47,10 @@
 // With SELVANO_DRIVE_ONE_CHANGE set, it types one entry, saves it and leaves the program running.
 // With SELVANO_DRIVE_KEYBOARD holding entries (one a line, see keyboardQuarter), it types them by
 // keyboard alone into the real entry window, saves with Ctrl+S and quits. On an X display the keys
-// are pressed on the server's keyboard (support/xkeyboard.h), in the layout the display has.
+// are pressed on the server's keyboard (support/xkeyboard.h), in the layout the display has. A
+// welcome sheet at the start is walked through its set-up assistant by Tab and closed with Escape;
+// with SELVANO_DRIVE_KEYBOARD_CORRECT ("description|amount"), that entry is opened again from the
+// entry list by the arrow keys and Return and given the amount before the save.
 // With SELVANO_DRIVE_CSV naming a CSV file of the nine-column layout, it imports that file through
 // File > Import > "Entries From CSV File…" and the sheet's "Choose File…"; then it quits.
 // With SELVANO_DRIVE_CHANGED_FILE naming a file, it waits for the alert about a database file
@@ -1199,6 +1202,8 @@ uint32_t keysymOf(int key)
     case Qt::Key_Escape: return 0xff1b;
     case Qt::Key_Left: return 0xff51;
     case Qt::Key_Right: return 0xff53;
+    case Qt::Key_Up: return 0xff52;
+    case Qt::Key_Down: return 0xff54;
     case Qt::Key_Space: return 0x20;
     default: return 0;
     }
@@ -1342,6 +1347,112 @@ bool mainWindowHasTheKeyboard(QWidget* main, const char* otherwise)
     return false;
 }
 
+// The welcome sheet's set-up assistant by keys alone: Tab to its button and Space; then Tab from
+// where the assistant puts the keyboard until "Finish", and Space. Tells each control Tab passed.
+void assistantByKeys(QWidget* welcome)
+{
+    if (!tabTo("assistantButton"))
+        return;
+    pressKey(Qt::Key_Space);
+    QTest::qWait(300);
+    QWidget* assistant = childOf<QWidget>(welcome, "assiView");
+    if (!assistant || assistant->isHidden()) {
+        say("no set-up assistant by keys");
+        return;
+    }
+    QStringList passed{focusName()};
+    for (int i = 0; i < 30 && focusName() != QLatin1String("finishAssiButton"); ++i) {
+        pressKey(Qt::Key_Tab);
+        if (passed.last() != focusName())
+            passed << focusName();
+    }
+    say(qPrintable(QStringLiteral("the assistant by Tab: ") + passed.join(QStringLiteral(", "))));
+    if (focusName() != QLatin1String("finishAssiButton")) {
+        say(qPrintable(QStringLiteral("Tab never reaches finishAssiButton, stays on ") + focusName()));
+        return;
+    }
+    shoot(welcome, "keyboard-assistant");
+    if (const QString folder = qEnvironmentVariable("SELVANO_DRIVE_SHOTS"); !folder.isEmpty() && welcome->screen())
+        welcome->screen()->grabWindow(0).save(folder + QLatin1Char('/') + QLocale::system().name() +
+                                              QStringLiteral("-keyboard-assistant-screen.png"));
+    pressKey(Qt::Key_Space);
+    QTest::qWait(300);
+    say(assistant->isHidden() ? "the assistant finished by keys" : "the assistant stays after Finish");
+}
+
+// Whether the selected row of the table shows `text` in one of its cells.
+bool selectedRowShows(const QTableView* table, const QString& text)
+{
+    const QModelIndexList rows = table->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return false;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        if (table->model()->index(rows.first().row(), c).data().toString() == text)
+            return true;
+    return false;
+}
+
+QWidget* waitForEntryWindow()
+{
+    QWidget* w = nullptr;
+    for (int i = 0; i < 50 && !(w && w->isVisible()); ++i) {
+        QTest::qWait(100);
+        w = topLevel("itemWindow");
+    }
+    return w && w->isVisible() ? w : nullptr;
+}
+
+// A saved entry corrected by keys alone: Tab to the entry list, the arrow keys to the entry whose
+// description is `fix`'s first field, Return opens it, its amount is typed anew (the second
+// field), Tab to OK and Space.
+void correctByKeys(QWidget* main, const QString& fix)
+{
+    const QStringList f = fix.split(QLatin1Char('|'));
+    auto* table = childOf<QTableView>(main, "itemsTable");
+    if (f.size() < 2 || !table || !tabTo("itemsTable"))
+        return;
+    // Which way the entry lies is read from the list; the keys alone move there.
+    int target = -1;
+    for (int r = 0; r < table->model()->rowCount() && target < 0; ++r)
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+            if (table->model()->index(r, c).data().toString() == f[0])
+                target = r;
+    for (int i = 0; i < 40 && !selectedRowShows(table, f[0]); ++i) {
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        pressKey(!rows.isEmpty() && rows.first().row() > target ? Qt::Key_Up : Qt::Key_Down);
+    }
+    if (!selectedRowShows(table, f[0]) || focusName() != QLatin1String("itemsTable")) {
+        say(qPrintable(QStringLiteral("the arrow keys do not reach ") + f[0]));
+        return;
+    }
+    pressKey(Qt::Key_Return);
+    QWidget* entry = waitForEntryWindow();
+    if (!entry) {
+        say("no entry window from Return on the selected entry");
+        return;
+    }
+    if (!QTest::qWaitForWindowActive(entry, realKeys ? 3000 : 1000)) {
+        if (!realKeys)
+            entry->activateWindow();
+        if (!QTest::qWaitForWindowActive(entry))
+            say("the entry window does not get the keyboard");
+    }
+    QTest::qWait(200);
+    say(qPrintable(QStringLiteral("entry opened by Return: ") + f[0]));
+    if (!tabTo("sumField"))
+        return;
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    typeText(f[1]);
+    pressKey(Qt::Key_Tab);
+    QTest::qWait(100);
+    if (!tabTo("okButton"))
+        return;
+    pressKey(Qt::Key_Space);
+    QTest::qWait(300);
+    say(entry->isVisible() ? "the corrected entry's window stays open"
+                           : qPrintable(QStringLiteral("entry corrected by keys: ") + f[0]));
+}
+
 // The entries of SELVANO_DRIVE_KEYBOARD (one a line) typed into the real entry window by
 // keyboard alone: Ctrl+N opens it, "Save and Next" (reached by Tab, pressed with Space) takes
 // each entry but the last, OK the last; Ctrl+S saves. Each step is told.
@@ -1359,20 +1470,13 @@ void keyboardQuarter(QWidget* main, const QString& lines)
     say(qPrintable(QStringLiteral("the keyboard is in ") +
                    (QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("no window"))));
     if (QWidget* welcome = topLevel("welcomeWindow"); welcome && welcome->isVisible()) {
+        assistantByKeys(welcome);
         pressKey(Qt::Key_Escape);
         QTest::qWait(300);
         say(welcome->isVisible() ? "the welcome sheet stays after Escape" : "the welcome sheet closed with Escape");
     }
     mainWindowHasTheKeyboard(main, "the main window does not get the keyboard");
     pressKey(Qt::Key_N, Qt::ControlModifier);
-    const auto waitForEntryWindow = [] {
-        QWidget* w = nullptr;
-        for (int i = 0; i < 50 && !(w && w->isVisible()); ++i) {
-            QTest::qWait(100);
-            w = topLevel("itemWindow");
-        }
-        return w && w->isVisible() ? w : nullptr;
-    };
     QWidget* entry = waitForEntryWindow();
     if (!entry) {
         // Told, then the menu's command: the entries themselves are typed by keys all the same.
@@ -1419,6 +1523,10 @@ void keyboardQuarter(QWidget* main, const QString& lines)
     if (const QString folder = qEnvironmentVariable("SELVANO_DRIVE_SHOTS"); !folder.isEmpty() && main->screen())
         main->screen()->grabWindow(0).save(folder + QLatin1Char('/') + QLocale::system().name() +
                                            QStringLiteral("-keyboard-screen.png"));
+    if (const QString fix = qEnvironmentVariable("SELVANO_DRIVE_KEYBOARD_CORRECT"); !fix.isEmpty()) {
+        if (mainWindowHasTheKeyboard(main, "the main window does not have the keyboard for the correction"))
+            correctByKeys(main, fix);
+    }
     mainWindowHasTheKeyboard(main, "the main window does not have the keyboard for Ctrl+S");
     pressKey(Qt::Key_S, Qt::ControlModifier);
     QTest::qWait(300);
