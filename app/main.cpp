@@ -431,7 +431,8 @@ int main(int argc, char** argv)
         case DatabaseClaim::Unopenable: {
             const Localizer localizer;
             QtAlertService(nullptr).runModal(
-                lockFileUnopenableAlert(&localizer, DatabaseLock::lockFilePath(folder), databaseLock.error()));
+                lockFileUnopenableAlert(&localizer, DatabaseLock::lockFilePath(folder), databaseLock.error(),
+                                        databaseLock.lockFileIsFolder()));
             return 1;
         }
         case DatabaseClaim::Taken:

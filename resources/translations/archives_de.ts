@@ -54,11 +54,11 @@
         </message>
         <message>
             <source>Export brevalo Client</source>
-            <translation>brevalo Mandant exportieren</translation>
+            <translation>Selvano-Mandanten exportieren</translation>
         </message>
         <message>
             <source>Import brevalo Client</source>
-            <translation>brevalo Mandant importieren</translation>
+            <translation>Selvano-Mandanten importieren</translation>
         </message>
         <message>
             <source>Export brevalo Database</source>
@@ -82,7 +82,7 @@
         </message>
         <message>
             <source>You are about to replace your brevalo chart of accounts. Any existing accounts will be overwritten. This may also have an effect on your reports. Do you really want to import the chart of accounts?</source>
-            <translation>Du bist dabei, deinen brevalo Kontenrahmen zu ersetzen. Alle vorhandenen Konten werden überschrieben. Das kann sich auch auf deine Berichte auswirken. Möchtest du den Kontenrahmen wirklich importieren?</translation>
+            <translation>Du bist dabei, deinen Selvano-Kontenrahmen zu ersetzen. Alle vorhandenen Konten werden überschrieben. Das kann sich auch auf deine Berichte auswirken. Möchtest du den Kontenrahmen wirklich importieren?</translation>
         </message>
         <message>
             <source>Importieren …</source>

@@ -30,7 +30,7 @@
         </message>
         <message>
             <source>Money going out becomes an expense, money coming in an income. Choose the date, the account and the category for all transactions, then import them into the selected tab.</source>
-            <translation>Abgänge werden zu Ausgaben, Eingänge zu Einnahmen. Wähle Datum, Konto und Kategorie für alle Umsätze und importiere sie dann in den ausgewählten Reiter.</translation>
+            <translation>Abgänge werden zu Ausgaben, Eingänge zu Einnahmen. Wähle Datum, Konto und Kategorie für alle Umsätze und importiere sie dann in die ausgewählte Abrechnung.</translation>
         </message>
         <message>
             <source>Booking date</source>
@@ -102,7 +102,7 @@
         </message>
         <message>
             <source>Every line of the invoices becomes an income entry of the selected tab. Choose the entry date, the account and the category for all of them.</source>
-            <translation>Jede Rechnungsposition wird zu einer Einnahme im ausgewählten Reiter. Wähle Datum, Konto und Kategorie für alle Einträge.</translation>
+            <translation>Jede Rechnungsposition wird zu einer Einnahme in der ausgewählten Abrechnung. Wähle Datum, Konto und Kategorie für alle Posten.</translation>
         </message>
         <message>
             <source>How to Send Invoices…</source>
@@ -114,7 +114,7 @@
         </message>
         <message>
             <source>You've selected 'Paid' to be used as the entry date for imported Bill items but some of them were not marked as paid yet. Therefore, you can't use 'Paid' as the entry date.</source>
-            <translation>Du hast „Bezahlt“ als Datum für die importierten Bill-Einträge gewählt, aber einige Rechnungen sind noch nicht als bezahlt markiert. Daher kann „Bezahlt“ nicht als Datum verwendet werden.</translation>
+            <translation>Du hast „Bezahlt“ als Datum für die importierten Bill-Posten gewählt, aber einige Rechnungen sind noch nicht als bezahlt markiert. Daher kann „Bezahlt“ nicht als Datum verwendet werden.</translation>
         </message>
         <message>
             <source>%1 is not marked as paid.</source>
@@ -122,15 +122,15 @@
         </message>
         <message>
             <source>%1 has no due date. Therefore, you can't use 'Due' as the entry date for the imported Bill items.</source>
-            <translation>%1 hat kein Fälligkeitsdatum. Daher kann „Fällig“ nicht als Datum der importierten Bill-Einträge verwendet werden.</translation>
+            <translation>%1 hat kein Fälligkeitsdatum. Daher kann „Fällig“ nicht als Datum der importierten Bill-Posten verwendet werden.</translation>
         </message>
         <message>
             <source>%1 has no paid date. Therefore, you can't use 'Paid' as the entry date for the imported Bill items.</source>
-            <translation>%1 hat kein Zahlungsdatum. Daher kann „Bezahlt“ nicht als Datum der importierten Bill-Einträge verwendet werden.</translation>
+            <translation>%1 hat kein Zahlungsdatum. Daher kann „Bezahlt“ nicht als Datum der importierten Bill-Posten verwendet werden.</translation>
         </message>
         <message>
             <source>%1 has no sent date. Therefore, you can't use 'Sent' as the entry date for the imported Bill items.</source>
-            <translation>%1 hat kein Versanddatum. Daher kann „Versendet“ nicht als Datum der importierten Bill-Einträge verwendet werden.</translation>
+            <translation>%1 hat kein Versanddatum. Daher kann „Versendet“ nicht als Datum der importierten Bill-Posten verwendet werden.</translation>
         </message>
         <message>
             <source>Bill Import</source>

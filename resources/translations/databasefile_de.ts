@@ -54,12 +54,16 @@
             <translation>Die geänderte Datenbankdatei kann nicht beiseitegelegt werden, darum sichert Selvano nicht darüber:</translation>
         </message>
         <message>
-            <source>Selvano cannot open the lock file “%1” of this folder: %2</source>
-            <translation>Selvano kann die Sperrdatei „%1“ dieses Ordners nicht öffnen: %2</translation>
+            <source>Selvano cannot open the lock file “%1” of this folder: %2.</source>
+            <translation>Selvano kann die Sperrdatei „%1“ dieses Ordners nicht öffnen: %2.</translation>
         </message>
         <message>
             <source>The lock file keeps two Selvanos from working with the same database at once, so Selvano saves nothing there. If the folder is shared with another user, its owner can make the lock file readable, and the database readable and writable, for you; or choose a folder of your own for the database.</source>
-            <translation>Die Sperrdatei verhindert, dass zwei Selvanos zugleich mit derselben Datenbank arbeiten, darum sichert Selvano dort nichts. Teilst du den Ordner mit einem anderen Benutzer, kann der Eigentümer des Ordners die Sperrdatei für dich lesbar und die Datenbank für dich les- und schreibbar machen; oder wähle einen eigenen Ordner für die Datenbank.</translation>
+            <translation>Die Sperrdatei verhindert, dass Selvano zweimal zugleich mit derselben Datenbank arbeitet, darum sichert Selvano dort nichts. Teilst du den Ordner mit einem anderen Benutzer, kann der Eigentümer des Ordners die Sperrdatei für dich lesbar und die Datenbank für dich les- und schreibbar machen; oder wähle einen eigenen Ordner für die Datenbank.</translation>
+        </message>
+        <message>
+            <source>A folder stands where the lock file belongs, so Selvano saves nothing there. Please rename that folder or move it elsewhere, or choose another folder for the database.</source>
+            <translation>An der Stelle der Sperrdatei liegt ein Ordner, darum sichert Selvano dort nichts. Bitte benenne diesen Ordner um oder verschiebe ihn an einen anderen Ort, oder wähle einen anderen Ordner für die Datenbank.</translation>
         </message>
         <message>
             <source>Your changes could not be saved.</source>

@@ -130,7 +130,7 @@
         </message>
         <message>
             <source>Depreciations…</source>
-            <translation>Abschreibungen…</translation>
+            <translation>Abschreibungen …</translation>
         </message>
     </context>
 </TS>

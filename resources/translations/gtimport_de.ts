@@ -6,19 +6,19 @@
         <name>Selvano</name>
         <message>
             <source>How do you want brevalo to handle the GrandTotal data?</source>
-            <translation>Wie soll brevalo die Daten von GrandTotal übernehmen?</translation>
+            <translation>Wie soll Selvano die Daten von GrandTotal übernehmen?</translation>
         </message>
         <message>
             <source>Should brevalo create just one single entry for each invoice or do you want brevalo to create individual entries for every single item on your invoices?</source>
-            <translation>Soll brevalo für jede Rechnung genau einen Eintrag anlegen, oder soll brevalo für jede einzelne Position deiner Rechnungen einen eigenen Eintrag anlegen?</translation>
+            <translation>Soll Selvano für jede Rechnung genau einen Posten anlegen, oder soll Selvano für jede einzelne Position deiner Rechnungen einen eigenen Posten anlegen?</translation>
         </message>
         <message>
             <source>Create one invoice…</source>
-            <translation>Ein Eintrag je Rechnung…</translation>
+            <translation>Ein Posten je Rechnung…</translation>
         </message>
         <message>
             <source>Create individual entries…</source>
-            <translation>Ein Eintrag je Position…</translation>
+            <translation>Ein Posten je Position…</translation>
         </message>
         <message>
             <source>Another import is waiting for your confirmation. Import or cancel it first, then hand the GrandTotal invoices over again. Nothing was changed.</source>
@@ -26,19 +26,19 @@
         </message>
         <message>
             <source>You've selected 'Paid' to be used as the entry date for imported GrandTotal items but some of them were not marked as paid yet. Therefore, you can't use 'Paid' as the entry date.</source>
-            <translation>Du hast „Bezahlt“ als Datum der importierten GrandTotal-Einträge gewählt, aber einige Rechnungen sind noch nicht als bezahlt markiert. Deshalb kannst du „Bezahlt“ nicht als Datum verwenden.</translation>
+            <translation>Du hast „Bezahlt“ als Datum der importierten GrandTotal-Posten gewählt, aber einige Rechnungen sind noch nicht als bezahlt markiert. Deshalb kannst du „Bezahlt“ nicht als Datum verwenden.</translation>
         </message>
         <message>
             <source>%1 has no due date. Therefore, you can't use 'Due' as the entry date for the imported GrandTotal items.</source>
-            <translation>%1 hat kein Fälligkeitsdatum. Deshalb kannst du „Fällig“ nicht als Datum der importierten GrandTotal-Einträge verwenden.</translation>
+            <translation>%1 hat kein Fälligkeitsdatum. Deshalb kannst du „Fällig“ nicht als Datum der importierten GrandTotal-Posten verwenden.</translation>
         </message>
         <message>
             <source>%1 has no sent date. Therefore, you can't use 'Sent' as the entry date for the imported GrandTotal items.</source>
-            <translation>%1 hat kein Versanddatum. Deshalb kannst du „Versendet“ nicht als Datum der importierten GrandTotal-Einträge verwenden.</translation>
+            <translation>%1 hat kein Versanddatum. Deshalb kannst du „Versendet“ nicht als Datum der importierten GrandTotal-Posten verwenden.</translation>
         </message>
         <message>
             <source>%1 from %2 items were not imported since they already existed in the tab. You may want to check this to be on the safe side.</source>
-            <translation>%1 von %2 Einträgen wurden nicht importiert, da sie in der Abrechnung bereits vorhanden waren. Zur Sicherheit solltest du das prüfen.</translation>
+            <translation>%1 von %2 Posten wurden nicht importiert, da sie in der Abrechnung bereits vorhanden waren. Zur Sicherheit solltest du das prüfen.</translation>
         </message>
         <message>
             <source>Invoice %1 of the file</source>
@@ -102,7 +102,7 @@
         </message>
         <message>
             <source>Its lines carry different VAT rates, or VAT and no VAT, so one entry cannot hold it. Import one entry per line instead.</source>
-            <translation>Die Positionen dieser Rechnung haben verschiedene Steuersätze oder teils Umsatzsteuer und teils keine, daher passt die Rechnung nicht in einen Eintrag. Importiere stattdessen einen Eintrag je Position.</translation>
+            <translation>Die Positionen dieser Rechnung haben verschiedene Steuersätze oder teils Umsatzsteuer und teils keine, daher passt die Rechnung nicht in einen Posten. Importiere stattdessen einen Posten je Position.</translation>
         </message>
         <message>
             <source>The GrandTotal file “%1” cannot be imported. %2: %3 Nothing was imported.</source>

@@ -41,12 +41,16 @@ Ich empfehle dir, das zuerst mit einer leeren Test-Abrechnung auszuprobieren.</t
             <translation>Zeile %1: Der Betrag „%2“ in Spalte %3 ist keine Zahl. Es wurde nichts importiert.</translation>
         </message>
         <message>
-            <source>Row %1: the amount “%2” in column %3 is too large. Nothing was imported.</source>
-            <translation>Zeile %1: Der Betrag „%2“ in Spalte %3 ist zu groß. Es wurde nichts importiert.</translation>
+            <source>Row %1: the amount “%2” in column %3 is out of range. Nothing was imported.</source>
+            <translation>Zeile %1: Der Betrag „%2“ in Spalte %3 liegt außerhalb des zulässigen Bereichs. Es wurde nichts importiert.</translation>
         </message>
         <message>
             <source>Row %1: the VAT rate “%2” in column %3 is not a number. Nothing was imported.</source>
             <translation>Zeile %1: Der Steuersatz „%2“ in Spalte %3 ist keine Zahl. Es wurde nichts importiert.</translation>
+        </message>
+        <message>
+            <source>Row %1: the VAT rate “%2” in column %3 is out of range. Nothing was imported.</source>
+            <translation>Zeile %1: Der Steuersatz „%2“ in Spalte %3 liegt außerhalb des zulässigen Bereichs. Es wurde nichts importiert.</translation>
         </message>
         <message>
             <source>Row %1: the VAT rate %2 % in column %3 is none of the configured VAT rates (%4). Nothing was imported.</source>

@@ -66,7 +66,7 @@
         </message>
         <message>
             <source>Inventory…</source>
-            <translation>Inventar…</translation>
+            <translation>Inventar …</translation>
         </message>
     </context>
 </TS>

@@ -46,7 +46,7 @@
         </message>
         <message>
             <source>This is the first time you 'drop' an entry into another tab. You need to know that by design brevalo does not delete the old one in order to avoid 'lost' entries. You may have to do this by hand. This also applies to possible corresponding ledger entries. Please keep this in mind.</source>
-            <translation>Du hast zum ersten Mal einen Posten in eine andere Abrechnung gezogen. Bitte beachte: brevalo löscht den ursprünglichen Posten absichtlich nicht, damit keine Posten „verloren“ gehen. Gegebenenfalls musst du ihn von Hand löschen. Das gilt auch für zugehörige Einträge in Kassenbuch, Abschreibungen und Inventar. Bitte denk daran.</translation>
+            <translation>Du hast zum ersten Mal einen Posten in eine andere Abrechnung gezogen. Bitte beachte: Selvano löscht den ursprünglichen Posten absichtlich nicht, damit keine Posten „verloren“ gehen. Gegebenenfalls musst du ihn von Hand löschen. Das gilt auch für zugehörige Einträge in Kassenbuch, Abschreibungen und Inventar. Bitte denk daran.</translation>
         </message>
         <message>
             <source>Entry could not be copied.</source>

@@ -14,7 +14,7 @@
         </message>
         <message>
             <source>The import from GrandTotal works without having to move files all over the place. All you have to do is use the menu command 'Send to brevalo' in GrandTotal and select the appropriate time period.</source>
-            <translation>Der Import aus GrandTotal funktioniert, ohne dass Dateien hin und her geschoben werden müssen. Wähle in GrandTotal einfach den Menübefehl „An brevalo senden“ und den passenden Zeitraum.</translation>
+            <translation>Der Import aus GrandTotal funktioniert, ohne dass Dateien hin und her geschoben werden müssen. Wähle in GrandTotal einfach den Menübefehl „Send to brevalo“ und den passenden Zeitraum.</translation>
         </message>
         <message>
             <source>Import From GrandTotal</source>

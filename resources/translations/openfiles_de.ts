@@ -6,15 +6,15 @@
         <name>Selvano</name>
         <message>
             <source>You need to setup brevalo properly first in order to make use of the GrandTotal import.</source>
-            <translation>Bitte richte brevalo zuerst vollständig ein, damit du den GrandTotal-Import nutzen kannst.</translation>
+            <translation>Bitte richte Selvano zuerst vollständig ein, damit du den GrandTotal-Import nutzen kannst.</translation>
         </message>
         <message>
             <source>You need to setup brevalo properly first in order to make use of the Bill import.</source>
-            <translation>Bitte richte brevalo zuerst vollständig ein, damit du den Bill-Import nutzen kannst.</translation>
+            <translation>Bitte richte Selvano zuerst vollständig ein, damit du den Bill-Import nutzen kannst.</translation>
         </message>
         <message>
             <source>In order to keep the integrity of the database, please make use of the "File" menu commands to import brevalo data.</source>
-            <translation>Damit die Datenbank unversehrt bleibt, importiere brevalo-Daten bitte mit den Befehlen im Menü „Datei“.</translation>
+            <translation>Damit die Datenbank unversehrt bleibt, importiere Selvano-Daten bitte mit den Befehlen im Menü „Datei“.</translation>
         </message>
         <message>
             <source>Selvano is already running but does not answer. Please try again in a moment.</source>

@@ -26,23 +26,27 @@
         </message>
         <message>
             <source>Only one Selvano at a time may work with a database, or one would erase what the other saved. Please quit the other Selvano first. This one ends without changing anything.</source>
-            <translation>Es darf immer nur ein Selvano mit einer Datenbank arbeiten, sonst würde eines löschen, was das andere gespeichert hat. Bitte beende zuerst das andere Selvano. Dieses endet, ohne etwas zu ändern.</translation>
+            <translation>Mit einer Datenbank darf immer nur ein Selvano zugleich arbeiten, sonst würde das eine löschen, was das andere gesichert hat. Bitte beende zuerst das andere Selvano. Dieses Programm wird jetzt beendet, ohne etwas zu ändern.</translation>
         </message>
         <message>
             <source>The lock file of the database cannot be opened.</source>
             <translation>Die Sperrdatei der Datenbank kann nicht geöffnet werden.</translation>
         </message>
         <message>
-            <source>Selvano cannot open the lock file “%1”: %2</source>
-            <translation>Selvano kann die Sperrdatei „%1“ nicht öffnen: %2</translation>
+            <source>Selvano cannot open the lock file “%1”: %2.</source>
+            <translation>Selvano kann die Sperrdatei „%1“ nicht öffnen: %2.</translation>
         </message>
         <message>
             <source>The lock file keeps two Selvanos from working with the same database at once. This one ends without changing anything.</source>
-            <translation>Die Sperrdatei verhindert, dass zwei Selvanos zugleich mit derselben Datenbank arbeiten. Dieses endet, ohne etwas zu ändern.</translation>
+            <translation>Die Sperrdatei verhindert, dass Selvano zweimal zugleich mit derselben Datenbank arbeitet. Dieses Programm wird jetzt beendet, ohne etwas zu ändern.</translation>
         </message>
         <message>
             <source>If the data folder is shared with another user, its owner can make the lock file readable, and the database readable and writable, for you.</source>
             <translation>Teilst du den Datenordner mit einem anderen Benutzer, kann der Eigentümer des Ordners die Sperrdatei für dich lesbar und die Datenbank für dich les- und schreibbar machen.</translation>
+        </message>
+        <message>
+            <source>A folder stands where the lock file belongs. Please rename that folder or move it out of the data folder, then start Selvano again.</source>
+            <translation>An der Stelle der Sperrdatei liegt ein Ordner. Bitte benenne diesen Ordner um oder verschiebe ihn aus dem Datenordner und starte Selvano dann erneut.</translation>
         </message>
     </context>
 </TS>

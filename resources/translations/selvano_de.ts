@@ -115,11 +115,11 @@ Dein Selvano-Team</translation>
         </message>
         <message>
             <source>Do you want to use the numbers brevalo has computed or do you want to enter your own?</source>
-            <translation>Möchtest du die von brevalo berechneten Zahlen verwenden oder eigene eingeben?</translation>
+            <translation>Möchtest du die von Selvano berechneten Zahlen verwenden oder eigene eingeben?</translation>
         </message>
         <message>
             <source>Use brevalo's Numbers</source>
-            <translation>Zahlen von brevalo verwenden</translation>
+            <translation>Zahlen von Selvano verwenden</translation>
         </message>
         <message>
             <source>Enter Own Numbers…</source>

@@ -18,7 +18,7 @@
         </message>
         <message>
             <source>brevalo has created a folder named "brevalo Annual Reports" on your Desktop containing all relevant files to happify your tax professional.</source>
-            <translation>brevalo hat auf deinem Schreibtisch einen Ordner namens „brevalo Annual Reports“ angelegt, der alle wichtigen Dateien enthält, um deinen Steuerberater glücklich zu machen.</translation>
+            <translation>Selvano hat auf deinem Schreibtisch einen Ordner namens „brevalo Annual Reports“ angelegt, der alle wichtigen Dateien enthält, um deinen Steuerberater glücklich zu machen.</translation>
         </message>
         <message>
             <source>Reveal</source>

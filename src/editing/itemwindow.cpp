@@ -5,6 +5,7 @@
 #include "model/recordviews.h"
 #include "platform/popover.h"   // templates and account lookup
 #include "platform/datefield.h"
+#include "platform/elidingcombobox.h" // templates and account lookup
 #include "platform/localization.h"
 #include "platform/settings.h"
 #include "platform/windowing.h"
@@ -262,8 +263,9 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     connect(m_account, &QLineEdit::textEdited, &m_c->entries(), &EntryEditing::setAccountFieldText);
     connect(m_account, &QLineEdit::editingFinished, &m_c->entries(), &EntryEditing::accountFieldEditingEnded);
     // ---- templates and account lookup ----
-    // The popup shows the entry's account title; a title picked there is looked up.
-    m_accountPopUp = new QComboBox(this);
+    // The popup shows the entry's account title, a long one cut with "…" (whole in its list
+    // and tool tip); a title picked there is looked up.
+    m_accountPopUp = new ElidingComboBox(this);
     m_accountPopUp->setObjectName(QStringLiteral("accountPopUp"));
     m_accountPopUp->setMinimumContentsLength(18);
     m_accountPopUp->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -207,10 +207,12 @@ QString CsvImport::problemText(qsizetype row, const CsvRowProblem& p) const
         return loc("Row %1: the amount in column %2 is empty. Nothing was imported.").arg(r, c);
     case Kind::BadAmount:
         return loc("Row %1: the amount “%2” in column %3 is not a number. Nothing was imported.").arg(r, p.text, c);
-    case Kind::AmountTooLarge:
-        return loc("Row %1: the amount “%2” in column %3 is too large. Nothing was imported.").arg(r, p.text, c);
+    case Kind::AmountOutOfRange:
+        return loc("Row %1: the amount “%2” in column %3 is out of range. Nothing was imported.").arg(r, p.text, c);
     case Kind::BadRate:
         return loc("Row %1: the VAT rate “%2” in column %3 is not a number. Nothing was imported.").arg(r, p.text, c);
+    case Kind::RateOutOfRange:
+        return loc("Row %1: the VAT rate “%2” in column %3 is out of range. Nothing was imported.").arg(r, p.text, c);
     case Kind::UnknownRate: {
         const auto rates = configuredRates(*m_core.services().settings);
         const QString list = QStringLiteral("%1 %, %2 %, %3 %")

@@ -56,6 +56,20 @@ std::optional<double> parseCsvNumber(const QString& text)
         negative = t.front() == QLatin1Char('-');
         t = t.mid(1);
     }
+    // An exponent ("1,5E3", "-1e39"): digits with an optional sign after the number.
+    QString exponent;
+    if (const qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive); e >= 0) {
+        QStringView digits = t.mid(e + 1);
+        exponent = QStringLiteral("e");
+        if (!digits.isEmpty() && (digits.front() == QLatin1Char('-') || digits.front() == QLatin1Char('+'))) {
+            exponent += digits.front();
+            digits = digits.mid(1);
+        }
+        if (digits.isEmpty() || !allDigits(digits))
+            return std::nullopt;
+        exponent += digits.toString();
+        t = t.left(e);
+    }
     const qsizetype dots = t.count(QLatin1Char('.'));
     const qsizetype commas = t.count(QLatin1Char(','));
     QChar decimal;
@@ -96,11 +110,16 @@ std::optional<double> parseCsvNumber(const QString& text)
     canonical += digits.isEmpty() ? QStringLiteral("0") : digits;
     if (hasFraction)
         canonical += QLatin1Char('.') + fraction.toString();
+    canonical += exponent;
     bool ok = false;
     const double value = canonical.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    if (ok && std::isfinite(value))
+        return value;
+    // A number all the same: beyond what a double holds it is an infinity, below its
+    // smallest step a zero.
+    if (std::isinf(value))
+        return value;
+    return negative ? -0.0 : 0.0;
 }
 
 std::optional<QDate> parseCsvDate(const QString& text, QChar separator)
@@ -172,8 +191,10 @@ std::variant<CsvEntryRow, CsvRowProblem> readCsvEntryRow(const QStringList& cell
     const QString rateText = trimmedRate(cell(rateColumn));
     if (!rateText.isEmpty()) {
         const auto rate = parseCsvNumber(rateText);
-        if (!rate || std::fabs(*rate) >= kMaxAmount)
+        if (!rate)
             return fault(CsvRowProblem::Kind::BadRate, rateColumn);
+        if (std::fabs(*rate) >= kMaxAmount)
+            return fault(CsvRowProblem::Kind::RateOutOfRange, rateColumn);
         row.rate = float(*rate);
     }
     if (row.rate > 0) {
@@ -194,7 +215,7 @@ std::variant<CsvEntryRow, CsvRowProblem> readCsvEntryRow(const QStringList& cell
     if (!amount)
         return fault(CsvRowProblem::Kind::BadAmount, amountColumn);
     if (std::fabs(*amount) >= kMaxAmount)
-        return fault(CsvRowProblem::Kind::AmountTooLarge, amountColumn);
+        return fault(CsvRowProblem::Kind::AmountOutOfRange, amountColumn);
     row.amount = float(*amount);
     if (row.amount == 0.0f)
         row.amount = 0.0f; // "-0" is an income of 0, not of minus zero

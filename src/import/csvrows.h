@@ -15,8 +15,9 @@
 // separator ("119,50", "1.234" is 1.234); with both kinds the last is the
 // decimal separator and the other groups ("1.234,56", "1,234.56"); one kind
 // several times groups ("1.234.567"). Groups are three digits, the first one
-// to three. Blanks around the number, a leading sign and, on the rate, a
-// trailing "%" are allowed; nothing else.
+// to three. An exponent may follow ("1,5E3", "-1e39"). Blanks around the
+// number, a leading sign and, on the rate, a trailing "%" are allowed; nothing
+// else. A rate or an amount of a billion or more, either sign, is out of range.
 // Dates take one or two digits for day and month and two or four for the year;
 // a two-digit year lies in 2000 to 2099; the entry is dated midnight local time.
 #include "import/importshared.h"
@@ -37,7 +38,8 @@ class Record;
 
 enum class CsvLayout { NineColumns, OlderEightColumns };
 
-// The number a cell names, or nothing when it is empty or not a number as above.
+// The number a cell names, or nothing when it is empty or not a number as above
+// (one beyond a double's range is an infinity).
 std::optional<double> parseCsvNumber(const QString& text);
 // The date a cell names with that separator ('.' or '/'), or nothing.
 std::optional<QDate> parseCsvDate(const QString& text, QChar separator);
@@ -61,7 +63,7 @@ struct CsvEntryRow {
 
 // Why a row cannot be imported. Columns count from 1, as the user sees them.
 struct CsvRowProblem {
-    enum class Kind { TooFewCells, BadDate, EmptyAmount, BadAmount, AmountTooLarge, BadRate, UnknownRate };
+    enum class Kind { TooFewCells, BadDate, EmptyAmount, BadAmount, AmountOutOfRange, BadRate, RateOutOfRange, UnknownRate };
     Kind kind = Kind::TooFewCells;
     int cells = 0;  // TooFewCells: the row's cells
     int needed = 0; // TooFewCells: the layout's cells

@@ -247,12 +247,16 @@ QString DatabaseFile::lockDatabaseFolder(const QString& folder)
         const QString lockFile = QDir::toNativeSeparators(DatabaseLock::lockFilePath(folder));
         if (m_s.log)
             m_s.log->line(QStringLiteral("the lock file of the database folder cannot be opened: %1: %2").arg(lockFile, m_databaseLock->error()));
-        return loc(QStringLiteral("Selvano cannot open the lock file “%1” of this folder: %2")).arg(lockFile, m_databaseLock->error()) +
+        return loc(QStringLiteral("Selvano cannot open the lock file “%1” of this folder: %2.")).arg(lockFile, m_databaseLock->error()) +
                QStringLiteral("\n\n") +
-               loc(QStringLiteral("The lock file keeps two Selvanos from working with the same database at once, so Selvano "
-                                  "saves nothing there. If the folder is shared with another user, its owner can make the "
-                                  "lock file readable, and the database readable and writable, for you; or choose a folder "
-                                  "of your own for the database."));
+               (m_databaseLock->lockFileIsFolder()
+                    ? loc(QStringLiteral("A folder stands where the lock file belongs, so Selvano saves nothing there. "
+                                         "Please rename that folder or move it elsewhere, or choose another folder for the "
+                                         "database."))
+                    : loc(QStringLiteral("The lock file keeps two Selvanos from working with the same database at once, so "
+                                         "Selvano saves nothing there. If the folder is shared with another user, its owner "
+                                         "can make the lock file readable, and the database readable and writable, for you; "
+                                         "or choose a folder of your own for the database.")));
     }
     case DatabaseLock::Outcome::Unavailable:
         if (m_s.log)

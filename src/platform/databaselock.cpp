@@ -66,6 +66,7 @@ bool DatabaseLock::holds(const QString& folder) const
 DatabaseLock::Outcome DatabaseLock::lockFolder(const QString& folder, const QString& note)
 {
     m_error.clear();
+    m_lockFileIsFolder = false;
     if (holds(folder))
         return Outcome::Taken;
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -87,8 +88,10 @@ DatabaseLock::Outcome DatabaseLock::lockFolder(const QString& folder, const QStr
         // with the database now: as good as held, but for its own reason, which the user
         // can mend. (No file and none can be made: no lock.)
         struct stat st;
-        if (::lstat(lockPath.constData(), &st) == 0)
+        if (::lstat(lockPath.constData(), &st) == 0) {
+            m_lockFileIsFolder = error == EISDIR;
             return Outcome::Unopenable;
+        }
         return Outcome::Unavailable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -173,19 +176,23 @@ Alert databaseInUseAlert(const Localizer* localizer)
     return a;
 }
 
-Alert lockFileUnopenableAlert(const Localizer* localizer, const QString& lockFile, const QString& reason)
+Alert lockFileUnopenableAlert(const Localizer* localizer, const QString& lockFile, const QString& reason,
+                              bool lockFileIsFolder)
 {
     const auto text = [localizer](const QString& key) { return localizer ? localizer->text(key) : key; };
     Alert a;
     a.style = Alert::Style::Warning;
     a.title = text(QStringLiteral("The lock file of the database cannot be opened."));
-    a.message = text(QStringLiteral("Selvano cannot open the lock file “%1”: %2")).arg(QDir::toNativeSeparators(lockFile), reason) +
+    a.message = text(QStringLiteral("Selvano cannot open the lock file “%1”: %2.")).arg(QDir::toNativeSeparators(lockFile), reason) +
                 QStringLiteral("\n\n") +
                 text(QStringLiteral("The lock file keeps two Selvanos from working with the same database at once. This "
                                     "one ends without changing anything.")) +
                 QStringLiteral("\n\n") +
-                text(QStringLiteral("If the data folder is shared with another user, its owner can make the lock file "
-                                    "readable, and the database readable and writable, for you."));
+                (lockFileIsFolder
+                     ? text(QStringLiteral("A folder stands where the lock file belongs. Please rename that folder or move "
+                                           "it out of the data folder, then start Selvano again."))
+                     : text(QStringLiteral("If the data folder is shared with another user, its owner can make the lock "
+                                           "file readable, and the database readable and writable, for you.")));
     a.buttons = {QStringLiteral("OK")};
     return a;
 }

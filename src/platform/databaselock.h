@@ -64,6 +64,9 @@ public:
     void release();
     // Why the last lockFolder() gave Unavailable or Unopenable (the system's words).
     const QString& error() const { return m_error; }
+    // Whether the last lockFolder() gave Unopenable because a folder stands where the
+    // lock file belongs: no permission helps there, the folder has to go.
+    bool lockFileIsFolder() const { return m_lockFileIsFolder; }
 
     // What the holder of the folder's lock wrote into its file.
     static QString holderNote(const QString& folder);
@@ -71,6 +74,7 @@ public:
 private:
     QString m_folder;
     QString m_error;
+    bool m_lockFileIsFolder = false;
     int m_fd = -1;
 };
 
@@ -91,7 +95,9 @@ DatabaseClaim claimDatabase(DatabaseLock& lock, const QString& folder, const QSt
 // The alert of a start whose database another program holds (looked up).
 Alert databaseInUseAlert(const Localizer* localizer);
 // The alert of a start whose data folder's lock file cannot be opened, with the lock
-// file's path and the system's reason (looked up).
-Alert lockFileUnopenableAlert(const Localizer* localizer, const QString& lockFile, const QString& reason);
+// file's path and the system's reason (looked up); its advice fits a file the user may not
+// open, or a folder in the lock file's place (DatabaseLock::lockFileIsFolder()).
+Alert lockFileUnopenableAlert(const Localizer* localizer, const QString& lockFile, const QString& reason,
+                              bool lockFileIsFolder);
 
 } // namespace selvano

@@ -136,6 +136,20 @@ QString lookUp(const Localizer* localizer, const QString& key)
     return localizer ? localizer->text(key) : key;
 }
 
+// A reason set inside a sentence of another: where the sentence goes on with its own
+// closing bracket or full stop right after it, the reason's full stop goes ("... (line
+// 3)." rather than "... (line 3).).").
+QString nestedReason(const QString& reason, const QString& sentence, int placeholder)
+{
+    const qsizetype at = sentence.indexOf(QLatin1Char('%') + QString::number(placeholder));
+    if (at < 0 || !reason.endsWith(QLatin1Char('.')) || reason.endsWith(QLatin1String("...")))
+        return reason;
+    const qsizetype after = at + 2;
+    if (after < sentence.size() && (sentence[after] == QLatin1Char(')') || sentence[after] == QLatin1Char('.')))
+        return reason.chopped(1);
+    return reason;
+}
+
 QString localized(const Localizer* localizer, const QString& reason, int depth)
 {
     if (reason.isEmpty() || depth > 16)
@@ -148,12 +162,13 @@ QString localized(const Localizer* localizer, const QString& reason, int depth)
         const QRegularExpressionMatch match = form.pattern.match(reason);
         if (!match.hasMatch())
             continue;
+        const QString text = lookUp(localizer, form.key);
         QStringList arguments;
         for (int i = 1; i <= match.lastCapturedIndex(); ++i) {
             const QString argument = match.captured(i);
-            arguments << (i == form.nestedArgument ? localized(localizer, argument, depth + 1) : argument);
+            arguments << (i == form.nestedArgument ? nestedReason(localized(localizer, argument, depth + 1), text, i)
+                                                   : argument);
         }
-        const QString text = lookUp(localizer, form.key);
         // One pass, so that a name holding "%2" stays as it is.
         switch (arguments.size()) {
         case 1: return text.arg(arguments[0]);

@@ -391,7 +391,7 @@ TEST_F(Program, AClientImportedFromTheFileMenuIsInTheSavedDatabase)
     ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
     output += process->readAll();
     EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("driver: panel: brevalo Mandant importieren")) << output.toStdString();
+    EXPECT_TRUE(output.contains("driver: panel: Selvano-Mandanten importieren")) << output.toStdString();
     auto clients = testsupport::readDatabase(Paths());
     ASSERT_TRUE(clients.ok()) << clients.error().toStdString();
     ASSERT_EQ(clients->size(), 2) << output.toStdString();
@@ -606,7 +606,7 @@ TEST_F(Program, GrandTotalInvoicesImportedFromTheFileMenuAreInTheSavedDatabase)
     ASSERT_TRUE(process->waitForFinished(30000)) << "the driven program did not quit";
     output += process->readAll();
     EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("driver: question: Wie soll brevalo die Daten von GrandTotal übernehmen?"))
+    EXPECT_TRUE(output.contains("driver: question: Wie soll Selvano die Daten von GrandTotal übernehmen?"))
         << output.toStdString();
     EXPECT_TRUE(output.contains("driver: GrandTotal sheet: 2 rows")) << output.toStdString();
     EXPECT_TRUE(output.contains("driver: GrandTotal imported")) << output.toStdString();

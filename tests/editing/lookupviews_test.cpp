@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 
@@ -277,6 +279,58 @@ TEST_F(LookupViews, TheDateViewsTodayButtonDatesTheEntryNow)
     EXPECT_EQ(e->value(k("date")), Value::date(Date::now()));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(view.calendar()->selectedDate(), QDate(2015, 6, 15));
+}
+
+// A long account title does not fit the entry window's popup: the popup shows it cut at its
+// end with "…" as a plain popup would show that shorter text, never cut in the middle of a
+// letter; the list and the tool tip hold it whole.
+TEST_F(LookupViews, TheEntryWindowsAccountPopupCutsALongTitleWithAnEllipsis)
+{
+    struct PlainPopup : QComboBox {
+        using QComboBox::initStyleOption;
+    };
+    // What a popup looks like on the screen (a window and a widget in one grab in different formats).
+    const auto looks = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QString title = k("Forderungen aus Lieferungen und Leistungen für die Geschäftsjahre 2014 und 2015");
+    auto account = Record::create(RecordType::Account);
+    account->setValue(k("number"), Value::string(k("1410")));
+    account->setValue(k("title"), Value::string(title));
+    client->mutableRecords(k("accounts")).append(account);
+    ctl.accountController->contentDidChange();
+
+    ItemWindow w(&c());
+    c().entries().addItem();
+    auto* popup = child<QComboBox>(&w, "accountPopUp");
+    ASSERT_TRUE(popup);
+    popup->setCurrentIndex(popup->findText(title));
+    emit popup->activated(popup->currentIndex());
+    EXPECT_EQ(selected()->text(k("account")), title);
+    popup->setFixedSize(180, popup->sizeHint().height());
+
+    // What the style gives the text of a popup of that size, and the title cut to it.
+    PlainPopup plain;
+    plain.setFont(popup->font());
+    plain.setPalette(popup->palette());
+    plain.addItem(title);
+    plain.resize(popup->size());
+    QStyleOptionComboBox option;
+    plain.initStyleOption(&option);
+    const int room = plain.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &plain).width() - 2;
+    const QString cut = option.fontMetrics.elidedText(title, Qt::ElideRight, room);
+    ASSERT_TRUE(cut.endsWith(QChar(0x2026)) && cut.size() < title.size()) << cut.toStdString();
+    plain.setItemText(0, cut);
+
+    EXPECT_EQ(looks(popup), looks(&plain)) << "the popup shows the title cut: " << cut.toStdString();
+    EXPECT_EQ(popup->toolTip(), title);
+    EXPECT_EQ(popup->currentText(), title);
+    EXPECT_EQ(popup->itemText(popup->currentIndex()), title);
+
+    // Wide enough, the title stands whole and needs no tool tip.
+    popup->setFixedWidth(popup->fontMetrics().horizontalAdvance(title) + 200);
+    plain.setItemText(0, title);
+    plain.resize(popup->size());
+    EXPECT_EQ(looks(popup), looks(&plain));
+    EXPECT_EQ(popup->toolTip(), QString());
 }
 
 TEST_F(LookupViews, TheEntryWindowsAccountPopupAndAccountFieldLookTheAccountUp)

@@ -2,6 +2,7 @@
 // sheet and its hint, and a file with a fault that changes nothing.
 #include "import/csvimport.h"
 #include "import/importcontroller.h"
+#include "platform/localization.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,52 @@ TEST_F(CsvImportTest, AFaultInTheThirdRowChangesNothing)
     importLines({good, good, row("01.02.14", "16", "-119")});
     EXPECT_TRUE(alerts.last().message.contains(k("16 %"))) << alerts.last().message.toStdString();
     EXPECT_TRUE(alerts.last().message.contains(k("(19 %, 7 %, 5 %)"))) << alerts.last().message.toStdString();
+}
+
+// An amount or a rate that is a number, but far beyond any that can be booked, is told as
+// out of range, not as no number; in English and in German.
+TEST_F(CsvImportTest, AnAmountOrRateBeyondTheRangeIsToldAsOutOfRange)
+{
+    const QString good = k(kRow);
+    const struct {
+        QString fault;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {row("01.02.14", "19", "-1e39"),
+         "Row 3: the amount “-1e39” in column 9 is out of range. Nothing was imported.",
+         "Zeile 3: Der Betrag „-1e39“ in Spalte 9 liegt außerhalb des zulässigen Bereichs. Es wurde nichts importiert."},
+        {row("01.02.14", "19", "1e400"),
+         "Row 3: the amount “1e400” in column 9 is out of range. Nothing was imported.",
+         "Zeile 3: Der Betrag „1e400“ in Spalte 9 liegt außerhalb des zulässigen Bereichs. Es wurde nichts importiert."},
+        {row("01.02.14", "19", "1.000.000.000"),
+         "Row 3: the amount “1.000.000.000” in column 9 is out of range. Nothing was imported.",
+         "Zeile 3: Der Betrag „1.000.000.000“ in Spalte 9 liegt außerhalb des zulässigen Bereichs. Es wurde nichts "
+         "importiert."},
+        {row("01.02.14", "1e30", "-119"),
+         "Row 3: the VAT rate “1e30” in column 8 is out of range. Nothing was imported.",
+         "Zeile 3: Der Steuersatz „1e30“ in Spalte 8 liegt außerhalb des zulässigen Bereichs. Es wurde nichts "
+         "importiert."},
+    };
+    for (const auto language : {Localizer::Language::English, Localizer::Language::German}) {
+        Localizer real(language);
+        services.localizer = &real;
+        ImportController controller(services, ctl);
+        for (const auto& c : cases) {
+            alerts.clear();
+            controller.csv().setLayout(CsvLayout::NineColumns);
+            EXPECT_FALSE(controller.csv().importFile(writeCsv(k("range.csv"), QStringList{good, good, c.fault, good}.join(QLatin1Char('\n')))));
+            ASSERT_EQ(alerts.count(), 1) << c.english;
+            EXPECT_EQ(alerts.last().message, k(language == Localizer::Language::German ? c.german : c.english));
+            EXPECT_TRUE(entries().isEmpty());
+        }
+    }
+    // Within the range an exponent is a number like any other.
+    services.localizer = &localizer;
+    ASSERT_TRUE(importLines({row("01.02.14", "19", "-1,19E2")}));
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_EQ(entries().front()->floatValue(k("amount")), 119.0f);
+    EXPECT_EQ(entries().front()->intValue(k("kind")), 1);
 }
 
 TEST_F(CsvImportTest, UTF8AndWindows1252FilesImportAlike)

@@ -31,14 +31,24 @@ TEST(CsvNumbers, DecimalCommaOrPointAndGroupsOfThree)
         {"1.234,56", 1234.56},  {"1,234.56", 1234.56},  {"1.234", 1.234},        {"1,234", 1.234},
         {"1.234.567", 1234567}, {"1.234.567,89", 1234567.89}, {"  42 ", 42},     {"+7", 7},
         {"0", 0},               {",5", 0.5},            {"0,05", 0.05},          {"12.345.678,9", 12345678.9},
+        // With an exponent, as spreadsheets write large and small numbers.
+        {"1e5", 100000},        {"-1,19E2", -119},      {"1.5e-3", 0.0015},      {"-1e39", -1e39},
+        {"2E+3", 2000},         {"1e-400", 0},
     };
     for (const auto& c : good) {
         const auto v = parseCsvNumber(k(c.text));
         ASSERT_TRUE(v) << c.text;
         EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
     }
-    const char* bad[] = {"", "   ", "abc", "12a", "1e5", "1.2.3", "12.34,5", "1,23,456", "1.234,56,7",
-                         "119,", "-", "1 234", "€ 5", "19%", "--5", "0x10", "inf", "nan", "1,234.5.6"};
+    // A number beyond what a double holds is still a number: an infinity, out of any range.
+    for (const char* text : {"1e400", "-1e400"}) {
+        const auto v = parseCsvNumber(k(text));
+        ASSERT_TRUE(v) << text;
+        EXPECT_TRUE(std::isinf(*v) && (*v < 0) == (text[0] == '-')) << text;
+    }
+    const char* bad[] = {"", "   ", "abc", "12a", "1.2.3", "12.34,5", "1,23,456", "1.234,56,7",
+                         "119,", "-", "1 234", "€ 5", "19%", "--5", "0x10", "inf", "nan", "1,234.5.6",
+                         "1e", "e5", "1e+", "1e5.5", "1e5e5", "1 e5", "1e 5", "1,5e3,0", "1E--5"};
     for (const char* text : bad)
         EXPECT_FALSE(parseCsvNumber(k(text))) << text;
 }
@@ -105,9 +115,12 @@ TEST(CsvRows, FaultsNameTheirColumn)
         {row("01.02.14", "19", "abc"), Kind::BadAmount, 9},
         {row("01.02.14", "19", ""), Kind::EmptyAmount, 9},
         {row("01.02.14", "19", "  "), Kind::EmptyAmount, 9},
-        {row("01.02.14", "19", "1000000000"), Kind::AmountTooLarge, 9},
-        {row("01.02.14", "19", "-2.000.000.000,00"), Kind::AmountTooLarge, 9},
-        {row("01.02.14", "1e30", "5"), Kind::BadRate, 8},
+        {row("01.02.14", "19", "1000000000"), Kind::AmountOutOfRange, 9},
+        {row("01.02.14", "19", "-2.000.000.000,00"), Kind::AmountOutOfRange, 9},
+        {row("01.02.14", "19", "-1e39"), Kind::AmountOutOfRange, 9},
+        {row("01.02.14", "19", "1e400"), Kind::AmountOutOfRange, 9},
+        {row("01.02.14", "1e30", "5"), Kind::RateOutOfRange, 8},
+        {row("01.02.14", "-1e39", "5"), Kind::RateOutOfRange, 8},
     };
     for (const auto& c : cases) {
         auto result = readCsvEntryRow(c.cells, CsvLayout::NineColumns, kRates);

@@ -3,6 +3,7 @@
 #include "model/databasewriter.h"
 #include "platform/databaselock.h"
 #include "platform/fileio.h"
+#include "platform/localization.h"
 
 #include <gtest/gtest.h>
 
@@ -553,50 +554,69 @@ TEST_F(Delegate, SavesWriteOnlyWhatChangedOrWhatIsNoLongerOnDisk)
     EXPECT_EQ(saved->first()->text(QStringLiteral("company")), QStringLiteral("Delta"));
 }
 
-// A folder whose lock file cannot be opened (another user's, made under a umask of 077; here a
-// folder in its place, which opens for no one, root included): nothing is written there, and
-// the user is told which file it is, why, and what to do, not that another Selvano has it open.
+// A folder whose lock file cannot be opened, here because a folder stands in its place:
+// nothing is written there, and the user is told which file it is, why, and what to do (the
+// folder has to go; no permission helps), not that another Selvano has it open. In English and
+// in German.
 TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseLockFileCannotBeOpened)
 {
-    markStartedBefore();
-    writeDatabase({client(QStringLiteral("Alpha"))});
-    const QString ownFolder = QFileInfo(dbPath()).absolutePath();
-    DatabaseLock lock;
-    ASSERT_EQ(lock.lockFolder(ownFolder), DatabaseLock::Outcome::Taken);
-    auto& d = make();
-    d.databaseFile().setDatabaseLock(&lock, QStringLiteral("/run/me/selvano.socket"));
-    ASSERT_TRUE(d.startUp().awakeFromNib());
-    scheduler.advance(0.1);
+    for (const auto language : {Localizer::Language::English, Localizer::Language::German}) {
+        const bool german = language == Localizer::Language::German;
+        SCOPED_TRACE(german ? "German" : "English");
+        clearDataFolders();
+        alerts.clear();
+        settings.setBool(QStringLiteral("useCustomLocation"), false);
+        Localizer localizer(language);
+        services.localizer = &localizer;
+        markStartedBefore();
+        writeDatabase({client(QStringLiteral("Alpha"))});
+        const QString ownFolder = QFileInfo(dbPath()).absolutePath();
+        DatabaseLock lock;
+        ASSERT_EQ(lock.lockFolder(ownFolder), DatabaseLock::Outcome::Taken);
+        auto& d = make();
+        d.databaseFile().setDatabaseLock(&lock, QStringLiteral("/run/me/selvano.socket"));
+        ASSERT_TRUE(d.startUp().awakeFromNib());
+        scheduler.advance(0.1);
 
-    const QString otherFolder = testsupport::home() + QStringLiteral("/Shared-Locked");
-    const QString lockFile = otherFolder + QStringLiteral("/") + DatabaseLock::fileName();
-    ASSERT_TRUE(QDir().mkpath(lockFile));
-    const QString otherPath = otherFolder + QStringLiteral("/brevalo.kxdb4");
-    const QByteArray theirs = archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Theirs"))});
-    ASSERT_TRUE(testsupport::writeFile(otherPath, theirs));
-    settings.setBool(QStringLiteral("useCustomLocation"), true);
-    settings.setString(QStringLiteral("customLocationPath"), otherFolder);
-    d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
-    alerts.clear();
-    scheduler.advance(30.0);
-    d.databaseFile().waitForSave();
-    EXPECT_EQ(testsupport::readFile(otherPath), theirs);
-    EXPECT_EQ(testsupport::filesIn(otherFolder), QStringList{QStringLiteral("brevalo.kxdb4")});
-    ASSERT_EQ(alerts.count(), 1);
-    const QString message = alerts.last().message;
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Selvano cannot open the lock file “") + lockFile + QStringLiteral("” of this folder: ") +
-                                   QString::fromLocal8Bit(std::strerror(EISDIR))))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("its owner can make the lock file readable, and the database readable and writable, for you")))
-        << message.toStdString();
-    EXPECT_FALSE(message.contains(QStringLiteral("another Selvano"))) << message.toStdString();
-    EXPECT_TRUE(log.lines().contains(QStringLiteral("the lock file of the database folder cannot be opened: %1: %2")
-                                         .arg(lockFile, QString::fromLocal8Bit(std::strerror(EISDIR)))));
-    EXPECT_TRUE(lock.holds(ownFolder)); // still the one it had
-    scheduler.advance(30.0);
-    d.databaseFile().waitForSave();
-    EXPECT_EQ(alerts.count(), 1); // told once
-    EXPECT_EQ(testsupport::readFile(otherPath), theirs);
+        const QString otherFolder = testsupport::home() + QStringLiteral("/Shared-Locked");
+        const QString lockFile = otherFolder + QStringLiteral("/") + DatabaseLock::fileName();
+        QDir(otherFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(lockFile));
+        const QString otherPath = otherFolder + QStringLiteral("/brevalo.kxdb4");
+        const QByteArray theirs = archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Theirs"))});
+        ASSERT_TRUE(testsupport::writeFile(otherPath, theirs));
+        settings.setBool(QStringLiteral("useCustomLocation"), true);
+        settings.setString(QStringLiteral("customLocationPath"), otherFolder);
+        d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Beta")));
+        alerts.clear();
+        scheduler.advance(30.0);
+        d.databaseFile().waitForSave();
+        EXPECT_EQ(testsupport::readFile(otherPath), theirs);
+        EXPECT_EQ(testsupport::filesIn(otherFolder), QStringList{QStringLiteral("brevalo.kxdb4")});
+        ASSERT_EQ(alerts.count(), 1);
+        const QString message = alerts.last().message;
+        const QString reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+        EXPECT_EQ(message,
+                  german ? QStringLiteral("Selvano kann die Sperrdatei „%1“ dieses Ordners nicht öffnen: %2.\n\n"
+                                          "An der Stelle der Sperrdatei liegt ein Ordner, darum sichert Selvano dort "
+                                          "nichts. Bitte benenne diesen Ordner um oder verschiebe ihn an einen anderen "
+                                          "Ort, oder wähle einen anderen Ordner für die Datenbank.")
+                               .arg(lockFile, reason)
+                         : QStringLiteral("Selvano cannot open the lock file “%1” of this folder: %2.\n\n"
+                                          "A folder stands where the lock file belongs, so Selvano saves nothing there. "
+                                          "Please rename that folder or move it elsewhere, or choose another folder for "
+                                          "the database.")
+                               .arg(lockFile, reason));
+        EXPECT_TRUE(log.lines().contains(QStringLiteral("the lock file of the database folder cannot be opened: %1: %2")
+                                             .arg(lockFile, reason)));
+        EXPECT_TRUE(lock.holds(ownFolder)); // still the one it had
+        scheduler.advance(30.0);
+        d.databaseFile().waitForSave();
+        EXPECT_EQ(alerts.count(), 1); // told once
+        EXPECT_EQ(testsupport::readFile(otherPath), theirs);
+        delegate.reset();
+        services.localizer = nullptr;
+    }
 }
 
 TEST_F(Delegate, NoSaveGoesIntoAFolderWhoseDatabaseAnotherProgramHasOpen)

@@ -117,9 +117,10 @@ TEST(DatabaseLock, AStartWhoseDatabaseIsHeldAndUnreachableIsToldSo)
     EXPECT_TRUE(alert.title.contains(QStringLiteral("another Selvano")));
 }
 
-// A lock file that cannot be opened (another user's, made under a umask of 077; here a folder
-// in its place, which no one can open as a file) is refused at once, without waiting for a
-// holder, and the user is told which file it is, why, and what to do.
+// A lock file that cannot be opened is refused at once, without waiting for a holder, and the
+// user is told which file it is, why, and what to do: a folder in its place has to go (no
+// permission helps there); a file of another user's (made under a umask of 077) is theirs to
+// open up. Both alerts end the start, in sentences a German reader reads as German.
 TEST(DatabaseLock, ALockFileThatCannotBeOpenedIsToldAsSuchAndNotAsAnotherProgram)
 {
     QTemporaryDir root;
@@ -134,6 +135,7 @@ TEST(DatabaseLock, ALockFileThatCannotBeOpenedIsToldAsSuchAndNotAsAnotherProgram
     EXPECT_TRUE(held.holds(before)) << "the lock held before stays";
     const QString reason = QString::fromLocal8Bit(std::strerror(EISDIR));
     EXPECT_EQ(held.error(), reason);
+    EXPECT_TRUE(held.lockFileIsFolder());
     EXPECT_EQ(DatabaseLock::lockFilePath(folder + QStringLiteral("/")), lockFile);
 
     QElapsedTimer clock;
@@ -142,24 +144,64 @@ TEST(DatabaseLock, ALockFileThatCannotBeOpenedIsToldAsSuchAndNotAsAnotherProgram
     EXPECT_LT(clock.elapsed(), 4000) << "nothing to wait for";
     EXPECT_TRUE(lock.folder().isEmpty());
     EXPECT_EQ(lock.error(), reason);
+    EXPECT_TRUE(lock.lockFileIsFolder());
+    // The folder gone, the lock is had, and the last answer forgotten.
+    ASSERT_TRUE(QDir(lockFile).removeRecursively());
+    DatabaseLock after;
+    ASSERT_EQ(claimDatabase(after, folder, QString(), {}, nullptr, 0.2), DatabaseClaim::Taken);
+    EXPECT_FALSE(after.lockFileIsFolder());
 
-    for (const auto language : {Localizer::Language::English, Localizer::Language::German}) {
-        const Localizer localizer(language);
-        const Alert alert = lockFileUnopenableAlert(&localizer, lockFile, lock.error());
-        const bool german = language == Localizer::Language::German;
-        SCOPED_TRACE(german ? "German" : "English");
+    const QString permission = QString::fromLocal8Bit(std::strerror(EACCES));
+    const struct {
+        bool german;
+        bool isFolder;
+        const char* reasonSentence; // the alert's first paragraph, after the file's name
+        const char* advice;         // the alert's last paragraph
+    } cases[] = {
+        {false, true, "”: %1.", "A folder stands where the lock file belongs. Please rename that folder or move it out "
+                                "of the data folder, then start Selvano again."},
+        {true, true, "“ nicht öffnen: %1.", "An der Stelle der Sperrdatei liegt ein Ordner. Bitte benenne diesen Ordner "
+                                           "um oder verschiebe ihn aus dem Datenordner und starte Selvano dann erneut."},
+        {false, false, "”: %1.", "If the data folder is shared with another user, its owner can make the lock file "
+                                 "readable, and the database readable and writable, for you."},
+        {true, false, "“ nicht öffnen: %1.", "Teilst du den Datenordner mit einem anderen Benutzer, kann der Eigentümer "
+                                            "des Ordners die Sperrdatei für dich lesbar und die Datenbank für dich les- "
+                                            "und schreibbar machen."},
+    };
+    for (const auto& c : cases) {
+        const Localizer localizer(c.german ? Localizer::Language::German : Localizer::Language::English);
+        const QString why = c.isFolder ? reason : permission;
+        const Alert alert = lockFileUnopenableAlert(&localizer, lockFile, why, c.isFolder);
+        SCOPED_TRACE(alert.message.toStdString());
         EXPECT_EQ(alert.buttons, QStringList{QStringLiteral("OK")});
         EXPECT_FALSE(alert.title.contains(QStringLiteral("Selvano"))) << alert.title.toStdString();
-        EXPECT_TRUE(alert.message.startsWith(german ? QStringLiteral("Selvano kann die Sperrdatei „") + lockFile + QStringLiteral("“ nicht öffnen: ") + reason
-                                                    : QStringLiteral("Selvano cannot open the lock file “") + lockFile + QStringLiteral("”: ") + reason))
-            << alert.message.toStdString();
-        EXPECT_TRUE(alert.message.contains(german ? QStringLiteral("lesbar") : QStringLiteral("readable"))) << alert.message.toStdString();
-        // The start ends with this alert, so its advice ends with what the folder's owner can do:
-        // no folder of one's own, which only the preferences of a running program could choose.
-        EXPECT_TRUE(alert.message.endsWith(german ? QStringLiteral("für dich les- und schreibbar machen.")
-                                                  : QStringLiteral("readable and writable, for you.")))
-            << alert.message.toStdString();
-        EXPECT_FALSE(alert.message.contains(german ? QStringLiteral("anderen Selvano") : QStringLiteral("another Selvano")));
+        const QStringList paragraphs = alert.message.split(QStringLiteral("\n\n"));
+        ASSERT_EQ(paragraphs.size(), 3);
+        EXPECT_EQ(paragraphs[0], (c.german ? QStringLiteral("Selvano kann die Sperrdatei „") : QStringLiteral("Selvano cannot open the lock file “")) +
+                                     lockFile + QString::fromUtf8(c.reasonSentence).arg(why));
+        // The start ends with this alert, so its advice ends with what the user or the folder's
+        // owner can do: no folder of one's own, which only the preferences of a running program
+        // could choose.
+        EXPECT_EQ(paragraphs[2], QString::fromUtf8(c.advice));
+        EXPECT_FALSE(alert.message.contains(c.german ? QStringLiteral("anderen Selvano") : QStringLiteral("another Selvano")));
+    }
+}
+
+// The alerts that end a start, in German: Selvano is one program that runs twice, and the
+// program that ends says so in a whole sentence.
+TEST(DatabaseLock, TheAlertsThatEndAStartSpeakOfSelvanoRunningTwice)
+{
+    const Localizer german(Localizer::Language::German);
+    const QString lockFile = QStringLiteral("/srv/Daten/") + DatabaseLock::fileName();
+    for (const Alert& alert : {databaseInUseAlert(&german),
+                               lockFileUnopenableAlert(&german, lockFile, QStringLiteral("Keine Berechtigung"), false),
+                               lockFileUnopenableAlert(&german, lockFile, QStringLiteral("Ist ein Verzeichnis"), true)}) {
+        SCOPED_TRACE(alert.message.toStdString());
+        EXPECT_FALSE(alert.message.contains(QStringLiteral("Selvanos")));
+        EXPECT_FALSE(alert.message.contains(QStringLiteral("Dieses endet")));
+        EXPECT_TRUE(alert.message.contains(QStringLiteral("wird jetzt beendet, ohne etwas zu ändern.")));
+        for (const QString& paragraph : alert.message.split(QStringLiteral("\n\n")))
+            EXPECT_TRUE(paragraph.endsWith(QLatin1Char('.'))) << paragraph.toStdString();
     }
 }
 
@@ -194,7 +236,9 @@ TEST(DatabaseLock, AnotherUserOfASharedFolderNeverRunsBesideTheHolder)
                 case DatabaseLock::Outcome::Held: answer = 'H'; break;
                 case DatabaseLock::Outcome::Unavailable: answer = 'U'; break;
                 case DatabaseLock::Outcome::Unopenable:
-                    answer = lock.error() == QString::fromLocal8Bit(std::strerror(EACCES)) ? 'C' : '?';
+                    answer = lock.error() == QString::fromLocal8Bit(std::strerror(EACCES)) && !lock.lockFileIsFolder()
+                                 ? 'C'
+                                 : '?';
                     break;
                 }
             }

@@ -256,10 +256,18 @@ TEST(Localizer, TheGermanTextsSayDu)
 }
 
 // The program calls itself Selvano in its texts, in both languages. "brevalo" stands only in
-// file and folder names and in the texts kept word for word as the older program wrote them
-// (with their German texts).
+// file and folder names, in the English texts kept word for word as the older program wrote
+// them, and in German in the few names below that are not the program's.
 TEST(Localizer, TheProgramCallsItselfSelvano)
 {
+    // What a German text may still call "brevalo": the database format, the folder made on
+    // the desktop, and the menu commands of other programs.
+    static const QStringList germanNamesNotTheProgram = {
+        QStringLiteral("brevalo Datenbank"),
+        QString::fromUtf8("„brevalo Annual Reports“"),
+        QString::fromUtf8("„Send to brevalo“"),
+        QString::fromUtf8("„Send Invoices To brevalo 2014“"),
+    };
     static const QSet<QString> keptWordForWord = {
         QStringLiteral("Export brevalo Client"),
         QStringLiteral("Import brevalo Client"),
@@ -298,13 +306,20 @@ TEST(Localizer, TheProgramCallsItselfSelvano)
     const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
     QSet<QString> kept;
     for (const QString& file : folder.entryList({QStringLiteral("*.ts")}, QDir::Files)) {
+        const bool german = file.endsWith(QLatin1String("_de.ts"));
         for (const auto& [source, translation] : messagesOf(file)) {
             const bool sourceNames = name.match(source).hasMatch();
             if (sourceNames) {
                 EXPECT_TRUE(keptWordForWord.contains(source)) << file.toStdString() << ": " << source.toStdString();
                 kept.insert(source);
             }
-            if (!sourceNames || !keptWordForWord.contains(source)) {
+            if (german) {
+                QString rest = translation;
+                for (const QString& allowed : germanNamesNotTheProgram)
+                    rest.remove(allowed);
+                EXPECT_FALSE(name.match(rest).hasMatch())
+                    << file.toStdString() << ": " << source.toStdString() << " -> " << translation.toStdString();
+            } else if (!sourceNames || !keptWordForWord.contains(source)) {
                 EXPECT_FALSE(name.match(translation).hasMatch())
                     << file.toStdString() << ": " << source.toStdString() << " -> " << translation.toStdString();
             }

@@ -45,3 +45,37 @@ TEST(ReasonTexts, TheProgramsWordsAreLookedUpAndTheSystemsStay)
         EXPECT_EQ(localizedReason(nullptr, k(reason)), k(reason));
     }
 }
+
+// A reason set inside the sentence of another ends with the outer sentence's bracket or full
+// stop, not with a full stop of its own before it; at the end of the outer sentence it keeps it.
+TEST(ReasonTexts, AReasonInsideAnotherSentenceLeavesItsFullStopToThatSentence)
+{
+    const Localizer german(Localizer::Language::German);
+    const Localizer english(Localizer::Language::English);
+    const struct {
+        const char* reason;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {"The settings file \"/x/s.plist\" could not be read (The property list cannot be read: a real is out of "
+         "range (line 3).). The unreadable file is kept as \"/x/s.plist.broken\".",
+         "The settings file \"/x/s.plist\" could not be read (The property list cannot be read: a real is out of "
+         "range (line 3)). The unreadable file is kept as \"/x/s.plist.broken\".",
+         "Die Einstellungsdatei „/x/s.plist“ konnte nicht gelesen werden (Die Eigenschaftsliste kann nicht gelesen "
+         "werden: eine Kommazahl ist zu groß (Zeile 3)). Die unlesbare Datei wird als „/x/s.plist.broken“ aufbewahrt."},
+        {"The settings were not saved, because the settings file could not be read back (The property list is "
+         "empty.). The settings file keeps its earlier content.",
+         "The settings were not saved, because the settings file could not be read back (The property list is "
+         "empty). The settings file keeps its earlier content.",
+         "Die Einstellungen wurden nicht gesichert, weil die Einstellungsdatei nicht zurückgelesen werden konnte (Die "
+         "Eigenschaftsliste ist leer). Die Einstellungsdatei behält ihren bisherigen Inhalt."},
+        {"The settings were not saved. The property list is empty.",
+         "The settings were not saved. The property list is empty.",
+         "Die Einstellungen wurden nicht gesichert. Die Eigenschaftsliste ist leer."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(localizedReason(&english, k(c.reason)), k(c.english)) << c.reason;
+        EXPECT_EQ(localizedReason(nullptr, k(c.reason)), k(c.english)) << c.reason;
+        EXPECT_EQ(localizedReason(&german, k(c.reason)), k(c.german)) << c.reason;
+    }
+}

@@ -639,7 +639,10 @@ TEST(SettingsStore, TheSettingsAlertsSpeakTheDesktopsLanguageThroughout)
             EXPECT_FALSE(QRegularExpression(QStringLiteral("\\b") + w + QStringLiteral("\\b")).match(withoutNames).hasMatch())
                 << "English \"" << w.toStdString() << "\"";
         const Alert en = settingsReadFailedAlert(&english, s.error);
-        EXPECT_EQ(en.message, QStringLiteral("The settings could not be read. Selvano starts with its default settings.\n\n") + s.error);
+        // The reader's reason inside the brackets leaves its full stop to the sentence around it.
+        EXPECT_EQ(en.message, QStringLiteral("The settings could not be read. Selvano starts with its default settings.\n\n") +
+                                  QString(s.error).replace(QStringLiteral(".)."), QStringLiteral(").")));
+        EXPECT_FALSE(de.message.contains(QStringLiteral(".)")));
     }
     // Two of them in full.
     const QString path = freshPath();
@@ -648,7 +651,7 @@ TEST(SettingsStore, TheSettingsAlertsSpeakTheDesktopsLanguageThroughout)
     EXPECT_EQ(settingsReadFailedAlert(&german, store.load().error).message,
               QStringLiteral("Die Einstellungen konnten nicht gelesen werden. Selvano startet mit den voreingestellten "
                              "Einstellungen.\n\nDie Einstellungsdatei „%1“ konnte nicht gelesen werden (Die "
-                             "Eigenschaftsliste kann nicht gelesen werden: eine Kommazahl ist zu groß (Zeile 3).). Die "
+                             "Eigenschaftsliste kann nicht gelesen werden: eine Kommazahl ist zu groß (Zeile 3)). Die "
                              "unlesbare Datei wird als „%1.broken“ aufbewahrt.")
                   .arg(path));
     // A write that fails because the folder cannot be made.

@@ -574,7 +574,8 @@ protected:
         collected.push_back(settingsWriteFailedAlert(&localizer, q("why")));
         collected.push_back(programNotAnsweringAlert(&localizer));
         collected.push_back(databaseInUseAlert(&localizer));
-        collected.push_back(lockFileUnopenableAlert(&localizer, q("/srv/Daten/.selvano.lock"), q("Permission denied")));
+        collected.push_back(lockFileUnopenableAlert(&localizer, q("/srv/Daten/.selvano.lock"), q("Permission denied"), false));
+        collected.push_back(lockFileUnopenableAlert(&localizer, q("/srv/Daten/.selvano.lock"), q("Is a directory"), true));
     }
 
     // The alerts of a year without tabs: the overview, imports and reports that need a tab.
