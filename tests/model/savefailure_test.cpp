@@ -197,3 +197,29 @@ TEST_F(SaveFailure, TheAlertNamesTheSystemsReasonWhereverTheWriteFails)
                   QStringList{QFileInfo(dbPath()).fileName()});
     }
 }
+
+// The copy of its own data the program saves beside a database another program changed (the
+// answer "Open Changed File") tells its failure in the user's language as the save does.
+TEST_F(SaveFailure, AFailedCopyBesideAChangedFileNamesTheReasonInTheUsersLanguage)
+{
+    auto c = Record::create(RecordType::Client);
+    c->setValue(k("company"), Value::string(k("Alpha")));
+    auto& d = load(c);
+    auto theirs = Record::create(RecordType::Client);
+    theirs->setValue(k("company"), Value::string(k("Theirs")));
+    const QByteArray changed = archiveRecordList(k("clients"), {theirs});
+    ASSERT_TRUE(testsupport::writeFile(dbPath(), changed));
+    d.clientList().clients()->first()->setValue(k("company"), Value::string(k("Mine")));
+    alerts.queueAnswers({kAlertOther, kAlertDefault}); // open the changed file; OK
+    injectFileWriteFailure(FileWriteStep::Create, ENOSPC);
+    scheduler.advance(30.0); // the autosave
+    d.databaseFile().waitForSave();
+    clearFileWriteFailures();
+    ASSERT_EQ(alerts.count(), 2);
+    const QString message = alerts.last().message;
+    const QString failed = localizer.language() == Localizer::Language::German
+                               ? k("“ kann nicht geschrieben werden: ") + reasonText(ENOSPC)
+                               : k("\": ") + reasonText(ENOSPC);
+    EXPECT_TRUE(message.endsWith(failed)) << message.toStdString();
+    EXPECT_EQ(testsupport::readFile(dbPath()), changed) << "the changed file stays as it is";
+}
