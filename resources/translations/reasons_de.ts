@@ -29,6 +29,46 @@
             <translation>„%1“: %2</translation>
         </message>
         <message>
+            <source>Write error: %1</source>
+            <translation>Schreibfehler: %1</translation>
+        </message>
+        <message>
+            <source>Read error: %1</source>
+            <translation>Lesefehler: %1</translation>
+        </message>
+        <message>
+            <source>Seek error: %1</source>
+            <translation>Fehler beim Positionieren in der Datei: %1</translation>
+        </message>
+        <message>
+            <source>Tell error: %1</source>
+            <translation>Fehler beim Bestimmen der Position in der Datei: %1</translation>
+        </message>
+        <message>
+            <source>Failure to create temporary file: %1</source>
+            <translation>Die temporäre Datei kann nicht angelegt werden: %1</translation>
+        </message>
+        <message>
+            <source>Renaming temporary file failed: %1</source>
+            <translation>Die temporäre Datei kann nicht umbenannt werden: %1</translation>
+        </message>
+        <message>
+            <source>Closing zip archive failed: %1</source>
+            <translation>Das Zip-Archiv kann nicht abgeschlossen werden: %1</translation>
+        </message>
+        <message>
+            <source>Can&apos;t open file: %1</source>
+            <translation>Die Datei kann nicht geöffnet werden: %1</translation>
+        </message>
+        <message>
+            <source>The backup folder "%1" does not exist.</source>
+            <translation>Der Ordner der Sicherungen „%1“ existiert nicht.</translation>
+        </message>
+        <message>
+            <source>The folder "%1" does not exist.</source>
+            <translation>Der Ordner „%1“ existiert nicht.</translation>
+        </message>
+        <message>
             <source>Not a readable archive: %1</source>
             <translation>Kein lesbares Archiv: %1</translation>
         </message>

@@ -1,5 +1,6 @@
 #include "export/xlsxbook.h"
 
+#include "platform/fileio.h"
 #include "platform/numericlocale.h"
 #include "platform/systemlibrary.h"
 
@@ -83,7 +84,7 @@ QString xmlSafe(const QString& text)
 
 QString systemError(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return systemErrorText(err);
 }
 
 // The process's file mode mask, read without changing it (umask() would set it
@@ -269,15 +270,33 @@ Status XlsxBook::save()
     }
     // The book prints its numbers, formulas' results and page margins at the close.
     const CNumbersScope points;
+    errno = 0;
     const lxw_error closed = workbook_close(m_book);
+    const int closeError = errno;
     m_book = nullptr;
     if (closed != LXW_NO_ERROR) {
-        const QString why = QStringLiteral("Cannot write \"%1\": %2").arg(m_path, libraryError(closed));
+        // The library's words for a file it could not write do not say why; the system's do, when
+        // the disk was full or the file too large.
+        const bool writeError = closeError == ENOSPC || closeError == EFBIG || closeError == EDQUOT || closeError == EIO;
+        const QString why = QStringLiteral("Cannot write \"%1\": %2").arg(m_path, writeError ? systemErrorText(closeError) : libraryError(closed));
         discard();
         return Status::failure(why);
     }
-    if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
-        const QString why = QStringLiteral("Cannot write \"%1\": %2").arg(m_path, systemError(errno));
+    // The book is on the disk before it replaces the file there.
+    int synced = injectedFileWriteFailure(FileWriteStep::Sync);
+    if (synced == 0) {
+        const int fd = ::open(QFile::encodeName(m_tempPath).constData(), O_RDONLY | O_CLOEXEC);
+        synced = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int renamed = synced;
+    if (renamed == 0)
+        renamed = injectedFileWriteFailure(FileWriteStep::Rename);
+    if (renamed == 0 && std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0)
+        renamed = errno;
+    if (renamed != 0) {
+        const QString why = QStringLiteral("Cannot write \"%1\": %2").arg(m_path, systemErrorText(renamed));
         discard();
         return Status::failure(why);
     }

@@ -431,7 +431,7 @@ QByteArray archiveRecordList(const QString& key, const RecordList& records, qsiz
 }
 
 Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records,
-                           const std::function<Status()>& mayReplace, quint64* digest)
+                           const std::function<Status()>& mayReplace, quint64* digest, std::optional<FileStamp>* stamp)
 {
     return writeFileAtomically(
         path,
@@ -449,12 +449,12 @@ Status writeRecordListFile(const QString& path, const QString& key, const Record
                 // Read back from the system's file cache, where the pages just written still are.
                 const auto d = digestOfOpenFile(fd);
                 if (!d)
-                    return Status::failure(QString::fromLocal8Bit(std::strerror(errno)));
+                    return Status::failure(systemErrorText(errno));
                 *digest = *d;
             }
             return written;
         },
-        mayReplace);
+        mayReplace, stamp);
 }
 
 namespace {

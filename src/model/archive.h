@@ -5,12 +5,14 @@
 // that is not such an archive, is cut short, refers outside itself or names an
 // unknown record class gives an error and no half-built tree.
 #include "model/record.h"
+#include "platform/fileio.h"
 #include "platform/keyedarchive.h"
 #include "platform/result.h"
 
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
 
 namespace selvano {
 
@@ -35,9 +37,11 @@ QByteArray archiveRecordList(const QString& key, const RecordList& records, qsiz
 // The same archive written atomically to the file at path, without holding it in memory:
 // the file's pages go to the system's file cache as they are written (the database).
 // `mayReplace` as for writeFileAtomically (platform/fileio.h). `digest`, when given, gets the
-// digest of the bytes written (platform/filedigest.h), read back before the file is renamed.
+// digest of the bytes written (platform/filedigest.h), read back before the file is renamed;
+// `stamp` the stamp of the file written (as writeFileAtomically gives it).
 Status writeRecordListFile(const QString& path, const QString& key, const RecordList& records,
-                           const std::function<Status()>& mayReplace = {}, quint64* digest = nullptr);
+                           const std::function<Status()>& mayReplace = {}, quint64* digest = nullptr,
+                           std::optional<FileStamp>* stamp = nullptr);
 Result<RecordList> unarchiveRecordList(const QByteArray& bytes, const QString& key);
 // unarchiveRecordList() of the file at `path` (the database), read through a map of the file
 // whose pages go back to the system as the records are read: the file's bytes never sit in

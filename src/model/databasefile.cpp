@@ -498,7 +498,7 @@ bool DatabaseFile::saveTreeBeside(const QString& copyPath)
         return true;
     }
     reportSaveFailure(delegatealerts::loc(m_s, QStringLiteral("The database could not be saved. Your last saved data is unchanged. Please check the free space and the permissions of the data folder:")) +
-                      QStringLiteral("\n") + written.error);
+                      QStringLiteral("\n") + localizedReason(m_s.localizer, written.error));
     return false;
 }
 

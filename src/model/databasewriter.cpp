@@ -51,10 +51,14 @@ DatabaseWriter::Outcome DatabaseWriter::write(Job& job, bool trim)
         };
     }
     quint64 digest = 0;
-    out.status = writeRecordListFile(job.path, job.rootKey, job.records, mayReplace, &digest);
+    // The stamp of the file written, not of what is at the path by the time it is asked: another
+    // program (a sync client, a restore) may rename its own file over it right after the rename,
+    // and that file must count as a change, never as this write.
+    std::optional<FileStamp> stamp;
+    out.status = writeRecordListFile(job.path, job.rootKey, job.records, mayReplace, &digest, &stamp);
     job.records.clear(); // the copy's dictionaries let go of the values the tree shares
     if (out.status) {
-        out.stamp = fileStamp(job.path);
+        out.stamp = stamp;
         out.digest = digest;
     }
     if (trim)

@@ -5,6 +5,7 @@
 #include "platform/databaselock.h"
 #include "platform/localization.h"
 #include "platform/log.h"
+#include "platform/reasontexts.h"
 #include "platform/settingkeys.h"
 #include "platform/settings.h"
 
@@ -246,9 +247,12 @@ void ZipBackup::deliver()
         Alert a;
         a.style = Alert::Style::Critical;
         a.title = m_s.localizer ? m_s.localizer->text(QStringLiteral("Error!")) : QStringLiteral("Error!");
+        QStringList reasons;
+        for (const QString& failure : outcome->failures)
+            reasons << localizedReason(m_s.localizer, failure);
         a.message = (m_s.localizer ? m_s.localizer->text(QStringLiteral("The backup could not be made:"))
                                    : QStringLiteral("The backup could not be made:")) +
-                    QStringLiteral("\n") + outcome->failures.join(QLatin1Char('\n'));
+                    QStringLiteral("\n") + reasons.join(QLatin1Char('\n'));
         a.buttons = {QStringLiteral("OK")};
         m_s.alerts->runModal(a);
     }

@@ -213,13 +213,15 @@ void BinaryPlistWriter::growFile(size_t n)
     const size_t wanted = std::max(m_mapped + kFileStep, (m_size + n + tableRoom() + kFileStep - 1) / kFileStep * kFileStep);
     // The blocks are taken on the disk first: writing to a page of a mapped file that has no
     // block behind it would end the program when the disk is full.
-    const int taken = ::posix_fallocate(m_fd, off_t(m_mapped), off_t(wanted - m_mapped));
+    int taken = injectedFileWriteFailure(FileWriteStep::Allocate);
+    if (taken == 0)
+        taken = ::posix_fallocate(m_fd, off_t(m_mapped), off_t(wanted - m_mapped));
     void* base = MAP_FAILED;
     if (taken == 0)
         base = m_mapped == 0 ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0)
                              : ::mremap(m_base, m_mapped, wanted, MREMAP_MAYMOVE);
     if (base == MAP_FAILED) {
-        m_fileError = QString::fromLocal8Bit(std::strerror(taken != 0 ? taken : errno));
+        m_fileError = systemErrorText(taken != 0 ? taken : errno);
         leaveFile();
         return;
     }
@@ -657,9 +659,10 @@ QByteArray BinaryPlistWriter::finish(Ref top) const
 
 Status BinaryPlistWriter::finishFile(Ref top)
 {
-    const auto failed = [this](const QString& why) {
+    // The reason is taken before the writer is emptied: it may be the writer's own (m_fileError).
+    const auto failed = [this](QString why) {
         *this = BinaryPlistWriter();
-        return Status::failure(why);
+        return Status::failure(std::move(why));
     };
     if (!m_fileError.isEmpty())
         return failed(m_fileError);
@@ -697,8 +700,10 @@ Status BinaryPlistWriter::finishFile(Ref top)
     }
     m_mapped = 0;
     m_fd = -1;
+    if (const int injected = injectedFileWriteFailure(FileWriteStep::Truncate))
+        return failed(systemErrorText(injected));
     if (::ftruncate(fd, off_t(total)) != 0)
-        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+        return failed(systemErrorText(errno));
     *this = BinaryPlistWriter();
     return Status::success();
 }

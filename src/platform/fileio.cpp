@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,13 +65,97 @@ bool isAtomicWriteLeftOver(const QString& fileName, const QString& targetName)
     return true;
 }
 
+namespace {
+// What tests make the writes meet: a failure at a step, and a hook right after the rename.
+struct InjectedFailure {
+    FileWriteStep step;
+    int code;
+    int skip;
+};
+std::atomic<bool> g_injecting{false};
+std::mutex g_injectMutex;
+std::vector<InjectedFailure> g_injected;
+std::function<void(const QString&)> g_afterRename;
+
+void runAfterRename(const QString& target)
+{
+    if (!g_injecting.load(std::memory_order_acquire))
+        return;
+    std::function<void(const QString&)> hook;
+    {
+        const std::lock_guard lock(g_injectMutex);
+        hook = g_afterRename;
+    }
+    if (hook)
+        hook(target);
+}
+
+// 0 when the system call `call` (true: it worked) succeeds, else its error (or the injected one).
+template <class Call>
+int errorOf(FileWriteStep step, Call&& call)
+{
+    if (const int injected = injectedFileWriteFailure(step))
+        return injected;
+    return call() ? 0 : errno;
+}
+} // namespace
+
+int injectedFileWriteFailure(FileWriteStep step)
+{
+    if (!g_injecting.load(std::memory_order_acquire))
+        return 0;
+    const std::lock_guard lock(g_injectMutex);
+    for (auto it = g_injected.begin(); it != g_injected.end(); ++it) {
+        if (it->step != step)
+            continue;
+        if (it->skip-- > 0)
+            return 0;
+        const int code = it->code;
+        g_injected.erase(it);
+        return code;
+    }
+    return 0;
+}
+
+void injectFileWriteFailure(FileWriteStep step, int code, int skip)
+{
+    const std::lock_guard lock(g_injectMutex);
+    g_injected.push_back({step, code, skip});
+    g_injecting.store(true, std::memory_order_release);
+}
+
+void clearFileWriteFailures()
+{
+    const std::lock_guard lock(g_injectMutex);
+    g_injected.clear();
+    g_injecting.store(bool(g_afterRename), std::memory_order_release);
+}
+
+void setAfterAtomicRename(std::function<void(const QString& target)> hook)
+{
+    const std::lock_guard lock(g_injectMutex);
+    g_afterRename = std::move(hook);
+    g_injecting.store(bool(g_afterRename) || !g_injected.empty(), std::memory_order_release);
+}
+
+QString systemErrorText(int code)
+{
+    char buffer[256];
+    // The GNU form: the text, in the language of the process's locale (the user's).
+    return QString::fromLocal8Bit(::strerror_r(code, buffer, sizeof buffer));
+}
+
 Status writeFileAtomically(const QString& path, const std::function<Status(int fd)>& fill,
-                           const std::function<Status()>& mayReplace)
+                           const std::function<Status()>& mayReplace, std::optional<FileStamp>* written)
 {
     const auto failed = [&path](const QString& why) {
+        // Every failure below has its reason; a fill that gave none still leaves no dangling colon.
+        if (why.isEmpty())
+            return Status::failure(QStringLiteral("Cannot write \"%1\"").arg(path));
         return Status::failure(QStringLiteral("Cannot write \"%1\": %2").arg(path, why));
     };
-    const auto systemError = [](int code) { return QString::fromLocal8Bit(std::strerror(code)); };
+    if (written)
+        written->reset();
     // A link is written where it points, as the other writes do.
     const QFileInfo info(path);
     const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
@@ -78,6 +164,8 @@ Status writeFileAtomically(const QString& path, const std::function<Status(int f
     // and written: the writer may map it. Where the system allows, it has no name while it is
     // written (a zip backup of the folder never meets half a file); it is linked under a
     // temporary name only to be renamed over the target.
+    if (const int injected = injectedFileWriteFailure(FileWriteStep::Create))
+        return failed(systemErrorText(injected));
     QByteArray temp;
     int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     const bool unnamed = fd >= 0;
@@ -89,29 +177,44 @@ Status writeFileAtomically(const QString& path, const std::function<Status(int f
         temp = newTempName();
         fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 100))
-            return failed(systemError(errno));
+            return failed(systemErrorText(errno));
     }
     struct stat st;
     if (::stat(target.constData(), &st) == 0)
         ::fchmod(fd, st.st_mode & 07777); // a file written again keeps its permissions
     Status done = fill(fd);
-    if (done && ::fsync(fd) != 0)
-        done = Status::failure(systemError(errno));
+    if (done) {
+        if (const int error = errorOf(FileWriteStep::Sync, [fd] { return ::fsync(fd) == 0; }))
+            done = Status::failure(systemErrorText(error));
+    }
+    // The stamp of what was written, before the file gets its names: its size, time of writing
+    // and inode stay with it through the link and the rename (only its change time moves on).
+    std::optional<FileStamp> ours;
+    int kept = -1; // the file, held open to complete its stamp after the rename
+    if (done && written) {
+        ours = fileStamp(fd);
+        kept = ::dup(fd);
+    }
     if (done && unnamed) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
         for (int attempt = 0;; ++attempt) {
             temp = newTempName();
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0)
+            const int error = errorOf(FileWriteStep::Link, [&] {
+                return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) == 0;
+            });
+            if (error == 0)
                 break;
-            if (errno != EEXIST || attempt == 100) {
-                done = Status::failure(systemError(errno));
+            if (error != EEXIST || attempt == 100) {
+                done = Status::failure(systemErrorText(error));
                 temp.clear();
                 break;
             }
         }
     }
-    if (::close(fd) != 0 && done)
-        done = Status::failure(systemError(errno));
+    const int closed = ::close(fd) == 0 ? 0 : errno; // closed whatever a test makes of it
+    const int injectedClose = injectedFileWriteFailure(FileWriteStep::Close);
+    if (const int error = injectedClose != 0 ? injectedClose : closed; error && done)
+        done = Status::failure(systemErrorText(error));
     bool refused = false;
     if (done && mayReplace) {
         if (Status may = mayReplace(); !may) {
@@ -119,15 +222,29 @@ Status writeFileAtomically(const QString& path, const std::function<Status(int f
             refused = true;
         }
     }
-    if (done && ::rename(temp.constData(), target.constData()) != 0)
-        done = Status::failure(systemError(errno));
+    if (done) {
+        if (const int error = errorOf(FileWriteStep::Rename, [&] { return ::rename(temp.constData(), target.constData()) == 0; }))
+            done = Status::failure(systemErrorText(error));
+    }
     if (!done) {
+        if (kept >= 0)
+            ::close(kept);
         if (!temp.isEmpty())
             ::unlink(temp.constData());
         if (refused)
             return done;
         return failed(done.error);
     }
+    runAfterRename(QFile::decodeName(target));
+    if (written) {
+        // The change time the rename gave the file, read from the file itself whatever is at the
+        // path by now; should anything have written to it meanwhile, the stamp taken before stays,
+        // so that the change is found.
+        const std::optional<FileStamp> now = kept >= 0 ? fileStamp(kept) : std::nullopt;
+        *written = now && ours && sameContentStamp(*now, *ours) ? now : ours;
+    }
+    if (kept >= 0)
+        ::close(kept);
     // The rename reaches the disk with its folder.
     if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
@@ -138,12 +255,14 @@ Status writeFileAtomically(const QString& path, const std::function<Status(int f
 
 Status writeAllAt(int fd, const char* data, qint64 size, qint64 offset)
 {
+    if (const int injected = injectedFileWriteFailure(FileWriteStep::Write))
+        return Status::failure(systemErrorText(injected));
     for (qint64 done = 0; done < size;) {
         const ssize_t n = ::pwrite(fd, data + done, size_t(size - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return Status::failure(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC)));
+            return Status::failure(systemErrorText(n < 0 ? errno : ENOSPC));
         done += n;
     }
     return Status::success();

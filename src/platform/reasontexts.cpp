@@ -30,6 +30,18 @@ const Form kForms[] = {
     {"Not a readable archive: %1", 1},
     {"Broken property list: %1", 1},
     {"object %1: %2", 2},
+    // The zip library's reasons that carry the system's (platform/zipwriter.h).
+    {"Write error: %1", 1},
+    {"Read error: %1", 1},
+    {"Seek error: %1", 1},
+    {"Tell error: %1", 1},
+    {"Failure to create temporary file: %1", 1},
+    {"Renaming temporary file failed: %1", 1},
+    {"Closing zip archive failed: %1", 1},
+    {"Can't open file: %1", 1},
+    // The zip backups (model/zipbackup.h).
+    {"The backup folder \"%1\" does not exist.", 0},
+    {"The folder \"%1\" does not exist.", 0},
     // The XML property-list reader (platform/xmlplistreader.h).
     {"The property list cannot be read: %1 (line %2).", 1},
     {"The property list cannot be read: %1.", 1},

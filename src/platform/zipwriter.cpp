@@ -75,14 +75,18 @@ quint32 fileMode(const QString& path)
     return quint32(st.st_mode);
 }
 
-// Makes what was written to the file (or folder) durable before it is relied on.
-void syncToDisk(const QString& path)
+// Makes what was written to the file (or folder) durable before it is relied on; the system's
+// error when it cannot (a disk that was full when the cached pages went out), else 0.
+int syncToDisk(const QString& path)
 {
+    if (const int injected = injectedFileWriteFailure(FileWriteStep::Sync))
+        return injected;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return error;
 }
 
 // Removes what a failed archive left in the folder: the temporary archive and libzip's working files beside it.
@@ -262,11 +266,17 @@ Status ZipWriter::commit()
         removeTemporaryFiles(m_temp);
         return failure(QStringLiteral("The archive was not written."));
     }
-    syncToDisk(m_temp);
-    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    // An archive not known to be on the disk replaces no earlier one.
+    if (const int error = syncToDisk(m_temp)) {
         removeTemporaryFiles(m_temp);
-        return failure(why);
+        return failure(systemErrorText(error));
+    }
+    int renamed = injectedFileWriteFailure(FileWriteStep::Rename);
+    if (renamed == 0 && ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
+        renamed = errno;
+    if (renamed != 0) {
+        removeTemporaryFiles(m_temp);
+        return failure(systemErrorText(renamed));
     }
     syncToDisk(QFileInfo(m_target).absolutePath());
     return Status::success();

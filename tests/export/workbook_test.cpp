@@ -3,6 +3,7 @@
 // and files that cannot be written.
 #include "export/workbook.h"
 #include "export/xlsxbook.h"
+#include "platform/fileio.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,4 +299,46 @@ TEST_F(WorkbookTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
     ::umask(mask);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
     EXPECT_EQ(testsupport::filesIn(folder), QStringList{QStringLiteral("Tab.xlsx")});
+}
+
+// A full disk or a limit of the file size, met while the book is written, synced or put in place:
+// the failure names the system's reason (not the library's words), and the old file stays.
+TEST_F(WorkbookTest, AFailedWriteNamesTheSystemsReason)
+{
+    const QString path = folder + QStringLiteral("/Tab.xlsx");
+    struct Case {
+        const char* what;
+        std::optional<FileWriteStep> step; // nothing: the size limit
+        int code;
+    };
+    const Case cases[] = {
+        {"a limit of the file size", std::nullopt, EFBIG},
+        {"the disk full when the book is synced", FileWriteStep::Sync, ENOSPC},
+        {"no room for the rename", FileWriteStep::Rename, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::writeFile(path, "old"));
+        Status written;
+        if (c.step) {
+            injectFileWriteFailure(*c.step, c.code);
+            written = writeWorkbookForItems({}, QStringLiteral("Tab"), path, settings);
+            clearFileWriteFailures();
+        } else {
+            struct rlimit before;
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+            const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN); // an error instead of the end of the process
+            struct rlimit small = before;
+            small.rlim_cur = 512;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            written = writeWorkbookForItems({}, QStringLiteral("Tab"), path, settings);
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, oldSignal);
+        }
+        ASSERT_FALSE(written.ok);
+        EXPECT_EQ(written.error, QStringLiteral("Cannot write \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(c.code))))
+            << written.error.toStdString();
+        EXPECT_EQ(testsupport::readFile(path), QByteArray("old"));
+        EXPECT_EQ(testsupport::filesIn(folder), QStringList{QStringLiteral("Tab.xlsx")});
+    }
 }

@@ -177,6 +177,46 @@ TEST_F(ChangedFile, OnlyOtherBytesCountAsAChangeByAnotherProgram)
     }
 }
 
+// Another program renames its own database over the file right after the save's rename (a sync
+// client or a restore acting on the file-system event of that rename): the file there is that
+// program's, not the save's. The next autosave, with a change of the user's waiting and with
+// none, asks as for any outside change and leaves the other file as it is.
+TEST_F(ChangedFile, AFileRenamedOverTheDatabaseRightAfterTheSavesRenameIsAnotherProgramsChange)
+{
+    const QByteArray theirs = archiveRecordList(QStringLiteral("clients"), {client(QStringLiteral("Theirs"))});
+    for (const bool changedHere : {true, false}) {
+        SCOPED_TRACE(changedHere ? "a change waiting" : "nothing changed here");
+        delegate.reset();
+        clearDataFolders();
+        alerts.clear();
+        settings.remove(QStringLiteral("backupAlertInt"));
+        auto& d = loadAlpha();
+        int renamed = 0;
+        setAfterAtomicRename([&](const QString& target) {
+            if (target != dbPath() || renamed++ > 0)
+                return;
+            const QString part = dbPath() + QStringLiteral(".sync");
+            EXPECT_TRUE(testsupport::writeFile(part, theirs) && renameOver(part, dbPath()));
+        });
+        d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Mine")));
+        scheduler.advance(30.0);
+        d.databaseFile().waitForSave();
+        setAfterAtomicRename({});
+        ASSERT_EQ(renamed, 1);
+        ASSERT_EQ(alerts.count(), 0);
+        ASSERT_EQ(testsupport::readFile(dbPath()), theirs);
+
+        if (changedHere)
+            d.clientList().clients()->first()->setValue(QStringLiteral("company"), Value::string(QStringLiteral("Later")));
+        alerts.queueAnswer(ScriptedAlerts::kEscape); // decide later
+        scheduler.advance(30.0);
+        d.databaseFile().waitForSave();
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts.last().title, kChangedTitle);
+        EXPECT_EQ(testsupport::readFile(dbPath()), theirs) << "nothing written over it";
+    }
+}
+
 // The check right before the file is replaced (a large tree takes a while to write): a file of
 // another stamp is replaced when it holds the bytes the save started from, and left alone otherwise.
 TEST(DatabaseWriterContent, AFileOfAnotherStampIsReplacedOnlyWhenItHoldsTheSameBytes)

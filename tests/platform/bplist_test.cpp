@@ -257,6 +257,8 @@ TEST(BinaryPlistWriter, AFileThatCannotGrowIsAnErrorAndTheAtomicWriteKeepsTheOld
     std::signal(SIGXFSZ, oldSignal);
     ASSERT_FALSE(refused.ok);
     EXPECT_TRUE(refused.error.contains(path)) << refused.error.toStdString();
+    EXPECT_TRUE(refused.error.endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << refused.error.toStdString();
     EXPECT_EQ(testsupport::readFile(path), QByteArrayLiteral("the old file"));
     EXPECT_EQ(testsupport::filesIn(dir.path()), QStringList{QStringLiteral("db.plist")});
 

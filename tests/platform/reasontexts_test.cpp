@@ -29,6 +29,9 @@ TEST(ReasonTexts, TheProgramsWordsAreLookedUpAndTheSystemsStay)
          "Kein lesbares Archiv: Objekt 12: Beschädigte Eigenschaftsliste: Verweis außerhalb des gültigen Bereichs"},
         {"Cannot read \"/tmp/a: b.brevo\": Keine Berechtigung", "„/tmp/a: b.brevo“ kann nicht gelesen werden: Keine Berechtigung"},
         {"\"/tmp/x\" is too large.", "„/tmp/x“ ist zu groß."},
+        // A zip backup on a full disk: the zip library's words, the system's reason after them.
+        {"\"/home/anna/Backups/brevalo_Backup_3.zip\": Write error: Auf dem Gerät ist kein Speicherplatz mehr verfügbar",
+         "„/home/anna/Backups/brevalo_Backup_3.zip“: Schreibfehler: Auf dem Gerät ist kein Speicherplatz mehr verfügbar"},
         // Names keep what looks like a placeholder.
         {"Cannot write \"/tmp/%2 %1\": Kein Platz", "„/tmp/%2 %1“ kann nicht geschrieben werden: Kein Platz"},
         // Words the program does not know stay as they are.
