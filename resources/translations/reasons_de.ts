@@ -273,6 +273,18 @@
             <translation>Daten sind nicht in Base64 geschrieben</translation>
         </message>
         <message>
+            <source>an attribute name is not an XML name</source>
+            <translation>ein Attributname ist kein XML-Name</translation>
+        </message>
+        <message>
+            <source>the document type declaration is not well-formed</source>
+            <translation>die Dokumenttyp-Deklaration ist nicht wohlgeformt</translation>
+        </message>
+        <message>
+            <source>a document type declaration outside the prolog</source>
+            <translation>eine Dokumenttyp-Deklaration außerhalb des Prologs</translation>
+        </message>
+        <message>
             <source>The settings file &quot;%1&quot; could not be read (%2). The unreadable file is kept as &quot;%3&quot;.</source>
             <translation>Die Einstellungsdatei „%1“ konnte nicht gelesen werden (%2). Die unlesbare Datei wird als „%3“ aufbewahrt.</translation>
         </message>

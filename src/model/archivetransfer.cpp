@@ -1,4 +1,5 @@
 #include "model/archivetransfer.h"
+#include "model/databasefile.h"
 #include "model/recordviews.h"
 
 #include "platform/alerts.h"
@@ -185,7 +186,14 @@ void ArchiveTransfer::importDatabase()
     if (!confirm(s("You are about to replace your brevalo database. Any existing data will be overwritten. Do you really want to import the database?"),
                  s("Import…")))
         return;
-    m_s.panels->beginOpen(openOptions(ArchiveKind::Database, loc(s("Import brevalo Database"))), m_window,
+    OpenPanelOptions options = openOptions(ArchiveKind::Database, loc(s("Import brevalo Database")));
+    // The alert about a database file changed by another program leaves a database beside it
+    // and says that this command reads it back: the panel then opens in the data folder, which
+    // lies hidden below the home folder where it opens otherwise.
+    if (m_s.settings && m_s.paths)
+        if (const QString folder = databaseFolder(*m_s.settings, *m_s.paths); DatabaseFile::holdsChangedFileCopies(folder))
+            options.directory = folder;
+    m_s.panels->beginOpen(options, m_window,
                           [this](std::optional<QStringList> paths) {
                               if (paths && !paths->isEmpty())
                                   importDatabaseFrom(paths->front());

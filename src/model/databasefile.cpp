@@ -488,6 +488,14 @@ QString DatabaseFile::changedFileName(const QString& folder, const QString& mome
     return freeName(folder, QStringLiteral("brevalo-changed-") + moment, QStringLiteral(".kxdb4"));
 }
 
+bool DatabaseFile::holdsChangedFileCopies(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QStringList names{QStringLiteral("brevalo-selvano-*.kxdb4"), QStringLiteral("brevalo-changed-*.kxdb4")};
+    return !QDir(folder).entryList(names, QDir::Files | QDir::Hidden).isEmpty();
+}
+
 bool DatabaseFile::saveTreeBeside(const QString& copyPath)
 {
     const RecordList tree = m_clients.clients() ? Record::frozenCopy(*m_clients.clients()) : RecordList();

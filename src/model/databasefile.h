@@ -146,6 +146,8 @@ public:
     // moment given as "yyyy-MM-dd-HHmmss" (never the name of an existing file).
     static QString ownCopyName(const QString& folder, const QString& moment);
     static QString changedFileName(const QString& folder, const QString& moment);
+    // True when the folder holds a database put there under one of these names.
+    static bool holdsChangedFileCopies(const QString& folder);
 
 private:
     bool readDatabaseFileOnce(const QString& path);

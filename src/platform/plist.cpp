@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace selvano {
 
@@ -46,14 +47,18 @@ QByteArray utf8WithoutNul(const QString& text)
     return xmlText(text).toUtf8();
 }
 
-plist_t toNode(const Value& v)
+// `negativeZeros` counts the reals of -0: libplist writes them as "0.0".
+plist_t toNode(const Value& v, int& negativeZeros)
 {
     switch (v.kind()) {
     case Value::Kind::Null: return plist_new_string("");
     case Value::Kind::String: return plist_new_string(utf8WithoutNul(v.toString()).constData());
     case Value::Kind::Image: return plist_new_string(utf8WithoutNul(v.imageName()).constData());
     case Value::Kind::Float:
-    case Value::Kind::Double: return plist_new_real(v.toDouble());
+    case Value::Kind::Double:
+        if (v.toDouble() == 0 && std::signbit(v.toDouble()))
+            ++negativeZeros;
+        return plist_new_real(v.toDouble());
     case Value::Kind::Int32:
     case Value::Kind::Int64: return plist_new_uint(quint64(v.toInt64()));
     case Value::Kind::Bool: return plist_new_bool(v.toBool() ? 1 : 0);
@@ -66,17 +71,74 @@ plist_t toNode(const Value& v)
     case Value::Kind::Array: {
         plist_t a = plist_new_array();
         for (const auto& e : v.toArray())
-            plist_array_append_item(a, toNode(e));
+            plist_array_append_item(a, toNode(e, negativeZeros));
         return a;
     }
     case Value::Kind::Dict: {
         plist_t d = plist_new_dict();
         for (const auto& [k, e] : v.toDict())
-            plist_dict_set_item(d, utf8WithoutNul(k).constData(), toNode(e));
+            plist_dict_set_item(d, utf8WithoutNul(k).constData(), toNode(e, negativeZeros));
         return d;
     }
     }
     return plist_new_string("");
+}
+
+// Whether each real of the tree is -0, in the order the XML writer writes the reals (the
+// order of the nodes: a key given twice holds its value where the key came first).
+void negativeZerosInOrder(plist_t node, std::vector<bool>& reals)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        reals.push_back(d == 0 && std::signbit(d));
+        break;
+    }
+    case PLIST_ARRAY:
+        for (uint32_t i = 0, n = plist_array_get_size(node); i < n; ++i)
+            negativeZerosInOrder(plist_array_get_item(node, i), reals);
+        break;
+    case PLIST_DICT: {
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, nullptr, &value);
+            if (!value)
+                break;
+            negativeZerosInOrder(value, reals);
+        }
+        free(it);
+        break;
+    }
+    default: break;
+    }
+}
+
+// libplist writes a real of -0 as "0.0", as it writes every whole number without its sign's
+// zero: the sign is put back. A text never holds "<real>" (its "<" is written as "&lt;"),
+// so the n-th "<real>" of the XML is the n-th real of the tree.
+QByteArray withSignedZeros(const QByteArray& xml, plist_t root)
+{
+    std::vector<bool> reals;
+    negativeZerosInOrder(root, reals);
+    static constexpr QByteArrayView kOpen = "<real>";
+    QByteArray out;
+    out.reserve(xml.size() + 16);
+    qsizetype from = 0;
+    for (const bool negativeZero : reals) {
+        const qsizetype at = xml.indexOf(kOpen, from);
+        if (at < 0)
+            break;
+        const qsizetype value = at + kOpen.size();
+        out.append(QByteArrayView(xml).sliced(from, value - from));
+        if (negativeZero && QByteArrayView(xml).sliced(value).startsWith("0"))
+            out += '-';
+        from = value;
+    }
+    out.append(QByteArrayView(xml).sliced(from));
+    return out;
 }
 
 // A binary property list read as readBinaryPlist() reads it (with the same limits on depth and
@@ -303,13 +365,16 @@ QString xmlText(QString text)
 
 QByteArray writeXmlPlist(const Value& root)
 {
-    PlistPtr node(toNode(root));
+    int negativeZeros = 0;
+    PlistPtr node(toNode(root, negativeZeros));
     char* xml = nullptr;
     uint32_t len = 0;
     const CNumbersScope points;
     plist_to_xml(static_cast<plist_t>(node.get()), &xml, &len);
     QByteArray out(xml, qsizetype(len));
     plist_to_xml_free(xml);
+    if (negativeZeros > 0)
+        out = withSignedZeros(out, static_cast<plist_t>(node.get()));
     // XML reads a carriage return in a text as a line feed; a reference keeps it.
     if (out.contains('\r'))
         out.replace("\r", "&#13;");

@@ -107,6 +107,9 @@ const char* const kPhrases[] = {
     "a date names a day or time the calendar lacks",
     "a date lies outside the years 1000 to 9999",
     "data is not Base64",
+    "an attribute name is not an XML name",
+    "the document type declaration is not well-formed",
+    "a document type declaration outside the prolog",
     // The settings file.
     "it holds no dictionary of settings",
 };

@@ -45,6 +45,60 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// The characters an XML document may hold anywhere (XML 1.0, "Char").
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) ||
+           (c >= 0x10000 && c <= 0x10ffff);
+}
+
+bool isNameStartChar(char32_t c)
+{
+    return c == u':' || c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= 0xc0 && c <= 0xd6) || (c >= 0xd8 && c <= 0xf6) || (c >= 0xf8 && c <= 0x2ff) ||
+           (c >= 0x370 && c <= 0x37d) || (c >= 0x37f && c <= 0x1fff) || (c >= 0x200c && c <= 0x200d) ||
+           (c >= 0x2070 && c <= 0x218f) || (c >= 0x2c00 && c <= 0x2fef) || (c >= 0x3001 && c <= 0xd7ff) ||
+           (c >= 0xf900 && c <= 0xfdcf) || (c >= 0xfdf0 && c <= 0xfffd) || (c >= 0x10000 && c <= 0xeffff);
+}
+
+bool isNameChar(char32_t c)
+{
+    return isNameStartChar(c) || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9') || c == 0xb7 ||
+           (c >= 0x300 && c <= 0x36f) || (c >= 0x203f && c <= 0x2040);
+}
+
+// Whether every code point of the text passes `test` (given the code point and its place);
+// a lone surrogate is no code point XML allows.
+template <typename Test>
+bool allCodePoints(QStringView t, Test&& test)
+{
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const qsizetype at = i;
+        char32_t c = t.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t.at(i), t.at(i + 1));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
+        }
+        if (!test(c, at))
+            return false;
+    }
+    return true;
+}
+
+// An XML name (XML 1.0, "Name"): what element and attribute names and the document type's name are.
+bool isXmlName(QStringView t)
+{
+    return !t.isEmpty() &&
+           allCodePoints(t, [](char32_t c, qsizetype i) { return i == 0 ? isNameStartChar(c) : isNameChar(c); });
+}
+
+bool holdsOnlyXmlChars(QStringView t)
+{
+    return allCodePoints(t, [](char32_t c, qsizetype) { return isXmlChar(c); });
+}
+
 QStringView trimmed(QStringView t)
 {
     while (!t.isEmpty() && isXmlSpace(t.front()))
@@ -334,6 +388,12 @@ private:
         case QXmlStreamReader::Comment:
         case QXmlStreamReader::ProcessingInstruction: return true;
         case QXmlStreamReader::DTD:
+            // One document type declaration, in the prolog: before the root element.
+            if (m_sawPlist || m_sawDoctype)
+                return refuse(QStringLiteral("a document type declaration outside the prolog"));
+            m_sawDoctype = true;
+            if (!isXmlName(m_xml.dtdName()) || !holdsOnlyXmlChars(m_xml.text()))
+                return refuse(QStringLiteral("the document type declaration is not well-formed"));
             if (!m_xml.entityDeclarations().isEmpty())
                 return refuse(QStringLiteral("it declares entities"));
             return true;
@@ -374,6 +434,9 @@ private:
 
     bool start(QStringView name)
     {
+        for (const QXmlStreamAttribute& a : m_xml.attributes())
+            if (!isXmlName(a.qualifiedName()))
+                return refuse(QStringLiteral("an attribute name is not an XML name"));
         if (m_leaf != Leaf::None)
             return refuse(QStringLiteral("an element inside <%1>").arg(QStringView(m_leafName)));
         if (!m_sawPlist) {
@@ -603,6 +666,7 @@ private:
     QString m_text;
     QString m_why;
     bool m_sawPlist = false;
+    bool m_sawDoctype = false;
     bool m_inPlist = false;
     bool m_haveRoot = false;
     bool m_done = false;

@@ -8,6 +8,9 @@
 // message saying why and on which line:
 // - a document that does not begin with "<?xml" or "<plist" (after a byte order mark), whose
 //   root is not <plist> holding exactly one value, or with entity declarations;
+// - what QXmlStreamReader lets through although no XML document holds it: attribute names that
+//   are no XML names, a document type declaration whose name is none or that holds a character
+//   XML lacks, and a document type declaration anywhere but in the prolog, or a second one;
 // - unknown elements, text beside the values, a key outside a dictionary or without a value;
 // - integers outside -2^63 ... 2^63-1, reals that overflow, numbers in notations beyond
 //   plain ASCII digits (no "1_000"), data that is not Base64;

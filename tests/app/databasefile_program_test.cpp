@@ -128,6 +128,60 @@ TEST_F(DatabaseFileProgram, ADatabaseReplacedByAnotherProgramIsNeverWrittenOverA
     }
 }
 
+// The alert about a changed database file says that File > Import > Database reads the file it
+// put beside the database back: that panel opens where the file is, in the data folder hidden
+// below the home folder, and lists it. Without such a file it opens in the home folder.
+TEST_F(DatabaseFileProgram, TheDatabaseImportOpensWhereTheChangedFileAlertPutTheChangedFile)
+{
+    const QString database = programfixture::databasePath();
+    const QString folder = QFileInfo(database).absolutePath();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "after the alert" : "without the alert");
+        SetUp();
+        ASSERT_TRUE(testsupport::writeFile(programfixture::settingsPath(), userSettings()));
+        ASSERT_TRUE(testsupport::writeDatabase(Paths(), clientNamed("Muster GmbH")));
+        const QString go = testsupport::home() + k("/answer-now");
+        QFile::remove(go);
+        QProcessEnvironment drive;
+        drive.insert(k("SELVANO_DRIVE_DATABASE_PANEL"), k("1"));
+        if (changed) {
+            drive.insert(k("SELVANO_DRIVE_CHANGED_FILE"), go);
+            drive.insert(k("SELVANO_DRIVE_ANSWER"), k("keep"));
+        }
+        Started program(k(SELVANO_DRIVEN_PROGRAM), {}, withRuntime(runtime(changed ? "panel-changed" : "panel"), drive));
+        ASSERT_TRUE(program.started);
+        if (changed) {
+            ASSERT_TRUE(program.waitForOutput("started")) << program.text();
+            const QByteArray theirs = archiveRecordList(k("clients"), clientNamed("Andere GmbH"));
+            ASSERT_TRUE(testsupport::writeFile(folder + k("/.sync-part"), theirs));
+            ASSERT_EQ(::rename(QFile::encodeName(folder + k("/.sync-part")).constData(), QFile::encodeName(database).constData()), 0);
+            ASSERT_TRUE(program.waitForOutput("driver: changed-file alert", 90000)) << program.text();
+            ASSERT_TRUE(testsupport::writeFile(go, "go"));
+        }
+        ASSERT_TRUE(program.finish()) << program.text();
+        EXPECT_EQ(program.process.exitCode(), 0) << program.text();
+        const std::string said = program.text();
+        EXPECT_TRUE(said.find("driver: database panel: Import brevalo Database\n") != std::string::npos ||
+                    said.find("driver: database panel: brevalo Datenbank importieren\n") != std::string::npos)
+            << said;
+        if (!changed) {
+            EXPECT_NE(said.find("driver: database panel folder: " + testsupport::home().toStdString() + "\n"), std::string::npos)
+                << said;
+            continue;
+        }
+        const QString aside = onlyFile(folder, "brevalo-changed-*.kxdb4");
+        ASSERT_FALSE(aside.isEmpty()) << testsupport::entriesIn(folder).join(k(" ")).toStdString();
+        EXPECT_NE(said.find("driver: database panel folder: " + folder.toStdString() + "\n"), std::string::npos) << said;
+        const size_t listed = said.find("driver: database panel lists: ");
+        ASSERT_NE(listed, std::string::npos) << said;
+        EXPECT_NE(said.substr(listed, said.find('\n', listed) - listed).find(QFileInfo(aside).fileName().toStdString()),
+                  std::string::npos)
+            << said;
+        // Nothing was imported: the cancelled panel leaves the program's data as the database.
+        EXPECT_EQ(companiesIn(database), QStringList{k("Muster GmbH")});
+    }
+}
+
 // A backup tool or a sync client touches the database file while the program runs: the content
 // is what the program wrote, so there is no question, and the next autosave saves the new entry.
 TEST_F(DatabaseFileProgram, ATouchedDatabaseBringsNoQuestionAndTheNextAutosaveWrites)

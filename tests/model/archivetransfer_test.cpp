@@ -195,6 +195,54 @@ TEST_F(Archives, ADatabaseImportReplacesEveryClient)
     EXPECT_EQ(archiveRecordList(q("clients"), *testsupport::readDatabase(paths)), exported);
 }
 
+// The alert about a database file changed by another program leaves a database beside it,
+// to be read back with Import > Database: that panel then opens in the data folder (hidden
+// below the home folder, where it opens otherwise); no other file there, or in the home
+// folder, moves it, and the other panels stay where they were.
+TEST_F(Archives, TheDatabasePanelOpensInTheDataFolderWhenTheChangedFileAlertLeftADatabaseThere)
+{
+    startWithAlpha();
+    const QString folder = paths.supportFolder();
+    const QByteArray aside = archiveBytes(ArchiveKind::Database, {fullClient("Aside")});
+    const struct {
+        const char* what;
+        QStringList files; // put in the data folder, or in the home folder when beginning with "~/"
+        bool inDataFolder;
+    } cases[] = {
+        {"only the database", {}, false},
+        {"a user's copy and another program's files", {q("brevalo.kxdb4.beforeupdate"), q("brevalo-changed.txt"), q("brevalo-2026.kxdb4")}, false},
+        {"the alert's names in the home folder", {q("~/brevalo-changed-2026-05-04-101112.kxdb4")}, false},
+        {"the changed file moved aside", {q("brevalo-changed-2026-05-04-101112.kxdb4")}, true},
+        {"the program's own data saved beside it", {q("brevalo-selvano-2026-05-04-101112-2.kxdb4")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList made;
+        for (const QString& name : c.files) {
+            made << (name.startsWith(q("~/")) ? testsupport::home() + name.mid(1) : folder + q("/") + name);
+            ASSERT_TRUE(testsupport::writeFile(made.last(), aside));
+        }
+        alerts.setDefaultAnswer(kAlertDefault);
+        panels.queueCancel();
+        transfer->importDatabase();
+        ASSERT_EQ(panels.last().kind, ScriptedPanels::Request::Kind::Open);
+        EXPECT_EQ(panels.last().open.directory.toStdString(), c.inDataFolder ? folder.toStdString() : std::string());
+        panels.queueCancel();
+        transfer->importClient();
+        EXPECT_EQ(panels.last().open.directory.toStdString(), std::string());
+        for (const QString& path : made)
+            QFile::remove(path);
+    }
+    // Chosen there, the file is read back.
+    const QString changed = folder + q("/brevalo-changed-2026-05-04-101112.kxdb4");
+    ASSERT_TRUE(testsupport::writeFile(changed, aside));
+    alerts.setDefaultAnswer(kAlertDefault);
+    panels.queuePath(changed);
+    transfer->importDatabase();
+    ASSERT_EQ(clientCount(), 1);
+    EXPECT_EQ(clientAt(0)->text(q("company")), q("Aside"));
+}
+
 TEST_F(Archives, AYearImportedNextToTheSameYearGivesTwo)
 {
     startWithAlpha();

@@ -17,7 +17,9 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -581,6 +583,67 @@ TEST(SettingsStore, ATinyRealReadsAsZeroAndAHugeOneIsRefused)
     SettingsStore store(path);
     EXPECT_FALSE(store.load().ok);
     EXPECT_FALSE(store.contains(QStringLiteral("prefs1Rate")));
+}
+
+// A real of -0 keeps its sign through the file, stored as such or read as one from a real too
+// small for a double, at the top, in a list or in a dictionary, beside zeros, whole numbers and
+// texts that look like reals; the file is written and read twice.
+TEST(SettingsStore, ANegativeZeroKeepsItsSignThroughTheFile)
+{
+    const QString path = freshPath();
+    ASSERT_TRUE(testsupport::writeFile(
+        path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+              "<key>underflow</key><real>-1e-400</real><key>positiveUnderflow</key><real>1e-400</real>"
+              "<key>listUnderflow</key><array><real>-2e-330</real><real>-3</real></array></dict></plist>"));
+    const auto negativeZero = [](const Value& v) {
+        return v.kind() == Value::Kind::Double && v.toDouble() == 0 && std::signbit(v.toDouble());
+    };
+    const auto positiveZero = [](const Value& v) {
+        return v.kind() == Value::Kind::Double && v.toDouble() == 0 && !std::signbit(v.toDouble());
+    };
+    const auto check = [&](const SettingsStore& s, const char* when) {
+        SCOPED_TRACE(when);
+        const auto at = [&](const char* key) { return s.value(QString::fromLatin1(key)); };
+        EXPECT_TRUE(negativeZero(at("underflow")));
+        EXPECT_TRUE(positiveZero(at("positiveUnderflow")));
+        ASSERT_EQ(at("listUnderflow").toArray().size(), 2);
+        EXPECT_TRUE(negativeZero(at("listUnderflow").toArray().at(0)));
+        EXPECT_EQ(at("listUnderflow").toArray().at(1).toDouble(), -3.0);
+        EXPECT_TRUE(negativeZero(at("windowAlpha")));
+        EXPECT_TRUE(negativeZero(at("floatZero")));
+        EXPECT_TRUE(positiveZero(at("zero")));
+        const Array list = at("list").toArray();
+        ASSERT_EQ(list.size(), 6);
+        EXPECT_TRUE(positiveZero(list.at(0)));
+        EXPECT_EQ(list.at(1).toString(), QStringLiteral("<real>0.0</real>"));
+        EXPECT_TRUE(negativeZero(list.at(2)));
+        EXPECT_EQ(list.at(3).toDouble(), -1.0);
+        EXPECT_TRUE(negativeZero(list.at(4).toDict().value(QStringLiteral("b"))));
+        EXPECT_TRUE(positiveZero(list.at(4).toDict().value(QStringLiteral("a"))));
+        EXPECT_TRUE(negativeZero(list.at(5)));
+    };
+    {
+        SettingsStore store(path);
+        const Status s = store.load();
+        ASSERT_TRUE(s.ok) << s.error.toStdString();
+        store.setDouble(QStringLiteral("windowAlpha"), -0.0);
+        store.setFloat(QStringLiteral("floatZero"), -0.0f);
+        store.setDouble(QStringLiteral("zero"), 0.0);
+        store.setValue(QStringLiteral("list"),
+                       Value::array({Value::real(0.0), Value::string(QStringLiteral("<real>0.0</real>")), Value::real(-0.0),
+                                     Value::real(-1.0),
+                                     Value::dict(Dict{{QStringLiteral("a"), Value::real(0.0)}, {QStringLiteral("b"), Value::real(-0.0)}}),
+                                     Value::float32(-0.0f)}));
+        ASSERT_TRUE(store.synchronize().ok);
+    }
+    for (const char* round : {"first read", "second read"}) {
+        SettingsStore store(path);
+        const Status s = store.load();
+        ASSERT_TRUE(s.ok) << s.error.toStdString();
+        check(store, round);
+        store.setInteger(QStringLiteral("backupAlertInt"), 1 + int(std::strlen(round)));
+        ASSERT_TRUE(store.synchronize().ok);
+    }
 }
 
 // The alerts about a settings file that cannot be read or written speak the desktop's language

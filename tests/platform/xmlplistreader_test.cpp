@@ -372,6 +372,78 @@ TEST(XmlPlistReader, NumbersAndDatesAreReadExactlyOrRefused)
     EXPECT_EQ(first("<date>2026-03-31T23:30:00Z</date>")->toDate()->unixSeconds(), 1774999800.0);
 }
 
+// What QXmlStreamReader lets through but no XML document holds is refused, with the reason:
+// names of attributes and of the document type that are no XML names, characters XML lacks in
+// the document type declaration, and a document type declaration anywhere but in the prolog
+// (where a key would read "a" and "b" around it as "ab"). Beside each, the sound form is read.
+TEST(XmlPlistReader, WhatIsNotXmlIsRefusedWhereverTheStreamReaderLetsItThrough)
+{
+    const QByteArray xmlDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QByteArray doctype = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\">\n";
+    const QByteArray keyAB = "<dict><key>ab</key><true/></dict>";
+    const struct {
+        const char* what;
+        QByteArray refused;
+        const char* reason;
+        QByteArray sound;
+    } cases[] = {
+        {"a control character in an attribute name", xmlDecl + "<plist versi\x03n=\"1.0\">" + keyAB + "</plist>",
+         "an attribute name is not an XML name", xmlDecl + "<plist version=\"1.0\">" + keyAB + "</plist>"},
+        {"a control character in the attribute name of a value",
+         xmlDecl + "<plist><dict><key a\x01z=\"1\">ab</key><true/></dict></plist>", "an attribute name is not an XML name",
+         xmlDecl + "<plist><dict><key a\xc3\xa9z=\"1\">ab</key><true/></dict></plist>"},
+        {"U+FFFE in an attribute name", xmlDecl + "<plist ver\xef\xbf\xbesion=\"1.0\">" + keyAB + "</plist>",
+         "an attribute name is not an XML name", xmlDecl + "<plist ver\xc3\xa4sion=\"1.0\">" + keyAB + "</plist>"},
+        {"a character no name holds in an attribute name", xmlDecl + "<plist ver@sion=\"1.0\">" + keyAB + "</plist>",
+         "an attribute name is not an XML name", xmlDecl + "<plist ver-sion=\"1.0\">" + keyAB + "</plist>"},
+        {"a control character in the document type's name", xmlDecl + "<!DOCTYPE pl\x03ist>\n<plist>" + keyAB + "</plist>",
+         "the document type declaration is not well-formed", xmlDecl + "<!DOCTYPE plist>\n<plist>" + keyAB + "</plist>"},
+        {"a control character ending the document type's name",
+         xmlDecl + "<!DOCTYPE plist\x0c>\n<plist>" + keyAB + "</plist>", "the document type declaration is not well-formed",
+         xmlDecl + "<!DOCTYPE plist >\n<plist>" + keyAB + "</plist>"},
+        {"a character no name holds in the document type's name",
+         xmlDecl + "<!DOCTYPE pl@ist>\n<plist>" + keyAB + "</plist>", "the document type declaration is not well-formed",
+         xmlDecl + "<!DOCTYPE pl.ist>\n<plist>" + keyAB + "</plist>"},
+        {"a control character in a declaration of the document type",
+         xmlDecl + "<!DOCTYPE plist [<!ELEMENT plist\x03 ANY>]>\n<plist>" + keyAB + "</plist>",
+         "the document type declaration is not well-formed",
+         xmlDecl + "<!DOCTYPE plist [<!ELEMENT plist ANY>]>\n<plist>" + keyAB + "</plist>"},
+        {"a document type declaration inside a key",
+         xmlDecl + "<plist><dict><key>a<!DOCTYPE plist PUBLIC \"x\" \"y\">b</key><true/></dict></plist>",
+         "a document type declaration outside the prolog",
+         xmlDecl + "<!DOCTYPE plist PUBLIC \"x\" \"y\"><plist><dict><key>a<!-- c -->b</key><true/></dict></plist>"},
+        {"a document type declaration inside the root", xmlDecl + "<plist><!DOCTYPE plist>" + keyAB + "</plist>",
+         "a document type declaration outside the prolog", xmlDecl + "<!DOCTYPE plist><plist>" + keyAB + "</plist>"},
+        {"a document type declaration after the root", xmlDecl + "<plist>" + keyAB + "</plist><!DOCTYPE plist>",
+         "a document type declaration outside the prolog", xmlDecl + "<plist>" + keyAB + "</plist><!-- c -->"},
+        {"a second document type declaration", xmlDecl + doctype + doctype + "<plist>" + keyAB + "</plist>",
+         "a document type declaration outside the prolog", xmlDecl + "<!-- c -->" + doctype + "<?pi?><plist>" + keyAB + "</plist>"},
+    };
+    const Value expected = Value::dict(Dict{{QStringLiteral("ab"), Value::boolean(true)}});
+    QList<QByteArray> refusedDocuments;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        refusedDocuments << c.refused;
+        const Result<Value> refused = readPlist(c.refused);
+        EXPECT_FALSE(refused) << "read as " << (refused ? canonical(*refused).toStdString() : std::string());
+        if (!refused) {
+            EXPECT_TRUE(refused.error().startsWith(QStringLiteral("The property list cannot be read: ") +
+                                                   QString::fromUtf8(c.reason)))
+                << refused.error().toStdString();
+        }
+        const Result<Value> sound = readPlist(c.sound);
+        ASSERT_TRUE(sound) << sound.error().toStdString();
+        EXPECT_TRUE(same(*sound, expected));
+    }
+    // Python's plistlib (expat) refuses every one of them too.
+    const QStringList plistlib = readByPlistlib(refusedDocuments);
+    if (plistlib.isEmpty())
+        GTEST_SKIP() << "no system python";
+    ASSERT_EQ(plistlib.size(), refusedDocuments.size());
+    for (qsizetype i = 0; i < plistlib.size(); ++i)
+        EXPECT_TRUE(plistlib[i].startsWith(u'!')) << cases[i].what << ": plistlib reads " << plistlib[i].toStdString();
+}
+
 // A file nested deeper than the limit is refused without recursion, closed or not; one at the
 // limit is read.
 TEST(XmlPlistReader, DeepDocumentsAreRefusedWithoutRecursion)

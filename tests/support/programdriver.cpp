@@ -57,6 +57,10 @@
 // changed by another program (at most two minutes), tells it, waits until that file exists,
 // then answers as SELVANO_DRIVE_ANSWER says ("open": the button "Open Changed File", "keep":
 // the button "Keep Selvano's Data", in either language) and quits.
+// With SELVANO_DRIVE_DATABASE_PANEL set, it opens File > Import > Database…, answers the
+// confirmation with its default button, tells the folder the file panel opens in and the files
+// it lists, and cancels the panel; with SELVANO_DRIVE_CHANGED_FILE, after the alert was answered.
+// Then it quits.
 // With SELVANO_DRIVE_FAILED_QUIT naming the database file, it puts a folder in the file's place
 // (no save can write it then), types an entry and saves with File > Save (the failure's alert is
 // answered), types a second entry and quits with File > Quit, whose question it answers with
@@ -950,7 +954,61 @@ QAbstractButton* buttonWithText(QMessageBox* box, const QStringList& texts)
     return nullptr;
 }
 
-void answerChangedFile(QWidget*, const QString& goFile)
+// File > Import > Database…: answers its confirmation with the default button, tells the title
+// of the file panel, the folder it opens in and the files it lists there, and cancels it.
+void databasePanel(QWidget* main)
+{
+    auto* import = main->findChild<QAction*>(QStringLiteral("importDatabaseAction"));
+    if (!import) {
+        say("no import command");
+        return;
+    }
+    QTimer confirm;
+    confirm.setInterval(100);
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        say(qPrintable(QStringLiteral("confirmation: ") + box->text()));
+        if (QAbstractButton* button = box->defaultButton())
+            button->click();
+    });
+    confirm.start();
+    QTimer::singleShot(0, import, &QAction::trigger);
+    QFileDialog* panel = nullptr;
+    [[maybe_unused]] const bool opened = QTest::qWaitFor(
+        [&] {
+            panel = main->findChild<QFileDialog*>();
+            return panel && panel->isVisible();
+        },
+        10000);
+    confirm.stop();
+    if (!panel || !panel->isVisible()) {
+        say("no file panel");
+        return;
+    }
+    say(qPrintable(QStringLiteral("database panel: ") + panel->windowTitle()));
+    say(qPrintable(QStringLiteral("database panel folder: ") + panel->directory().absolutePath()));
+    // The files it shows, once its list has been read.
+    auto* list = panel->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    QStringList shown;
+    [[maybe_unused]] const bool read = QTest::qWaitFor(
+        [&] {
+            shown.clear();
+            const QAbstractItemModel* model = list ? list->model() : nullptr;
+            const QModelIndex root = list ? list->rootIndex() : QModelIndex();
+            for (int row = 0; model && row < model->rowCount(root); ++row)
+                shown << model->index(row, 0, root).data().toString();
+            return !shown.isEmpty();
+        },
+        5000);
+    say(qPrintable(QStringLiteral("database panel lists: ") + shown.join(QStringLiteral(", "))));
+    shoot(panel, "databasepanel");
+    panel->reject();
+    QTest::qWait(100);
+}
+
+void answerChangedFile(QWidget* main, const QString& goFile)
 {
     const QString answer = qEnvironmentVariable("SELVANO_DRIVE_ANSWER");
     bool told = false, answered = false;
@@ -983,6 +1041,8 @@ void answerChangedFile(QWidget*, const QString& goFile)
     if (!QTest::qWaitFor([&] { return answered; }, 240000))
         say(told ? "the alert was not answered" : "no changed-file alert");
     QTest::qWait(500);
+    if (answered && qEnvironmentVariableIsSet("SELVANO_DRIVE_DATABASE_PANEL"))
+        databasePanel(main);
 }
 
 void quitAfterFailedSave(QWidget* main, const QString& databasePath)
@@ -1564,6 +1624,7 @@ void driveProgram()
         {"SELVANO_DRIVE_OWN_FOLDER", [](QWidget* w, const QString&) { ownDatabaseFolder(w); }},
         {"SELVANO_DRIVE_CSV", importCsv},
         {"SELVANO_DRIVE_CHANGED_FILE", answerChangedFile},
+        {"SELVANO_DRIVE_DATABASE_PANEL", [](QWidget* w, const QString&) { databasePanel(w); }},
         {"SELVANO_DRIVE_FAILED_QUIT", quitAfterFailedSave},
         {"SELVANO_DRIVE_LAZY_WINDOWS", [](QWidget* w, const QString&) { lazyWindows(w); }},
         {"SELVANO_DRIVE_KEYBOARD", keyboardQuarter},
