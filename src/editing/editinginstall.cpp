@@ -103,8 +103,13 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     // Amounts are typed and shown in the user's locale.
     add->entries().setAmountLocale(QLocale().name());
     connectButton(host, "addItemButton", &add->entries(), &EntryEditing::addItem);
-    if (itemsTable)
+    if (itemsTable) {
         QObject::connect(itemsTable, &QTableView::doubleClicked, &add->entries(), &EntryEditing::editItem);
+        // The entry window closed: the keyboard is back in the entries, on the entry just typed.
+        f.itemWindow.whenBuilt([itemsTable](ItemWindow* w) {
+            QObject::connect(w, &ItemWindow::closed, itemsTable, [itemsTable] { itemsTable->setFocus(Qt::OtherFocusReason); });
+        });
+    }
 
     // ---- entry attachment: the receipt area of the entry window, its info and scan popovers ----
     // Scans run SANE's scanimage (or the program in the setting "scannerProgram");

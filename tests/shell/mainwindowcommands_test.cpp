@@ -265,6 +265,30 @@ TEST_F(MainWindowWired, TheWelcomeWindowLeadsThroughTheAssistant)
     EXPECT_FALSE(windows->isSheetRunning(InterfaceSheet::Welcome));
 }
 
+// The welcome window closed by its button or by Escape: the keyboard is in the entries, not in
+// the read-only sum that comes first in the main window.
+TEST_F(MainWindowWired, AfterTheWelcomeWindowClosesTheKeyboardIsInTheEntries)
+{
+    window->show();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Close");
+        gui->showWelcome();
+        QDialog* welcome = windows->sheet(InterfaceSheet::Welcome);
+        ASSERT_TRUE(welcome->isVisible());
+        welcome->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(welcome));
+        if (escape)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : welcome, Qt::Key_Escape);
+        else
+            welcome->findChild<QPushButton*>(QStringLiteral("closeWelcomeButton"))->click();
+        ASSERT_FALSE(welcome->isVisible());
+        window->activateWindow(); // as the window manager does
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_EQ(QApplication::focusWidget(), window->itemsTable())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    }
+}
+
 TEST_F(MainWindowWired, ThePreferencesShowAndEditTheThreeRates)
 {
     PreferencesWindow* prefs = windows->preferences();
