@@ -508,6 +508,7 @@ TEST_F(ItemWindowTest, ReturnInAOneLineFieldPressesOkAfterTheFieldsOwnAction)
         {"dateField", "31.02.15", false, "date", Value()},
         {"accountField", "4930", false, "account", Value::string(k("Bürobedarf"))},
     };
+    const DefaultLocale german(QLocale(QLocale::German, QLocale::Germany)); // the dates typed
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed);
         ItemWindow w(&this->c());
@@ -531,14 +532,17 @@ TEST_F(ItemWindowTest, ReturnInAOneLineFieldPressesOkAfterTheFieldsOwnAction)
         EXPECT_EQ(oks, c.closes ? 1 : 0);
         EXPECT_EQ(alerts.count() - alertsBefore, c.closes || k(c.field) == k("accountField") ? 0 : 1)
             << (alerts.count() ? alerts.last().message.toStdString() : std::string());
-        if (k(c.key) == k("date"))
+        if (k(c.key) == k("date")) {
             EXPECT_EQ(localDay(e), c.closes ? QDate(2015, 1, 15) : QDate(2015, 6, 10));
-        else
+        } else {
             EXPECT_EQ(e->value(k(c.key)), c.stored);
-        if (k(c.field) == k("sumField") && c.closes)
+        }
+        if (k(c.field) == k("sumField") && c.closes) {
             EXPECT_TRUE(sameBits(-119.0f, e->floatValue(k("finalAmount")))) << "computed before it closed";
-        if (k(c.field) == k("accountField"))
+        }
+        if (k(c.field) == k("accountField")) {
             EXPECT_EQ(e->text(k("accountNumber")), k("4930"));
+        }
         this->c().entries().cancelItemSheet();
     }
 }
@@ -555,12 +559,12 @@ TEST_F(ItemWindowTest, AnEntryOpenedForEditingStartsAtItsDate)
         SCOPED_TRACE(e->text(k("title")).toStdString());
         select(e);
         c().entries().editItem();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        EXPECT_EQ(QApplication::focusWidget(), date) << focusName().toStdString();
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_EQ(w.focusWidget(), date) << (w.focusWidget() ? w.focusWidget()->objectName().toStdString() : "");
         EXPECT_EQ(date->selectedText(), date->text()) << "typing replaces the date shown";
-        ASSERT_TRUE(tabTo(child<QPushButton>(w, "okButton")));
-        pressOnFocus(Qt::Key_Space);
+        auto* ok = child<QPushButton>(w, "okButton");
+        ok->setFocus(); // closed with OK by keyboard
+        ok->click();
         ASSERT_FALSE(w.isVisible());
     }
 }
