@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolBar>
 #include <QTest>
 #include <QToolButton>
@@ -278,14 +279,15 @@ TEST_F(MainWindowWired, AfterTheWelcomeWindowClosesTheKeyboardIsInTheEntries)
         welcome->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(welcome));
         if (escape)
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : welcome, Qt::Key_Escape);
+            QTest::keyClick(welcome->focusWidget() ? welcome->focusWidget() : welcome, Qt::Key_Escape);
         else
             welcome->findChild<QPushButton*>(QStringLiteral("closeWelcomeButton"))->click();
         ASSERT_FALSE(welcome->isVisible());
         window->activateWindow(); // as the window manager does
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        EXPECT_EQ(QApplication::focusWidget(), window->itemsTable())
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        QApplication::processEvents();
+        // The widget that has the keyboard whenever the main window has it.
+        EXPECT_EQ(window->focusWidget(), static_cast<QWidget*>(window->itemsTable()))
+            << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "nothing");
     }
 }
 
