@@ -192,6 +192,9 @@ void CalculatorView::syncSettings()
         w->setEnabled(!netMode);
     for (QWidget* w : m_netControls)
         w->setEnabled(netMode);
+    // The view opens on what the mode asks for: the chosen part, which the arrow keys change,
+    // or the net amount to type.
+    setFocusProxy(netMode ? static_cast<QWidget*>(m_net) : m_part->checkedButton());
     // The hint of the mode; room for the longer of the two, so the view keeps its size when the mode changes.
     const Localizer* l = m_c->services().localizer;
     const auto loc = [l](const char* k) { return l ? l->text(key(k)) : key(k); };

@@ -103,6 +103,12 @@ EditingFeatures installEditing(const Services& services, const SharedControllers
     add->entries().setAmountLocale(QLocale().name());
     connectButton(host, "addItemButton", &add->entries(), &EntryEditing::addItem);
     onRowOpened(itemsTable, &add->entries(), &EntryEditing::editItem);
+    if (itemsTable) {
+        // The entry window closed: the keyboard is back in the entries, on the entry just typed.
+        f.itemWindow.whenBuilt([itemsTable](ItemWindow* w) {
+            QObject::connect(w, &ItemWindow::closed, itemsTable, [itemsTable] { itemsTable->setFocus(Qt::OtherFocusReason); });
+        });
+    }
 
     // ---- entry attachment: the receipt area of the entry window, its info and scan popovers ----
     // Scans run SANE's scanimage (or the program in the setting "scannerProgram");

@@ -284,6 +284,9 @@ RecordPtr EntryEditing::makeNewEntry()
         return nullptr;
     m_newEntrySettings.applyNewEntrySettings(*e);
     items->objectDidChange(e);
+    // The cash book takes an entry once it has an amount; the arithmetic of the entry saved
+    // just before (save and next) allowed it for that one.
+    m_s.settings->set(settingkeys::cashBookAllowed, false);
     items->rearrangeObjects();
     m_created = {e, tab};
     // The window shows the new entry as it now is (a remembered kind enables the amount field).
@@ -324,7 +327,7 @@ void EntryEditing::addItem()
         raiseItemWindow(ItemWindowMode::NewEntry);
         if (s.get(settingkeys::alwaysShowItemHelpDrawer))
             setItemHelpDrawerOpen(true);
-        emit newEntryStarted();
+        emit entryReadyForTyping();
         return;
     }
 
@@ -346,7 +349,7 @@ void EntryEditing::addItem()
     w.itemNextButton.hidden = w.itemPreviousButton.hidden = true;
     w.mode = ItemWindowMode::NewEntry;
     emit itemWindowChanged();
-    emit newEntryStarted();
+    emit entryReadyForTyping();
     // Shows the new entry's sign and gives it the amounts of its remembered kind.
     scheduleCalculateItem();
 }
@@ -403,6 +406,7 @@ void EntryEditing::editItem()
     showKindOf(*e);
     w.accountField.text = ItemView(*e).accountNumber();
     calculateItem();
+    emit entryReadyForTyping();
 }
 
 // ---- the entry checks, save, cancel ---------------------------------------------------

@@ -89,9 +89,9 @@ public:
 
 signals:
     void finishEditingRequested(); // the window hands over what is being typed, now
-    // A new entry is in the window, ready for typing (a new entry, save and next): typing
-    // starts again at the window's first field.
-    void newEntryStarted();
+    // An entry is in the window, ready for typing (a new entry, save and next, an entry
+    // opened for editing): typing starts at the window's first field.
+    void entryReadyForTyping();
 
 private:
     void itemsSelectionDidChange();

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -307,7 +308,7 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     form->addRow(loc("Comment"), bindText("commentField", ItemKeys::comment()));
 
     // Commands.
-    auto* ok = button("okButton", "OK");
+    auto* ok = m_ok = button("okButton", "OK");
     m_newButton = button("newButton", "Save and Next");
     m_cancelButton = button("cancelButton", "Cancel");
     m_previousButton = button("itemPreviousButton", "Previous");
@@ -383,11 +384,17 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     connect(&m_c->entries(), &EntryEditing::itemWindowChanged, this, &ItemWindow::syncWindowState);
     connect(&m_c->entries(), &EntryEditing::finishEditingRequested, this, [this] { m_c->entries().setSumFieldText(m_sum->text()); });
     connect(&m_c->entries(), &EntryEditing::itemWindowRaised, this, &ItemWindow::bringToFront);
-    // Entry after entry by keyboard: each new entry starts at its date.
-    connect(&m_c->entries(), &EntryEditing::newEntryStarted, this, [this] {
+    // Entry after entry by keyboard: each entry the window opens on starts at its date.
+    connect(&m_c->entries(), &EntryEditing::entryReadyForTyping, this, [this] {
         m_date->setFocus(Qt::OtherFocusReason);
         m_date->selectAll();
     });
+    // Return in a one-line field is OK, drawn as the window's default; the account number's
+    // Return only looks its account up (the focus then moves on to the invoice number).
+    pressOkOnReturn(m_date);
+    for (const auto& [field, k] : m_textFields)
+        pressOkOnReturn(field);
+    pressOkOnReturn(m_sum);
     ArrayController* items = m_c->controllers().itemsController;
     connect(items, &ArrayController::selectionChanged, this, &ItemWindow::syncEntry);
     connect(items, &ArrayController::objectChanged, this, [this, items](qsizetype index) {
@@ -397,6 +404,23 @@ ItemWindow::ItemWindow(AddController* controller, QWidget* parent)
     syncWindowState();
     syncEntry();
     updateTabOrder();
+}
+
+void ItemWindow::pressOkOnReturn(QLineEdit* field)
+{
+    // Connected after the field's own handlers, so its editing has ended (its value is the
+    // entry's) when OK runs. A date or amount that was refused keeps the window open: the
+    // date field sends nothing then, the amount field stays in editing.
+    connect(field, &QLineEdit::returnPressed, this, [this, field] { m_returnIn = field; });
+    connect(field, &QLineEdit::editingFinished, this, [this, field] {
+        if (m_returnIn != field)
+            return;
+        m_returnIn = nullptr;
+        if (field == m_sum && m_c->entries().itemWindow().sumField.edited)
+            return;
+        if (isVisible() && m_ok->isEnabled())
+            m_ok->click();
+    });
 }
 
 void ItemWindow::bringToFront()
@@ -560,6 +584,13 @@ void ItemWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+}
+
+void ItemWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) // not when the window is only minimised
+        emit closed();
 }
 
 void ItemWindow::changeEvent(QEvent* event)

@@ -53,9 +53,12 @@ signals:
     // to show (1 date, 2 calculator, 3 accounts, 4 categories, 5 templates, 6 settings)
     // and the button it opens at.
     void popoverRequested(int tag, QWidget* anchor);
+    // The window went away (OK, cancel, its close box); the keyboard goes back to the main window.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -70,6 +73,8 @@ private:
     void setEntryDate(const QDate& date);
     // Tab runs through the fields and then the buttons as the window shows them, top to bottom and left to right.
     void updateTabOrder();
+    // Return in the one-line field: its own action (on editingFinished) first, then OK.
+    void pressOkOnReturn(QLineEdit* field);
 
     AddController* m_c;
     QLabel* m_sign = nullptr;
@@ -84,6 +89,7 @@ private:
     QCheckBox* m_tax = nullptr;
     QButtonGroup* m_taxTags = nullptr;
     QCheckBox* m_unpaid = nullptr;
+    QPushButton* m_ok = nullptr;
     QPushButton* m_newButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_templateButton = nullptr;
@@ -95,6 +101,7 @@ private:
     QList<std::pair<QLineEdit*, QString>> m_textFields; // field and entry key
     QHBoxLayout* m_ledgerButtons = nullptr;
     QVBoxLayout* m_attachmentArea = nullptr; // entry attachment
+    QLineEdit* m_returnIn = nullptr; // the field Return was pressed in, until its editing has ended
 };
 
 } // namespace selvano

@@ -402,8 +402,11 @@ void DateField::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        commit();
+    // A refused date ends nothing: no signal goes out, and the window's default button waits.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !commit()) {
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
 }
 

@@ -68,7 +68,11 @@ void QtPopover::show(QWidget* view, QWidget* anchor)
     QFrame::show();
     raise();
     activateWindow();
-    if (QWidget* first = view->nextInFocusChain(); first && view->isAncestorOf(first))
+    // A view that names its control for the keyboard (its focus proxy) starts there; the
+    // others at their first child.
+    if (view->focusProxy())
+        view->setFocus(Qt::PopupFocusReason);
+    else if (QWidget* first = view->nextInFocusChain(); first && view->isAncestorOf(first))
         first->setFocus(Qt::PopupFocusReason);
 }
 

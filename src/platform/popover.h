@@ -37,7 +37,8 @@ public:
     virtual ~Popover() = default;
     // Shows `view` as the popover's content beside `anchor` (above it where the
     // screen has room); a view shown before leaves the popover. Showing while
-    // already shown replaces the content and moves the popover.
+    // already shown replaces the content and moves the popover. The keyboard goes
+    // to the view's focus proxy where it has one, else to its first child.
     virtual void show(QWidget* view, QWidget* anchor) = 0;
     virtual void close() = 0;
     virtual bool isShown() const = 0;

@@ -323,6 +323,9 @@ MainWindow::MainWindow(const SharedControllers& controllers, const ImageLibrary*
     const int listWidth = qMax(fixed.minimum, periodListWidth(m_lists));
     m_splitViews->setVerticalBounds({listWidth, qMax(fixed.maximum, listWidth)});
     m_splitViews->awakeFromNib();
+    // The keyboard starts in the entries (not in the first field, the read-only sum): that is
+    // where it is when the window first gets it, also once a sheet over it closes.
+    m_items->setFocus(Qt::OtherFocusReason);
 }
 
 QMenu* MainWindow::fileMenu() const

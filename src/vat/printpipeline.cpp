@@ -11,6 +11,7 @@
 #include "vat/htmlimport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFontDatabase>
@@ -18,7 +19,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QTextDocument>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -234,7 +237,18 @@ bool renderToPdf(const ReportText& text, const QString& pdfPath, const PrintPara
 bool DialogPrintPanel::run(QPrinter& printer)
 {
     PdfKit* kit = pdfKit();
-    return kit && kit->runPrintDialog(printer, m_parent);
+    if (!kit)
+        return false;
+    // The panel sits over the window that prints, and the keyboard goes back to where it was
+    // (the button that printed), not to whatever comes first in a window.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    QWidget* parent = m_parent ? m_parent : focus ? focus->window() : QApplication::activeWindow();
+    const bool printed = kit->runPrintDialog(printer, parent);
+    if (focus && focus->isVisible()) {
+        focus->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+    return printed;
 }
 
 bool printWithPanel(const QTextDocument& text, const PrintParameters& parameters,

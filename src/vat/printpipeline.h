@@ -127,6 +127,8 @@ public:
     virtual bool run(QPrinter& printer) = 0;
 };
 
+// The print dialog over `parent` (without one: over the window with the keyboard); once it
+// closes, the keyboard is back where it was.
 class DialogPrintPanel : public PrintPanel {
 public:
     explicit DialogPrintPanel(QWidget* parent = nullptr) : m_parent(parent) {}

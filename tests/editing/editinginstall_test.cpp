@@ -148,3 +148,35 @@ TEST_F(EditingInstall, TheEntryEditorStartsWithItsInstallerAndTheWelcomeSheetFol
     scheduler.advance(1.0);
     EXPECT_FALSE(features.addController->sheets().isWelcomeSheetShown());
 }
+
+// The entry window closed, by OK or by its close box: the keyboard is back in the main window's
+// entries, on the entry just typed, not in whatever field comes first there.
+TEST_F(EditingInstall, AfterTheEntryWindowClosesTheKeyboardIsInTheEntries)
+{
+    ctl.clientController->setSelectedObjects({client});
+    ctl.yearController->setSelectedObjects({year});
+    ctl.listController->setSelectedObjects({tab});
+    QWidget* main = host.mainWindow();
+    QTableView* items = host.table(QStringLiteral("itemsTable"));
+    QTableView* years = host.table(QStringLiteral("yearsTable"));
+    main->show();
+    EntryEditing& entries = features.addController->entries();
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "OK");
+        years->setFocus();
+        ASSERT_EQ(main->focusWidget(), years);
+        host.hiddenButton(QStringLiteral("addItemButton"))->click();
+        ItemWindow* w = features.itemWindow.get();
+        ASSERT_TRUE(w && w->isVisible());
+        entries.selectExpense();
+        scheduler.runPending();
+        entries.setEntryValue(QStringLiteral("title"), Value::string(QStringLiteral("Papier")));
+        entries.setSumFieldText(QStringLiteral("12"));
+        if (closeBox)
+            w->close();
+        else
+            w->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        ASSERT_FALSE(w->isVisible());
+        EXPECT_EQ(main->focusWidget(), items);
+    }
+}

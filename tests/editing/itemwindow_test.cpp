@@ -526,3 +526,122 @@ TEST_F(ItemWindowTest, WithItsHelpOpenTheWindowFitsASmallScreenAndCutsNoText)
         }
     }
 }
+
+// Return in a one-line field is OK, drawn as the window's default: the field's own action first
+// (a typed date, an amount taken and computed), then the checks, and the window closes. In the
+// account number Return only looks the account up. What the field refuses keeps the window open.
+TEST_F(ItemWindowTest, ReturnInAOneLineFieldPressesOkAfterTheFieldsOwnAction)
+{
+    auto account = Record::create(RecordType::Account);
+    account->setValue(k("number"), Value::string(k("4930")));
+    account->setValue(k("title"), Value::string(k("Bürobedarf")));
+    ctl.accountController->addObject(account);
+    const struct {
+        const char* field;
+        const char* typed;
+        bool closes;
+        const char* key;      // the entry's key the field writes
+        Value stored;         // what it holds afterwards
+    } cases[] = {
+        {"titleField", "Toner", true, "title", Value::string(k("Toner"))},
+        {"numberField", "RE-7", true, "number", Value::string(k("RE-7"))},
+        {"receiptField", "B-12", true, "misc1", Value::string(k("B-12"))},
+        {"commentField", "bar bezahlt", true, "comment", Value::string(k("bar bezahlt"))},
+        {"sumField", "119", true, "amount", Value::float32(119.0f)},
+        {"sumField", "abc", false, "amount", Value::float32(10.0f)},
+        {"dateField", "15.01.15", true, "date", Value()},
+        {"dateField", "31.02.15", false, "date", Value()},
+        {"accountField", "4930", false, "account", Value::string(k("Bürobedarf"))},
+    };
+    const DefaultLocale german(QLocale(QLocale::German, QLocale::Germany)); // the dates typed
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        ItemWindow w(&this->c());
+        const RecordPtr e = existingEntry(k("Kaffee"));
+        e->setValue(k("date"), Value::date(Date::fromDateTime(QDateTime(QDate(2015, 6, 10), QTime(9, 30)))));
+        select(e);
+        this->c().entries().editItem();
+        ASSERT_TRUE(w.isVisible());
+        const int alertsBefore = alerts.count();
+        int oks = 0;
+        QObject::connect(child<QPushButton>(w, "okButton"), &QPushButton::clicked, [&oks] { ++oks; });
+
+        auto* field = child<QLineEdit>(w, c.field);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, k(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        scheduler.runPending();
+
+        EXPECT_EQ(w.isVisible(), !c.closes);
+        EXPECT_EQ(oks, c.closes ? 1 : 0);
+        EXPECT_EQ(alerts.count() - alertsBefore, c.closes || k(c.field) == k("accountField") ? 0 : 1)
+            << (alerts.count() ? alerts.last().message.toStdString() : std::string());
+        if (k(c.key) == k("date")) {
+            EXPECT_EQ(localDay(e), c.closes ? QDate(2015, 1, 15) : QDate(2015, 6, 10));
+        } else {
+            EXPECT_EQ(e->value(k(c.key)), c.stored);
+        }
+        if (k(c.field) == k("sumField") && c.closes) {
+            EXPECT_TRUE(sameBits(-119.0f, e->floatValue(k("finalAmount")))) << "computed before it closed";
+        }
+        if (k(c.field) == k("accountField")) {
+            EXPECT_EQ(e->text(k("accountNumber")), k("4930"));
+        }
+        this->c().entries().cancelItemSheet();
+    }
+}
+
+// An entry opened for editing takes typing at its date, wherever the keyboard was in the
+// window when it last closed.
+TEST_F(ItemWindowTest, AnEntryOpenedForEditingStartsAtItsDate)
+{
+    ItemWindow w(&c());
+    const RecordPtr first = existingEntry(k("Kaffee"));
+    const RecordPtr second = existingEntry(k("Tee"));
+    auto* date = child<QLineEdit>(w, "dateField");
+    for (const RecordPtr& e : {first, second}) {
+        SCOPED_TRACE(e->text(k("title")).toStdString());
+        select(e);
+        c().entries().editItem();
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_EQ(w.focusWidget(), date) << (w.focusWidget() ? w.focusWidget()->objectName().toStdString() : "");
+        EXPECT_EQ(date->selectedText(), date->text()) << "typing replaces the date shown";
+        auto* ok = child<QPushButton>(w, "okButton");
+        ok->setFocus(); // closed with OK by keyboard
+        ok->click();
+        ASSERT_FALSE(w.isVisible());
+    }
+}
+
+// The calculator opens on the control the arrow keys work in: the chosen part, where Right
+// chooses the next; in net mode the net amount, ready for typing.
+TEST_F(ItemWindowTest, TheCalculatorOpensOnAControlTheArrowsWorkIn)
+{
+    ItemWindow w(&c());
+    existingEntry(k("Kaffee"), 1, "119");
+    c().entries().editItem();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QtPopover popover(&w);
+    const QHash<int, QWidget*> views = makeEntryPopoverViews(&c(), &w);
+    QWidget* calculator = views.value(popovertag::Calculator);
+    ASSERT_TRUE(calculator);
+    auto* anchor = child<QPushButton>(w, "calculatorButton");
+
+    settings.setInteger(k("selectedSplitIndex"), 0);
+    popover.show(calculator, anchor);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(*calculator, "quarterButton")) << focusName().toStdString();
+    pressOnFocus(Qt::Key_Right);
+    EXPECT_EQ(settings.integerValue(k("selectedSplitIndex")), 1);
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(*calculator, "halfButton")) << focusName().toStdString();
+    popover.close();
+
+    settings.setInteger(k("calculatorHelpIndex"), 1);
+    popover.show(calculator, anchor);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(*calculator, "sumFieldCalChelp")) << focusName().toStdString();
+    popover.close();
+    c().entries().closeItemSheet();
+}

@@ -144,6 +144,7 @@ TEST_F(DateFieldTest, TypedTextIsTakenOnReturnAndNoDateIsRefusedWithAnAlert)
     DateField field(services, nullptr, kGerman);
     QSignalSpy changed(&field, &DateField::dateChanged);
     QSignalSpy refused(&field, &DateField::refused);
+    QSignalSpy returned(&field, &QLineEdit::returnPressed); // a window's default button follows it
     field.setDate(QDate(2015, 6, 10));
     EXPECT_EQ(field.text(), QStringLiteral("10.06.2015"));
     EXPECT_EQ(changed.count(), 0); // setting is no choice of the user
@@ -156,11 +157,13 @@ TEST_F(DateFieldTest, TypedTextIsTakenOnReturnAndNoDateIsRefusedWithAnAlert)
     EXPECT_EQ(changed.at(0).at(0).toDate(), QDate(2026, 1, 15));
     EXPECT_EQ(field.date(), QDate(2026, 1, 15));
     EXPECT_EQ(field.text(), QStringLiteral("15.01.2026"));
+    EXPECT_EQ(returned.count(), 1);
 
     // Return on the unchanged text takes nothing again.
     QTest::keyClick(&field, Qt::Key_Return);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(alerts.count(), 0);
+    EXPECT_EQ(returned.count(), 2);
 
     field.selectAll();
     QTest::keyClicks(&field, QStringLiteral("31.02.26"));
@@ -170,6 +173,7 @@ TEST_F(DateFieldTest, TypedTextIsTakenOnReturnAndNoDateIsRefusedWithAnAlert)
     EXPECT_EQ(field.text(), QStringLiteral("15.01.2026"));
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused.at(0).at(0).toString(), QStringLiteral("31.02.26"));
+    EXPECT_EQ(returned.count(), 2) << "a refused date ends nothing";
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.last().title, QStringLiteral("Error!"));
     EXPECT_TRUE(alerts.last().message.contains(QStringLiteral("\"31.02.26\" is not a date")))

@@ -534,6 +534,28 @@ TEST_F(Newsletter, ThePanelAtStartIsCentredFocusedSelectedAndCanBeTurnedOff)
     EXPECT_EQ(subscriptions.newsletterController()->window()->dontShowAgainBox(), nullptr);
 }
 
+// Escape closes the panel as its close box does: nothing is sent, and "Don't show again" keeps
+// what it was, whether on or off.
+TEST_F(Newsletter, EscapeClosesThePanelWithoutSubscribingOrTurningItOff)
+{
+    for (const bool dontShow : {false, true}) {
+        SCOPED_TRACE(dontShow ? "turned off" : "on");
+        ts.settings.setBool(q("isWelcomeerShown"), dontShow);
+        subscriptions.showSubscribePanel();
+        ts.scheduler.advance(0.2);
+        NewsletterWindow* panel = subscriptions.subscribePanel();
+        ASSERT_TRUE(panel->isVisible());
+        QTest::keyClicks(panel->form()->field(), q("reader@example.com"));
+        QTest::keyClick(panel->form()->field(), Qt::Key_Escape);
+        ts.scheduler.advance(1.0);
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_TRUE(network.requests().empty());
+        EXPECT_EQ(ts.settings.boolValue(q("isWelcomeerShown")), dontShow);
+        EXPECT_EQ(ts.alerts.count(), 0);
+        panel->form()->field()->clear();
+    }
+}
+
 // The main window: Help menu items, the title bar's button and the start-up panel.
 TEST(FeedbackMenu, HelpItemsTitleBarButtonAndStartPanelReachTheirWindows)
 {

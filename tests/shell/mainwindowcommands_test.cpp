@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolBar>
 #include <QTest>
 #include <QToolButton>
@@ -263,6 +264,31 @@ TEST_F(MainWindowWired, TheWelcomeWindowLeadsThroughTheAssistant)
     welcome->findChild<QPushButton*>(QStringLiteral("closeWelcomeButton"))->click();
     EXPECT_FALSE(welcome->isVisible());
     EXPECT_FALSE(windows->isSheetRunning(InterfaceSheet::Welcome));
+}
+
+// The welcome window closed by its button or by Escape: the keyboard is in the entries, not in
+// the read-only sum that comes first in the main window.
+TEST_F(MainWindowWired, AfterTheWelcomeWindowClosesTheKeyboardIsInTheEntries)
+{
+    window->show();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Close");
+        gui->showWelcome();
+        QDialog* welcome = windows->sheet(InterfaceSheet::Welcome);
+        ASSERT_TRUE(welcome->isVisible());
+        welcome->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(welcome));
+        if (escape)
+            QTest::keyClick(welcome->focusWidget() ? welcome->focusWidget() : welcome, Qt::Key_Escape);
+        else
+            welcome->findChild<QPushButton*>(QStringLiteral("closeWelcomeButton"))->click();
+        ASSERT_FALSE(welcome->isVisible());
+        window->activateWindow(); // as the window manager does
+        QApplication::processEvents();
+        // The widget that has the keyboard whenever the main window has it.
+        EXPECT_EQ(window->focusWidget(), static_cast<QWidget*>(window->itemsTable()))
+            << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "nothing");
+    }
 }
 
 TEST_F(MainWindowWired, ThePreferencesShowAndEditTheThreeRates)

@@ -7,12 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
 #include <QFile>
 #include <QPdfDocument>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "support/pdftext.h"
 #include "support/testsupport.h"
@@ -218,6 +224,54 @@ TEST(PrintPipeline, PrintJournalPrintsThePageWrittenLastThroughThePanel)
     panel.accept = false;
     EXPECT_FALSE(printJournal(e.env, panel));
     EXPECT_FALSE(QFile::exists(panel.outputPath));
+}
+
+// The print dialog sits over the window that prints, and once it closes the keyboard is back on
+// the control it was on (the button that printed), not on the window's first button.
+TEST(PrintPipeline, ThePrintDialogSitsOverItsWindowAndTheKeyboardComesBackWhereItWas)
+{
+    ASSERT_NE(pdfKit(), nullptr) << pdfKitError().toStdString();
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* settingsButton = new QPushButton(QStringLiteral("Einstellungen"), &window);
+    auto* printButton = new QPushButton(QStringLiteral("Drucken …"), &window);
+    layout->addWidget(settingsButton);
+    layout->addWidget(printButton);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool print : {false, true}) {
+        SCOPED_TRACE(print ? "printed" : "cancelled");
+        printButton->setFocus();
+        QWidget* over = nullptr;
+        bool answered = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || answered)
+                return;
+            answered = true;
+            over = dialog->parentWidget();
+            // The dialog's own field had the keyboard meanwhile.
+            if (QWidget* inside = dialog->focusWidget())
+                inside->setFocus();
+            if (print)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        answer.start(50);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(testsupport::home()).filePath(QStringLiteral("printed.pdf")));
+        DialogPrintPanel panel;
+        EXPECT_EQ(panel.run(printer), print);
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(over, &window);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), printButton)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    }
 }
 
 TEST(PrintPipeline, ReportThatCannotBeWrittenLeavesNoRenderFiles)

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -100,6 +101,15 @@ NewsletterWindow::NewsletterWindow(Kind kind, NewsletterSender* sender, const Se
     }
     setFixedWidth(460);
     adjustSize();
+}
+
+void NewsletterWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 NewsletterControllerWindowController::NewsletterControllerWindowController(const Services& services, QWidget* mainWindow,

@@ -49,6 +49,10 @@ public:
     NewsletterForm* form() const { return m_form; }
     QCheckBox* dontShowAgainBox() const { return m_dontShow; }
 
+protected:
+    // Escape closes the window as its close box does: nothing is sent, nothing is set.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     NewsletterForm* m_form = nullptr;
     QCheckBox* m_dontShow = nullptr;
