@@ -186,7 +186,8 @@ SearchWindow::SearchWindow(JournalController* controller, ArrayController* scrat
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setShowGrid(false);
     m_table->setColumnWidth(2, 240);
-    connect(m_table, &QTableView::doubleClicked, m_controller, [this] { m_controller->search().openDetailSheet(); });
+    // Its double click or Return opens the entry's details.
+    onRowOpened(m_table, m_controller, [this] { m_controller->search().openDetailSheet(); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionFromView(); });
     connect(scratch, &ArrayController::selectionChanged, this, [this] { selectionToView(); });
     connect(scratch, &ArrayController::arrangedObjectsChanged, this, [this] {

@@ -210,7 +210,7 @@ TEST_F(SearchTest, RevealAndOpenUseTheFirstSelectedEntrysFile)
     EXPECT_EQ(alerts.beeps(), 0);
 }
 
-TEST_F(SearchTest, WindowSortsInTheViewOnlyAndADoubleClickOpensTheDetails)
+TEST_F(SearchTest, WindowSortsInTheViewOnlyAndADoubleClickOrReturnOpensTheDetails)
 {
     SearchWindow window(controller.get(), scratch(), &localizer, nullptr);
     controller->search().openSearchSheet();
@@ -237,6 +237,18 @@ TEST_F(SearchTest, WindowSortsInTheViewOnlyAndADoubleClickOpensTheDetails)
     EXPECT_TRUE(title->isReadOnly());
     window.detailSheet()->reject(); // Escape
     EXPECT_FALSE(controller->search().searchState().detailVisible);
+
+    // Return on the selected row opens them as well; the search window stays.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key(key));
+        EXPECT_TRUE(controller->search().searchState().detailVisible) << key;
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(title->text(), QStringLiteral("Kaffee Büro"));
+        window.detailSheet()->reject();
+    }
 
     // Typing filters the table.
     QTest::keyClicks(window.searchField(), QStringLiteral("miete"));
