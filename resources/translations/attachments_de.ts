@@ -46,7 +46,7 @@
         </message>
         <message>
             <source>Scan…</source>
-            <translation>Scannen…</translation>
+            <translation>Scannen …</translation>
         </message>
         <message>
             <source>Info</source>

@@ -10,7 +10,7 @@
         </message>
         <message>
             <source>Import MoneyMoney Transactions…</source>
-            <translation>MoneyMoney-Umsätze importieren…</translation>
+            <translation>MoneyMoney-Umsätze importieren …</translation>
         </message>
         <message>
             <source>Transaction %1 (“%2”) has no value date, so the value date cannot be the date of the entries. They keep the date they have.</source>

@@ -26,7 +26,7 @@
         </message>
         <message>
             <source>I really doubt that the tax office will understand that you were able to make a depreciation out of an income…</source>
-            <translation>Ich bezweifle stark, dass das Finanzamt versteht, wie du aus einer Einnahme eine Abschreibung machen konntest…</translation>
+            <translation>Ich bezweifle stark, dass das Finanzamt versteht, wie du aus einer Einnahme eine Abschreibung machen konntest …</translation>
         </message>
         <message>
             <source>Please select a period.</source>
@@ -122,11 +122,11 @@
         </message>
         <message>
             <source>Delete Depreciation…</source>
-            <translation>Abschreibung löschen…</translation>
+            <translation>Abschreibung löschen …</translation>
         </message>
         <message>
             <source>Depreciation…</source>
-            <translation>Abschreibung…</translation>
+            <translation>Abschreibung …</translation>
         </message>
         <message>
             <source>Depreciations…</source>

@@ -14,11 +14,11 @@
         </message>
         <message>
             <source>Create one invoice…</source>
-            <translation>Ein Posten je Rechnung…</translation>
+            <translation>Ein Posten je Rechnung …</translation>
         </message>
         <message>
             <source>Create individual entries…</source>
-            <translation>Ein Posten je Position…</translation>
+            <translation>Ein Posten je Position …</translation>
         </message>
         <message>
             <source>Another import is waiting for your confirmation. Import or cancel it first, then hand the GrandTotal invoices over again. Nothing was changed.</source>

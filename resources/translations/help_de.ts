@@ -18,7 +18,7 @@
         </message>
         <message>
             <source>Report Label Texts…</source>
-            <translation>Beschriftungen der Berichte…</translation>
+            <translation>Beschriftungen der Berichte …</translation>
         </message>
         <message>
             <source>The reports and printouts print these texts as their labels. Double-click a text to change it.</source>

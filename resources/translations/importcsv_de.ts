@@ -90,7 +90,7 @@ Ich empfehle dir, das zuerst mit einer leeren Test-Abrechnung auszuprobieren.</t
         </message>
         <message>
             <source>Aus externem Programm importieren…</source>
-            <translation>Aus externem Programm importieren…</translation>
+            <translation>Aus externem Programm importieren …</translation>
         </message>
     </context>
 </TS>

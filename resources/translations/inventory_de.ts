@@ -6,7 +6,7 @@
         <name>Selvano</name>
         <message>
             <source>I really doubt that the tax office will understand that you were able to make an inventory item out of an income…</source>
-            <translation>Ich bezweifle stark, dass das Finanzamt verstehen wird, wie du aus einer Einnahme einen Inventargegenstand machen konntest…</translation>
+            <translation>Ich bezweifle stark, dass das Finanzamt verstehen wird, wie du aus einer Einnahme einen Inventargegenstand machen konntest …</translation>
         </message>
         <message>
             <source>The entry was already used to create an inventory item. Do you really want to add it twice?</source>
@@ -14,7 +14,7 @@
         </message>
         <message>
             <source>Add…</source>
-            <translation>Hinzufügen…</translation>
+            <translation>Hinzufügen …</translation>
         </message>
         <message>
             <source>Deleting inventory items is permanent and cannot be undone. Do you really want to delete the selected item?</source>
@@ -58,11 +58,11 @@
         </message>
         <message>
             <source>New Item…</source>
-            <translation>Neuer Gegenstand…</translation>
+            <translation>Neuer Gegenstand …</translation>
         </message>
         <message>
             <source>Delete Item…</source>
-            <translation>Gegenstand löschen…</translation>
+            <translation>Gegenstand löschen …</translation>
         </message>
         <message>
             <source>Inventory…</source>

@@ -6,7 +6,7 @@
         <name>Selvano</name>
         <message>
             <source>Copy…</source>
-            <translation>Kopieren…</translation>
+            <translation>Kopieren …</translation>
         </message>
         <message>
             <source>Ooops!</source>
@@ -54,7 +54,7 @@
         </message>
         <message>
             <source>Export CSV…</source>
-            <translation>CSV exportieren…</translation>
+            <translation>CSV exportieren …</translation>
         </message>
         <message>
             <source>Cash Balance:</source>
@@ -78,19 +78,19 @@
         </message>
         <message>
             <source>New Cash Book…</source>
-            <translation>Neues Kassenbuch…</translation>
+            <translation>Neues Kassenbuch …</translation>
         </message>
         <message>
             <source>Delete Cash Book…</source>
-            <translation>Kassenbuch löschen…</translation>
+            <translation>Kassenbuch löschen …</translation>
         </message>
         <message>
             <source>Cash Deposit…</source>
-            <translation>Bareinlage…</translation>
+            <translation>Bareinlage …</translation>
         </message>
         <message>
             <source>Delete Cash Book Entry…</source>
-            <translation>Kassenbuchposten löschen…</translation>
+            <translation>Kassenbuchposten löschen …</translation>
         </message>
         <message>
             <source>In order to copy an entry into the ledger, you first have to open a year.</source>

@@ -34,7 +34,7 @@
         </message>
         <message>
             <source>Details…</source>
-            <translation>Details…</translation>
+            <translation>Details …</translation>
         </message>
         <message>
             <source>Show File in Folder</source>

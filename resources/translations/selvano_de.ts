@@ -123,7 +123,7 @@ Dein Selvano-Team</translation>
         </message>
         <message>
             <source>Enter Own Numbers…</source>
-            <translation>Eigene Zahlen eingeben…</translation>
+            <translation>Eigene Zahlen eingeben …</translation>
         </message>
         <message>
             <source>Hint!</source>
@@ -705,7 +705,7 @@ Neue Sätze gelten für die Posten, die du ab jetzt berechnest; bereits berechne
         </message>
         <message>
             <source>Edit…</source>
-            <translation>Bearbeiten…</translation>
+            <translation>Bearbeiten …</translation>
         </message>
         <message>
             <source>Entry</source>

@@ -26,7 +26,7 @@
         </message>
         <message>
             <source>Send As Mail Attachment…</source>
-            <translation>Als E-Mail-Anhang senden…</translation>
+            <translation>Als E-Mail-Anhang senden …</translation>
         </message>
         <message>
             <source>The folder could not be handed to the mail program: %1</source>
@@ -34,7 +34,7 @@
         </message>
         <message>
             <source>Folder for the Tax Adviser…</source>
-            <translation>Ordner für den Steuerberater…</translation>
+            <translation>Ordner für den Steuerberater …</translation>
         </message>
         <message>
             <source>The folder “%1” could not be created on your Desktop.</source>

@@ -14,7 +14,7 @@
         </message>
         <message>
             <source>Download…</source>
-            <translation>Herunterladen…</translation>
+            <translation>Herunterladen …</translation>
         </message>
         <message>
             <source>UPDATE_PLIST_URL</source>
@@ -22,7 +22,7 @@
         </message>
         <message>
             <source>Check for Updates…</source>
-            <translation>Nach Updates suchen…</translation>
+            <translation>Nach Updates suchen …</translation>
         </message>
         <message>
             <source>Updates</source>

@@ -143,7 +143,7 @@ TEST_F(JournalWindowTest, TheTaxAdviserButtonGivesWayToItsIndicatorWhileTheFolde
     auto* button = child<QPushButton>(window, "steuerberaterButton");
     auto* indicator = child<QProgressBar>(window, "steuerberaterIndicator");
     ASSERT_TRUE(button && indicator);
-    EXPECT_EQ(button->text(), QStringLiteral("Ordner für den Steuerberater…"));
+    EXPECT_EQ(button->text(), QStringLiteral("Ordner für den Steuerberater …"));
     EXPECT_TRUE(button->isVisible());
     EXPECT_FALSE(indicator->isVisible());
 

@@ -23,7 +23,7 @@
 // Help menu's feedback window (subject 1, sender "anna@example.com"), opens the
 // newsletter window from the Help menu, and quits.
 // With SELVANO_DRIVE_GRANDTOTAL naming a ".selpro" file, it imports that file through
-// File > Import > "Aus externem Programm importieren…": one entry per invoice, the due
+// File > Import > "Aus externem Programm importieren …": one entry per invoice, the due
 // date for all rows, Import; then it quits.
 // With SELVANO_DRIVE_MONEYMONEY naming a MoneyMoney property list, it imports that file
 // through File > Import > "Import MoneyMoney Transactions…": the value date, Import; then it quits.
