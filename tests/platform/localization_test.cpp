@@ -328,3 +328,19 @@ TEST(Localizer, TheProgramCallsItselfSelvano)
     for (const QString& text : keptWordForWord)
         EXPECT_TRUE(kept.contains(text)) << "no longer a text: " << text.toStdString();
 }
+
+// A German command that asks for more before it acts ends in a blank and "…", as
+// "Berichte …" does; the menus and buttons of one window then read alike.
+TEST(Localizer, TheGermanEllipsisStandsAfterABlank)
+{
+    const QDir folder(QStringLiteral(SELVANO_SOURCE_RESOURCES "/translations"));
+    for (const QString& file : folder.entryList({QStringLiteral("*_de.ts")}, QDir::Files))
+        for (const auto& [source, translation] : messagesOf(file)) {
+            const qsizetype at = translation.lastIndexOf(QChar(0x2026));
+            if (at > 0 && at == translation.size() - 1) {
+                EXPECT_EQ(translation.at(at - 1), QLatin1Char(' '))
+                    << file.toStdString() << ": " << translation.toStdString();
+            }
+            EXPECT_FALSE(translation.endsWith(QLatin1String("..."))) << file.toStdString() << ": " << translation.toStdString();
+        }
+}
