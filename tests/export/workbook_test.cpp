@@ -325,15 +325,9 @@ TEST_F(WorkbookTest, AFailedWriteNamesTheSystemsReason)
             written = writeWorkbookForItems({}, QStringLiteral("Tab"), path, settings);
             clearFileWriteFailures();
         } else {
-            struct rlimit before;
-            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-            const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN); // an error instead of the end of the process
-            struct rlimit small = before;
-            small.rlim_cur = 512;
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            const testsupport::FileSizeLimit limit(512);
+            ASSERT_TRUE(limit.holds());
             written = writeWorkbookForItems({}, QStringLiteral("Tab"), path, settings);
-            ::setrlimit(RLIMIT_FSIZE, &before);
-            std::signal(SIGXFSZ, oldSignal);
         }
         ASSERT_FALSE(written.ok);
         EXPECT_EQ(written.error, QStringLiteral("Cannot write \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(c.code))))

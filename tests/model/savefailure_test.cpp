@@ -104,28 +104,6 @@ protected:
     std::unique_ptr<SelvanoAppDelegate> delegate;
 };
 
-// Files may grow no larger than `bytes` in this process while it lives; writes beyond fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN); // an error instead of the end of the process
-        struct rlimit small = m_before;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    struct rlimit m_before {};
-    void (*m_signal)(int) = SIG_DFL;
-};
-
 } // namespace
 
 // A database of several megabytes saved onto a disk that is full, or fills up, at each step of
@@ -172,7 +150,7 @@ TEST_F(SaveFailure, TheAlertNamesTheSystemsReasonWhereverTheWriteFails)
         for (const Failure& f : c.failures)
             injectFileWriteFailure(f.step, f.code, f.skip);
         {
-            std::optional<FileSizeLimit> limit;
+            std::optional<testsupport::FileSizeLimit> limit;
             if (c.sizeLimit)
                 limit.emplace(c.sizeLimit);
             scheduler.advance(30.0); // the autosave

@@ -240,21 +240,18 @@ TEST(BinaryPlistWriter, AFileThatCannotGrowIsAnErrorAndTheAtomicWriteKeepsTheOld
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("db.plist"));
     ASSERT_TRUE(testsupport::writeFile(path, QByteArrayLiteral("the old file")));
-    struct rlimit before;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 4 << 20;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const Status refused = writeFileAtomically(path, [](int fd) {
-        BinaryPlistWriter w;
-        if (!w.mapToFile(fd))
-            return Status::failure(QStringLiteral("not mapped"));
-        const auto top = fill(w, 1000, 20);
-        return w.finishFile(top);
-    });
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldSignal);
+    Status refused;
+    {
+        const testsupport::FileSizeLimit limit(4 << 20);
+        ASSERT_TRUE(limit.holds());
+        refused = writeFileAtomically(path, [](int fd) {
+            BinaryPlistWriter w;
+            if (!w.mapToFile(fd))
+                return Status::failure(QStringLiteral("not mapped"));
+            const auto top = fill(w, 1000, 20);
+            return w.finishFile(top);
+        });
+    }
     ASSERT_FALSE(refused.ok);
     EXPECT_TRUE(refused.error.contains(path)) << refused.error.toStdString();
     EXPECT_TRUE(refused.error.endsWith(QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EFBIG))))

@@ -32,38 +32,6 @@ QString reasonText(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-QByteArray pseudoRandomBytes(int size, quint32 seed)
-{
-    QByteArray b(size, '\0');
-    for (int i = 0; i < size; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        b[i] = char(seed >> 24);
-    }
-    return b;
-}
-
-// Files may grow no larger than `bytes` in this process while it lives; writes beyond fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_before);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN); // an error instead of the end of the process
-        struct rlimit small = m_before;
-        small.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    struct rlimit m_before {};
-    void (*m_signal)(int) = SIG_DFL;
-};
-
 struct Failure {
     const char* what;
     std::optional<FileWriteStep> step; // nothing: the size limit
@@ -88,7 +56,7 @@ TEST(WriteFailure, EveryReportedWriterNamesTheSystemsReasonAndKeepsTheOldFile)
     const QString data = dir.filePath(QStringLiteral("data"));
     ASSERT_TRUE(QDir().mkpath(data));
     // Larger than the size limit below, and not to be compressed below it.
-    ASSERT_TRUE(testsupport::writeFile(data + QStringLiteral("/scan.pdf"), pseudoRandomBytes(3 << 20, 7)));
+    ASSERT_TRUE(testsupport::writeFile(data + QStringLiteral("/scan.pdf"), testsupport::pseudoRandomBytes(3 << 20, 7)));
     struct Writer {
         const char* what;
         QString target;
@@ -101,7 +69,7 @@ TEST(WriteFailure, EveryReportedWriterNamesTheSystemsReasonAndKeepsTheOldFile)
     SettingsStore settings(settingsFile);
     int change = 0;
     const Writer writers[] = {
-        {"an export", exported, [&] { return writeFileAtomically(exported, pseudoRandomBytes(3 << 20, 1)); },
+        {"an export", exported, [&] { return writeFileAtomically(exported, testsupport::pseudoRandomBytes(3 << 20, 1)); },
          {FileWriteStep::Create, FileWriteStep::Write, FileWriteStep::Sync, FileWriteStep::Link, FileWriteStep::Rename}},
         {"the settings", settingsFile,
          [&] {
@@ -121,7 +89,7 @@ TEST(WriteFailure, EveryReportedWriterNamesTheSystemsReasonAndKeepsTheOldFile)
             ASSERT_TRUE(testsupport::writeFile(w.target, QByteArrayLiteral("the file written before")));
             Status written;
             {
-                std::optional<FileSizeLimit> limit;
+                std::optional<testsupport::FileSizeLimit> limit;
                 if (f.step)
                     injectFileWriteFailure(*f.step, f.code);
                 else

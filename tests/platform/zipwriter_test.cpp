@@ -29,16 +29,6 @@ QStringList pythonZipListing(const QString& path)
     return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QByteArray pseudoRandomBytes(int size, quint32 seed)
-{
-    QByteArray b(size, '\0');
-    for (int i = 0; i < size; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        b[i] = char(seed >> 24);
-    }
-    return b;
-}
-
 class Zip : public ::testing::Test {
 protected:
     QString path(const QString& relative) const { return dir.filePath(relative); }
@@ -52,7 +42,7 @@ protected:
 
 TEST_F(Zip, FolderIsStoredUnderItsOwnNameAndReadsBackByteForByte)
 {
-    const QByteArray database = pseudoRandomBytes(300000, 7);
+    const QByteArray database = testsupport::pseudoRandomBytes(300000, 7);
     write(QStringLiteral("brevalo/brevalo.kxdb4"), database);
     write(QStringLiteral("brevalo/Documents/Beleg März.pdf"), "receipt");
     write(QStringLiteral("brevalo/.hidden"), "dot file");
@@ -86,7 +76,7 @@ TEST_F(Zip, FolderIsStoredUnderItsOwnNameAndReadsBackByteForByte)
 
 TEST_F(Zip, FailedWritingKeepsTheOldArchiveAndLeavesNoTemporaryFile)
 {
-    write(QStringLiteral("data/big.bin"), pseudoRandomBytes(2000000, 3));
+    write(QStringLiteral("data/big.bin"), testsupport::pseudoRandomBytes(2000000, 3));
     write(QStringLiteral("data/small.txt"), "small");
     write(QStringLiteral("out/backup.zip"), "the previous backup");
 

@@ -9,8 +9,10 @@
 #include <QXmlStreamReader>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <locale.h>
+#include <sys/resource.h>
 
 namespace testsupport {
 
@@ -122,6 +124,41 @@ std::map<QString, QSet<QString>> germanKeysByContext()
         });
     }
     return out;
+}
+
+FileSizeLimit::FileSizeLimit(long long bytes)
+{
+    struct rlimit before {};
+    const bool read = ::getrlimit(RLIMIT_FSIZE, &before) == 0;
+    m_before[0] = before.rlim_cur;
+    m_before[1] = before.rlim_max;
+    m_signal = std::signal(SIGXFSZ, SIG_IGN); // an error instead of the end of the process
+    struct rlimit small = before;
+    small.rlim_cur = rlim_t(bytes);
+    m_holds = read && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    if (!m_holds) {
+        std::signal(SIGXFSZ, m_signal);
+        return;
+    }
+    struct rlimit before {};
+    before.rlim_cur = rlim_t(m_before[0]);
+    before.rlim_max = rlim_t(m_before[1]);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, m_signal);
+}
+
+QByteArray pseudoRandomBytes(int size, quint32 seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        b[i] = char(seed >> 24);
+    }
+    return b;
 }
 
 } // namespace testsupport

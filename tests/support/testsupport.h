@@ -62,6 +62,26 @@ private:
     QLocale m_old;
 };
 
+// While it lives, files of this process may grow no larger than `bytes`: a write beyond
+// fails with EFBIG (SIGXFSZ ignored), as on a disk that is full or has a quota.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    // Whether the limit was read and set.
+    bool holds() const { return m_holds; }
+
+private:
+    bool m_holds = false;
+    unsigned long long m_before[2] = {};
+    void (*m_signal)(int) = nullptr;
+};
+
+// `size` bytes that do not compress, the same for the same seed.
+QByteArray pseudoRandomBytes(int size, quint32 seed);
+
 // Whether the C library has the named locale (setlocale answers for it); the
 // process's own locale is left as it was.
 bool cLibraryHasLocale(const char* name);
