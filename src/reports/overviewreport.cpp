@@ -56,10 +56,8 @@ private:
     const bool m_unshortened;
     QString m_entryTableHead;
 
-    // The year's running totals, single precision, and the row number.
-    float m_openGross = 0.0f, m_openNet = 0.0f;
-    float m_incomeGross = 0.0f, m_incomeNet = 0.0f;
-    float m_expenseGross = 0.0f, m_expenseNet = 0.0f;
+    // The year's running totals and the row number.
+    YearSums m_year;
     int m_row = 0;
 };
 
@@ -71,8 +69,8 @@ ReportPage Overview::build()
             addTab(*tab, blocks);
 
     const QString& cur = m_frame.currency();
-    const float grossBalance = m_incomeGross + m_expenseGross;
-    const float netBalance = m_incomeNet + m_expenseNet;
+    const float grossBalance = m_year.grossBalance();
+    const float netBalance = m_year.netBalance();
     const QString year = fillTemplate(kYearTable, {m_frame.border(), m_frame.label(settingkeys::locBalance),
                                                    m_frame.label(settingkeys::locWithTaxes), m_frame.label(settingkeys::locBalance),
                                                    m_frame.label(settingkeys::locWithoutTaxes), head(grossBalance), cur,
@@ -81,24 +79,15 @@ ReportPage Overview::build()
     ReportPage page;
     page.footer = m_frame.footer();
     page.html = m_frame.pageHead() + blocks + reportSeparator() + year
-                + openItemsTable(m_frame, m_openGross, m_openNet);
+                + openItemsTable(m_frame, m_year.openGross, m_year.openNet);
     return page;
 }
 
 void Overview::addTab(const Record& tab, QString& blocks)
 {
     const RecordList& entries = ThelistView(tab).entries();
-    m_openGross += float(entrySum(entries, ItemKeys::openGross()));
-    m_openNet += float(entrySum(entries, ItemKeys::openNet()));
     // The sum table shows the tab's sums as they are; the year adds them in single precision.
-    const double inGross = entrySum(entries, ItemKeys::grossIncome());
-    const double inNet = entrySum(entries, ItemKeys::netIncome());
-    const double exGross = entrySum(entries, ItemKeys::grossExpense());
-    const double exNet = entrySum(entries, ItemKeys::netExpense());
-    m_incomeGross += float(inGross);
-    m_incomeNet += float(inNet);
-    m_expenseGross += float(exGross);
-    m_expenseNet += float(exNet);
+    const TabSums sums = m_year.add(entries);
 
     // Incomes are grouped from 1000 on and never when negative; expenses by their magnitude.
     const QString& cur = m_frame.currency();
@@ -107,9 +96,10 @@ void Overview::addTab(const Record& tab, QString& blocks)
                            {m_frame.border(), m_frame.label(settingkeys::locExpenses), m_frame.label(settingkeys::locWithTaxes),
                             m_frame.label(settingkeys::locExpenses), m_frame.label(settingkeys::locWithoutTaxes), m_frame.label(settingkeys::locProceeds),
                             m_frame.label(settingkeys::locWithTaxes), m_frame.label(settingkeys::locProceeds),
-                            m_frame.label(settingkeys::locWithoutTaxes), m_frame.sumAmount(exGross, AmountRule::Head), cur,
-                            m_frame.sumAmount(exNet, AmountRule::Head), cur, m_frame.sumAmount(inGross, AmountRule::Payments),
-                            cur, m_frame.sumAmount(inNet, AmountRule::Payments), cur});
+                            m_frame.label(settingkeys::locWithoutTaxes), m_frame.sumAmount(sums.expenseGross, AmountRule::Head), cur,
+                            m_frame.sumAmount(sums.expenseNet, AmountRule::Head), cur,
+                            m_frame.sumAmount(sums.incomeGross, AmountRule::Payments), cur,
+                            m_frame.sumAmount(sums.incomeNet, AmountRule::Payments), cur});
     blocks += QStringLiteral("<br>");
     blocks += m_entryTableHead;
     for (const RecordPtr& e : entriesByDate(entries))

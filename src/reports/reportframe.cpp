@@ -68,9 +68,25 @@ RecordList entriesByDate(const RecordList& entries)
     return sorted;
 }
 
+namespace {
+// The sum of one amount key over entries, as they add up.
 double entrySum(const RecordList& entries, const QString& key)
 {
     return sumOfKeyPath(entries, propertyPath(key));
+}
+} // namespace
+
+TabSums YearSums::add(const RecordList& entries)
+{
+    openGross += float(entrySum(entries, ItemKeys::openGross()));
+    openNet += float(entrySum(entries, ItemKeys::openNet()));
+    const TabSums tab{entrySum(entries, ItemKeys::grossIncome()), entrySum(entries, ItemKeys::netIncome()),
+                      entrySum(entries, ItemKeys::grossExpense()), entrySum(entries, ItemKeys::netExpense())};
+    incomeGross += float(tab.incomeGross);
+    incomeNet += float(tab.incomeNet);
+    expenseGross += float(tab.expenseGross);
+    expenseNet += float(tab.expenseNet);
+    return tab;
 }
 
 QString openItemsTable(const ReportFrame& frame, float openGross, float openNet)

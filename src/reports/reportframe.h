@@ -97,9 +97,22 @@ QString fillTemplate(const char16_t* templ, std::initializer_list<QString> args)
 // A tab's entries oldest first; entries of one date keep their stored order,
 // entries without a date come first.
 RecordList entriesByDate(const RecordList& entries);
-// The sum of one amount key over entries. A tab's cells print it as it is;
-// the year's totals add it in single precision (float(entrySum(...))).
-double entrySum(const RecordList& entries, const QString& key);
+// A tab's four sums as its entries add up, printed in its cells as they are.
+struct TabSums {
+    double incomeGross = 0.0, incomeNet = 0.0, expenseGross = 0.0, expenseNet = 0.0;
+};
+
+// The year's running totals, each tab's sums added in single precision.
+struct YearSums {
+    float openGross = 0.0f, openNet = 0.0f;
+    float incomeGross = 0.0f, incomeNet = 0.0f;
+    float expenseGross = 0.0f, expenseNet = 0.0f;
+
+    // Adds the tab's entries to the year and answers their sums.
+    TabSums add(const RecordList& entries);
+    float grossBalance() const { return incomeGross + expenseGross; }
+    float netBalance() const { return incomeNet + expenseNet; }
+};
 // The open items of the year (with "showUnpaidOption"): the gross and net
 // open sums in the decimal style with two fraction digits, right-aligned.
 QString openItemsTable(const ReportFrame& frame, float openGross, float openNet);

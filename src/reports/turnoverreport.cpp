@@ -33,10 +33,7 @@ ReportPage buildTurnoverReport(const AnnualReportInput& input)
     const ReportFrame frame(input, settingkeys::locTurnovers);
     const QString& cur = frame.currency();
 
-    // The year's running totals, single precision.
-    float openGross = 0.0f, openNet = 0.0f;
-    float incomeGross = 0.0f, incomeNet = 0.0f;
-    float expenseGross = 0.0f, expenseNet = 0.0f;
+    YearSums year;
 
     QString table = fillTemplate(kTableHead, {frame.border(), frame.label(settingkeys::locExpenses), frame.label(settingkeys::locWithTaxes),
                                               frame.label(settingkeys::locExpenses), frame.label(settingkeys::locWithoutTaxes),
@@ -46,34 +43,25 @@ ReportPage buildTurnoverReport(const AnnualReportInput& input)
         if (!tab)
             continue;
         const RecordList& entries = ThelistView(*tab).entries();
-        openGross += float(entrySum(entries, ItemKeys::openGross()));
-        openNet += float(entrySum(entries, ItemKeys::openNet()));
         // The cells show the tab's sums as they are; the year adds them in single precision.
         // Incomes are grouped from 1000 on and never when negative; expenses by their magnitude.
-        const double inGross = entrySum(entries, ItemKeys::grossIncome());
-        const double inNet = entrySum(entries, ItemKeys::netIncome());
-        const double exGross = entrySum(entries, ItemKeys::grossExpense());
-        const double exNet = entrySum(entries, ItemKeys::netExpense());
-        incomeGross += float(inGross);
-        incomeNet += float(inNet);
-        expenseGross += float(exGross);
-        expenseNet += float(exNet);
+        const TabSums sums = year.add(entries);
         table += fillTemplate(kTabRow, {htmlEscaped(ThelistView(*tab).title()),
-                                        frame.sumAmount(exGross, AmountRule::Head), cur,
-                                        frame.sumAmount(exNet, AmountRule::Head), cur,
-                                        frame.sumAmount(inGross, AmountRule::Payments), cur,
-                                        frame.sumAmount(inNet, AmountRule::Payments), cur});
+                                        frame.sumAmount(sums.expenseGross, AmountRule::Head), cur,
+                                        frame.sumAmount(sums.expenseNet, AmountRule::Head), cur,
+                                        frame.sumAmount(sums.incomeGross, AmountRule::Payments), cur,
+                                        frame.sumAmount(sums.incomeNet, AmountRule::Payments), cur});
     }
 
-    const float grossBalance = incomeGross + expenseGross;
-    const float netBalance = incomeNet + expenseNet;
+    const float grossBalance = year.grossBalance();
+    const float netBalance = year.netBalance();
     const QString balance = fillTemplate(kBalanceTable, {frame.border(), frame.label(settingkeys::locBalance),
                                                          frame.label(settingkeys::locWithTaxes), frame.label(settingkeys::locBalance),
                                                          frame.label(settingkeys::locWithoutTaxes),
                                                          frame.amount(grossBalance, AmountRule::Head), cur,
                                                          frame.amount(netBalance, AmountRule::Head), cur});
 
-    const QString openItems = openItemsTable(frame, openGross, openNet);
+    const QString openItems = openItemsTable(frame, year.openGross, year.openNet);
 
     ReportPage page;
     page.footer = frame.footer();
