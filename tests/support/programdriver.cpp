@@ -1462,6 +1462,19 @@ QWidget* waitForEntryWindow()
     return w && w->isVisible() ? w : nullptr;
 }
 
+// Waits until the entry window has the keyboard. A window manager gives a new window the
+// keyboard; without one the window asks for it.
+void entryWindowGetsTheKeyboard(QWidget* entry)
+{
+    if (!QTest::qWaitForWindowActive(entry, realKeys ? 3000 : 1000)) {
+        if (!realKeys)
+            entry->activateWindow();
+        if (!QTest::qWaitForWindowActive(entry))
+            say("the entry window does not get the keyboard");
+    }
+    QTest::qWait(200);
+}
+
 // A saved entry corrected by keys alone: Tab to the entry list, the arrow keys to the entry whose
 // description is `fix`'s first field, Return opens it, its amount is typed anew (the second
 // field), Tab to OK and Space.
@@ -1491,13 +1504,7 @@ void correctByKeys(QWidget* main, const QString& fix)
         say("no entry window from Return on the selected entry");
         return;
     }
-    if (!QTest::qWaitForWindowActive(entry, realKeys ? 3000 : 1000)) {
-        if (!realKeys)
-            entry->activateWindow();
-        if (!QTest::qWaitForWindowActive(entry))
-            say("the entry window does not get the keyboard");
-    }
-    QTest::qWait(200);
+    entryWindowGetsTheKeyboard(entry);
     say(qPrintable(QStringLiteral("entry opened by Return: ") + f[0]));
     if (!tabTo("sumField"))
         return;
@@ -1549,14 +1556,7 @@ void keyboardQuarter(QWidget* main, const QString& lines)
         say("no entry window");
         return;
     }
-    // A window manager gives a new window the keyboard; without one the window asks for it.
-    if (!QTest::qWaitForWindowActive(entry, realKeys ? 3000 : 1000)) {
-        if (!realKeys)
-            entry->activateWindow();
-        if (!QTest::qWaitForWindowActive(entry))
-            say("the entry window does not get the keyboard");
-    }
-    QTest::qWait(200);
+    entryWindowGetsTheKeyboard(entry);
     const QStringList entries = lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (int i = 0; i < entries.size(); ++i) {
         const QStringList fields = entries[i].split(QLatin1Char('|'));
